@@ -1,0 +1,146 @@
+// Reader and writer of the delimited parameter lists, the sorted name list, the comma-text reader.
+#include "core/u_TStringListD.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Q = QStringLiteral("\"");
+
+QStringList ReadWith(const QString& text, QChar delimiter = u',')
+{
+    TStringListD list;
+    list.Delimiter = delimiter;
+    list.SetDelimitedText(text);
+    return list;
+}
+
+struct ReadCase {
+    QString text;
+    QChar delimiter;
+    QStringList items;
+};
+
+TEST(TStringListD, ReaderCases)
+{
+    const QChar c1(1), c2(2);
+    const ReadCase cases[] = {
+        {"", u',', {}},
+        {"   ", u',', {}},
+        {"a", u',', {"a"}},
+        {"  a , b", u',', {"a ", "b"}},
+        {"a,", u',', {"a", ""}},
+        {"a, ", u',', {"a", ""}},
+        {",", u',', {"", ""}},
+        {",a", u',', {"", "a"}},
+        {"a,,b", u',', {"a", "", "b"}},
+        {Q + "x, y" + Q + ",z", u',', {"x, y", "z"}},
+        {Q + "say " + Q + Q + "hi" + Q + Q + Q, u',', {"say \"hi\""}},
+        {Q + "abc", u',', {"abc"}},
+        {Q + "a" + Q + "x,b", u',', {"a", "x", "b"}},
+        {Q + "a|b" + Q + "|c", u'|', {Q + "a", "b" + Q, "c"}},
+        {QString(c1) + c1 + "ab" + c2, u',', {"ab"}},
+        {Q + c1 + "ab" + c2 + Q, u',', {QString(c1) + "ab" + c2}},
+        {"a\tb,\tc", u',', {"a\tb", "c"}},
+        {"x;y;z", u';', {"x", "y", "z"}},
+    };
+    for (const ReadCase& c : cases)
+        EXPECT_EQ(ReadWith(c.text, c.delimiter), c.items) << c.text.toStdString();
+}
+
+TEST(TStringListD, BlanksAreKeptWhenOnlyControlCharactersAreTrimmed)
+{
+    TStringListD list;
+    list.TrimLeadingBlanks = false;
+    list.SetDelimitedText(u"  a,\tb");
+    EXPECT_EQ(list, QStringList({"  a", "b"}));
+}
+
+struct WriteCase {
+    QStringList items;
+    QString text;
+};
+
+TEST(TStringListD, WriterCases)
+{
+    const WriteCase cases[] = {
+        {{}, ""},
+        {{"x", "y z"}, "x,y z"},
+        {{"a,b"}, Q + "a,b" + Q},
+        {{""}, Q + Q},
+        {{"", ""}, ","},
+        {{"say \"hi\""}, Q + "say \"hi\"" + Q},
+        {{" lead"}, " lead"},
+    };
+    for (const WriteCase& c : cases) {
+        TStringListD list;
+        list.append(c.items);
+        EXPECT_EQ(list.GetDelimitedText(), c.text) << c.items.join('|').toStdString();
+    }
+}
+
+TEST(TStringListD, RoundTripDropsOnlyLeadingBlanks)
+{
+    TStringListD list;
+    list.append({" lead", "a,b", "trail "});
+    TStringListD back;
+    back.SetCommaText(list.GetCommaText());
+    EXPECT_EQ(back, QStringList({"lead", "a,b", "trail "}));
+}
+
+TEST(TStringListD, CommaTextKeepsTheDelimiter)
+{
+    TStringListD list;
+    list.Delimiter = u'|';
+    list.SetCommaText(u"a|b,c");
+    EXPECT_EQ(list, QStringList({"a|b", "c"}));
+    EXPECT_EQ(list.Delimiter, u'|');
+    EXPECT_EQ(list.GetCommaText(), "a|b,c");
+    EXPECT_EQ(list.GetDelimitedText(), Q + "a|b" + Q + "|c");
+}
+
+TEST(TStringListD, IndexOfIgnoresCase)
+{
+    TStringListD list;
+    list.append({"Alpha", "beta"});
+    EXPECT_EQ(list.IndexOf(u"BETA"), 1);
+    EXPECT_EQ(list.IndexOf(u"gamma"), -1);
+}
+
+TEST(TStringListEx, SortsAndSearchesOrdinally)
+{
+    TStringListEx list;
+    for (const char* name : {"RANGE", "QRCODE", "QUARVEX", "RANGE", "Zeta", "ZOOM"})
+        list.Add(QString::fromLatin1(name));
+    ASSERT_EQ(list.Count(), 5);
+    EXPECT_EQ(list[0], "QRCODE");
+    EXPECT_EQ(list[1], "QUARVEX");
+    EXPECT_EQ(list[2], "RANGE");
+    EXPECT_EQ(list[3], "ZOOM"); // upper case sorts before lower case
+    EXPECT_EQ(list.IndexOf(u"range"), -1);
+    qsizetype index = -1;
+    EXPECT_FALSE(list.Find(u"R", index));
+    EXPECT_EQ(index, 2);
+}
+
+TEST(ReadCommaText, SplitsAtBlanksOutsideQuotes)
+{
+    struct Case {
+        QString text;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"1 - 3", {"1", "-", "3"}},
+        {"1,,2", {"1", "", "2"}},
+        {"1,", {"1", ""}},
+        {"1, ", {"1"}},
+        {"  7 ,8", {"7", "8"}},
+        {Q + "a b" + Q + " c", {"a b", "c"}},
+        {Q + "x" + Q + Q + "y" + Q, {"x\"y"}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadCommaText(c.text), c.items) << c.text.toStdString();
+}
+
+} // namespace
