@@ -1,5 +1,7 @@
 #include "u_TStringListD.h"
 
+#include "u_TStringListD_p.h"
+
 namespace {
 
 // Reads a quoted item starting at the opening quote; returns the item and moves pos past the
@@ -34,8 +36,6 @@ QStringView StripGroupMarkers(QStringView item)
         item.chop(1);
     return item;
 }
-
-bool IsCommaTextBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 
 } // namespace
 
@@ -147,32 +147,10 @@ qsizetype TStringListEx::IndexOf(QStringView s) const
 
 QStringList ReadCommaText(QStringView text)
 {
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0)
-        text = text.left(nul);
     QStringList items;
-    qsizetype p = 0;
-    const qsizetype n = text.size();
-    while (p < n && IsCommaTextBlank(text[p]))
-        ++p;
-    while (p < n) {
-        if (text[p] == u'"') {
-            items.append(ReadQuoted(text, p, u'"'));
-        } else {
-            const qsizetype start = p;
-            while (p < n && text[p].unicode() > 32 && text[p] != u',')
-                ++p;
-            items.append(text.mid(start, p - start).toString());
-        }
-        while (p < n && IsCommaTextBlank(text[p]))
-            ++p;
-        if (p < n && text[p] == u',') {
-            if (p + 1 == n)
-                items.append(QString());
-            do
-                ++p;
-            while (p < n && IsCommaTextBlank(text[p]));
-        }
-    }
+    commatext::ForEachItem(text, [&](QStringView item) {
+        items.append(item.toString());
+        return false;
+    });
     return items;
 }

@@ -1,0 +1,322 @@
+#include "u_Function_Ranges.h"
+
+#include "u_Function_Convert.h"
+#include "u_Function_Search.h" // UpperAscii
+#include "u_TStringListD_p.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Cards from First to Last in the order the range writes them.
+struct CardSpan {
+    int64_t first = 0;
+    int64_t last = 0;
+
+    int64_t Low() const { return std::min(first, last); }
+    int64_t High() const { return std::max(first, last); }
+    bool Holds(int64_t card) const { return card >= Low() && card <= High(); }
+    int64_t Size() const { return High() - Low() + 1; }
+};
+
+std::optional<CardSpan> ReadSpanAt(QStringView item, qsizetype split, bool counted)
+{
+    const auto a = TryStrToInt(item.left(split));
+    const auto b = TryStrToInt(item.mid(split + 1));
+    if (!a || !b)
+        return std::nullopt;
+    if (counted)
+        return CardSpan { *a, int64_t(*a) + *b - 1 };
+    return CardSpan { *a, *b };
+}
+
+// An item holding "#" is always a counted span, else one holding "-" a span; both sides must
+// be integers, so expressions in braces are never spans.
+std::optional<CardSpan> ReadSpan(QStringView item)
+{
+    if (const qsizetype hash = item.indexOf(u'#'); hash >= 0)
+        return ReadSpanAt(item, hash, true);
+    if (const qsizetype dash = item.indexOf(u'-'); dash >= 0)
+        return ReadSpanAt(item, dash, false);
+    return std::nullopt;
+}
+
+bool ItemHoldsCard(QStringView item, int32_t card)
+{
+    if (item.contains(u'#') || item.contains(u'-')) {
+        const auto span = ReadSpan(item);
+        return span && span->Holds(card);
+    }
+    const auto number = TryStrToInt(item);
+    return number && *number == card;
+}
+
+// The numeric cards of a range as spans in range order: spans, and items that read as
+// integers. Expressions and other text are left out.
+std::vector<CardSpan> NumericSpans(QStringView range)
+{
+    std::vector<CardSpan> spans;
+    commatext::ForEachItem(range, [&](QStringView item) {
+        if (const auto span = ReadSpan(item))
+            spans.push_back(*span);
+        else if (const auto number = TryStrToInt(item); number)
+            spans.push_back({ *number, *number });
+        return false;
+    });
+    return spans;
+}
+
+// Sorted, disjoint, non-adjacent spans of the non-negative cards.
+std::vector<CardSpan> Normalized(std::vector<CardSpan> spans)
+{
+    std::vector<CardSpan> parts;
+    for (const CardSpan& s : spans)
+        if (s.High() >= 0)
+            parts.push_back({ std::max<int64_t>(s.Low(), 0), s.High() });
+    std::sort(parts.begin(), parts.end(), [](const CardSpan& a, const CardSpan& b) { return a.first < b.first; });
+    std::vector<CardSpan> merged;
+    for (const CardSpan& s : parts) {
+        if (!merged.empty() && s.first <= merged.back().last + 1)
+            merged.back().last = std::max(merged.back().last, s.last);
+        else
+            merged.push_back(s);
+    }
+    return merged;
+}
+
+QString RunText(const CardSpan& run, bool singleAsRun)
+{
+    if (run.first == run.last && !singleAsRun)
+        return QString::number(run.first);
+    return QString::number(run.first) + u'-' + QString::number(run.last);
+}
+
+QString JoinRuns(const std::vector<CardSpan>& runs, bool singleAsRun)
+{
+    QString out;
+    for (const CardSpan& run : runs) {
+        if (!out.isEmpty())
+            out += u',';
+        out += RunText(run, singleAsRun);
+    }
+    return out;
+}
+
+// The canvas (card 0) survives compaction only when it is the only card.
+QString CompactSpans(std::vector<CardSpan> spans)
+{
+    std::vector<CardSpan> runs = Normalized(std::move(spans));
+    if (runs.size() > 1 && runs.front().last == 0)
+        runs.erase(runs.begin());
+    else if (!runs.empty() && runs.front().first == 0 && runs.front().last > 0)
+        runs.front().first = 1;
+    return JoinRuns(runs, false);
+}
+
+void AppendSpan(QStringList& out, const CardSpan& span, bool ascending)
+{
+    const int64_t from = ascending ? span.Low() : span.first;
+    const int64_t to = ascending ? span.High() : span.last;
+    const int64_t step = from <= to ? 1 : -1;
+    for (int64_t card = from;; card += step) {
+        if (out.size() >= RangeExpansionLimit)
+            return;
+        out.append(QString::number(card));
+        if (card == to)
+            return;
+    }
+}
+
+// The text of a "$" range after reordering; remembered per thread because the same line is
+// tested for every card of the deck.
+const QString& ReorderedRangeCached(QStringView range)
+{
+    thread_local QString lastRange;
+    thread_local QString lastResult;
+    if (range != lastRange) {
+        lastResult = ApplyRangePattern(range);
+        lastRange = range.toString();
+    }
+    return lastResult;
+}
+
+QString WithoutBlanks(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ')
+            out += c;
+    return out;
+}
+
+} // namespace
+
+bool CardInRange(QStringView range, int32_t card, int32_t cardCount)
+{
+    QString stripped;
+    if (range.contains(u' ')) {
+        stripped = WithoutBlanks(range);
+        range = stripped;
+    }
+    if (range.isEmpty())
+        return card >= 1 && card <= cardCount;
+    if (range.contains(u'$'))
+        range = ReorderedRangeCached(range);
+    return commatext::ForEachItem(range, [card](QStringView item) { return ItemHoldsCard(item, card); });
+}
+
+QStringList RangeToList(QStringView range, bool ascending)
+{
+    QStringList out;
+    commatext::ForEachItem(range, [&](QStringView item) {
+        if (out.size() >= RangeExpansionLimit)
+            return true;
+        if (const auto span = ReadSpan(item))
+            AppendSpan(out, *span, ascending);
+        else
+            out.append(item.toString());
+        return false;
+    });
+    return out;
+}
+
+bool NumberInRangeList(QStringView range, int32_t number)
+{
+    const QString text = QString::number(number);
+    return commatext::ForEachItem(range, [&](QStringView item) {
+        if (const auto span = ReadSpan(item))
+            return span->Holds(number);
+        return item.compare(text, Qt::CaseInsensitive) == 0;
+    });
+}
+
+int32_t RangeListCount(QStringView range)
+{
+    int64_t count = 0;
+    commatext::ForEachItem(range, [&](QStringView item) {
+        const auto span = ReadSpan(item);
+        count += span ? span->Size() : 1;
+        return false;
+    });
+    return int32_t(std::min<int64_t>(count, INT32_MAX));
+}
+
+QString JoinWithCommas(const QStringList& items) { return items.join(u','); }
+
+bool IsValidRangeText(QStringView range)
+{
+    if (range.isEmpty() || range == u"-1")
+        return true;
+    if (range.contains(u'{') || range.contains(u'}') || range.contains(u'$'))
+        return true;
+    for (QChar c : range)
+        if (!QStringView(u"1234567890,-# ").contains(c))
+            return false;
+    const qsizetype dash = range.indexOf(u'-');
+    return dash != 0 && dash != range.size() - 1;
+}
+
+QString ReorderRangeByPattern(QStringView range, QStringView pattern)
+{
+    const QString upper = UpperAscii(pattern);
+    const qsizetype arrow = upper.indexOf(u'>');
+    if (arrow < 0)
+        return range.toString();
+    const QStringView from = QStringView(upper).left(arrow).trimmed();
+    const QStringView to = QStringView(upper).mid(arrow + 1).trimmed();
+    if (from.isEmpty() || to.isEmpty())
+        return QString();
+
+    // Where each letter of FROM goes within a group of TO.
+    std::vector<std::vector<qsizetype>> targets(from.size());
+    for (qsizetype f = 0; f < from.size(); ++f)
+        for (qsizetype t = 0; t < to.size(); ++t)
+            if (to[t] == from[f])
+                targets[f].push_back(t);
+
+    const QStringList cards = RangeToList(range, false);
+    QStringList slots;
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const qsizetype groupStart = (i / from.size()) * to.size();
+        if (groupStart >= RangeExpansionLimit)
+            break;
+        for (qsizetype t : targets[i % from.size()]) {
+            const qsizetype slot = groupStart + t;
+            if (slots.size() <= slot)
+                slots.resize(slot + 1);
+            slots[slot] = cards[i];
+        }
+    }
+    slots.removeIf([](const QString& s) { return s.isEmpty(); });
+    return slots.join(u',');
+}
+
+QString ApplyRangePattern(QStringView range)
+{
+    const qsizetype dollar = range.indexOf(u'$');
+    if (dollar < 0)
+        return range.toString();
+    return ReorderRangeByPattern(range.left(dollar), range.mid(dollar + 1));
+}
+
+QString MergeRanges(QStringView a, QStringView b)
+{
+    std::vector<CardSpan> spans = NumericSpans(a);
+    const std::vector<CardSpan> more = NumericSpans(b);
+    spans.insert(spans.end(), more.begin(), more.end());
+    return JoinRuns(Normalized(std::move(spans)), true);
+}
+
+QString CompactRange(QStringView range) { return CompactSpans(NumericSpans(range)); }
+
+QString FormatRange(int32_t from, int32_t to) { return QString::number(from) + u'-' + QString::number(to); }
+
+QString RangeSlice(QStringView range, int32_t start, int32_t count)
+{
+    std::vector<int64_t> cards;
+    for (const CardSpan& span : NumericSpans(range)) {
+        for (int64_t c = std::max<int64_t>(span.Low(), 0); c <= span.High(); ++c) {
+            if (cards.size() >= size_t(RangeExpansionLimit))
+                break;
+            cards.push_back(c);
+        }
+    }
+    std::sort(cards.begin(), cards.end());
+    const int64_t first = std::max<int64_t>(start, 1);
+    const int64_t last = count == 0 ? int64_t(cards.size()) : std::min<int64_t>(int64_t(start) + count - 1, cards.size());
+    std::vector<CardSpan> picked;
+    for (int64_t pos = first; pos <= last; ++pos)
+        picked.push_back({ cards[pos - 1], cards[pos - 1] });
+    return CompactSpans(std::move(picked));
+}
+
+QString ShiftRange(QStringView range, int32_t offset)
+{
+    std::vector<CardSpan> shifted;
+    commatext::ForEachItem(range, [&](QStringView item) {
+        if (item == u"-1")
+            return false; // "no card" stays no card
+        if (const auto span = ReadSpan(item))
+            shifted.push_back({ span->first + offset, span->last + offset });
+        else if (const auto number = TryStrToInt(item); number)
+            shifted.push_back({ int64_t(*number) + offset, int64_t(*number) + offset });
+        return false;
+    });
+    return CompactSpans(std::move(shifted));
+}
+
+QString RangeFromFlags(QStringView flags)
+{
+    std::vector<CardSpan> set;
+    for (qsizetype i = 0; i < flags.size(); ++i)
+        if (flags[i] == u'1')
+            set.push_back({ i + 1, i + 1 });
+    if (set.empty())
+        return QStringLiteral("-1");
+    return CompactSpans(std::move(set));
+}
+
+bool AllFlagsSet(QStringView flags) { return !flags.contains(u'0'); }
