@@ -68,22 +68,30 @@ std::vector<CardSpan> NumericSpans(QStringView range)
     return spans;
 }
 
-// Sorted, disjoint, non-adjacent spans of the non-negative cards.
-std::vector<CardSpan> Normalized(std::vector<CardSpan> spans)
+// Sorted, disjoint, non-adjacent spans holding the same cards.
+std::vector<CardSpan> Merged(std::vector<CardSpan> spans)
 {
-    std::vector<CardSpan> parts;
-    for (const CardSpan& s : spans)
-        if (s.High() >= 0)
-            parts.push_back({ std::max<int64_t>(s.Low(), 0), s.High() });
-    std::sort(parts.begin(), parts.end(), [](const CardSpan& a, const CardSpan& b) { return a.first < b.first; });
+    for (CardSpan& s : spans)
+        s = { s.Low(), s.High() };
+    std::sort(spans.begin(), spans.end(), [](const CardSpan& a, const CardSpan& b) { return a.first < b.first; });
     std::vector<CardSpan> merged;
-    for (const CardSpan& s : parts) {
+    for (const CardSpan& s : spans) {
         if (!merged.empty() && s.first <= merged.back().last + 1)
             merged.back().last = std::max(merged.back().last, s.last);
         else
             merged.push_back(s);
     }
     return merged;
+}
+
+// Merged spans of the non-negative cards: negative numbers are no cards.
+std::vector<CardSpan> Normalized(std::vector<CardSpan> spans)
+{
+    std::vector<CardSpan> cards;
+    for (const CardSpan& s : spans)
+        if (s.High() >= 0)
+            cards.push_back({ std::max<int64_t>(s.Low(), 0), s.High() });
+    return Merged(std::move(cards));
 }
 
 QString RunText(const CardSpan& run, bool singleAsRun)
@@ -129,18 +137,57 @@ void AppendSpan(QStringList& out, const CardSpan& span, bool ascending)
     }
 }
 
-// The text of a "$" range after reordering; remembered per thread because the same line is
-// tested for every card of the deck.
-const QString& ReorderedRangeCached(QStringView range)
+// The cards a range text matches, as merged spans, exactly as ItemHoldsCard reads its items.
+std::vector<CardSpan> MatchedSpans(QStringView range)
 {
-    thread_local QString lastRange;
-    thread_local QString lastResult;
-    if (range != lastRange) {
-        lastResult = ApplyRangePattern(range);
-        lastRange = range.toString();
-    }
-    return lastResult;
+    std::vector<CardSpan> spans;
+    commatext::ForEachItem(range, [&](QStringView item) {
+        if (item.contains(u'#') || item.contains(u'-')) {
+            if (const auto span = ReadSpan(item))
+                spans.push_back(*span);
+        } else if (const auto number = TryStrToInt(item)) {
+            spans.push_back({ *number, *number });
+        }
+        return false;
+    });
+    return Merged(std::move(spans));
 }
+
+// Long ranges (reordered ones, or lists of many cards) are tested once per card of the deck
+// for the same line: their matched cards are kept per thread for the last few texts.
+const std::vector<CardSpan>& CachedMatchedSpans(QStringView range)
+{
+    struct Entry {
+        QString text;
+        std::vector<CardSpan> spans;
+    };
+    constexpr size_t kEntries = 8;
+    thread_local std::vector<Entry> cache;
+    thread_local size_t next = 0;
+    for (const Entry& e : cache)
+        if (e.text == range)
+            return e.spans;
+    const QString text = range.toString();
+    Entry entry { text, MatchedSpans(text.contains(u'$') ? ApplyRangePattern(text) : text) };
+    if (cache.size() < kEntries) {
+        cache.push_back(std::move(entry));
+        return cache.back().spans;
+    }
+    Entry& slot = cache[next];
+    next = (next + 1) % kEntries;
+    slot = std::move(entry);
+    return slot.spans;
+}
+
+bool SpansHold(const std::vector<CardSpan>& spans, int64_t card)
+{
+    const auto after = std::upper_bound(spans.begin(), spans.end(), card,
+        [](int64_t c, const CardSpan& s) { return c < s.first; });
+    return after != spans.begin() && std::prev(after)->Holds(card);
+}
+
+// Short ranges without a pattern are cheaper to read than to look up.
+constexpr qsizetype kCachedRangeLength = 64;
 
 QString WithoutBlanks(QStringView text)
 {
@@ -163,8 +210,8 @@ bool CardInRange(QStringView range, int32_t card, int32_t cardCount)
     }
     if (range.isEmpty())
         return card >= 1 && card <= cardCount;
-    if (range.contains(u'$'))
-        range = ReorderedRangeCached(range);
+    if (range.size() > kCachedRangeLength || range.contains(u'$'))
+        return SpansHold(CachedMatchedSpans(range), card);
     return commatext::ForEachItem(range, [card](QStringView item) { return ItemHoldsCard(item, card); });
 }
 
