@@ -1,0 +1,145 @@
+// The application-wide options: section "main" of the settings file, run-time flags, the special
+// characters and comment style of the script language, command-line overrides, directive codes.
+#pragma once
+
+#include "u_TStringListD.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class TDMBase {
+public:
+    enum class Settings {
+        Read,     // read section "main" now and write it back at destruction
+        Defaults, // every option at its default; the settings file is not touched
+    };
+
+    // Reads the options (or takes the defaults), builds the directive list, sets the special
+    // characters. The first instance made with Settings::Read becomes the program's instance.
+    explicit TDMBase(Settings settings = Settings::Read);
+    // Writes every option but the three comment keys back (with Settings::Read).
+    ~TDMBase();
+    TDMBase(const TDMBase&) = delete;
+    TDMBase& operator=(const TDMBase&) = delete;
+
+    // The program's instance; without one, a defaults-only instance.
+    static TDMBase& Instance();
+
+    // Options of section "main" (key names in the .cpp table).
+    int32_t CommentStyle = 1; // 0 apostrophe, 1 semicolon, 2 CustomComment
+    QString CustomComment;
+    bool InlineComment = true;
+    bool CheckVer = false;
+    bool WriteLog = false;
+    bool AutoSave = true;
+    bool AutoSaveTabs = false;
+    bool CheckMatchPare = true;
+    bool PdfJpeg = true;
+    bool PdfCompress = false;
+    int32_t PdfLevel = 2;
+    bool PdfOpen = true;
+    bool PdfA = false;
+    QString PdfAuthor;
+    bool NoShowScript = true;
+    bool UsePlaceholders = true;
+    bool StopErrors = false;
+    bool ShowHint = true;
+    bool FastRotate = false;
+    int32_t EnableBatch = 0; // 0 disabled, 1 with confirmation, 2 enabled
+    int32_t CardCount = 0;
+    uint8_t HtmlEngine = 1; // 0 internal old, 1 internal new, 2 Explorer, 3 Chrome
+    int32_t HtmlEngineA = 0;
+    bool HtmlShadowOld = false;
+    bool HtmlImgMarOld = false;
+    bool CacheImg = false;
+    int32_t HandleSizeVs = 3;
+    int32_t HandleSizeTb = 3;
+    bool ImgButtons = true;
+    bool FlagNPng = true;
+    bool FlagNHtml = true;
+    bool BaseRangeOn = true;
+    int32_t RandomSeed = 0;
+    bool ResetHtmlx = false;
+    bool StoreAdjust = false;
+    bool SaveIntermediate = false;
+    bool HtmlExpSingle = true;
+    bool HtmlNo2Font = true;
+    int32_t FrameInception = 2;
+    int32_t FontMultiStep = 1;
+    bool FactorizeDisp = false;
+    bool ValidateIf = true;
+
+    // Run-time flags.
+    bool NotWine = false;
+    bool PdfDialog = true;
+    bool NoIniSave = false;
+    bool UpdateCheckPending = true;
+    bool BuildAfterValidate = false;
+    bool Running = false;
+    bool BuildOK = false;
+    QString RunId;
+    bool IE11Enabled = true;
+    bool IE11Asked = false;
+
+    // The special characters of the script language.
+    QChar CardNumberChar;
+    QChar FrameNumberChar;
+    QChar FrameNameChar;
+    QChar LineSplitChar;
+
+    // The directive names in ordinal order: a name's position + 1 is its directive code.
+    TStringListEx DirectiveNames;
+
+    // Command-line overrides, parallel lists of names and values.
+    QStringList LabelSwitchNames;
+    QStringList LabelSwitchValues;
+    QStringList SectionSwitchNames;
+    QStringList SectionSwitchValues;
+
+    // Stores the flag and shows or hides the main window's hint panel.
+    void SetShowHint(bool show);
+    bool GetShowHint() const { return ShowHint; }
+    bool GetBaseRangeOn() const { return BaseRangeOn; }
+
+    // Reads def_rem, cust_rem and inline_comment again, as every validation does first.
+    void ReadCommentOptions();
+
+    // The card-number, frame-number, frame-name and line-split characters back to their defaults.
+    void SetDefaultSpecialChars();
+    // The four special characters in that order.
+    QString SpecialChars() const;
+
+    // Whether the line is a comment line under the comment style.
+    bool IsCommentLine(QStringView line) const;
+    // "'", ";" or the custom character; empty for an unknown style.
+    QString CommentPrefix() const;
+    // The comment prefix written twice.
+    QString InlineCommentPrefix() const;
+
+    // "[name]" upper-cased with its value; names without brackets are ignored.
+    void AddLabelSwitch(const QString& name, const QString& value);
+    // "(name)": the inner name upper-cased with the value upper-cased; a repeated name keeps its
+    // place and takes the new value.
+    void AddSectionSwitch(const QString& name, const QString& value);
+    bool HasSectionSwitch(const QString& name) const;
+    // False when the section is absent; else whether its value is "ON".
+    bool SectionSwitchOn(const QString& name) const;
+
+    // The directive code of name (case-sensitive); 0 when it is no directive.
+    int DirectiveCode(QStringView name) const;
+
+    // 0 when the settings file exists, else 1 under Wine (and on Linux), else 2.
+    static uint8_t HtmlEngineDefault();
+
+private:
+    void ReadOptions();
+    void WriteOptions() const;
+
+    Settings m_settings;
+};
+
+// Shorthand for TDMBase::Instance().
+inline TDMBase& DMBase() { return TDMBase::Instance(); }
