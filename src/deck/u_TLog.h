@@ -1,0 +1,56 @@
+// The log of validation, build and output messages, kept whole and shown through an observer.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What shows the log: the main window's memo and status label. A view may let the application
+// handle pending user actions (Stop) while lines arrive, at a pace of its choosing.
+class LogView {
+public:
+    virtual ~LogView() = default;
+    // A line for the memo, already cut to its shown length.
+    virtual void LogLineAdded(const QString& memoText) = 0;
+    // The memo, the status text and its hint are emptied.
+    virtual void LogCleared() = 0;
+    // The status label shows text; hint collects the earlier status texts.
+    virtual void LogStatusChanged(const QString& text, const QString& hint) = 0;
+};
+
+class TLog {
+public:
+    // Longer lines are shown cut, followed by "(...)"; History keeps them whole.
+    static constexpr qsizetype MemoLineLength = 8192;
+
+    // Attaches the memo view (nullptr detaches); the log does not own it.
+    void SetLines(LogView* view) { m_view = view; }
+    // Status texts go to the view only while a status label is attached.
+    void SetStatusLabel(bool attached) { m_hasStatusLabel = attached; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    bool Enabled() const { return m_enabled; }
+
+    // Adds a line, unless logging is off or the simulator runs a script.
+    void AddLine(const QString& text);
+    // Adds origin (trimmed), ": " and text; text alone when origin is empty.
+    void AddMessage(const QString& text, const QString& origin);
+    // Adds a line of 50 "-".
+    void AddSeparator();
+    // Shows a status text; the previous one moves into the hint. Nothing during a one-card build.
+    void SetStatus(const QString& text);
+    // Empties what the user sees; History is kept.
+    void Clear();
+    // Writes History, one line per entry; false when the file cannot be written.
+    bool SaveToFile(const QString& fileName) const;
+    // History as one text, lines separated by CR LF.
+    QString GetText() const;
+
+    const QStringList& History() const { return m_history; }
+
+private:
+    LogView* m_view = nullptr;
+    bool m_hasStatusLabel = false;
+    QString m_status;
+    QString m_statusHint;
+    QStringList m_history;
+    bool m_enabled = true;
+};

@@ -1,0 +1,109 @@
+// The log: memo cutting, origins, the enabled switch, status hints and the kept history.
+#include "deck/u_TLog.h"
+
+#include "core/u_MainWindowServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class RecordingView : public LogView {
+public:
+    void LogLineAdded(const QString& memoText) override { memo.append(memoText); }
+    void LogCleared() override
+    {
+        memo.clear();
+        status.clear();
+        hint.clear();
+    }
+    void LogStatusChanged(const QString& text, const QString& h) override
+    {
+        status = text;
+        hint = h;
+    }
+    QStringList memo;
+    QString status;
+    QString hint;
+};
+
+TEST(TLog, LongLinesAreCutInTheMemoOnly)
+{
+    RecordingView view;
+    TLog log;
+    log.SetLines(&view);
+    log.AddLine(QString(9000, 'x'));
+    log.AddLine(QString(8192, 'y'));
+    ASSERT_EQ(view.memo.size(), 2);
+    EXPECT_EQ(view.memo[0], QString(8192, 'x') + "(...)");
+    EXPECT_EQ(view.memo[1], QString(8192, 'y'));
+    EXPECT_EQ(log.History()[0].size(), 9000);
+}
+
+TEST(TLog, MessagesCarryTheirOrigin)
+{
+    TLog log;
+    log.AddMessage("Invalid color <x>", "  12 ");
+    log.AddMessage("plain", "");
+    log.AddSeparator();
+    EXPECT_EQ(log.History(), QStringList({"12: Invalid color <x>", "plain", QString(50, '-')}));
+}
+
+TEST(TLog, NothingIsAddedWhileDisabledOrSimulating)
+{
+    RecordingView view;
+    TLog log;
+    log.SetLines(&view);
+    log.SetEnabled(false);
+    log.AddLine("a");
+    log.SetEnabled(true);
+    MainWindow().SimRunning = true;
+    log.AddLine("b");
+    MainWindow().SimRunning = false;
+    log.AddLine("c");
+    EXPECT_EQ(view.memo, QStringList({"c"}));
+    EXPECT_EQ(log.History(), QStringList({"c"}));
+}
+
+TEST(TLog, StatusTextsCollectInTheHint)
+{
+    RecordingView view;
+    TLog log;
+    log.SetLines(&view);
+    log.SetStatus("ignored: no label attached");
+    EXPECT_TRUE(view.status.isEmpty());
+    log.SetStatusLabel(true);
+    log.SetStatus("A");
+    log.SetStatus("B");
+    EXPECT_EQ(view.status, "B");
+    EXPECT_EQ(view.hint, "A");
+    log.SetStatus("C");
+    EXPECT_EQ(view.hint, "A\r\nB");
+    MainWindow().BuildingOneCard = true;
+    log.SetStatus("D");
+    MainWindow().BuildingOneCard = false;
+    EXPECT_EQ(view.status, "C");
+}
+
+TEST(TLog, ClearKeepsTheHistory)
+{
+    RecordingView view;
+    TLog log;
+    log.SetLines(&view);
+    log.AddLine("one");
+    log.AddLine("two");
+    log.Clear();
+    EXPECT_TRUE(view.memo.isEmpty());
+    EXPECT_EQ(log.GetText(), "one\r\ntwo");
+
+    QTemporaryDir dir;
+    const QString name = dir.filePath("Quarvex.log");
+    ASSERT_TRUE(log.SaveToFile(name));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "one\ntwo\n");
+}
+
+} // namespace
