@@ -1,0 +1,382 @@
+#include "u_Function_Sequences.h"
+
+#include "u_Function_Convert.h"
+#include "u_Function_Numbers.h" // PadLeft
+#include "u_Function_Ranges.h" // ApplyRangePattern, RangeExpansionLimit
+#include "u_Function_Text.h" // StripQuotes, TrimBlanks
+#include "u_TStringListD_p.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr QChar kNoBreakSpace = QChar(160);
+
+// The same few range and sequence texts are asked about once per card of the deck: their
+// expensive readings are kept per thread for the last few texts.
+template <class Value> class RecentTexts {
+public:
+    RecentTexts() { m_entries.reserve(kEntries); }
+
+    // The value of text, made by make(text) when it is not kept. The reference stays valid until
+    // the next call.
+    template <class Make> const Value& Get(QStringView text, Make&& make)
+    {
+        for (const Entry& e : m_entries)
+            if (e.text == text)
+                return e.value;
+        Entry entry { text.toString(), make(text) };
+        if (m_entries.size() < kEntries) {
+            m_entries.push_back(std::move(entry));
+            return m_entries.back().value;
+        }
+        Entry& slot = m_entries[m_next];
+        m_next = (m_next + 1) % kEntries;
+        slot = std::move(entry);
+        return slot.value;
+    }
+
+private:
+    static constexpr size_t kEntries = 8;
+    struct Entry {
+        QString text;
+        Value value;
+    };
+    std::vector<Entry> m_entries;
+    size_t m_next = 0;
+};
+
+QString PaddedCardText(int64_t card)
+{
+    return PadLeft(QString::number(card), 8, u'0');
+}
+
+// Cards are ordered as their eight-digit zero-padded texts; for 0 to 99,999,999 that is the
+// numeric order, so only other numbers need their texts.
+bool PaddedLess(int64_t a, int64_t b)
+{
+    constexpr int64_t kPlainLimit = 100'000'000;
+    if (a >= 0 && a < kPlainLimit && b >= 0 && b < kPlainLimit)
+        return a < b;
+    return PaddedCardText(a) < PaddedCardText(b);
+}
+
+// The cards of a range in padded-text order: the numbers of spans and plain items, and the
+// padded texts of every other item (expressions, words), kept apart so that a deck-sized range
+// costs eight bytes a card.
+class SortedCards {
+public:
+    // Non-strict reading: a span side that is not an integer counts as 1. Strict reading: such a
+    // span holds no card.
+    SortedCards(QStringView range, bool strict)
+    {
+        if (range == u"-1")
+            return;
+        const QString ordered = ApplyRangePattern(range);
+        commatext::ForEachItem(ordered, [&](QStringView item) {
+            AddItem(item, strict);
+            return Full();
+        });
+        std::sort(m_numbers.begin(), m_numbers.end(), PaddedLess);
+        m_texts.sort(Qt::CaseSensitive);
+    }
+
+    // The 1-based place of the card's first occurrence; 0 when absent.
+    int32_t PositionOf(int64_t card) const
+    {
+        const auto number = std::lower_bound(m_numbers.begin(), m_numbers.end(), card, PaddedLess);
+        bool found = number != m_numbers.end() && !PaddedLess(card, *number);
+        int64_t before = number - m_numbers.begin();
+        if (!m_texts.isEmpty()) {
+            const QString key = PaddedCardText(card);
+            const auto text = std::lower_bound(m_texts.begin(), m_texts.end(), key);
+            found = found || (text != m_texts.end() && *text == key);
+            before += text - m_texts.begin();
+        }
+        return found ? int32_t(before + 1) : 0;
+    }
+
+private:
+    bool Full() const { return m_numbers.size() + size_t(m_texts.size()) >= size_t(RangeExpansionLimit); }
+
+    void AddItem(QStringView item, bool strict)
+    {
+        const qsizetype hash = item.indexOf(u'#');
+        const qsizetype split = hash >= 0 ? hash : item.indexOf(u'-');
+        if (split >= 0) {
+            AddSpan(item.first(split), item.sliced(split + 1), hash >= 0, strict);
+            return;
+        }
+        const QString trimmed = TrimBlanks(item);
+        if (trimmed.isEmpty())
+            return; // an empty item names no card (its padded text would read as card 0)
+        const auto number = TryStrToInt(trimmed);
+        if (number && QString::number(*number) == trimmed)
+            m_numbers.push_back(*number);
+        else
+            m_texts.append(PadLeft(trimmed, 8, u'0'));
+    }
+
+    void AddSpan(QStringView left, QStringView right, bool counted, bool strict)
+    {
+        const auto a = TryStrToInt(left);
+        const auto b = TryStrToInt(right);
+        if (strict && (!a || !b))
+            return;
+        const int64_t first = a.value_or(1);
+        const int64_t last = counted ? first + b.value_or(1) - 1 : b.value_or(1);
+        // Only the sorted places count, so a span is walked upwards whichever way it is written:
+        // a span cut at the expansion limit keeps its lowest cards.
+        for (int64_t card = std::min(first, last); card <= std::max(first, last) && !Full(); ++card)
+            m_numbers.push_back(card);
+    }
+
+    std::vector<int64_t> m_numbers;
+    QStringList m_texts;
+};
+
+int32_t CachedPosition(QStringView range, int64_t card, bool strict)
+{
+    thread_local RecentTexts<SortedCards> lenientCache;
+    thread_local RecentTexts<SortedCards> strictCache;
+    RecentTexts<SortedCards>& cache = strict ? strictCache : lenientCache;
+    return cache.Get(range, [strict](QStringView text) { return SortedCards(text, strict); })
+        .PositionOf(card);
+}
+
+const TStringListD& CachedElements(QStringView sequence)
+{
+    thread_local RecentTexts<TStringListD> cache;
+    return cache.Get(sequence, SplitSequence);
+}
+
+QString WithoutBlanks(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ')
+            out += c;
+    return out;
+}
+
+// The place of a card that pairs by its own number: from 1 up; the canvas and negative cards
+// have none.
+int32_t OwnPosition(int32_t card)
+{
+    return std::max(card, 0);
+}
+
+QString ElementAt(QStringView sequence, int32_t position)
+{
+    if (sequence.isEmpty() || position <= 0)
+        return QString();
+    if (!sequence.contains(u'|'))
+        return sequence.toString();
+    const TStringListD& elements = CachedElements(sequence);
+    if (elements.isEmpty())
+        return QString();
+    return elements.at((position - 1) % elements.size());
+}
+
+// Replaces every "§"-run of the numbered-repetition placeholders, longest first.
+QString NumberElement(QString element, int32_t i, int32_t n)
+{
+    static const QString kSection = QString(QChar(167));
+    static const QString kEscaped = QStringLiteral("&#xA7\\59\\");
+    const QString fraction = (i == 1 && n == 1) ? QString() : QString::number(i) + u'/' + QString::number(n);
+    const QString values[] = { fraction, QString::number(n), QString::number(i) };
+    for (int run = 3; run >= 1; --run) {
+        const QString& value = values[3 - run];
+        element.replace(kSection.repeated(run), value);
+        element.replace(kEscaped.repeated(run), value);
+    }
+    return element;
+}
+
+} // namespace
+
+TStringListD SplitSequence(QStringView sequence)
+{
+    TStringListD elements;
+    elements.Delimiter = u'|';
+    if (!sequence.contains(u'|')) {
+        elements.append(sequence.toString());
+        return elements;
+    }
+    QString text = sequence.toString();
+    // The reader skips blanks in front of items; no-break spaces keep them.
+    text.replace(u' ', kNoBreakSpace);
+    if (!text.contains(u"\"|\""))
+        text = StripQuotes(text);
+    elements.SetDelimitedText(text);
+    for (QString& element : elements)
+        element.replace(kNoBreakSpace, u' ');
+    return elements;
+}
+
+int32_t SequenceLength(QStringView sequence)
+{
+    return 1 + int32_t(sequence.count(u'|'));
+}
+
+int32_t SequenceLengthGrouped(QStringView sequence)
+{
+    bool inGroup = false;
+    int32_t outer = 1;
+    int32_t inner = 0;
+    int32_t largestInner = 1;
+    for (QChar c : sequence) {
+        if (c == u'|') {
+            ++(inGroup ? inner : outer);
+        } else if (c == GroupOpenMarker) {
+            inGroup = true;
+            inner = 1;
+        } else if (c == GroupCloseMarker) {
+            inGroup = false;
+            largestInner = std::max(largestInner, inner);
+        }
+    }
+    return std::max(outer, largestInner);
+}
+
+QString SequenceElementForCard(QStringView range, QStringView sequence, int32_t card, bool useCardAsIndex)
+{
+    if (sequence.isEmpty())
+        return QString();
+    if (useCardAsIndex)
+        return ElementAt(sequence, OwnPosition(card));
+    QString stripped;
+    if (range.contains(u' ')) {
+        stripped = WithoutBlanks(range);
+        range = stripped;
+    }
+    if (range.isEmpty())
+        return ElementAt(sequence, OwnPosition(card));
+    return ElementAt(sequence, CachedPosition(range, card, false));
+}
+
+QString ResolveSequenceForCard(QStringView range, QStringView sequence, int32_t card, bool useCardAsIndex)
+{
+    if (!sequence.contains(u'|'))
+        return sequence.toString();
+    QString text = sequence.toString();
+    // Each pass removes one pair of markers, so the pass count is bounded by the openers.
+    for (qsizetype passes = text.count(GroupOpenMarker); passes >= 0; --passes) {
+        const PairPositions group
+            = FindInnermostPair(text, QStringView(&GroupOpenMarker, 1), QStringView(&GroupCloseMarker, 1));
+        if (group.close == 0)
+            break;
+        const QString inner = TrimBlanks(QStringView(text).sliced(group.open, group.close - group.open - 1));
+        text.replace(group.open - 1, group.close - group.open + 1,
+            SequenceElementForCard(range, inner, card, useCardAsIndex));
+    }
+    return SequenceElementForCard(range, text, card, useCardAsIndex);
+}
+
+int32_t CardPositionInRange(QStringView range, int32_t card)
+{
+    if (range.isEmpty())
+        return OwnPosition(card);
+    return CachedPosition(range, card, true);
+}
+
+PairPositions FindInnermostPair(QStringView text, QStringView open, QStringView close)
+{
+    PairPositions pair;
+    if (open.isEmpty())
+        return pair;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QStringView here = text.sliced(i);
+        if (pair.open > 0 && here.startsWith(close)) {
+            pair.close = int32_t(i + 1);
+            break;
+        }
+        if (here.startsWith(open))
+            pair.open = int32_t(i + 1);
+    }
+    return pair;
+}
+
+QString RemoveGroupMarkers(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c != GroupOpenMarker && c != GroupCloseMarker)
+            out += c;
+    return out;
+}
+
+QString TrimGroupMarkers(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == GroupOpenMarker)
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == GroupCloseMarker)
+        text.chop(1);
+    return text.toString();
+}
+
+bool IsQuotedGroup(QStringView text)
+{
+    return text.size() > 2 && text[0] == GroupOpenMarker && text[1] == u'"' && text[text.size() - 2] == u'"'
+        && text.back() == GroupCloseMarker;
+}
+
+QString StripQuotesInGroup(QStringView text)
+{
+    if (text.size() <= 2)
+        return text.toString();
+    QString out = text.toString();
+    if (out[1] == u'"')
+        out.replace(0, 2, GroupOpenMarker);
+    if (out[out.size() - 2] == u'"')
+        out.replace(out.size() - 2, 2, GroupCloseMarker);
+    return out;
+}
+
+QString RepeatSequenceNumbered(QStringView sequence, int32_t n)
+{
+    if (n <= 0)
+        return QString();
+    const TStringListD elements = SplitSequence(sequence);
+    if (elements.isEmpty())
+        return QString();
+    const int32_t count = std::min(n, RangeExpansionLimit);
+    QStringList numbered;
+    numbered.reserve(count);
+    for (int32_t i = 1; i <= count; ++i)
+        numbered.append(NumberElement(elements.at((i - 1) % elements.size()), i, n));
+    return numbered.join(u'|');
+}
+
+QString BraceSequenceElements(QStringView sequence)
+{
+    QStringList braced;
+    for (const QString& element : SplitSequence(sequence))
+        braced.append(u'{' + element + u'}');
+    return braced.join(u'|');
+}
+
+TStringListD SplitByExclamation(QStringView text)
+{
+    TStringListD parts;
+    parts.Delimiter = u'!';
+    parts.SetDelimitedText(text);
+    return parts;
+}
+
+GridFactors NearestSquareGrid(int32_t count)
+{
+    if (count <= 1)
+        return {};
+    // The closest pair has B as the largest divisor up to the square root; of the pair and its
+    // mirror the larger A wins.
+    int32_t b = 1;
+    for (int64_t d = 1; d * d <= count; ++d)
+        if (count % d == 0)
+            b = int32_t(d);
+    return { count / b, b };
+}
