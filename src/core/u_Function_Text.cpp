@@ -1,5 +1,6 @@
 #include "u_Function_Text.h"
 
+#include "u_Const_Functions.h" // FrameAnchorGroup
 #include "u_Function_Convert.h"
 #include "u_Function_Files.h" // SanitizeFileName
 #include "u_Function_Numbers.h" // PadLeft
@@ -405,6 +406,11 @@ int32_t PercentToByte(int32_t p)
 bool IsNearVerticalAngle(double angle)
 {
     return (angle >= 45 && angle <= 134) || (angle >= 225 && angle <= 314);
+}
+
+int32_t FrameAnchorKind(QStringView anchor)
+{
+    return FrameAnchorGroup(anchor);
 }
 
 ExtentD RectListExtent(const QStringList& rects)

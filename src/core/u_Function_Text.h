@@ -139,6 +139,9 @@ int32_t PercentToByte(int32_t p);
 // are not near vertical.
 bool IsNearVerticalAngle(double angle);
 
+// The group (1 to 6) of the frame anchor named exactly anchor (case-sensitive); 0 when none.
+int32_t FrameAnchorKind(QStringView anchor);
+
 // The largest x + w and the largest y + h, starting from 0, over the rectangle texts with exactly
 // four comma-separated values x, y, w, h ("." as decimal separator). A pair whose values do not
 // both read as numbers is skipped.

@@ -288,6 +288,16 @@ TEST(TextNumbers, DecimalPlacesOfTheGeneralNumberText)
         EXPECT_EQ(DecimalPlaces(value), expected) << value;
 }
 
+TEST(TextNumbers, FrameAnchorKindComparesExactly)
+{
+    EXPECT_EQ(FrameAnchorKind(u"TL"), 1);
+    EXPECT_EQ(FrameAnchorKind(u"HL"), 2);
+    EXPECT_EQ(FrameAnchorKind(u"PTL"), 4);
+    EXPECT_EQ(FrameAnchorKind(u"tl"), 0);
+    EXPECT_EQ(FrameAnchorKind(u"TL "), 0);
+    EXPECT_EQ(FrameAnchorKind(u""), 0);
+}
+
 TEST(TextRectangles, RectListExtentSkipsBadPairsAndItems)
 {
     EXPECT_EQ(RectListExtent({ "1,2,3,4", "0.5,0,10,1" }), (ExtentD { 10.5, 6 }));
