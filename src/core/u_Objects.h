@@ -230,12 +230,6 @@ public:
 // One PAGETEXT entry with the PAGEFONT values in force; positions and sizes in centimetres.
 class TObjText {
 public:
-    // FontStyle bits.
-    static constexpr uint8_t kBold = 1;
-    static constexpr uint8_t kItalic = 2;
-    static constexpr uint8_t kUnderline = 4;
-    static constexpr uint8_t kStrikeOut = 8;
-
     void SetPosY(double value) { PosY = value; }
     void SetPosX(double value) { PosX = value; }
     void SetHeight(double value) { Height = value; }
@@ -255,7 +249,7 @@ public:
     QString Text;
     int32_t FontSize = 0;
     QString FontName;
-    uint8_t FontStyle = 0;
+    uint8_t FontStyle = 0; // bits: 1 bold, 2 italic, 4 underline, 8 strike-out
     int32_t Angle = 0;
 };
 
