@@ -1,9 +1,12 @@
 // Sequences: splitting, the element of a card, nested groups and the sequence helpers.
 #include "core/u_Function_Sequences.h"
 
+#include "core/u_Function_Numbers.h"
 #include "core/u_Function_Ranges.h"
 
 #include <gtest/gtest.h>
+
+#include <QRandomGenerator>
 
 #include <limits>
 
@@ -153,6 +156,73 @@ TEST(SequenceElementForCard, AnswersStayRightWhenTheCachesEvict)
             EXPECT_EQ(SequenceElementForCard(range, sequence, card, false), QString::number((9 % n) + 1))
                 << "round " << round << " n " << n;
         }
+    }
+}
+
+// The cached, binary-searched position against the plain reading: expand, pad, sort, find.
+int32_t ReferencePosition(const QString& range, int32_t card)
+{
+    QStringList padded;
+    for (const QString& item : RangeToList(range, true))
+        padded.append(PadLeft(item, 8, u'0'));
+    padded.sort();
+    return int32_t(padded.indexOf(PadLeft(QString::number(card), 8, u'0')) + 1);
+}
+
+TEST(SequenceElementForCard, AgreesWithTheReferenceOnRandomRanges)
+{
+    QRandomGenerator rng(20240611);
+    QStringList numbered;
+    for (int e = 1; e <= 200; ++e)
+        numbered.append(QString::number(e));
+    const QString sequence = numbered.join(u'|');
+    for (int round = 0; round < 500; ++round) {
+        QStringList items;
+        const int count = 1 + int(rng.bounded(6));
+        for (int i = 0; i < count; ++i) {
+            const int a = int(rng.bounded(40));
+            switch (rng.bounded(3)) {
+            case 0: items.append(QString::number(a)); break;
+            case 1: items.append(QString::number(a) + u'-' + QString::number(rng.bounded(40))); break;
+            default: items.append(QString::number(a) + u'#' + QString::number(1 + rng.bounded(5))); break;
+            }
+        }
+        const QString range = items.join(u',');
+        const int32_t card = int32_t(rng.bounded(-1, 45));
+        const int32_t expected = ReferencePosition(range, card);
+        EXPECT_EQ(CardPositionInRange(range, card), expected) << range.toStdString() << " card " << card;
+        EXPECT_EQ(SequenceElementForCard(range, sequence, card, false), expected ? QString::number(expected) : QString())
+            << range.toStdString() << " card " << card;
+    }
+}
+
+// Random texts of the characters sequences and ranges are made of: nothing may crash or hang.
+TEST(SequenceFuzz, RandomTextsNeverBreakTheOperations)
+{
+    QRandomGenerator rng(20240612);
+    const QString alphabet = QStringLiteral("ab|\"!, -#$>{}0123") + QChar(1) + QChar(2) + QChar(160) + QChar(167);
+    const auto randomText = [&] {
+        QString text;
+        const int length = int(rng.bounded(20));
+        for (int i = 0; i < length; ++i)
+            text += alphabet[int(rng.bounded(alphabet.size()))];
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const QString range = randomText();
+        const QString sequence = randomText();
+        const int32_t card = int32_t(rng.bounded(-2, 30));
+        const bool useCard = rng.bounded(2) == 1;
+        const QString element = SequenceElementForCard(range, sequence, card, useCard);
+        EXPECT_LE(element.size(), sequence.size());
+        (void)ResolveSequenceForCard(range, sequence, card, useCard);
+        (void)CardPositionInRange(range, card);
+        EXPECT_GE(SequenceLengthGrouped(sequence), 1);
+        EXPECT_EQ(SplitSequence(sequence).isEmpty(), false) << sequence.toStdString();
+        (void)StripQuotesInGroup(sequence);
+        (void)RepeatSequenceNumbered(sequence, int32_t(rng.bounded(-1, 5)));
+        (void)BraceSequenceElements(sequence);
+        (void)SplitByExclamation(sequence);
     }
 }
 

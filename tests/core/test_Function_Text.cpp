@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include <cmath>
 #include <limits>
 
@@ -397,6 +399,34 @@ TEST(TextSmall, IfThen)
     EXPECT_EQ(IfThenInt(true, 1, 2), 1);
     EXPECT_EQ(IfThenFloat(false, 1.5, 2.5), 2.5);
     EXPECT_EQ(IfThenStr(false, "a", "b"), "b");
+}
+
+// Random texts of the characters conditions and parameters are made of: nothing may crash or
+// hang, and every reported position lies inside the text.
+TEST(TextFuzz, RandomTextsNeverBreakTheOperations)
+{
+    QRandomGenerator rng(20240613);
+    const QString alphabet = QStringLiteral("ab\"'()[]{}<>=@#*?,; .0A1");
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = int(rng.bounded(20));
+        for (int i = 0; i < length; ++i)
+            text += alphabet[int(rng.bounded(alphabet.size()))];
+        const ComparisonOperator op = FindComparisonOperator(text);
+        EXPECT_TRUE(op.Position == 0 || text.mid(op.Position - 1, op.Text.size()) == op.Text) << text.toStdString();
+        const PairPositions pair = FindInnermostPairOutsideQuotes(text, u'(', u')', u'"', u'"');
+        EXPECT_LE(pair.close, text.size());
+        (void)HasWildcardInAngles(text);
+        (void)CheckBalance(text);
+        const int32_t from = int32_t(rng.bounded(-2, 25));
+        (void)IsEnclosedBy(text, from, from + int32_t(rng.bounded(3)), u']', u'[');
+        (void)PosOutsideQuotes(u',', text, u'"', from);
+        (void)StripQuotesOrApostrophes(text);
+        (void)ScaleRectText(1, 1, 1, 1, text);
+        TStringListD list;
+        list << text << text + u".." + text;
+        ExpandNumberedSpan(list, 1);
+    }
 }
 
 } // namespace
