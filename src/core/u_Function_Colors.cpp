@@ -105,23 +105,6 @@ int32_t DrawDistinctComponent(std::initializer_list<int32_t> taken)
     }
 }
 
-// The value of leading blanks, an optional sign and digits, clamped to int32; 0 without digits.
-int32_t LeadingIntValue(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    const bool negative = i < text.size() && text[i] == u'-';
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        ++i;
-    int64_t value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min<int64_t>(value * 10 + (text[i].unicode() - u'0'), int64_t(1) << 32);
-    value = negative ? -value : value;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 // Slot 1 is saturation, 2 brightness, 3 hue; any other count has no slot.
 int32_t* AdjustmentSlot(qsizetype count, int32_t& saturation, int32_t& brightness, int32_t& hue)
 {
@@ -408,7 +391,7 @@ void ParseHsbChanges(QStringView text, int32_t& saturation, int32_t& brightness,
             if (const std::optional<int32_t> value = TryStrToInt(number))
                 *slot = negative ? static_cast<int32_t>(-int64_t(*value)) : *value;
             else
-                *slot = LeadingIntValue(number);
+                *slot = LeadingInt32(number);
         });
 }
 
@@ -422,7 +405,7 @@ void ParseHsbSettings(
         return;
     ScanAdjustmentNumbers(text.mid(kColorTextLength), u"=", [&](qsizetype count, QStringView number, bool) {
         if (int32_t* slot = AdjustmentSlot(count, saturation, brightness, hue))
-            *slot = number.isEmpty() ? -1 : LeadingIntValue(number);
+            *slot = number.isEmpty() ? -1 : LeadingInt32(number);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "u_Function_Convert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -127,6 +128,22 @@ std::optional<int32_t> TryStrToInt(QStringView text)
 }
 
 int32_t StrToIntDef(QStringView text, int32_t fallback) { return TryStrToInt(text).value_or(fallback); }
+
+int32_t LeadingInt32(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    int64_t value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+        value = std::min<int64_t>(value * 10 + (text[i].unicode() - '0'), int64_t(1) << 32);
+    value = negative ? -value : value;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 std::optional<double> TryStrToFloat(QStringView text)
 {

@@ -30,6 +30,10 @@ int32_t MulDiv(int32_t value, int32_t numerator, int32_t denominator);
 std::optional<int32_t> TryStrToInt(QStringView text);
 int32_t StrToIntDef(QStringView text, int32_t fallback);
 
+// The value of the text's leading blanks, optional sign and digits, clamped to the int32 range;
+// whatever follows is ignored and a text without leading digits gives 0 ("12a" gives 12).
+int32_t LeadingInt32(QStringView text);
+
 // A whole text as a double with "." as separator: blanks around it, optional sign, digits with
 // an optional fraction and an optional exponent ("1.5", ".5", "5.", "-2E3"). No "inf" or "nan".
 std::optional<double> TryStrToFloat(QStringView text);

@@ -94,21 +94,6 @@ QString FixedSignificant15(double magnitude)
     return fixed;
 }
 
-// The value of the leading sign and digits of an item, clamped to int32; 0 without digits.
-int32_t LeadingInt(QStringView item)
-{
-    qsizetype i = 0;
-    const bool negative = item.startsWith(u'-');
-    if (negative || item.startsWith(u'+'))
-        i = 1;
-    int64_t value = 0;
-    for (; i < item.size() && item[i] >= u'0' && item[i] <= u'9'; ++i)
-        value = std::min<int64_t>(value * 10 + (item[i].unicode() - '0'), int64_t(1) << 32);
-    value = negative ? -value : value;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 double ItemAsFloat(const QStringList& items, qsizetype index)
 {
     return index < items.size() ? StrToFloatDef(items[index], 0) : 0;
@@ -343,7 +328,7 @@ IntRect ParseIntRect(QStringView text)
     const QStringList items = ReadCommaText(text);
     if (items.size() < 4)
         return {};
-    return { LeadingInt(items[0]), LeadingInt(items[1]), LeadingInt(items[2]), LeadingInt(items[3]) };
+    return { LeadingInt32(items[0]), LeadingInt32(items[1]), LeadingInt32(items[2]), LeadingInt32(items[3]) };
 }
 
 QString IntRectToText(int32_t left, int32_t top, int32_t width, int32_t height)
