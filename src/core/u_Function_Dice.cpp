@@ -1,0 +1,279 @@
+#include "u_Function_Dice.h"
+
+#include "u_Function_Convert.h"
+#include "u_Function_Expressions.h"
+#include "u_Function_Ranges.h"
+#include "u_Random.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+namespace {
+
+enum class Grouping { None, Sum, Product, Subtract, Difference, Concatenate, Distinct };
+
+Grouping ReadGrouping(QStringView flags)
+{
+    if (flags.isEmpty())
+        return Grouping::None;
+    switch (flags.front().unicode()) {
+    case u'+':
+        return Grouping::Sum;
+    case u'*':
+        return Grouping::Product;
+    case u'-':
+        return Grouping::Subtract;
+    case u'#':
+        return Grouping::Difference;
+    case 0xA3:
+        return Grouping::Concatenate;
+    case u'^':
+        return Grouping::Distinct;
+    default:
+        return Grouping::None;
+    }
+}
+
+bool IsConcatenation(Grouping grouping) { return grouping == Grouping::Concatenate || grouping == Grouping::Distinct; }
+
+struct KeepRule {
+    bool highest = true;
+    int32_t count = 0;
+};
+
+// From the flags after the grouping character: an optional count, then an optional side.
+KeepRule ReadKeepRule(QStringView rest, int32_t diceCount)
+{
+    KeepRule rule;
+    if (rest.endsWith(u'+') || rest.endsWith(u'-')) {
+        rule.highest = rest.back() == u'+';
+        rest.chop(1);
+    }
+    rule.count = TryStrToInt(rest).value_or(diceCount);
+    return rule;
+}
+
+QString WithPlaceholders(QStringView text, const QString& x, const QString& y)
+{
+    QString out = text.toString();
+    out.replace(u'X', x);
+    out.replace(u'Y', y);
+    return out;
+}
+
+// Rolling the same die again and again expands the same range: keep the last expansion.
+QStringList Faces(const QString& range)
+{
+    thread_local QString lastRange;
+    thread_local QStringList lastFaces;
+    if (range != lastRange || lastFaces.isEmpty()) {
+        lastFaces = RangeToList(range, true);
+        lastRange = range;
+    }
+    return lastFaces;
+}
+
+thread_local int32_t t_explosionDepth = 0;
+
+// Marks one exploding face being evaluated, so that chains of explosions can be cut.
+class ExplosionLevel {
+public:
+    ExplosionLevel() { ++t_explosionDepth; }
+    ~ExplosionLevel() { --t_explosionDepth; }
+    ExplosionLevel(const ExplosionLevel&) = delete;
+    ExplosionLevel& operator=(const ExplosionLevel&) = delete;
+};
+
+class DieRoller {
+public:
+    DieRoller(QStringView letter, const QStringList& faces, int32_t reroll, TarCounters& context)
+        : m_letter(letter), m_faces(faces), m_reroll(reroll), m_context(context)
+    {
+    }
+
+    QString Roll() const
+    {
+        for (int32_t allowance = m_reroll;; --allowance) {
+            if (!EvaluationScope::Spend(1))
+                return QStringLiteral("0");
+            bool exploding = false;
+            QString face = Exploded(m_faces.at(ScriptRandom::Process().Next(int32_t(m_faces.size()))), exploding);
+            const bool marked = face.endsWith(u"**");
+            if (marked)
+                face.chop(2);
+            if (face.contains(u'{') && face.contains(u'}'))
+                face = Evaluated(face, exploding);
+            if (!marked || allowance <= 0)
+                return face;
+        }
+    }
+
+private:
+    // ">>" adds and "<<" subtracts a further roll of the same counter, written as an expression.
+    QString Exploded(const QString& face, bool& exploding) const
+    {
+        const bool up = face.endsWith(u">>");
+        if (!up && !face.endsWith(u"<<"))
+            return face;
+        const QStringView value = QStringView(face).chopped(2);
+        if (t_explosionDepth >= DiceExplosionLimit) {
+            EvaluationScope::Report(QStringLiteral("Die %1 explodes more than %2 times in a row").arg(m_letter).arg(DiceExplosionLimit));
+            return value.toString();
+        }
+        exploding = true;
+        return u'{' % value % (up ? u'+' : u'-') % m_letter % u'}';
+    }
+
+    QString Evaluated(const QString& face, bool exploding) const
+    {
+        if (!exploding)
+            return ExpressionNumberText(EvalExpression(face, m_context));
+        const ExplosionLevel level;
+        return ExpressionNumberText(EvalExpression(face, m_context));
+    }
+
+    QStringView m_letter;
+    const QStringList& m_faces;
+    int32_t m_reroll;
+    TarCounters& m_context;
+};
+
+// Which values stay when the dice beyond the kept count are dropped one by one, each time the
+// first lowest (keeping the highest) or the first highest (keeping the lowest): the dropped ones
+// lead the values stably sorted by that order.
+template <typename Key>
+std::vector<bool> KeptValues(const std::vector<Key>& keys, const KeepRule& keep)
+{
+    const size_t count = keys.size();
+    const size_t kept = keep.count <= 0 ? 0 : std::min<size_t>(size_t(keep.count), count);
+    std::vector<bool> mask(count, true);
+    if (kept == count)
+        return mask;
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keep.highest ? keys[a] < keys[b] : keys[b] < keys[a]; });
+    for (size_t i = 0; i < count - kept; ++i)
+        mask[order[i]] = false;
+    return mask;
+}
+
+QString Joined(const QStringList& values, Grouping grouping, const KeepRule& keep)
+{
+    // Ordinal comparison of the texts: byte-wise for the 8-bit characters of scripts.
+    const std::vector<QString> keys(values.begin(), values.end());
+    const std::vector<bool> mask = KeptValues(keys, keep);
+    QString out;
+    QSet<QString> joined;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (!mask[size_t(i)])
+            continue;
+        if (grouping == Grouping::Distinct) {
+            if (joined.contains(values[i]))
+                continue;
+            joined.insert(values[i]);
+        }
+        out += values[i];
+    }
+    return out;
+}
+
+QString Combined(const QStringList& values, Grouping grouping, const KeepRule& keep, QStringView letter)
+{
+    std::vector<double> numbers;
+    numbers.reserve(size_t(values.size()));
+    for (const QString& value : values)
+        numbers.push_back(TryStrToFloat(value).value_or(0));
+    const std::vector<bool> mask = KeptValues(numbers, keep);
+    std::optional<double> result;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (!mask[i])
+            continue;
+        const double x = numbers[i];
+        if (!result) {
+            result = x;
+            continue;
+        }
+        switch (grouping) {
+        case Grouping::Product:
+            *result *= x;
+            break;
+        case Grouping::Subtract:
+            *result -= x;
+            break;
+        case Grouping::Difference:
+            *result = std::fabs(*result - x);
+            break;
+        default:
+            *result += x;
+            break;
+        }
+    }
+    if (result && !std::isfinite(*result)) {
+        EvaluationScope::Report(QStringLiteral("No finite value for the roll of ") + letter);
+        return QStringLiteral("0");
+    }
+    return ExpressionNumberText(result.value_or(0));
+}
+
+bool AllIntegers(const QStringList& values)
+{
+    return std::all_of(values.begin(), values.end(), [](const QString& v) { return TryStrToInt(v).has_value(); });
+}
+
+QString Roll(QStringView letter, QStringView diceRange, QStringView diceNumber, QStringView diceFlags, int32_t a,
+    int32_t b, int32_t reroll, TarCounters& context)
+{
+    const QString x = QString::number(a);
+    const QString y = QString::number(b);
+    const QString flags = WithPlaceholders(diceFlags, x, y);
+    Grouping grouping = ReadGrouping(flags);
+    const QString range = WithPlaceholders(diceRange, x, y);
+    // A die of a million faces costs as much as a million steps: pay before expanding.
+    if (!EvaluationScope::Spend(RangeListCount(range)))
+        return QStringLiteral("0");
+    const QStringList faces = Faces(range);
+    int32_t count = RoundToInt32(EvalExpression(WithPlaceholders(diceNumber, x, y), context));
+    if (count <= 0)
+        count = 1;
+    if (count > DiceCountLimit) {
+        EvaluationScope::Stop(QStringLiteral("Die %1 rolls %2 dice, more than %3").arg(letter).arg(count).arg(DiceCountLimit));
+        return QStringLiteral("0");
+    }
+    const KeepRule keep = ReadKeepRule(QStringView(flags).mid(1), count);
+    if (faces.isEmpty()) {
+        EvaluationScope::Report(QStringLiteral("Die %1 has no faces").arg(letter));
+        return QStringLiteral("0");
+    }
+
+    const DieRoller die(letter, faces, reroll, context);
+    QStringList values;
+    for (int32_t i = 0; i < count && !EvaluationScope::Stopped(); ++i)
+        values.append(die.Roll());
+    if (EvaluationScope::Stopped())
+        return QStringLiteral("0");
+
+    if (grouping == Grouping::None)
+        grouping = AllIntegers(values) ? Grouping::Sum : Grouping::Concatenate;
+    if (IsConcatenation(grouping))
+        return Joined(values, grouping, keep);
+    return Combined(values, grouping, keep, letter);
+}
+
+} // namespace
+
+QString RollDice(QStringView letter, QStringView diceRange, QStringView diceNumber, QStringView diceFlags, int32_t a,
+    int32_t b, int32_t reroll, TarCounters& context, QString* error)
+{
+    const EvaluationScope scope;
+    const QString result = EvaluationScope::Stopped() ? QStringLiteral("0")
+                                                      : Roll(letter, diceRange, diceNumber, diceFlags, a, b, reroll, context);
+    if (error)
+        *error = scope.NewProblem();
+    return result;
+}
