@@ -10,9 +10,11 @@ inline bool IsBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 
 // Calls onItem(QStringView) for each item of the platform comma text (see ReadCommaText) until
 // it returns true; returns whether it stopped early. A quoted item with doubled quotes is
-// unescaped into a temporary; every other item is a view into text.
+// unescaped into a temporary; every other item is a view into text. With another delimiter the
+// platform's delimited-text reader splits the same way: items still end at blanks and control
+// characters, a double quote still starts a quoted item.
 template <class OnItem>
-bool ForEachItem(QStringView text, OnItem&& onItem)
+bool ForEachItem(QStringView text, OnItem&& onItem, QChar delimiter = u',')
 {
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0)
@@ -49,7 +51,7 @@ bool ForEachItem(QStringView text, OnItem&& onItem)
             }
         } else {
             const qsizetype start = p;
-            while (p < n && text[p].unicode() > 32 && text[p] != u',')
+            while (p < n && text[p].unicode() > 32 && text[p] != delimiter)
                 ++p;
             stop = onItem(text.mid(start, p - start));
         }
@@ -57,7 +59,7 @@ bool ForEachItem(QStringView text, OnItem&& onItem)
             return true;
         while (p < n && IsBlank(text[p]))
             ++p;
-        if (p < n && text[p] == u',') {
+        if (p < n && text[p] == delimiter) {
             if (p + 1 == n && onItem(QStringView()))
                 return true;
             do

@@ -1,5 +1,6 @@
 // Reader and writer of the delimited parameter lists, the sorted name list, the comma-text reader.
 #include "core/u_TStringListD.h"
+#include "core/u_TStringListD_p.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,37 @@ TEST(ReadCommaText, SplitsAtBlanksOutsideQuotes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadCommaText(c.text), c.items) << c.text.toStdString();
+}
+
+// The same platform reader with the bar as delimiter: blanks still split, quotes still group,
+// and the comma is an ordinary character.
+TEST(ReadCommaText, OtherDelimiterSplitsTheSameWay)
+{
+    struct Case {
+        QString text;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"LEFT|RIGHT", {"LEFT", "RIGHT"}},
+        {"LEFT|", {"LEFT", ""}},
+        {"|LEFT", {"", "LEFT"}},
+        {"LEFT CENTER", {"LEFT", "CENTER"}},
+        {"a | b", {"a", "b"}},
+        {"a,b|c", {"a,b", "c"}},
+        {Q + "a|b c" + Q + "|d", {"a|b c", "d"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        QStringList items;
+        commatext::ForEachItem(
+            c.text,
+            [&](QStringView item) {
+                items.append(item.toString());
+                return false;
+            },
+            u'|');
+        EXPECT_EQ(items, c.items) << c.text.toStdString();
+    }
 }
 
 } // namespace
