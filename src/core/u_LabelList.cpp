@@ -1,0 +1,31 @@
+#include "u_LabelList.h"
+
+namespace {
+
+QString Key(QStringView name) { return name.toString().toCaseFolded(); }
+
+} // namespace
+
+void LabelList::Add(const QString& name, const QString& value)
+{
+    const QString key = Key(name);
+    if (!m_index.contains(key))
+        m_index.insert(key, m_names.size());
+    m_names.append(name);
+    m_values.append(value);
+}
+
+qsizetype LabelList::IndexOf(QStringView name) const { return m_index.value(Key(name), -1); }
+
+const QString* LabelList::Find(QStringView name) const
+{
+    const qsizetype i = IndexOf(name);
+    return i < 0 ? nullptr : &m_values[i];
+}
+
+void LabelList::Clear()
+{
+    m_names.clear();
+    m_values.clear();
+    m_index.clear();
+}

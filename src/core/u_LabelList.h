@@ -1,0 +1,31 @@
+// Labels as scripts define them: names written "[NAME]" with their values, found without regard
+// to case through a hash index beside the ordered lists.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+class LabelList {
+public:
+    // Appends a label; when the name is already there, lookups keep finding the first one.
+    void Add(const QString& name, const QString& value);
+    // Position of the first label with this name, letter case ignored; -1 when none.
+    qsizetype IndexOf(QStringView name) const;
+    // The value of the label, or nullptr.
+    const QString* Find(QStringView name) const;
+
+    qsizetype Count() const { return m_names.size(); }
+    const QString& Name(qsizetype i) const { return m_names[i]; }
+    const QString& Value(qsizetype i) const { return m_values[i]; }
+    void SetValue(qsizetype i, const QString& value) { m_values[i] = value; }
+    const QStringList& Names() const { return m_names; }
+    const QStringList& Values() const { return m_values; }
+    void Clear();
+
+private:
+    QStringList m_names;
+    QStringList m_values;
+    QHash<QString, qsizetype> m_index; // case-folded name -> first position
+};
