@@ -67,17 +67,45 @@ QString WithPlaceholders(QStringView text, const QString& x, const QString& y)
     return out;
 }
 
-// Rolling the same die again and again expands the same range: keep the last expansion.
-QStringList Faces(const QString& range)
+// Digits, after a "-" when allowMinus.
+std::optional<int32_t> ReadSpanEnd(QStringView text, bool allowMinus)
 {
-    thread_local QString lastRange;
-    thread_local QStringList lastFaces;
-    if (range != lastRange || lastFaces.isEmpty()) {
-        lastFaces = RangeToList(range, true);
-        lastRange = range;
-    }
-    return lastFaces;
+    const QStringView digits = allowMinus && text.startsWith(u'-') ? text.mid(1) : text;
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return TryStrToInt(text);
 }
+
+// The faces of a die in the order RangeToList(range, ascending) gives them. The usual range, two
+// integers joined by the first "-" ("1-6", "1-1000000", "1--5"), is picked from without
+// expanding it.
+class DieFaces {
+public:
+    explicit DieFaces(const QString& range)
+    {
+        const qsizetype dash = range.indexOf(u'-');
+        const auto a = dash > 0 ? ReadSpanEnd(QStringView(range).left(dash), false) : std::nullopt;
+        const auto b = dash > 0 ? ReadSpanEnd(QStringView(range).mid(dash + 1), true) : std::nullopt;
+        if (a && b) {
+            m_spanLow = std::min(*a, *b);
+            m_count = int32_t(std::min<int64_t>(int64_t(std::max(*a, *b)) - m_spanLow + 1, RangeExpansionLimit));
+            return;
+        }
+        // Expanding costs a unit of work per face: pay before expanding.
+        if (!EvaluationScope::Spend(RangeListCount(range)))
+            return;
+        m_list = RangeToList(range, true);
+        m_count = int32_t(m_list.size());
+    }
+
+    int32_t Count() const { return m_count; }
+    QString At(int32_t index) const { return m_list.isEmpty() ? QString::number(m_spanLow + index) : m_list.at(index); }
+
+private:
+    QStringList m_list;
+    int32_t m_spanLow = 0;
+    int32_t m_count = 0;
+};
 
 thread_local int32_t t_explosionDepth = 0;
 
@@ -92,7 +120,7 @@ public:
 
 class DieRoller {
 public:
-    DieRoller(QStringView letter, const QStringList& faces, int32_t reroll, TarCounters& context)
+    DieRoller(QStringView letter, const DieFaces& faces, int32_t reroll, TarCounters& context)
         : m_letter(letter), m_faces(faces), m_reroll(reroll), m_context(context)
     {
     }
@@ -103,7 +131,7 @@ public:
             if (!EvaluationScope::Spend(1))
                 return QStringLiteral("0");
             bool exploding = false;
-            QString face = Exploded(m_faces.at(ScriptRandom::Process().Next(int32_t(m_faces.size()))), exploding);
+            QString face = Exploded(m_faces.At(ScriptRandom::Process().Next(m_faces.Count())), exploding);
             const bool marked = face.endsWith(u"**");
             if (marked)
                 face.chop(2);
@@ -139,7 +167,7 @@ private:
     }
 
     QStringView m_letter;
-    const QStringList& m_faces;
+    const DieFaces& m_faces;
     int32_t m_reroll;
     TarCounters& m_context;
 };
@@ -233,11 +261,7 @@ QString Roll(QStringView letter, QStringView diceRange, QStringView diceNumber, 
     const QString y = QString::number(b);
     const QString flags = WithPlaceholders(diceFlags, x, y);
     Grouping grouping = ReadGrouping(flags);
-    const QString range = WithPlaceholders(diceRange, x, y);
-    // A die of a million faces costs as much as a million steps: pay before expanding.
-    if (!EvaluationScope::Spend(RangeListCount(range)))
-        return QStringLiteral("0");
-    const QStringList faces = Faces(range);
+    const DieFaces faces(WithPlaceholders(diceRange, x, y));
     int32_t count = RoundToInt32(EvalExpression(WithPlaceholders(diceNumber, x, y), context));
     if (count <= 0)
         count = 1;
@@ -246,7 +270,9 @@ QString Roll(QStringView letter, QStringView diceRange, QStringView diceNumber, 
         return QStringLiteral("0");
     }
     const KeepRule keep = ReadKeepRule(QStringView(flags).mid(1), count);
-    if (faces.isEmpty()) {
+    if (EvaluationScope::Stopped())
+        return QStringLiteral("0");
+    if (faces.Count() == 0) {
         EvaluationScope::Report(QStringLiteral("Die %1 has no faces").arg(letter));
         return QStringLiteral("0");
     }

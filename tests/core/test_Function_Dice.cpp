@@ -3,6 +3,7 @@
 #include "core/u_Function_Dice.h"
 
 #include "core/u_Function_Expressions.h"
+#include "core/u_Function_Ranges.h"
 #include "core/u_Random.h"
 
 #include <gtest/gtest.h>
@@ -214,7 +215,7 @@ TEST(RollDice, ProblemsAndBounds)
     const Case cases[] = {
         {"", "1", "+", "Die D has no faces"},
         {"1-6", "20000", "+", QString("Die D rolls 20000 dice, more than %1").arg(DiceCountLimit)},
-        {"1-2000000000", "1", "+", QString("Expression needs more than %1 steps").arg(ExpressionWorkLimit)},
+        {"1-2000000000,7", "1", "+", QString("Expression needs more than %1 steps").arg(ExpressionWorkLimit)},
         {"1E300", "2", "*", "No finite value for the roll of D"},
         {"{5/0}", "1", "+", "Division by zero in 5/0"},
     };
@@ -225,6 +226,35 @@ TEST(RollDice, ProblemsAndBounds)
         EXPECT_EQ(result, c.range.startsWith(u'{') ? "5" : "0") << c.range.toStdString();
         EXPECT_EQ(problem, c.problem) << c.range.toStdString();
     }
+}
+
+// A plain span is picked from without expanding it; the same faces listed otherwise are expanded.
+TEST(RollDice, SpansPickTheFacesTheirExpansionHolds)
+{
+    struct Case {
+        const char* span;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"1-6", "1-3,4-6"}, {"6-1", "1,2,3,4,5,6"}, {"0-9", "0-4,5-9"}, {"10-12", "10,11,12"},
+        {"7-7", "7"}, {"1-1000", "1-500,501-1000"}, {"1--3", "-3,-2,-1,0,1"},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            QString rolls[2];
+            for (int listed = 0; listed < 2; ++listed) {
+                TarCounters context;
+                ScriptRandom::Process().SetSeed(seed);
+                const QString range = QString::fromLatin1(listed ? c.listed : c.span);
+                rolls[listed] = RollDice(u"D", range, u"5", QString(QChar(0xA3)), 1, 6, 0, context);
+            }
+            EXPECT_EQ(rolls[0], rolls[1]) << c.span << " seed " << seed;
+        }
+    }
+    TarCounters context;
+    const int32_t huge = RollDice(u"D", u"1-2000000000", u"1", u"+", 1, 6, 0, context).toInt();
+    EXPECT_GE(huge, 1);
+    EXPECT_LE(huge, RangeExpansionLimit);
 }
 
 TEST(RollDice, CountsAreExpressionsOnTheContext)

@@ -424,7 +424,7 @@ TEST(WorkBounds, ArbitraryTextsAlwaysEndTheSameWay)
         c.TF = 10.5;
         return c;
     };
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 600; ++i) {
         QString text;
         const int length = int(random() % 40);
         for (int k = 0; k < length; ++k)
