@@ -4,15 +4,54 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+class TDeck;
+
+// The three windows a deck shows beside the main window.
+enum class DeckView {
+    CardPreview, // the card preview, which also carries the page report
+    Canvas, // the canvas (card 0) view
+    Log, // the deck's log window
+};
+
+// The windows of one deck, made by the window layer and owned by the deck.
+class DeckWindows {
+public:
+    virtual ~DeckWindows() = default;
+    virtual void ShowView(DeckView view, bool show) = 0;
+};
 
 // The main window implements this; without one (batch runs, tests) a headless stand-in keeps
-// the flags and ignores requests to show things.
+// the flags and ignores requests to show things. The deck's operations do nothing by default,
+// so a window (or a test double) overrides only what it shows.
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
 
     // Shows or hides the hint panel of syntax and log lines.
     virtual void ShowHintPanel(bool show) = 0;
+
+    // Makes the card preview, canvas view and log window of a new deck, whose card store
+    // already exists. nullptr when there is no window layer; the deck then shows nothing.
+    virtual std::unique_ptr<DeckWindows> CreateDeckWindows(TDeck& deck);
+
+    // Panel 0 to 2 of the status bar (folder action, file name, build summary).
+    virtual void SetStatusPanelText(int32_t panel, const QString& text);
+    // The caption of the deck's editor tab.
+    virtual void SetDeckCaption(const TDeck& deck, const QString& caption);
+    // The start and end card fields of the build range.
+    virtual void SetRangeStartText(const QString& text);
+    virtual void SetRangeEndText(const QString& text);
+    // The speed button of a deck view put down (true) or up.
+    virtual void SetViewButtonDown(DeckView view, bool down);
+    // Enables the actions that depend on the deck's state (Save, Build, Print ...).
+    virtual void RefreshDeckActions(const TDeck& deck);
+    // The preview panel at the top right: the form's height, the panel's width, and the height
+    // the deck gives it; all in pixels, 0 without a window.
+    virtual int32_t FormHeight() const;
+    virtual int32_t PreviewPanelWidth() const;
+    virtual void SetPreviewPanelHeight(int32_t height);
 
     // Counters take the numbers written next to them as operands (option auto_counters).
     bool AutoCounters = false;

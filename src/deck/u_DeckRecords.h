@@ -1,0 +1,76 @@
+// Small records the deck keeps in its lists for the drawing directives: ICON keys, TRACK line
+// ends, used files, placeholder checksums and image-cache entries.
+//
+// Fields are public and are set by assignment; only the operations that do more than store a
+// value are written out.
+#pragma once
+
+#include "core/u_TAlphaSpec.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+// The data of one ICON key. Offsets are percents of the icon's width and height, the factors
+// percents of its size, the angle in degrees.
+struct TIconData {
+    bool AlphaGiven = false; // the ICON line had an alpha parameter
+    double OffsetX = 0;
+    double WidthFactor = 100;
+    double OffsetY = 0;
+    double HeightFactor = 100;
+    TAlphaSpec Alpha {};
+    double Angle = 0;
+};
+
+// One stored TRACK line end, in pixels. Names are "C" for the centre line and "L" or "R" with a
+// number for the lane boundaries.
+class TTrack {
+public:
+    // Both copies of the end point take (x, y); a new line end is marked.
+    TTrack(QString name, int32_t x, int32_t y, int32_t dx, int32_t dy);
+
+    QString Name;
+    int32_t X;
+    int32_t Y;
+    uint8_t Marked = 1;
+    int32_t EndX;
+    int32_t EndY;
+    int32_t DirectionX; // the section's direction at its end, scaled by the TRACK handler
+    int32_t DirectionY;
+};
+
+// A used file's directive name and script line.
+struct TObjStringInt {
+    QString Text;
+    int32_t Value = 0;
+};
+
+// The CRC-32 of a placeholder image.
+struct TObjDWord {
+    uint32_t Value = 0;
+};
+
+// One entry of the deck's image cache: a decoded copy of an image file as it was at FileTime,
+// either as a 24-bit bitmap ("std" entries) or as a 32-bit bitmap with alpha ("b32" entries).
+class TCacheImg {
+public:
+    // Is24Bit chooses the kind; its bitmap starts empty.
+    explicit TCacheImg(bool is24Bit)
+        : Is24Bit(is24Bit)
+    {
+    }
+
+    // Frees both bitmaps and empties the name and the time.
+    void Clear();
+    // Width x height x 3 summed over the bitmaps present; 0 after Clear.
+    int64_t ByteSize() const;
+
+    bool Is24Bit;
+    QString FileName;
+    QDateTime FileTime;
+    QImage Bitmap; // the 24-bit copy
+    QImage Bitmap32; // the 32-bit copy
+};
