@@ -5,6 +5,7 @@
 #include "u_Function_Sequences.h"
 #include "u_Function_Text.h"
 #include "u_TStringListD.h"
+#include "u_TStringListD_p.h"
 
 #include <algorithm>
 #include <optional>
@@ -26,33 +27,6 @@ TStringListD StrictList(QStringView text, QChar delimiter)
     return list;
 }
 
-bool IsPlatformBlank(QChar c)
-{
-    return c.unicode() <= 32;
-}
-
-// A double-quoted item starting at the quote at p; p ends past the closing quote, or at the end
-// of the text when the quote is never closed.
-QString ReadQuotedItem(QStringView text, qsizetype& p)
-{
-    QString item;
-    ++p;
-    while (p < text.size()) {
-        if (text[p] != kQuote) {
-            item += text[p++];
-            continue;
-        }
-        if (p + 1 < text.size() && text[p + 1] == kQuote) {
-            item += kQuote;
-            p += 2;
-            continue;
-        }
-        ++p;
-        break;
-    }
-    return item;
-}
-
 // The platform string list's comma-text writer: an item holding a blank, a control character,
 // a comma or a double quote (before any NUL) is quoted with its quotes doubled.
 QString WriteCommaText(const QStringList& items)
@@ -63,7 +37,7 @@ QString WriteCommaText(const QStringList& items)
         for (QChar c : item) {
             if (c.unicode() == 0)
                 return false;
-            if (IsPlatformBlank(c) || c == kQuote || c == u',')
+            if (commatext::IsBlank(c) || c == kQuote || c == u',')
                 return true;
         }
         return false;
@@ -72,10 +46,28 @@ QString WriteCommaText(const QStringList& items)
     written.reserve(items.size());
     for (QString item : items) {
         if (needsQuotes(item))
-            item = kQuote + item.replace(kQuote, QStringLiteral("\"\"")) + kQuote;
+            item.replace(kQuote, QStringLiteral("\"\"")).prepend(kQuote).append(kQuote);
         written.append(item);
     }
     return written.join(u',');
+}
+
+// Item column (0-based) of the row read as platform list text at delimiter; none when the row
+// has fewer items.
+std::optional<QString> PlatformListItem(QStringView row, int32_t column, QChar delimiter)
+{
+    std::optional<QString> found;
+    int32_t index = 0;
+    commatext::ForEachItem(
+        row,
+        [&](QStringView item) {
+            if (index++ < column)
+                return false;
+            found = item.toString();
+            return true;
+        },
+        delimiter);
+    return found;
 }
 
 // Item (v - 1) mod count for an integer index text v, the remainder taken non-negative; empty
@@ -117,38 +109,6 @@ QString WithoutTrailingTabs(QStringView line)
 }
 
 } // namespace
-
-QStringList ReadDelimitedText(QStringView text, QChar delimiter)
-{
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0)
-        text = text.left(nul);
-    QStringList items;
-    qsizetype p = 0;
-    const auto skipBlanks = [&] {
-        while (p < text.size() && IsPlatformBlank(text[p]))
-            ++p;
-    };
-    skipBlanks();
-    while (p < text.size()) {
-        if (text[p] == kQuote) {
-            items.append(ReadQuotedItem(text, p));
-        } else {
-            const qsizetype start = p;
-            while (p < text.size() && !IsPlatformBlank(text[p]) && text[p] != delimiter)
-                ++p;
-            items.append(text.mid(start, p - start).toString());
-        }
-        skipBlanks();
-        if (p < text.size() && text[p] == delimiter) {
-            if (p + 1 == text.size())
-                items.append(QString());
-            ++p;
-            skipBlanks();
-        }
-    }
-    return items;
-}
 
 QString CommaItem(QStringView text, int32_t n)
 {
@@ -334,13 +294,15 @@ int32_t DropTrailingFillLines(QStringList& lines, QChar fill)
 QString ColumnOfRows(const QStringList& rows, int32_t column, int32_t limit, QChar delimiter)
 {
     QString result;
+    if (column < 0)
+        return result;
     for (qsizetype r = 1; r < rows.size() && (limit == -1 || r < limit); ++r) {
-        const QStringList items = ReadDelimitedText(rows.at(r), delimiter);
-        if (column < 0 || column >= items.size())
+        const std::optional<QString> item = PlatformListItem(rows.at(r), column, delimiter);
+        if (!item)
             continue;
         if (r != 1)
             result += u'|';
-        result += items.at(column);
+        result += *item;
     }
     return result;
 }

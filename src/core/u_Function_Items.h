@@ -13,13 +13,6 @@
 
 #include <cstdint>
 
-// The platform string list's own delimited-text reader: items end at the delimiter or at any
-// blank or control character outside double quotes, a double-quoted part is one item (doubled
-// quotes inside stand for one), runs of blanks separate like one delimiter, two delimiters in a
-// row give an empty item and a non-blank delimiter at the very end adds one. A NUL character ends
-// the text. With "," it reads exactly as ReadCommaText.
-QStringList ReadDelimitedText(QStringView text, QChar delimiter);
-
 // Items
 
 // Item n (0-based) of the text as a strict list at ","; empty when n is negative or beyond the
@@ -109,8 +102,9 @@ QString StripElementQuotes(QStringView sequence);
 int32_t DropTrailingFillLines(QStringList& lines, QChar fill);
 
 // A sequence of one column: for each row r from 1 (row 0 is the header) while limit is -1 or
-// r < limit, item column (0-based) of the row read with ReadDelimitedText at delimiter, when the
-// row has it, preceded by "|" unless r is 1.
+// r < limit, item column (0-based) of the row read as the platform list text at delimiter (which
+// also splits at blanks and control characters, runs of them counting as one delimiter, and keeps
+// a double-quoted part whole), when the row has it, preceded by "|" unless r is 1.
 QString ColumnOfRows(const QStringList& rows, int32_t column, int32_t limit, QChar delimiter);
 
 // LINKFILL: straightens a record spread over several tab-separated rows into rows as wide as

@@ -1,8 +1,6 @@
 // List items, tokens, FILTER straights and masks, parameter texts and linked-data rows.
 #include "core/u_Function_Items.h"
 
-#include "core/u_TStringListD.h"
-
 #include <limits>
 #include <string>
 
@@ -19,47 +17,6 @@ QString T(const char16_t* text)
 }
 
 } // namespace
-
-TEST(FunctionItems, ReadDelimitedTextAgreesWithTheCommaReader)
-{
-    const char16_t* texts[] = {
-        u"a,b,c",
-        u" a , b ,",
-        u"a,,b",
-        u"a b,c",
-        u"\"x, y\",z",
-        u"\"a\"\"b\",c",
-        u"\"a\"b,c",
-        u"\"open",
-        u"a\tb\r\nc",
-        u"",
-        u" , ",
-    };
-    for (const char16_t* text : texts)
-        EXPECT_EQ(ReadDelimitedText(T(text), u','), ReadCommaText(T(text))) << Str(T(text));
-}
-
-TEST(FunctionItems, ReadDelimitedTextWithOtherDelimiters)
-{
-    struct Case {
-        const char16_t* text;
-        QChar delimiter;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        { u"a;;b;", u';', { "a", "", "b", "" } },
-        { u"a,b;c", u';', { "a,b", "c" } },
-        { u"a b;c", u';', { "a", "b", "c" } },
-        { u"\"x y\";z", u';', { "x y", "z" } },
-        // A blank delimiter collapses like any run of blanks.
-        { u"a\t\tb\t", u'\t', { "a", "b" } },
-        { u"-a-b", u'-', { "", "a", "b" } },
-        { u"", u';', {} },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadDelimitedText(T(c.text), c.delimiter), c.expected) << Str(T(c.text));
-    EXPECT_EQ(ReadDelimitedText(QString(T(u"a;b") + QChar(0) + u";c"), u';'), QStringList({ "a", "b" }));
-}
 
 TEST(FunctionItems, CommaAndDelimitedItems)
 {
@@ -275,6 +232,7 @@ TEST(FunctionItems, SizeUnsetMark)
         { u"1,2,3,4", "1,2,\" 000 \",\" 000 \"" },
         { u"0.5 1 2 3", "0.5,1,\" 000 \",\" 000 \"" },
         { u"\"a b\",1,2,3,4", "\"a b\",1,\" 000 \",\" 000 \",4" },
+        { u"\"a\"\"b\",1,2,3", "\"a\"\"b\",1,\" 000 \",\" 000 \"" },
         { u"1,2,3", "1,2,3" },
     };
     for (const Case& c : cases) {
@@ -340,6 +298,7 @@ TEST(FunctionItems, ColumnOfRows)
     // The platform reader also splits at blanks and collapses tabs.
     EXPECT_EQ(Str(ColumnOfRows({ "h", "a b;c" }, 1, -1, u';')), "b");
     EXPECT_EQ(Str(ColumnOfRows({ "h", "a\t\tb" }, 1, -1, u'\t')), "b");
+    EXPECT_EQ(Str(ColumnOfRows({ "h", "\"a b;c\";d" }, 0, -1, u';')), "a b;c");
 }
 
 TEST(FunctionItems, ReflowTabRows)
