@@ -1,0 +1,556 @@
+// The deck: the whole state of one script tab, from its settings and registries to the card
+// store and windows that show it.
+//
+// Settings are public fields holding their new-deck values; directives assign them directly
+// after the validator has checked the parameters. Operations exist only where storing a value
+// does more: mirroring into the main window, derived values, resets and conversions.
+// Mirroring happens only while UpdateMainForm is on, and never during construction.
+#pragma once
+
+#include "core/u_Function_Colors.h"
+#include "core/u_Function_Expressions.h"
+#include "core/u_Objects.h"
+#include "core/u_TAlphaSpec.h"
+#include "core/u_THImage.h"
+#include "deck/u_DeckRecords.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class DeckWindows;
+class QObject;
+class TDMData;
+enum class DeckView;
+
+// Pixels per inch of the screen for font sizes and screen scaling, the same on every machine
+// so that output does not depend on the display.
+inline constexpr int32_t ScreenPixelsPerInch = 96;
+
+// DEPTH code of 24-bit cards (0 = 4, 1 = 8, 2 = 16, 3 = 24 bits).
+inline constexpr uint8_t Depth24Bit = 3;
+
+// A TRANSFORM quadrilateral: x1, y1 (top left), x2, y2 (top right), x3, y3 (bottom right),
+// x4, y4 (bottom left), in percent of the image's width and height.
+using TTransformQuad = std::array<int32_t, 8>;
+// The quadrilateral that projects nothing.
+inline constexpr TTransformQuad DefaultTransformQuad { 0, 0, 100, 0, 100, 100, 0, 100 };
+
+// One row of the polygon style table of HEXGRID, POLYGON and STAR.
+struct PolygonStyle {
+    int32_t A = 0;
+    int32_t B = 0;
+    int32_t C = 0;
+    uint32_t D = 0;
+    double E = 0;
+};
+inline constexpr int PolygonStyleCount = 52;
+
+// Orders names without regard to case, as the deck's sorted name lists compare them.
+struct NameLessNoCase {
+    bool operator()(const QString& a, const QString& b) const
+    {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    }
+};
+
+class TDeck {
+public:
+    // A deck with every new-deck value: the deck settings as ResetDeckDefaults leaves them and
+    // the pixel sizes as UpdatePixelSizes computes them, the options-dependent values from
+    // DMBase(), the settings keys "usetemp" and "dpi_low" (false when absent), an empty card
+    // store and the deck's windows when the main window makes them. Nothing is mirrored into
+    // the main window while it runs; UpdateMainForm is on when it returns.
+    TDeck();
+    // Frees the windows first (they show the store), then the store and every list.
+    ~TDeck();
+    TDeck(const TDeck&) = delete;
+    TDeck& operator=(const TDeck&) = delete;
+
+    // ---- Resets --------------------------------------------------------------------------
+
+    // The deck settings every validation starts from, in this order: border type and colour,
+    // guide and gap-guide colours, guide count, paper colour, border thickness, mark size and
+    // gap cross size, guideline and gap-guideline kinds, card 6 x 9 cm, page 21 x 29.7 cm,
+    // origin reference size 0 x 0, portrait, FOLD horizontal and no gap adjustment, 300 DPI,
+    // card and canvas depth 24 bits, the HTML expression delimiters ("{" "}" with the option
+    // HtmlExpSingle, else "{{" "}}"), the RTF delimiters "{{" "}}", zoom 100 x 100, PAGE flags
+    // H, V, D, M, U and GAP fill off, no half-page guides, canvas 6 x 9 cm, margins -1, gaps 0,
+    // unit cm, odd and even margin offsets 0, FACTORS 1, no page edge colour ("#FFFFFF"), edge
+    // widths 0, no PAGEBREAK range. Pixel sizes are left to UpdatePixelSizes.
+    void ResetDeckDefaults();
+
+    // Everything a validation resets before its passes: ResetDeckDefaults, then the pixel
+    // sizes; Dpi 75 when LowDpi and lowResolutionRun are both on; the settings keys "usetemp"
+    // and "dpi_low" read again; Validated, Built and ValidationErrors off; the canvas view
+    // hidden (read CanvasShown first to restore it); Cards, ScriptCards, AutoRangeLast 0 and
+    // AutoRangeExpr "0"; RENDER range, flag and list, RANGE offset, CANVAS range and flags,
+    // CANVASWORK range cleared; BaseRange from the options; ORIGIN offsets 0 and percentages
+    // 100, OVERSAMPLE 1, CORRECTION on; PAGE's no-border range, PRINT modes and COMPARE script
+    // cleared; COLOR texts, TRANSFORM, the last BEZIER and HasHtmlText back to new; the last
+    // drawn rectangle 0 and marked set; every FONT setting, the LAYER settings (but Drawn and
+    // LayerTarget), the GRADIENTS settings, the SAVEGIFA settings, THREADS, STORE, TABLE, the
+    // form-field font, FRAMEREC (from the options), LINKADO, LINKENCODE and LINKENCCSV back to
+    // new; the LINKMULTI copy list and the HTMLIMAGE entries emptied; the counters reset with
+    // PlainCounters the opposite of the main window's AutoCounters.
+    // The working lines are set apart (SetWorkLines); the script folder is the validator's.
+    void ResetForValidation(bool lowResolutionRun);
+
+    // The working lines of a validation: the script's lines with each no-break space (code
+    // 160) turned into a blank, and LineOrigins "1" to n.
+    void SetWorkLines(const QStringList& scriptLines);
+
+    // The settings that every card of a build starts from: the FONT flags F, C, R, P, O, D, G,
+    // Z, A, X, Y, L, the arc kind and circular spacing; the BEZIERS chain and the last BEZIER;
+    // HTMLFONTSTEP (its decrement from the option FontMultiStep), the shared HTML font size and
+    // the smallest HTMLFONT size; ORIGIN offsets and percentages; the BRUSH flags; the GRADIENTS
+    // settings; the layer slot; the card depth; LIMIT and TEXTLIMIT; CMYK, JPEG and PNGCOMP
+    // settings; BASERANGE (from the option BaseRangeOn), the RANGE offset and the loop steps.
+    void ResetCardStartSettings();
+
+    // The link settings as a new deck has them, which the LINK pass that resets the link
+    // options starts from; also empties LinkMultiFields and LinkCopies.
+    void ResetLinkSettings();
+
+    // Counters A to J and AA to JJ cleared (limit 2147483647), D the standard die, position
+    // values, card and frame numbers 0, PlainCounters off.
+    void ResetCounters();
+
+    // Card and canvas sizes in pixels at Dpi: cm / 2.54 x Dpi, rounded half to even. A zero or
+    // negative size or resolution gives 0 pixels.
+    void UpdatePixelSizes();
+    // Scales the card size by ZoomX and ZoomY percent (called once after the directive check).
+    void ApplyZoomToCardSize();
+
+    // ---- State flags and the main window -------------------------------------------------
+
+    // Stores Modified and CanSave; a modification also clears Validated and Built.
+    void SetModified(bool modified);
+    void SetValidatedBuilt(bool validated, bool built);
+    // Each stores its flag and has the main window refresh the deck's actions.
+    void SetCanSave(bool canSave);
+    void SetValidated(bool validated);
+    void SetBuilt(bool built);
+
+    // Store the shown flag, set the view's speed button to match and show or hide the window
+    // when the deck has one.
+    void ShowCardPreview(bool show);
+    void ShowCanvasView(bool show);
+    void ShowLog(bool show);
+
+    // Mirrored: status panel 0 "Open folder" (empty for an empty name), panel 1 the full name,
+    // the tab caption the name without its folder.
+    void SetFileName(const QString& fileName);
+    // Mirrored into status panel 2.
+    void SetBuildStatusText(const QString& text);
+    // Mirrored into the start and end card fields.
+    void SetRangeStart(int32_t card);
+    void SetRangeEnd(int32_t card);
+    // Mirrored only: the preview panel's height becomes the smaller of the form height - 300
+    // and the panel width x CardHeight / CardWidth, rounded, and never below 0; nothing for a
+    // card without width.
+    void AdjustPreviewPanel();
+
+    // ---- Render list ---------------------------------------------------------------------
+
+    // Appends name|RangeStart|RangeEnd|RenderRange; returns the new entry's index.
+    int32_t AddRender(const QString& name);
+    // Item 0 of the entry; empty for an index out of range.
+    QString GetRenderName(int32_t index) const;
+    // Items 1 and 2 as integers (each 0 when not an integer); (0, 0) for an entry with fewer
+    // than three items or an index out of range.
+    QPoint GetRenderBounds(int32_t index) const;
+    // Item 3; empty when missing.
+    QString GetRenderRange(int32_t index) const;
+    // "name (start, end) range", or "name (start, end)" when the range is empty.
+    QString RenderCaption(int32_t index) const;
+    void ClearRenderList() { RenderList.clear(); }
+
+    // ---- Computed settings ---------------------------------------------------------------
+
+    // The oversampled bitmap sizes: pixel size x Oversample, rounded half to even.
+    int64_t CardWidthPx() const;
+    int64_t CardHeightPx() const;
+    int64_t CanvasWidthPx() const;
+    int64_t CanvasHeightPx() const;
+    // EDGE type, tip and join all 0: the ordinary pen serves.
+    bool IsPlainPen() const { return EdgeType == 0 && EdgeTip == 0 && EdgeJoin == 0; }
+    // "CM", "MM", "INCH" in any case set Units to 0, 1, 2 and give true; other texts give
+    // false and leave Units.
+    bool ParseUnit(QStringView text);
+    // Empties the four FOLD texts.
+    void ClearFold();
+
+    // ---- Geometry (u_TDeck_Geometry.cpp) -------------------------------------------------
+    // Coordinates are in the script's unit; canvas chooses the canvas (card 0) instead of the
+    // card. Conversions apply ORIGIN, ZOOM, the resolution (through the pixel size), the unit
+    // and OVERSAMPLE, in that order. A zero or negative card or canvas size, zero pixel size,
+    // zero OVERSAMPLE, ZOOM or ORIGIN percentage gives 0 instead of dividing by it.
+
+    int32_t UnitsToPixelsX(bool canvas, double x) const;
+    int32_t UnitsToPixelsY(bool canvas, double y) const;
+    double UnitsToExactPixelsX(bool canvas, double x) const;
+    double UnitsToExactPixelsY(bool canvas, double y) const;
+    // Lengths take no ORIGIN offset.
+    int32_t LengthToPixelsX(bool canvas, double length) const;
+    int32_t LengthToPixelsY(bool canvas, double length) const;
+    // Card pixels back to a length in script units, zoom divided out.
+    double PixelsToUnitsX(int32_t pixels) const;
+    double PixelsToUnitsY(int32_t pixels) const;
+
+    // A coordinate text in script units. "%" terms are shares of the reference size: the
+    // canvas while DrawTarget is 1 (zoom not divided out), else the ORIGIN size when set, else
+    // the card. Counters used in the text advance.
+    double CoordTextToUnitsX(QStringView text);
+    double CoordTextToUnitsY(QStringView text);
+    int32_t CoordTextToPixelsX(QStringView text, bool canvas);
+    int32_t CoordTextToPixelsY(QStringView text, bool canvas);
+    int32_t LengthTextToPixelsX(QStringView text, bool canvas);
+    int32_t LengthTextToPixelsY(QStringView text, bool canvas);
+
+    // The coordinate text evaluated with a percentage scale (100 = none), a zoom and the
+    // reference size in cm: each "%" term becomes that share of the reference in script units
+    // (only the first scaled, each divided by zoom / 100); when no term was scaled, the result
+    // is. A "%" in first position has an empty operand (0).
+    double EvalCoordinateText(QStringView text, double percent, double zoom, double reference);
+
+    // The font size for the bitmap's font: a point size at Dpi on the fixed screen, or with a
+    // trailing "%" that share of the card's (canvas's while DrawTarget is 1) pixel height,
+    // divided by OriginPercentX / 100; then times ZoomX / 100 and Oversample.
+    double EvalFontSize(QStringView text);
+    // Pixels at Dpi as pixels on the screen.
+    double ScaleToScreen(double pixels) const;
+
+    // ---- Script, files and main-window binding -------------------------------------------
+    QString FileName;
+    QString WorkFile; // expanded script copy for a THREADS build; empty with one thread
+    QString Folder; // relative file names resolve against it
+    QString ZipFolder; // where a zipped script was unpacked
+    QString OutputFolder; // "/OUTPUT=" of the command line
+    QString InputIniFile; // INPUT values file; empty: the script's own
+    QString BuildStatusText;
+    QObject* Editor = nullptr; // the tab's script editor, not owned
+    QObject* TabSheet = nullptr; // its tab page, not owned
+    QStringList WorkLines; // the working (expanded) script lines
+    QStringList LineOrigins; // per working line, its script line number as text
+    // Setters mirror into the main window. Off while the constructor runs, on after it.
+    bool UpdateMainForm = false;
+    bool UseTempFolder = false; // settings key "usetemp": HTML and RTF work files go to the temporary folder
+    bool LowDpi = false; // settings key "dpi_low"
+
+    // ---- State flags ---------------------------------------------------------------------
+    bool Modified = false;
+    bool CanSave = false;
+    bool Validated = false;
+    bool Built = false;
+    bool PreviewShown = false;
+    bool CanvasShown = false;
+    bool LogShown = false;
+    bool ValidationErrors = false;
+
+    // ---- Cards and ranges ----------------------------------------------------------------
+    int32_t Cards = 0;
+    bool CardsFixed = false; // CARDS gave the number
+    int32_t LinkedCards = 0;
+    int32_t LastLinkedCards = 0;
+    bool StoreLoaded = false;
+    bool HasSaveLine = false;
+    int32_t LastCard = 0; // open ranges expand against it
+    int32_t ScriptCards = 0; // highest card before page-filling cards
+    int32_t AutoRangeLast = 0;
+    QString AutoRangeExpr;
+    int32_t RangeStart = 1;
+    int32_t RangeEnd = 1;
+    int32_t UserRangeStart = 0; // typed by the user; 0: not set
+    int32_t UserRangeEnd = 0;
+    QString RenderRange;
+    bool RenderUsed = false;
+    QStringList RenderList; // name|start|end|range
+    int32_t RangeOffset = 0;
+    uint8_t BaseRange = 1; // 0 not given, 1 ON, 2 OFF
+    QString CanvasRange;
+    bool CanvasCenterH = false;
+    bool CanvasCenterV = false;
+    QString CanvasWorkRange;
+    int32_t LoopSteps = 0;
+    QString SelectState; // one character per open SELECT level
+    bool HasSaveOrMerge = false; // the pre-scan met SAVE or LABELMERGE
+    bool AutoCycleBuild = false; // SECTION flag A
+    bool CycleBuildRunning = false;
+
+    // ---- Geometry: sizes in cm whatever the unit -----------------------------------------
+    double CardWidth = 6.0;
+    double CardHeight = 9.0;
+    int32_t CardPixelWidth = 709; // at Dpi, without oversampling
+    int32_t CardPixelHeight = 1063;
+    double CanvasWidth = 6.0;
+    double CanvasHeight = 9.0;
+    int32_t CanvasPixelWidth = 709;
+    int32_t CanvasPixelHeight = 1063;
+    double OriginX = 0; // script units
+    double OriginY = 0;
+    double OriginWidth = 0; // cm; 0: the card's
+    double OriginHeight = 0;
+    double OriginPercentX = 100;
+    double OriginPercentY = 100;
+    int32_t Dpi = 300;
+    double ZoomX = 100;
+    double ZoomY = 100;
+    double Oversample = 1.0;
+    uint8_t Units = 0; // 0 cm, 1 mm, 2 inch
+    int32_t DrawTarget = 0; // 1: the canvas or work bitmap
+    bool Correction = true;
+
+    // ---- Page, border and print layout (cm) ----------------------------------------------
+    double PageWidth = 21.0;
+    double PageHeight = 29.7;
+    bool Portrait = true;
+    double MarginLeft = -1; // -1: the standard margin of 1 cm
+    double MarginRight = -1;
+    double MarginTop = -1;
+    double MarginBottom = -1;
+    double MarginOddX = 0;
+    double MarginOddY = 0;
+    double MarginEvenX = 0;
+    double MarginEvenY = 0;
+    double GapX = 0;
+    double GapY = 0;
+    bool GapLine = false;
+    bool GapFill = false;
+    uint8_t GapGuideType = 0; // a GuideType code
+    QString GapGuideColor = QStringLiteral("#000000");
+    QString GapCrossSize;
+    bool PageCenterH = false;
+    bool PageCenterV = false;
+    bool PageMirrorMargins = false; // flag M
+    bool PageCenterIgnoreEdges = false; // flag D
+    bool PageEdgesOverGuides = false; // flag U
+    bool PageNoGuidesEven = false;
+    bool PageNoGuidesOdd = false;
+    uint8_t PageGuideHalf = 0; // 0 none, 1 top, 2 bottom, 3 left, 4 right
+    QString PageColor = QStringLiteral("#FFFFFF"); // or one per page, "|"-separated
+    QString NoBorderRange;
+    bool PageEdgeSet = false;
+    QString PageEdgeColor = QStringLiteral("#FFFFFF");
+    double PageEdgeLeft = 0;
+    double PageEdgeRight = 0;
+    double PageEdgeTop = 0;
+    double PageEdgeBottom = 0;
+    QString PageBreakRange;
+    uint8_t BorderType = 0; // 0 RECTANGLE, 1 ROUNDED, 2 MARK, 3 NONE
+    TColor BorderColor = 0x000000;
+    QString BorderThickness; // expressions
+    QString MarkSize;
+    // 0 NONE, 1 SOLID, 2 DOTTED, 3 DASHED, 4 MARK, 5 MARKDOT, 6 MARKDASH, 7 CROSS, 8 CROSSDOT,
+    // 9 CROSSDASH, 10 LINE, 11 LINEDOT, 12 LINEDASH
+    uint8_t GuideType = 0;
+    QString GuideColor = QStringLiteral("#000000");
+    double GuideOffsetX = 0;
+    double GuideOffsetY = 0;
+    double GuideGapX = 0;
+    double GuideGapY = 0;
+    double GuideThickness = 0;
+    int32_t GuideCount = 0;
+    QString FoldFront; // "|"-joined over the FOLD lines
+    QString FoldBack;
+    QString FoldCounts;
+    QString FoldFlags;
+    bool FoldHorizontal = true;
+    bool FoldAdjustGap = false;
+    bool PrintDuplex = false;
+    bool PrintFold = false;
+    bool PrintCompare = false;
+    QString CompareScript;
+
+    // ---- Drawing state -------------------------------------------------------------------
+    // 0 explicit colour, 1 TOPLEFT, 2 TOPRIGHT, 3 BOTTOMLEFT, 4 BOTTOMRIGHT, 5 CENTER, 6 NULL
+    uint8_t ChromaKeyMode = 1;
+    std::vector<TColor> ChromaColors { 0xFFFFFF };
+    std::vector<int32_t> ChromaLevels { 0 };
+    std::vector<TColor> TextKeyColors { 0xFFFFFF };
+    std::vector<int32_t> TextKeyLevels { 0 };
+    uint8_t EdgeType = 0; // 0 SOLID, 1 DASH, 2 DOT, 3 DASHDOT, 4 DASHDOTDOT, 5 CUSTOM, 6 INSIDE
+    uint8_t EdgeTip = 0; // 0 ROUND, 1 SQUARE, 2 FLAT
+    uint8_t EdgeJoin = 0; // 0 ROUND, 1 BEVEL, 2 MITER
+    QString EdgePattern;
+    bool EdgeNull = false;
+    uint8_t BrushStyle = 0; // 0 SOLID/CUSTOM, 2 HORIZONTAL ... 7 CROSS
+    QImage BrushBitmap; // BRUSH CUSTOM image; null when none
+    bool BrushRelative = false;
+    bool BrushTransparent = false;
+    bool BrushProportional = false;
+    uint8_t ImageFilter = 2; // 2 LINEAR
+    uint8_t ImageBlend = 0; // 0 SOLID
+    QString ImageMask;
+    QString ImageColor;
+    QString ImageBriConSat;
+    EdgeRect TextRect;
+    EdgeRect LastDrawnRect;
+    bool LastDrawnRectSet = false;
+    TTransformQuad TransformQuad = DefaultTransformQuad;
+    std::vector<QPoint> PolyPoints;
+    bool BezierFirst = true;
+    int32_t BezierX = 0;
+    int32_t BezierY = 0;
+    int32_t BezierHandleX = 0;
+    int32_t BezierHandleY = 0;
+    std::array<int32_t, 8> LastBezier {}; // start, two handles, end
+    bool HasHtmlText = false;
+    std::array<PolygonStyle, PolygonStyleCount> PolygonStyles;
+
+    // ---- Font state ----------------------------------------------------------------------
+    QString FontColor = QStringLiteral("#000000");
+    QString FontBackColor = QStringLiteral("#FFFFFF");
+    int32_t FontOutlineX = 0;
+    int32_t FontOutlineY = 0;
+    int32_t FontStepX = 3;
+    int32_t FontStepY = 3;
+    double FontCharSpace = 0.0; // pixels between characters of circular text
+    uint8_t FontArc = 0; // 0 circle, 1 three quarters, 2 half, 3 quarter
+    bool FontCircleJustify = true;
+    bool FontTransparent = false;
+    bool FontTransparentText = false;
+    bool FontNoClip = false;
+    bool FontNoClipArea = false;
+    bool FontVertical = false;
+    bool FontCircular = false;
+    bool FontCircularReversed = false;
+    bool FontOnBezier = false;
+    bool FontFit = false;
+    bool FontDiagonalDown = false;
+    bool FontDiagonalUp = false;
+    bool FontGradientOnText = false;
+    bool FontShrink = false;
+    bool FontStretch = false;
+    bool FontFlagL = false;
+
+    // ---- Layer state ---------------------------------------------------------------------
+    int32_t LayerOffsetX = 0; // pixels
+    int32_t LayerOffsetY = 0;
+    double LayerAngle = 0.0;
+    QString LayerName;
+    double LayerWidth = 100.0; // percent
+    double LayerHeight = 100.0;
+    TAlphaSpec LayerAlpha;
+    bool Drawn = false;
+    int32_t LayerTarget = 2; // 2 card layer, 3 canvas layer
+    std::map<QString, TObjLayer, NameLessNoCase> Layers;
+
+    // ---- GRADIENTS and COLORS ------------------------------------------------------------
+    QString GradientMap;
+    double GradientCompression = 1.0;
+    double GradientRotation = 0.0;
+    uint8_t GradientMode = 0; // 0 N, 1 F, 2 M, 3 A, 4 P
+    QPoint GradientPoint; // pixels
+    double GradientFactor = 1.0;
+    double GradientTwist = 0.0;
+    double GradientScatter = 0.0;
+    double GradientPointX = 0.5; // fractions of the width and height
+    double GradientPointY = 0.5;
+    QString LastColor = QStringLiteral("#000000");
+    QString ColorVarZ = QStringLiteral("#000000");
+    QString ColorVarY = QStringLiteral("#000000");
+    QString ColorVarX = QStringLiteral("#000000");
+    QString ColorVarW = QStringLiteral("#000000");
+    QString ColorVarV = QStringLiteral("#000000");
+
+    // ---- HTML and RTF --------------------------------------------------------------------
+    double HtmlBackFactor = 1.0;
+    double HtmlFontFactor = 1.0;
+    double HtmlSpaceFactor = 1.0;
+    double HtmlFontStep = 1.0;
+    int32_t HtmlAdjustMulti = 1;
+    int32_t HtmlWidthMin = 0;
+    QString HtmlLanguage;
+    double HtmlFixedSize = 0.0; // 0: not yet known
+    int32_t MinHtmlFontSize = 2147483647;
+    QString HtmlExprStart = QStringLiteral("{");
+    QString HtmlExprEnd = QStringLiteral("}");
+    QString RtfExprStart = QStringLiteral("{{");
+    QString RtfExprEnd = QStringLiteral("}}");
+    QString HtmlMarginUnitH = QStringLiteral("%");
+    QString HtmlMarginUnitV = QStringLiteral("%");
+    TListHImage HtmlImages;
+
+    // ---- Output --------------------------------------------------------------------------
+    QString GifFile;
+    int32_t GifDelay = 1000;
+    bool GifOnePalette = false;
+    bool GifPacked = false;
+    bool GifTransparent = false;
+    QString GifTransColor = QStringLiteral("#FFFFFF");
+    bool Cmyk = false;
+    QString CmykProfile;
+    uint8_t JpegColorSpace = 0; // 0 AUTO, 1 GRAY, 2 RGB, 3 CMYK, 4 YCBCR, 5 YCBCRK, 6 YCCK
+    int32_t JpegQuality = 80;
+    bool PngCompressionSet = false;
+    int32_t PngCompression = 7;
+    uint8_t PngFilter = 1; // 0 NONE, 1 SUB, 2 UP, 3 AVERAGE, 4 PAETH
+    uint8_t CardDepth = Depth24Bit;
+    uint8_t CanvasDepth = Depth24Bit;
+    int32_t Threads = 1;
+    bool StoreCards = true;
+    bool OpenTable = false;
+    bool AutoLimit = false;
+    bool AutoTextLimit = false;
+    bool AutoHtmlTextLimit = false;
+    QString FieldFontName = QStringLiteral("Arial");
+    int32_t FieldFontSize = 10;
+    TColor FieldFontColor = 0x000000;
+    TColor FieldBackColor = 0xFFFFFF;
+    int32_t FrameRecursion = 2;
+    bool LabelMerge = false;
+    QStringList TempFiles; // deleted after the build
+    // Decoded image files by "std"/"b32" + name + time; keys unique without regard to case.
+    std::map<QString, TCacheImg, NameLessNoCase> ImageCache;
+
+    // ---- Linked data ---------------------------------------------------------------------
+    QChar LinkSeparator = u',';
+    QString LinkNewLine = QStringLiteral("\\13\\");
+    QString LinkTab;
+    QString LinkTrue = QStringLiteral("True");
+    QString LinkFalse = QStringLiteral("False");
+    QStringList LinkMultiFields;
+    bool LinkMultiOff = true;
+    bool LinkRandom = false;
+    bool LinkAdo = false;
+    QString LinkEncode = QStringLiteral("\",;[]{}");
+    QString LinkEncodeCsv;
+    QStringList LinkCopies; // per card "-1" or the number of an identical card
+    bool LinkUni = true;
+    bool LinkFont = false;
+    bool LinkAuto = false;
+    bool LinkTrim = true;
+    bool LinkMulCopy = true;
+    int32_t LinkFill = 0; // LINKFILL columns; 0 off
+    uint8_t LinkCsvEncoding = 0; // 0 ANSI, 1 UTF7, 2 UTF8, 3 UTF16, 4 UTF16BE
+
+    // ---- Counters, tracks and owned objects ----------------------------------------------
+    TarCounters Counters;
+    std::vector<TTrack> Tracks;
+    // The card store, then the windows bound to it: declared in this order so that the
+    // windows go first.
+    std::unique_ptr<TDMData> Store;
+    std::unique_ptr<DeckWindows> Windows; // null without a window layer
+    // The frame store (Frames) and the DISPLAY items join with their own units.
+
+private:
+    struct ValuesOnly { };
+    // Initialisers only: no store, windows, settings or options.
+    explicit TDeck(ValuesOnly);
+    // A deck holding every initialiser's value, which the resets copy from.
+    static const TDeck& NewValues();
+
+    void ShowView(DeckView view, bool& shown, bool show);
+    // Entry index split at "|"; empty for an index out of range.
+    QStringList RenderItems(int32_t index) const;
+    void ReadSettingsKeys();
+};
