@@ -6,6 +6,8 @@
 #include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
 #include "deck/u_DMData.h"
+#include "deck/u_TDisplayData.h"
+#include "frames/u_TListFrame.h"
 
 #include <QFileInfo>
 
@@ -44,10 +46,17 @@ TDeck::TDeck()
     // The windows are bound to the store as they are made, so the store comes first.
     Store = std::make_unique<TDMData>();
     Windows = MainWindow().CreateDeckWindows(*this);
+    Frames = std::make_unique<TListFrame>();
     UpdateMainForm = true;
 }
 
 TDeck::~TDeck() = default;
+
+void TDeck::ClearFrameSnaps()
+{
+    if (Frames)
+        Frames->ClearSnaps();
+}
 
 const TDeck& TDeck::NewValues()
 {

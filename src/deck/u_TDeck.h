@@ -29,6 +29,8 @@
 class DeckWindows;
 class QObject;
 class TDMData;
+class TDisplayData;
+class TListFrame;
 enum class DeckView;
 
 // Pixels per inch of the screen for font sizes and screen scaling, the same on every machine
@@ -99,7 +101,8 @@ public:
     // drawn rectangle 0 and marked set; every FONT setting, the LAYER settings (but Drawn and
     // LayerTarget), the GRADIENTS settings, the SAVEGIFA settings, THREADS, STORE, TABLE, the
     // form-field font, FRAMEREC (from the options), LINKADO, LINKENCODE and LINKENCCSV back to
-    // new; the LINKMULTI copy list and the HTMLIMAGE entries emptied; the counters reset with
+    // new; the LINKMULTI copy list, the HTMLIMAGE entries, the DISPLAY items and the frames'
+    // snapped sections emptied (the frames stay); the counters reset with
     // PlainCounters the opposite of the main window's AutoCounters.
     // The working lines are set apart (SetWorkLines); the script folder is the validator's.
     void ResetForValidation(bool lowResolutionRun);
@@ -540,7 +543,13 @@ public:
     // windows go first.
     std::unique_ptr<TDMData> Store;
     std::unique_ptr<DeckWindows> Windows; // null without a window layer
-    // The frame store (Frames) and the DISPLAY items join with their own units.
+    // The frame store, for the deck's whole life.
+    std::unique_ptr<TListFrame> Frames;
+    // DISPLAY sheets under their image file names, in script order; emptied at each validation.
+    std::vector<std::pair<QString, std::unique_ptr<TDisplayData>>> DisplayItems;
+
+    // Discards the space snapped sections took from frames (at each validation and build).
+    void ClearFrameSnaps();
 
 private:
     struct ValuesOnly { };

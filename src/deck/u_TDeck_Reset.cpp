@@ -5,6 +5,8 @@
 // initialisers, so the new-deck values are written down once, in the header.
 #include "u_TDeck.h"
 
+#include "deck/u_TDisplayData.h"
+
 #include "core/u_DMBase.h"
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Settings.h"
@@ -68,6 +70,8 @@ void TDeck::ResetForValidation(bool lowResolutionRun)
     SetValidatedBuilt(false, false);
     ValidationErrors = false;
     ShowCanvasView(false);
+    ClearFrameSnaps();
+    DisplayItems.clear();
 
     CopyFields(*this, values, &TDeck::Cards, &TDeck::ScriptCards, &TDeck::AutoRangeLast, &TDeck::RenderRange,
         &TDeck::RenderUsed, &TDeck::RenderList, &TDeck::RangeOffset, &TDeck::CanvasRange,
