@@ -40,7 +40,10 @@ Grouping ReadGrouping(QStringView flags)
     }
 }
 
-bool IsConcatenation(Grouping grouping) { return grouping == Grouping::Concatenate || grouping == Grouping::Distinct; }
+bool IsConcatenation(Grouping grouping)
+{
+    return grouping == Grouping::Concatenate || grouping == Grouping::Distinct;
+}
 
 struct KeepRule {
     bool highest = true;
@@ -71,7 +74,8 @@ QString WithPlaceholders(QStringView text, const QString& x, const QString& y)
 std::optional<int32_t> ReadSpanEnd(QStringView text, bool allowMinus)
 {
     const QStringView digits = allowMinus && text.startsWith(u'-') ? text.mid(1) : text;
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (digits.isEmpty()
+        || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     return TryStrToInt(text);
 }
@@ -88,7 +92,8 @@ public:
         const auto b = dash > 0 ? ReadSpanEnd(QStringView(range).mid(dash + 1), true) : std::nullopt;
         if (a && b) {
             m_spanLow = std::min(*a, *b);
-            m_count = int32_t(std::min<int64_t>(int64_t(std::max(*a, *b)) - m_spanLow + 1, RangeExpansionLimit));
+            m_count
+                = int32_t(std::min<int64_t>(int64_t(std::max(*a, *b)) - m_spanLow + 1, RangeExpansionLimit));
             return;
         }
         // Expanding costs a unit of work per face: pay before expanding.
@@ -99,7 +104,10 @@ public:
     }
 
     int32_t Count() const { return m_count; }
-    QString At(int32_t index) const { return m_list.isEmpty() ? QString::number(m_spanLow + index) : m_list.at(index); }
+    QString At(int32_t index) const
+    {
+        return m_list.isEmpty() ? QString::number(m_spanLow + index) : m_list.at(index);
+    }
 
 private:
     QStringList m_list;
@@ -121,7 +129,10 @@ public:
 class DieRoller {
 public:
     DieRoller(QStringView letter, const DieFaces& faces, int32_t reroll, TarCounters& context)
-        : m_letter(letter), m_faces(faces), m_reroll(reroll), m_context(context)
+        : m_letter(letter)
+        , m_faces(faces)
+        , m_reroll(reroll)
+        , m_context(context)
     {
     }
 
@@ -151,7 +162,9 @@ private:
             return face;
         const QStringView value = QStringView(face).chopped(2);
         if (t_explosionDepth >= DiceExplosionLimit) {
-            EvaluationScope::Report(QStringLiteral("Die %1 explodes more than %2 times in a row").arg(m_letter).arg(DiceExplosionLimit));
+            EvaluationScope::Report(QStringLiteral("Die %1 explodes more than %2 times in a row")
+                                        .arg(m_letter)
+                                        .arg(DiceExplosionLimit));
             return value.toString();
         }
         exploding = true;
@@ -175,8 +188,7 @@ private:
 // Which values stay when the dice beyond the kept count are dropped one by one, each time the
 // first lowest (keeping the highest) or the first highest (keeping the lowest): the dropped ones
 // lead the values stably sorted by that order.
-template <typename Key>
-std::vector<bool> KeptValues(const std::vector<Key>& keys, const KeepRule& keep)
+template <typename Key> std::vector<bool> KeptValues(const std::vector<Key>& keys, const KeepRule& keep)
 {
     const size_t count = keys.size();
     const size_t kept = keep.count <= 0 ? 0 : std::min<size_t>(size_t(keep.count), count);
@@ -185,7 +197,8 @@ std::vector<bool> KeptValues(const std::vector<Key>& keys, const KeepRule& keep)
         return mask;
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keep.highest ? keys[a] < keys[b] : keys[b] < keys[a]; });
+    std::stable_sort(order.begin(), order.end(),
+        [&](size_t a, size_t b) { return keep.highest ? keys[a] < keys[b] : keys[b] < keys[a]; });
     for (size_t i = 0; i < count - kept; ++i)
         mask[order[i]] = false;
     return mask;
@@ -251,11 +264,12 @@ QString Combined(const QStringList& values, Grouping grouping, const KeepRule& k
 
 bool AllIntegers(const QStringList& values)
 {
-    return std::all_of(values.begin(), values.end(), [](const QString& v) { return TryStrToInt(v).has_value(); });
+    return std::all_of(
+        values.begin(), values.end(), [](const QString& v) { return TryStrToInt(v).has_value(); });
 }
 
-QString Roll(QStringView letter, QStringView diceRange, QStringView diceNumber, QStringView diceFlags, int32_t a,
-    int32_t b, int32_t reroll, TarCounters& context)
+QString Roll(QStringView letter, QStringView diceRange, QStringView diceNumber, QStringView diceFlags,
+    int32_t a, int32_t b, int32_t reroll, TarCounters& context)
 {
     const QString x = QString::number(a);
     const QString y = QString::number(b);
@@ -266,7 +280,8 @@ QString Roll(QStringView letter, QStringView diceRange, QStringView diceNumber, 
     if (count <= 0)
         count = 1;
     if (count > DiceCountLimit) {
-        EvaluationScope::Stop(QStringLiteral("Die %1 rolls %2 dice, more than %3").arg(letter).arg(count).arg(DiceCountLimit));
+        EvaluationScope::Stop(
+            QStringLiteral("Die %1 rolls %2 dice, more than %3").arg(letter).arg(count).arg(DiceCountLimit));
         return QStringLiteral("0");
     }
     const KeepRule keep = ReadKeepRule(QStringView(flags).mid(1), count);
@@ -293,12 +308,13 @@ QString Roll(QStringView letter, QStringView diceRange, QStringView diceNumber, 
 
 } // namespace
 
-QString RollDice(QStringView letter, QStringView diceRange, QStringView diceNumber, QStringView diceFlags, int32_t a,
-    int32_t b, int32_t reroll, TarCounters& context, QString* error)
+QString RollDice(QStringView letter, QStringView diceRange, QStringView diceNumber, QStringView diceFlags,
+    int32_t a, int32_t b, int32_t reroll, TarCounters& context, QString* error)
 {
     const EvaluationScope scope;
-    const QString result = EvaluationScope::Stopped() ? QStringLiteral("0")
-                                                      : Roll(letter, diceRange, diceNumber, diceFlags, a, b, reroll, context);
+    const QString result = EvaluationScope::Stopped()
+        ? QStringLiteral("0")
+        : Roll(letter, diceRange, diceNumber, diceFlags, a, b, reroll, context);
     if (error)
         *error = scope.NewProblem();
     return result;

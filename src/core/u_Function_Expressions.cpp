@@ -36,7 +36,8 @@ void SetProblem(const QString& problem)
 bool IsOperandChar(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || u == u'%' || u == u'.' || (u >= u'A' && u <= u'J') || (u >= u'a' && u <= u'j');
+    return (u >= u'0' && u <= u'9') || u == u'%' || u == u'.' || (u >= u'A' && u <= u'J')
+        || (u >= u'a' && u <= u'j');
 }
 
 bool IsAsciiLetter(QChar c)
@@ -45,7 +46,10 @@ bool IsAsciiLetter(QChar c)
     return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
-bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool IsDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 // An optional "-" and digits with at most one ".": such a text reads the same with or without
 // the rewriting passes, so it skips them.
@@ -85,7 +89,10 @@ QString Spliced(QStringView before, QStringView middle, QStringView after)
     return out;
 }
 
-bool IsLetter(QChar c, QChar upper) { return c == upper || c.unicode() == upper.unicode() + 32; }
+bool IsLetter(QChar c, QChar upper)
+{
+    return c == upper || c.unicode() == upper.unicode() + 32;
+}
 
 // Counter letters are found in either case: dice may put lower-case faces into the text.
 qsizetype IndexOfLetter(QStringView text, QChar upper)
@@ -126,17 +133,26 @@ QString WithoutExponent(const QString& general)
 
 // ---- Counters
 
-QChar CounterLetter(int index) { return QChar(char16_t(u'A' + index)); }
+QChar CounterLetter(int index)
+{
+    return QChar(char16_t(u'A' + index));
+}
 
-int32_t WrappingAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-double WrappingAdd(double a, double b) { return a + b; }
+int32_t WrappingAdd(int32_t a, int32_t b)
+{
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
+double WrappingAdd(double a, double b)
+{
+    return a + b;
+}
 
 // What every use of a counter ends with, after its value was written.
-template <typename Number>
-void FinishUse(CounterRecord<Number>& counter, QStringView asGiven)
+template <typename Number> void FinishUse(CounterRecord<Number>& counter, QStringView asGiven)
 {
     counter.Value = WrappingAdd(counter.Value, counter.Increment);
-    const bool passed = counter.Increment >= 0 ? counter.Value >= counter.Limit : counter.Value <= counter.Limit;
+    const bool passed
+        = counter.Increment >= 0 ? counter.Value >= counter.Limit : counter.Value <= counter.Limit;
     if (passed)
         counter.Value = counter.Reset;
     counter.Used = true;
@@ -204,7 +220,10 @@ void UseIntegerCounters(QString& text, int index, QStringView asGiven, TarCounte
 
 // ---- Substitution passes
 
-QString Thousandths(int32_t value) { return ExpressionNumberText(value / 1000.0); }
+QString Thousandths(int32_t value)
+{
+    return ExpressionNumberText(value / 1000.0);
+}
 
 struct Variable {
     QLatin1StringView name;
@@ -258,7 +277,8 @@ QString ResolveGroups(QString text, TarCounters& context)
             // is as stray as a lone one.
             text.remove(pair.open - 1, 1);
         } else {
-            const double value = EvalExpressionText(QStringView(text).mid(pair.open, pair.close - pair.open - 1), context);
+            const double value
+                = EvalExpressionText(QStringView(text).mid(pair.open, pair.close - pair.open - 1), context);
             text.replace(pair.open - 1, pair.close - pair.open + 1, ExpressionNumberText(value));
         }
     }
@@ -275,13 +295,17 @@ struct Operation {
     double r = 0;
 
     QString Written() const { return left.Operand % op % right.Operand; }
-    QString Rewritten(QStringView before, QStringView value) const { return Spliced(before, value, right.Rest); }
+    QString Rewritten(QStringView before, QStringView value) const
+    {
+        return Spliced(before, value, right.Rest);
+    }
     QString Rewritten(QStringView value) const { return Rewritten(left.Rest, value); }
 };
 
 Operation ReadOperation(QStringView text, qsizetype at, TarCounters& context)
 {
-    Operation operation { SplitLeftOperand(text.left(at), false, context), SplitRightOperand(text.mid(at + 1), false, context), text[at] };
+    Operation operation { SplitLeftOperand(text.left(at), false, context),
+        SplitRightOperand(text.mid(at + 1), false, context), text[at] };
     operation.l = EvaluateOperand(operation.left.Operand, context);
     operation.r = EvaluateOperand(operation.right.Operand, context);
     return operation;
@@ -351,7 +375,8 @@ QString IntegerQuotientText(const Operation& operation)
     const int64_t b = RoundHalfEven(CheckedDivisor(operation, double(RoundHalfEven(operation.r))));
     // The one quotient of two int64 that does not fit in one.
     if (b == -1)
-        return QString::number(a == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -a);
+        return QString::number(
+            a == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -a);
     return QString::number(a / b);
 }
 
@@ -367,10 +392,12 @@ QString ApplyMultiplicative(const Operation& operation)
     case u'*':
         return operation.Rewritten(CheckedNumberText(operation.l * operation.r, what));
     case u'/':
-        return operation.Rewritten(QuotientText(operation, operation.l / CheckedDivisor(operation, operation.r)));
+        return operation.Rewritten(
+            QuotientText(operation, operation.l / CheckedDivisor(operation, operation.r)));
     case u'#': {
         const double divisor = CheckedDivisor(operation, operation.r);
-        return operation.Rewritten(CheckedNumberText(operation.l - std::trunc(operation.l / divisor) * divisor, what));
+        return operation.Rewritten(
+            CheckedNumberText(operation.l - std::trunc(operation.l / divisor) * divisor, what));
     }
     default:
         return operation.Rewritten(IntegerQuotientText(operation));
@@ -418,7 +445,8 @@ double EvaluateLevel(QStringView text, TarCounters& context)
     work = ResolveGroups(std::move(work), context);
     if (HoldsNamedValues(work))
         work = SubstituteValues(std::move(work), text, context);
-    work = ResolveOperators(std::move(work), context, [](QStringView t) { return t.indexOf(u'^'); }, ApplyPower);
+    work = ResolveOperators(
+        std::move(work), context, [](QStringView t) { return t.indexOf(u'^'); }, ApplyPower);
     work = ResolveOperators(std::move(work), context, FindMultiplicative, ApplyMultiplicative);
     work = ResolveOperators(std::move(work), context, FindAdditive, ApplyAdditive);
     if (EvaluationScope::Stopped())
@@ -452,10 +480,14 @@ EvaluationScope::EvaluationScope()
     }
     m_problemsAtEntry = t_state.problemCount;
     if (t_state.depth > ExpressionDepthLimit)
-        EvaluationScope::Stop(QStringLiteral("Expression nested deeper than %1 levels").arg(ExpressionDepthLimit));
+        EvaluationScope::Stop(
+            QStringLiteral("Expression nested deeper than %1 levels").arg(ExpressionDepthLimit));
 }
 
-EvaluationScope::~EvaluationScope() { --t_state.depth; }
+EvaluationScope::~EvaluationScope()
+{
+    --t_state.depth;
+}
 
 bool EvaluationScope::Spend(int32_t units)
 {
@@ -467,7 +499,10 @@ bool EvaluationScope::Spend(int32_t units)
     return !t_state.stopped;
 }
 
-bool EvaluationScope::Stopped() { return t_state.stopped; }
+bool EvaluationScope::Stopped()
+{
+    return t_state.stopped;
+}
 
 void EvaluationScope::Stop(const QString& reason)
 {
@@ -490,7 +525,10 @@ QString EvaluationScope::NewProblem() const
 
 // ---- Context
 
-TarCounters::TarCounters() { Counters[3] = StandardDie(); }
+TarCounters::TarCounters()
+{
+    Counters[3] = StandardDie();
+}
 
 TarCounters& DefaultCounters()
 {

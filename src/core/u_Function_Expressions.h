@@ -22,16 +22,15 @@
 
 // One counter. The integer counters are TarCounter, the floating ones (written AA to JJ)
 // TarCountfl; both have the same fields, and the dice fields of a floating counter are unused.
-template <typename Number>
-struct CounterRecord {
+template <typename Number> struct CounterRecord {
     Number Value = 0;
     bool IsDice = false;
-    QString DiceRange;  // the faces as a range text; "X" and "Y" stand for the operands
+    QString DiceRange; // the faces as a range text; "X" and "Y" stand for the operands
     QString DiceNumber; // expression: how many dice are rolled
-    QString DiceFlags;  // grouping character, kept count, keep side ("+3+")
+    QString DiceFlags; // grouping character, kept count, keep side ("+3+")
     int32_t Default1 = 0; // dice count when the number before the letter is missing or 0
     int32_t Default2 = 0; // die size when the number after the letter is missing or 0
-    int32_t Reroll = 0;   // how often a face marked "**" is rolled again
+    int32_t Reroll = 0; // how often a face marked "**" is rolled again
     bool Initialized = false;
     bool Used = false;
     QString FirstUse; // the text (blanks kept) of the first expression that used the counter

@@ -32,15 +32,13 @@ TEST(RollDice, TheStandardDieInExpressions)
         int draws;
     };
     const Case cases[] = {
-        {"D", 1, 1},      // seed 100 rolls 1 on a d6
-        {"2D", 7, 2},     // 1 and 6
-        {"D20", 3, 1},    // 3 on a d20
-        {"3D8", 11, 3},   // 2, 8, 1
-        {"2D6+1", 8, 2},
-        {"d", 1, 1},
-        {"0D0", 1, 1},    // zero operands take the defaults 1 and 6
+        { "D", 1, 1 }, // seed 100 rolls 1 on a d6
+        { "2D", 7, 2 }, // 1 and 6
+        { "D20", 3, 1 }, // 3 on a d20
+        { "3D8", 11, 3 }, // 2, 8, 1
+        { "2D6+1", 8, 2 }, { "d", 1, 1 }, { "0D0", 1, 1 }, // zero operands take the defaults 1 and 6
     };
-    for (const bool plain : {true, false}) {
+    for (const bool plain : { true, false }) {
         for (const Case& c : cases) {
             TarCounters context;
             context.PlainCounters = plain;
@@ -90,7 +88,9 @@ void ExpectRolls(const RollCase* begin, const RollCase* end)
         ScriptRandom::Process().SetSeed(c->seed);
         QString problem;
         const std::string what = QString(c->range + " " + c->number + " " + c->flags).toStdString();
-        EXPECT_EQ(RollDice(u"D", c->range, c->number, c->flags, c->a, c->b, c->reroll, context, &problem), c->result) << what;
+        EXPECT_EQ(RollDice(u"D", c->range, c->number, c->flags, c->a, c->b, c->reroll, context, &problem),
+            c->result)
+            << what;
         EXPECT_EQ(problem, QString()) << what;
     }
 }
@@ -99,33 +99,33 @@ TEST(RollDice, GroupingsAndKeepRules)
 {
     const RollCase cases[] = {
         // seed 47 rolls 3, 1, 6, 4 on "1-6"
-        {"1-6", "4", "+3+", 47, "13"},
-        {"1-6", "4", "+3-", 47, "8"},
-        {"1-6", "4", "*", 47, "72"},
-        {"1-6", "4", "+", 47, "14"},
-        {"1-6", "4", "3+", 47, "14"}, // "3" is taken as the grouping character: all summed
-        {"1-6", "4", "", 47, "14"},
-        {"1-6", "4", "+2", 47, "10"},
-        {"1-6", "4", "+9+", 47, "14"},
-        {"1-6", "4", "-", 47, "-8"},
-        {"1-6", "X", "+", 47, "4", 2},     // placeholders in the count ...
-        {"1-6", "4", "+X+", 47, "10", 2},  // ... and in the flags
-        {"Y-Y", "2", "+", 47, "8", 1, 4},
+        { "1-6", "4", "+3+", 47, "13" },
+        { "1-6", "4", "+3-", 47, "8" },
+        { "1-6", "4", "*", 47, "72" },
+        { "1-6", "4", "+", 47, "14" },
+        { "1-6", "4", "3+", 47, "14" }, // "3" is taken as the grouping character: all summed
+        { "1-6", "4", "", 47, "14" },
+        { "1-6", "4", "+2", 47, "10" },
+        { "1-6", "4", "+9+", 47, "14" },
+        { "1-6", "4", "-", 47, "-8" },
+        { "1-6", "X", "+", 47, "4", 2 }, // placeholders in the count ...
+        { "1-6", "4", "+X+", 47, "10", 2 }, // ... and in the flags
+        { "Y-Y", "2", "+", 47, "8", 1, 4 },
         // seed 404 rolls 5, 2, 6; seed 633 rolls 6, 2, 1
-        {"1-6", "3", "#", 404, "3"},
-        {"1-6", "3", "-", 633, "3"},
+        { "1-6", "3", "#", 404, "3" },
+        { "1-6", "3", "-", 633, "3" },
         // seed 1 rolls A, C, A on "A,B,C"
-        {"A,B,C", "3", "^", 1, "AC"},
-        {"A,B,C", "3", QString(kPound), 1, "ACA"},
-        {"A,B,C", "3", "", 1, "ACA"},
-        {"A,B,C", "3", QString(kPound) + "2+", 1, "CA"},
-        {"A,B,C", "3", QString(kPound) + "2-", 1, "AA"},
-        {"A,B,C", "3", "^2+", 1, "CA"},
+        { "A,B,C", "3", "^", 1, "AC" },
+        { "A,B,C", "3", QString(kPound), 1, "ACA" },
+        { "A,B,C", "3", "", 1, "ACA" },
+        { "A,B,C", "3", QString(kPound) + "2+", 1, "CA" },
+        { "A,B,C", "3", QString(kPound) + "2-", 1, "AA" },
+        { "A,B,C", "3", "^2+", 1, "CA" },
         // faces that are no integers concatenate unless a numeric grouping is given
-        {"1.5", "2", "", 1, "1.51.5"},
-        {"0.5", "2", "+", 1, "1"},
-        {"{2*3}", "1", "", 1, "6"},
-        {"{X+Y}", "1", "", 1, "5", 2, 3},
+        { "1.5", "2", "", 1, "1.51.5" },
+        { "0.5", "2", "+", 1, "1" },
+        { "{2*3}", "1", "", 1, "6" },
+        { "{X+Y}", "1", "", 1, "5", 2, 3 },
     };
     ExpectRolls(std::begin(cases), std::end(cases));
 }
@@ -135,12 +135,12 @@ TEST(RollDice, GroupingsAndKeepRules)
 TEST(RollDice, UndefinedCorners)
 {
     const RollCase cases[] = {
-        {"1-6", "4", "+0+", 47, "0"},
-        {"1-6", "4", "*-1", 47, "0"},
-        {"A,B,C", "3", QString(kPound) + "0+", 1, ""},
-        {"A", "2", "+", 1, "0"},
-        {"1-6", "0", "+", 100, "1"},
-        {"1-6", "-3", "+", 100, "1"},
+        { "1-6", "4", "+0+", 47, "0" },
+        { "1-6", "4", "*-1", 47, "0" },
+        { "A,B,C", "3", QString(kPound) + "0+", 1, "" },
+        { "A", "2", "+", 1, "0" },
+        { "1-6", "0", "+", 100, "1" },
+        { "1-6", "-3", "+", 100, "1" },
     };
     ExpectRolls(std::begin(cases), std::end(cases));
     TarCounters context;
@@ -158,17 +158,16 @@ TEST(RollDice, RerollsOfMarkedFaces)
         int draws;
     };
     const Case cases[] = {
-        {768, 3, "-1", 4}, // -1, -1, -1, -1: the fourth stays
-        {768, 2, "-1", 3},
-        {768, 0, "-1", 1},
-        {768, -1, "-1", 1},
-        {8, 3, "1", 2},    // -1, then 1
+        { 768, 3, "-1", 4 }, // -1, -1, -1, -1: the fourth stays
+        { 768, 2, "-1", 3 }, { 768, 0, "-1", 1 }, { 768, -1, "-1", 1 }, { 8, 3, "1", 2 }, // -1, then 1
     };
     for (const Case& c : cases) {
         TarCounters context;
         ScriptRandom::Process().SetSeed(c.seed);
-        EXPECT_EQ(RollDice(u"D", u"-1**,-1**,0,0,1,1", u"1", u"+", 1, 6, c.reroll, context), QString::fromLatin1(c.result));
-        EXPECT_EQ(ScriptRandom::Process().Seed(), SeedAfterDraws(c.seed, c.draws)) << c.seed << " " << c.reroll;
+        EXPECT_EQ(RollDice(u"D", u"-1**,-1**,0,0,1,1", u"1", u"+", 1, 6, c.reroll, context),
+            QString::fromLatin1(c.result));
+        EXPECT_EQ(ScriptRandom::Process().Seed(), SeedAfterDraws(c.seed, c.draws))
+            << c.seed << " " << c.reroll;
     }
 }
 
@@ -179,8 +178,8 @@ TEST(RollDice, ExplodingFacesRollTheCounterAgain)
         double value;
     };
     const Case cases[] = {
-        {27, 9},  // 6>> then 3
-        {3, -3},  // 1<< then 4
+        { 27, 9 }, // 6>> then 3
+        { 3, -3 }, // 1<< then 4
     };
     for (const Case& c : cases) {
         TarCounters context;
@@ -213,11 +212,12 @@ TEST(RollDice, ProblemsAndBounds)
         QString problem;
     };
     const Case cases[] = {
-        {"", "1", "+", "Die D has no faces"},
-        {"1-6", "20000", "+", QString("Die D rolls 20000 dice, more than %1").arg(DiceCountLimit)},
-        {"1-2000000000,7", "1", "+", QString("Expression needs more than %1 steps").arg(ExpressionWorkLimit)},
-        {"1E300", "2", "*", "No finite value for the roll of D"},
-        {"{5/0}", "1", "+", "Division by zero in 5/0"},
+        { "", "1", "+", "Die D has no faces" },
+        { "1-6", "20000", "+", QString("Die D rolls 20000 dice, more than %1").arg(DiceCountLimit) },
+        { "1-2000000000,7", "1", "+",
+            QString("Expression needs more than %1 steps").arg(ExpressionWorkLimit) },
+        { "1E300", "2", "*", "No finite value for the roll of D" },
+        { "{5/0}", "1", "+", "Division by zero in 5/0" },
     };
     for (const Case& c : cases) {
         TarCounters context;
@@ -236,8 +236,13 @@ TEST(RollDice, SpansPickTheFacesTheirExpansionHolds)
         const char* listed;
     };
     const Case cases[] = {
-        {"1-6", "1-3,4-6"}, {"6-1", "1,2,3,4,5,6"}, {"0-9", "0-4,5-9"}, {"10-12", "10,11,12"},
-        {"7-7", "7"}, {"1-1000", "1-500,501-1000"}, {"1--3", "-3,-2,-1,0,1"},
+        { "1-6", "1-3,4-6" },
+        { "6-1", "1,2,3,4,5,6" },
+        { "0-9", "0-4,5-9" },
+        { "10-12", "10,11,12" },
+        { "7-7", "7" },
+        { "1-1000", "1-500,501-1000" },
+        { "1--3", "-3,-2,-1,0,1" },
     };
     for (const Case& c : cases) {
         for (uint32_t seed = 1; seed <= 20; ++seed) {

@@ -39,7 +39,10 @@ void SetCounter(TarCounters& context, int index, int32_t value, int32_t incremen
     counter.Initialized = true;
 }
 
-QString Latin1(const char* text) { return QString::fromLatin1(text); }
+QString Latin1(const char* text)
+{
+    return QString::fromLatin1(text);
+}
 
 TEST(EvalExpression, OperatorsSignsAndGroups)
 {
@@ -48,18 +51,54 @@ TEST(EvalExpression, OperatorsSignsAndGroups)
         double value;
     };
     const Case cases[] = {
-        {"1+2*3", 7}, {"(1+2)*3", 9}, {"{1+2}*3", 9}, {"2^3^2", 64}, {"10-4-3", 3},
-        {"7#3", 1}, {"-7#3", -1}, {"7#-3", 1}, {"7.5#2", 1.5},
-        {QString("7") + kPound + "2", 3}, {QString("7.5") + kPound + "2", 4}, {QString("6.5") + kPound + "1", 6},
-        {QString("-7") + kPound + "2", -3}, {"10/4", 2.5}, {"2*3/4*2", 3},
-        {"1/3", StrToFloatDef(u"0.333333333333333", -1)}, {"2/3*3", 2},
-        {"1/1000000+1", 1.000001}, {"1/1000000000", 0},
-        {"3*-2", -6}, {"--3", 3}, {"2--3", 5}, {"-2-3", -5}, {"-2^2", 4}, {"2^-1", 0.5},
-        {"2^0.5", StrToFloatDef(u"1.41421356237309", -1)}, {"0^0", 1}, {"0^3", 0}, {"(0-2)^3", -8},
-        {"(1+2", 3}, {"1+2)", 3}, {"((1+2)*(3+4))", 21}, {"(1)(2", 12}, {"(1)(2)", 12}, {")(", 0},
-        {" 1 + 2 ", 3}, {"1.5*2", 3}, {".5+5.", 5.5}, {"-5", -5}, {"007", 7},
-        {"", 0}, {"xyz", 0}, {"K+1", 0}, {"X-4", 0}, {"5%", 0}, {"1+", 1}, {"*2", 0},
-        {"123456789012345678", 123456789012345678.0},
+        { "1+2*3", 7 },
+        { "(1+2)*3", 9 },
+        { "{1+2}*3", 9 },
+        { "2^3^2", 64 },
+        { "10-4-3", 3 },
+        { "7#3", 1 },
+        { "-7#3", -1 },
+        { "7#-3", 1 },
+        { "7.5#2", 1.5 },
+        { QString("7") + kPound + "2", 3 },
+        { QString("7.5") + kPound + "2", 4 },
+        { QString("6.5") + kPound + "1", 6 },
+        { QString("-7") + kPound + "2", -3 },
+        { "10/4", 2.5 },
+        { "2*3/4*2", 3 },
+        { "1/3", StrToFloatDef(u"0.333333333333333", -1) },
+        { "2/3*3", 2 },
+        { "1/1000000+1", 1.000001 },
+        { "1/1000000000", 0 },
+        { "3*-2", -6 },
+        { "--3", 3 },
+        { "2--3", 5 },
+        { "-2-3", -5 },
+        { "-2^2", 4 },
+        { "2^-1", 0.5 },
+        { "2^0.5", StrToFloatDef(u"1.41421356237309", -1) },
+        { "0^0", 1 },
+        { "0^3", 0 },
+        { "(0-2)^3", -8 },
+        { "(1+2", 3 },
+        { "1+2)", 3 },
+        { "((1+2)*(3+4))", 21 },
+        { "(1)(2", 12 },
+        { "(1)(2)", 12 },
+        { ")(", 0 },
+        { " 1 + 2 ", 3 },
+        { "1.5*2", 3 },
+        { ".5+5.", 5.5 },
+        { "-5", -5 },
+        { "007", 7 },
+        { "", 0 },
+        { "xyz", 0 },
+        { "K+1", 0 },
+        { "X-4", 0 },
+        { "5%", 0 },
+        { "1+", 1 },
+        { "*2", 0 },
+        { "123456789012345678", 123456789012345678.0 },
     };
     for (const Case& c : cases) {
         TarCounters context = ContextForMode(false);
@@ -75,11 +114,11 @@ TEST(EvalExpression, PartialResultsAreWrittenWithoutExponent)
         double value;
     };
     const Case cases[] = {
-        {"0.00001*1+1", 1.00001},              // 1E-5 would read as 1, counter E, -5
-        {"0.00002/2+1", 1.00001},              // a quotient keeps its eight decimals
-        {"100000000000000000000*10", 1e21},    // 1E21 would read as 1, counter E, 21
-        {"(0.000001)*1000000", 1},
-        {"1/3*3", StrToFloatDef(u"0.999999999999999", -1)},
+        { "0.00001*1+1", 1.00001 }, // 1E-5 would read as 1, counter E, -5
+        { "0.00002/2+1", 1.00001 }, // a quotient keeps its eight decimals
+        { "100000000000000000000*10", 1e21 }, // 1E21 would read as 1, counter E, 21
+        { "(0.000001)*1000000", 1 },
+        { "1/3*3", StrToFloatDef(u"0.999999999999999", -1) },
     };
     for (const Case& c : cases) {
         TarCounters context = ContextForMode(false);
@@ -97,14 +136,15 @@ TEST(EvalExpression, ReportsDivisionsByZeroAndValuesThatAreNotFinite)
         QString problem;
     };
     const Case cases[] = {
-        {"5/0", 5, "Division by zero in 5/0"},
-        {"2*(5#(1-1))", 0, "Division by zero in 5#0"},
-        {QString("5") + kPound + "0.4", 5, QString("Division by zero in 5") + kPound + "0.4"},
-        {"0^-1+2", 2, "No finite value for 0^-1"},
-        {"(0-8)^0.5", 0, "No finite value for -8^0.5"},
-        {"0^-0.5", 0, "No finite value for 0^-0.5"},
-        {"1" + QString(200, u'0') + "*1" + QString(200, u'0'), 0, "No finite value for 1" + QString(200, u'0') + "*1" + QString(200, u'0')},
-        {"5/2", 2.5, ""},
+        { "5/0", 5, "Division by zero in 5/0" },
+        { "2*(5#(1-1))", 0, "Division by zero in 5#0" },
+        { QString("5") + kPound + "0.4", 5, QString("Division by zero in 5") + kPound + "0.4" },
+        { "0^-1+2", 2, "No finite value for 0^-1" },
+        { "(0-8)^0.5", 0, "No finite value for -8^0.5" },
+        { "0^-0.5", 0, "No finite value for 0^-0.5" },
+        { "1" + QString(200, u'0') + "*1" + QString(200, u'0'), 0,
+            "No finite value for 1" + QString(200, u'0') + "*1" + QString(200, u'0') },
+        { "5/2", 2.5, "" },
     };
     for (const Case& c : cases) {
         TarCounters context = ContextForMode(false);
@@ -136,10 +176,24 @@ TEST(EvalExpression, SpecialCharactersAndVariables)
         double value;
     };
     const Case cases[] = {
-        {kCardChar, 7}, {QString(kCardChar) + "*2", 14}, {QString(kFrameChar) + "+" + kCardChar, 10},
-        {"TL", 1.5}, {"tl", 1.5}, {"TR", 2}, {"TT", -0.25}, {"TB", 0.012}, {"IW", 300}, {"IH", 200},
-        {"PL", 0.1}, {"PR", 7}, {"PT", 0.001}, {"PB", 0.005}, {"TF", 12.5}, {"TO", 14},
-        {"(TR-TL)*2", 1}, {"IW/2+IH", 350},
+        { kCardChar, 7 },
+        { QString(kCardChar) + "*2", 14 },
+        { QString(kFrameChar) + "+" + kCardChar, 10 },
+        { "TL", 1.5 },
+        { "tl", 1.5 },
+        { "TR", 2 },
+        { "TT", -0.25 },
+        { "TB", 0.012 },
+        { "IW", 300 },
+        { "IH", 200 },
+        { "PL", 0.1 },
+        { "PR", 7 },
+        { "PT", 0.001 },
+        { "PB", 0.005 },
+        { "TF", 12.5 },
+        { "TO", 14 },
+        { "(TR-TL)*2", 1 },
+        { "IW/2+IH", 350 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(EvalExpression(c.text, context), c.value) << c.text.toStdString();
@@ -188,13 +242,13 @@ TEST_P(CounterModes, PlainCountersWriteTheValueAndAdvance)
         int32_t after;
     };
     const Case cases[] = {
-        {letter, 5, 6},
-        {letter.toLower(), 5, 6},
-        {letter + "+" + letter, 11, 7},
-        {"2" + letter, 25, 6},
-        {letter + "3", 53, 6},
-        {"2*(3+" + letter + ")", 16, 6},
-        {"-" + letter, -5, 6},
+        { letter, 5, 6 },
+        { letter.toLower(), 5, 6 },
+        { letter + "+" + letter, 11, 7 },
+        { "2" + letter, 25, 6 },
+        { letter + "3", 53, 6 },
+        { "2*(3+" + letter + ")", 16, 6 },
+        { "-" + letter, -5, 6 },
     };
     for (const Case& c : cases) {
         TarCounters context = ContextForMode(false);
@@ -216,11 +270,11 @@ TEST_P(CounterModes, AutoCountersTakeTheirOperands)
         int32_t after;
     };
     const Case cases[] = {
-        {"2" + letter + "3", 7, 10},
-        {letter, 5, 5},
-        {"1+2" + letter, 8, 7},
-        {letter + "-3", 5, 2},
-        {"(2" + letter + ")*2", 14, 7},
+        { "2" + letter + "3", 7, 10 },
+        { letter, 5, 5 },
+        { "1+2" + letter, 8, 7 },
+        { letter + "-3", 5, 2 },
+        { "(2" + letter + ")*2", 14, 7 },
     };
     for (const Case& c : cases) {
         TarCounters context = ContextForMode(true);
@@ -234,7 +288,7 @@ TEST_P(CounterModes, FloatingCountersAreTheLetterDoubled)
 {
     const int index = GetParam();
     const QString pair(2, QChar(u'A' + index));
-    for (const bool autoCounters : {false, true}) {
+    for (const bool autoCounters : { false, true }) {
         TarCounters context = ContextForMode(autoCounters);
         context.CountersFl[index].Value = 1.5;
         context.CountersFl[index].Increment = 0.5;
@@ -258,7 +312,7 @@ TEST(Counters, LimitResetAndFirstUse)
     // Counting 0, 1, 2 and back to the start value when a use reaches the limit.
     SetCounter(context, 0, 0, 1);
     context.Counters[0].Limit = 3;
-    for (double expected : {0, 1, 2, 0, 1})
+    for (double expected : { 0, 1, 2, 0, 1 })
         EXPECT_EQ(EvalExpression(u"A", context), expected);
 
     // A negative increment with the default limit is at or below it after every use.
@@ -307,10 +361,16 @@ TEST(SplitOperands, LeftOperand)
         const char* operand;
     };
     const Case cases[] = {
-        {"1+23", false, "1+", "23"}, {"-5", false, "", "-5"}, {"", false, "", ""},
-        {"2*-5", false, "2*-", "5"}, {"--5", false, "--", "5"}, {"-", false, "-", ""},
-        {"1+ab%", false, "1+", "ab%"}, {"XK", false, "XK", ""}, {"1+23", true, "1+23", ""},
-        {"-5", true, "-5", ""},
+        { "1+23", false, "1+", "23" },
+        { "-5", false, "", "-5" },
+        { "", false, "", "" },
+        { "2*-5", false, "2*-", "5" },
+        { "--5", false, "--", "5" },
+        { "-", false, "-", "" },
+        { "1+ab%", false, "1+", "ab%" },
+        { "XK", false, "XK", "" },
+        { "1+23", true, "1+23", "" },
+        { "-5", true, "-5", "" },
     };
     for (const Case& c : cases) {
         TarCounters context;
@@ -333,9 +393,15 @@ TEST(SplitOperands, RightOperand)
         const char* rest;
     };
     const Case cases[] = {
-        {"23+1", false, "23", "+1"}, {"-5*2", false, "-5", "*2"}, {"-*2", false, "", "*2"},
-        {"", false, "", ""}, {"1.5", false, "1.5", ""}, {"--3", false, "", "-3"},
-        {"-5*2", true, "", "-5*2"}, {"-*2", true, "", "*2"}, {"ab+1", true, "", "ab+1"},
+        { "23+1", false, "23", "+1" },
+        { "-5*2", false, "-5", "*2" },
+        { "-*2", false, "", "*2" },
+        { "", false, "", "" },
+        { "1.5", false, "1.5", "" },
+        { "--3", false, "", "-3" },
+        { "-5*2", true, "", "-5*2" },
+        { "-*2", true, "", "*2" },
+        { "ab+1", true, "", "ab+1" },
     };
     for (const Case& c : cases) {
         TarCounters context;
@@ -354,10 +420,20 @@ TEST(ExpressionNumberText, GeneralTextWithoutExponent)
         const char* text;
     };
     const Case cases[] = {
-        {0, "0"}, {-0.0, "0"}, {7, "7"}, {-2.5, "-2.5"}, {1.0 / 3, "0.333333333333333"},
-        {123.456, "123.456"}, {0.0001, "0.0001"}, {0.00001, "0.00001"}, {-1.5e20, "-150000000000000000000"},
-        {1e15, "1000000000000000"}, {1.23456789012345e-7, "0.000000123456789012345"},
-        {NAN, "0"}, {INFINITY, "0"}, {-INFINITY, "0"},
+        { 0, "0" },
+        { -0.0, "0" },
+        { 7, "7" },
+        { -2.5, "-2.5" },
+        { 1.0 / 3, "0.333333333333333" },
+        { 123.456, "123.456" },
+        { 0.0001, "0.0001" },
+        { 0.00001, "0.00001" },
+        { -1.5e20, "-150000000000000000000" },
+        { 1e15, "1000000000000000" },
+        { 1.23456789012345e-7, "0.000000123456789012345" },
+        { NAN, "0" },
+        { INFINITY, "0" },
+        { -INFINITY, "0" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExpressionNumberText(c.value), Latin1(c.text)) << c.text;
@@ -378,7 +454,8 @@ TEST(WorkBounds, DeepNestingAndEndlessRewritingStop)
 {
     QString problem;
     TarCounters context;
-    const QString deep = QString(ExpressionDepthLimit + 10, u'(') + "1" + QString(ExpressionDepthLimit + 10, u')');
+    const QString deep
+        = QString(ExpressionDepthLimit + 10, u'(') + "1" + QString(ExpressionDepthLimit + 10, u')');
     EXPECT_EQ(EvalExpression(deep, context, &problem), 0);
     EXPECT_EQ(problem, QString("Expression nested deeper than %1 levels").arg(ExpressionDepthLimit));
 
@@ -402,7 +479,8 @@ TEST(WorkBounds, DeepNestingAndEndlessRewritingStop)
 // the same seed gives the same values, counters and problems.
 TEST(WorkBounds, ArbitraryTextsAlwaysEndTheSameWay)
 {
-    const QString alphabet = QString("0123456789..+-*/#^()%{}  ABCDEFGHIJabcdjTLPRIWHFOXK") + kPound + kCardChar + kFrameChar;
+    const QString alphabet
+        = QString("0123456789..+-*/#^()%{}  ABCDEFGHIJabcdjTLPRIWHFOXK") + kPound + kCardChar + kFrameChar;
     std::mt19937 random(20240611);
     auto context = [](bool plain) {
         TarCounters c;
@@ -429,10 +507,10 @@ TEST(WorkBounds, ArbitraryTextsAlwaysEndTheSameWay)
         const int length = int(random() % 40);
         for (int k = 0; k < length; ++k)
             text += alphabet[int(random() % alphabet.size())];
-        for (const bool plain : {true, false}) {
+        for (const bool plain : { true, false }) {
             double values[2];
             QString problems[2];
-            TarCounters contexts[2] = {context(plain), context(plain)};
+            TarCounters contexts[2] = { context(plain), context(plain) };
             for (int run = 0; run < 2; ++run) {
                 ScriptRandom::Process().SetSeed(uint32_t(i));
                 values[run] = EvalExpression(text, contexts[run], &problems[run]);
