@@ -3,6 +3,7 @@
 #include "u_DMBase.h"
 #include "u_Function_Convert.h"
 #include "u_Function_Expressions.h"
+#include "u_Function_Html.h"
 #include "u_Function_Numbers.h"
 #include "u_Function_Search.h"
 #include "u_Function_Sequences.h"
@@ -219,27 +220,6 @@ QString ExpandPairs(Expansion& x, QString text)
         text = next;
     }
     return text;
-}
-
-QString DecodeCharCodes(QString text)
-{
-    qsizetype pos = 0;
-    for (;;) {
-        const qsizetype a = text.indexOf(u'\\', pos);
-        const qsizetype b = a < 0 ? -1 : text.indexOf(u'\\', a + 1);
-        if (b < 0)
-            return text;
-        const QString inner = TrimBlanks(QStringView(text).mid(a + 1, b - a - 1));
-        if (inner.isEmpty()) {
-            text.replace(a, b - a + 1, QStringLiteral("\\"));
-            pos = a + 1;
-        } else if (const auto code = TryStrToInt(inner)) {
-            text.replace(a, b - a + 1, QChar(char16_t(((*code % 256) + 256) % 256)));
-            pos = a; // the new character may open the next code
-        } else {
-            pos = a + 1;
-        }
-    }
 }
 
 QString ExpandGuillemets(Expansion& x, QString text)
