@@ -1,0 +1,83 @@
+// The engine: validation, script functions and the build work on a deck handed in on every call;
+// the engine itself keeps only the origin of the line at hand, the valid flag and the log.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+
+class TDeck;
+class TLog;
+
+// One script-function call in a text: 1-based positions of its "(" and ")" and its code.
+struct CallSpan {
+    int32_t Open = 0;
+    int32_t Close = 0;
+    int32_t Code = 0;
+
+    bool Complete() const { return Open != 0 && Close != 0 && Code != 0; }
+    friend bool operator==(const CallSpan&, const CallSpan&) = default;
+};
+
+class TEngine {
+public:
+    // A chain of results that keep creating calls stops after this many calls, with a message.
+    static constexpr int32_t FunctionExpansionLimit = 100000;
+
+    explicit TEngine(TLog& log);
+
+    TLog& Log() const { return m_log; }
+
+    // The origin of the script line at hand (its number, or the included file and line);
+    // every message of a script function starts with it.
+    const QString& LineText() const { return m_lineText; }
+    void SetLineText(const QString& text) { m_lineText = text; }
+    // True after construction; a failing script function clears it.
+    bool Valid() const { return m_valid; }
+    void SetValid(bool valid) { m_valid = valid; }
+
+    // The text with every complete call replaced by its result, innermost first.
+    QString ExpandFunctions(TDeck& deck, const QString& text);
+    // Runs the call at span and returns the text with the call replaced by its result.
+    QString CallScriptFunction(TDeck& deck, const QString& text, const CallSpan& span);
+
+    // Reports "Wrong function <syntax> : arguments" for the function of code, clears the valid
+    // flag, and returns the prepared items run together and quoted when needed: the result of a
+    // call whose arguments do not fit.
+    QString WrongFunction(int32_t code, const QString& arguments, const QStringList& items);
+
+    // A function's result as it goes back into the text: quoted when it holds a blank, "," or ";".
+    static QString FunctionResult(const QString& result);
+
+private:
+    QString RunFunction(TDeck& deck, int32_t code, const QString& arguments);
+
+    TLog& m_log;
+    QString m_lineText;
+    bool m_valid = true;
+};
+
+// The first call, scanning from the left, whose closing parenthesis is reached; all 0 when none.
+CallSpan FindInnermostCall(QStringView text);
+
+// The code of the function whose call prefix ("NAME(", any letter case, no word boundary) ends
+// at the 1-based position of a "("; 0 when none does.
+int32_t FunctionCodeEndingAt(QStringView text, int32_t position);
+
+// Whether a script line holds a call prefix anywhere (quotes not considered); comment lines give
+// false, and "LABELRANGE(" counts only with countLabelRange.
+bool HasFunctionCall(QStringView text, bool countLabelRange);
+
+// Whether the upper-cased text holds the call prefix anywhere.
+bool HasAutoRangeCall(QStringView text);
+bool HasRangeAddCall(QStringView text);
+bool HasRangeMergeCall(QStringView text);
+bool HasRangeMulCall(QStringView text);
+bool HasRangeRemCall(QStringView text);
+bool HasRangeRepCall(QStringView text);
+bool HasRangeSubCall(QStringView text);
+bool HasRangeTransCall(QStringView text);
+bool HasLabelRangeCall(QStringView text);
+bool HasInfoCall(QStringView text);

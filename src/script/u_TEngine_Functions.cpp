@@ -1,0 +1,34 @@
+// Dispatch of script-function calls to the functions by code, and their shared argument handling.
+#include "u_TEngine.h"
+
+#include "core/u_Const_Functions.h"
+#include "core/u_TStringListD.h"
+#include "deck/u_TLog.h"
+
+#include <array>
+
+namespace {
+
+using FunctionHandler = QString (TEngine::*)(TDeck&, const QString&);
+
+// One entry per function code; the families fill in their functions as they are written.
+const std::array<FunctionHandler, ScriptFunctionCount>& Handlers()
+{
+    static const std::array<FunctionHandler, ScriptFunctionCount> handlers {};
+    return handlers;
+}
+
+} // namespace
+
+QString TEngine::RunFunction(TDeck& deck, int32_t code, const QString& arguments)
+{
+    if (code < 1 || code > ScriptFunctionCount)
+        return QString();
+    if (const FunctionHandler handler = Handlers()[size_t(code - 1)])
+        return (this->*handler)(deck, arguments);
+    // A function this version cannot run yet must not vanish silently.
+    const QString name = QString::fromLatin1(ScriptFunctionNames[code - 1]).chopped(1);
+    m_log.AddMessage(QStringLiteral("Function %1 is not available yet: %1(%2)").arg(name, arguments), m_lineText);
+    m_valid = false;
+    return QString();
+}
