@@ -1,0 +1,29 @@
+// Card bitmap helpers: filled bitmaps, recolouring around a key colour, loading PNG files, and the
+// filtering the scaled layer views use.
+#pragma once
+
+#include "u_Function_Colors.h" // TColor
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+// A new card bitmap (Format_RGB32) of width by height pixels filled with the colour; a null image
+// when a size is below 1 or the image cannot be allocated.
+QImage CreateFilledBitmap(TColor color, int32_t width, int32_t height);
+
+// In rows y1 .. y2 - 1 and columns x1 .. x2 - 1, as far as they lie in the bitmap, every pixel
+// whose colour differs from key takes newColor. A bitmap in any format other than Format_RGB32 is
+// left alone, and so is an empty window (x2 <= x1 or y2 <= y1).
+void RecolorExceptKey(
+    QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor key, TColor newColor);
+
+// Replaces bitmap by the PNG file's pixels: its size, and the colour of every pixel as stored,
+// without its alpha (Format_RGB32; a transparent pixel keeps its colour bits). False, with bitmap
+// unchanged, when the file is not a readable PNG.
+bool LoadPngToBitmap(QImage& bitmap, const QString& fileName);
+
+// How the play-test table's and the visual editor's layers are filtered when scaled: linearly.
+Qt::TransformationMode TableStretchFilter();
+Qt::TransformationMode VisualStretchFilter();
