@@ -24,15 +24,6 @@ int32_t ClampToInt32(int64_t value)
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Doubles clamp before conversion: casting NaN or an out-of-range double to an integer is undefined.
-int32_t ClampedInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return int32_t(
-        std::clamp<double>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 QPoint Shifted(int32_t x, int32_t y, int64_t dx, int64_t dy)
 {
     return QPoint(ClampToInt32(int64_t(x) + dx), ClampToInt32(int64_t(y) + dy));
@@ -182,7 +173,7 @@ double SnapToStep(bool minOneStep, double step, double value)
 
 int32_t CeilingInt(double value)
 {
-    return ClampedInt32(std::ceil(value));
+    return ClampToInt32(TruncToInt64(std::ceil(value)));
 }
 
 int32_t ScaleToMax(int32_t value, int32_t range, int32_t max)
@@ -200,7 +191,7 @@ int32_t CountFittingItems(bool exact, bool addEpsilon, double size, double gap, 
         return 0;
     const double epsilon = addEpsilon ? 1e-9 : 0;
     if (!exact)
-        return ClampedInt32(std::trunc(epsilon + length / (size + gap)));
+        return ClampToInt32(TruncToInt64(epsilon + length / (size + gap)));
 
     const auto fits = [&](double n) { return epsilon + n * size + (n - 1) * gap <= length; };
     if (!fits(1))
@@ -255,22 +246,27 @@ bool StripLockedMark(QString& name)
 {
     return StripMark(name, LockedMarkText);
 }
+
 bool StripSnapMark(QString& name)
 {
     return StripMark(name, SnapMarkText);
 }
+
 bool StripSizeMark(QString& name)
 {
     return StripMark(name, SizeMarkText);
 }
+
 QString LockedMark(QStringView name, bool flag)
 {
     return MarkToAppend(name, flag, LockedMarkText);
 }
+
 QString SnapMark(QStringView name, bool flag)
 {
     return MarkToAppend(name, flag, SnapMarkText);
 }
+
 QString SizeMark(QStringView name, bool flag)
 {
     return MarkToAppend(name, flag, SizeMarkText);

@@ -91,8 +91,9 @@ int32_t ScaleToMax(int32_t value, int32_t range, int32_t max);
 
 // How many items of size with gap between them fit in length, with e = 1e-9 when addEpsilon
 // (else 0). Exact: the largest n >= 0 with e + n * size + (n - 1) * gap <= length. Not exact:
-// trunc(e + length / (size + gap)). When an item and its gap take no room (size + gap <= 0) or a
-// value is not finite, no count is finite: 0. Counts are capped at the int32 maximum.
+// trunc(e + length / (size + gap)). When an item and its gap take no room (size + gap <= 0) any
+// number would fit: the result is 0, as for a value that is not finite. Counts are clamped to the
+// int32 range (not exact, a negative length counts below 0).
 int32_t CountFittingItems(bool exact, bool addEpsilon, double size, double gap, double length);
 
 // Visual-editor texts
