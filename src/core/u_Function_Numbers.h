@@ -11,6 +11,15 @@
 
 class QDateTime;
 
+// A rectangle of whole pixels given by its edges; Right and Bottom lie just outside it.
+struct EdgeRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+    friend bool operator==(const EdgeRect&, const EdgeRect&) = default;
+};
+
 // A frame rectangle in card units.
 struct TRectD {
     double X = 0;

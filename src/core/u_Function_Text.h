@@ -6,6 +6,8 @@
 // Nothing here reports errors except ParseIntOrReport.
 #pragma once
 
+#include "u_Function_Numbers.h" // EdgeRect
+
 #include "u_Function_Search.h" // PairPositions
 
 #include <QString>
@@ -152,14 +154,6 @@ struct ExtentD {
 };
 ExtentD RectListExtent(const QStringList& rects);
 
-// A rectangle by its edges.
-struct EdgeRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
-    friend bool operator==(const EdgeRect&, const EdgeRect&) = default;
-};
 
 // The rectangle text x, y, w, h scaled from the reference size to the target size, each edge
 // rounded half to even: left = x * targetW / refW, right = (x + w) * targetW / refW, and so on.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "u_Function_Colors.h"
+#include "u_Function_Numbers.h" // EdgeRect
 #include "u_TAlphaSpec.h"
 
 #include <QImage>
@@ -17,14 +18,6 @@
 #include <cstdint>
 #include <utility>
 
-// A rectangle of whole pixels given by its edges; Right and Bottom lie just outside it.
-struct EdgeRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
-    friend bool operator==(const EdgeRect&, const EdgeRect&) = default;
-};
 
 class TObjString {
 public:
