@@ -84,13 +84,11 @@ QString JoinParts(std::initializer_list<QString> parts, bool percent)
     return texts.join(u',');
 }
 
-// The record of name and whether this call made it: the store makes a missing record itself.
+// The record of name and whether this call made it.
 TSnapData& SnapRecord(TListFrame& frames, const QString& name, bool& created)
 {
-    const qsizetype before = frames.SnapCount();
-    TSnapData& record = frames.Snap(name);
-    created = frames.SnapCount() > before;
-    return record;
+    created = frames.FindSnap(name) == nullptr;
+    return frames.Snap(name);
 }
 
 QString& SideText(TSnapData& record, SnapSide side)
@@ -341,11 +339,11 @@ QString TakeSnap(TListFrame& frames, const QString& name, const QString& size, S
     return AddSection(record, created, size, side);
 }
 
-QString RemainingSize(TListFrame& frames, const QString& name, const QString& size, SnapAxis axis)
+QString RemainingSize(const TListFrame& frames, const QString& name, const QString& size, SnapAxis axis)
 {
-    bool created = false;
-    const TSnapData& record = SnapRecord(frames, name, created);
-    return created ? size : RemainingText(record, size, axis);
+    // Asking must not leave an empty record behind: a later section would read "(0+size)".
+    const TSnapData* record = frames.FindSnap(name);
+    return record ? RemainingText(*record, size, axis) : size;
 }
 
 QString ScalePercentOfSize(const QString& sizeText, const QString& frameSize)

@@ -62,9 +62,8 @@ enum class SnapAxis { Horizontal, Vertical };
 
 // What is left of size after the sections taken: "(" + size + "-(" + right + "+" + left + "))"
 // across, "(" + size + "-(" + top + "+" + bottom + "))" down. A name without a snap record gives
-// size unchanged; the look-up leaves an empty record (every side "0") behind, so a later TakeSnap
-// of that name adds to it as to an existing record.
-QString RemainingSize(TListFrame& frames, const QString& name, const QString& size, SnapAxis axis);
+// size unchanged and creates no record.
+QString RemainingSize(const TListFrame& frames, const QString& name, const QString& size, SnapAxis axis);
 
 // Every run of digits followed by "%%" in sizeText, from the last to the first, turns the whole
 // text into "(" + before + "((" + frameSize + ")*" + digits + ")/100" + after + ")": "(50%%)" of

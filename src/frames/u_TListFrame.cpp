@@ -185,13 +185,20 @@ QStringList TListFrame::MatchFrames(const QString& pattern, TarCounters context,
     return picked;
 }
 
-TSnapData& TListFrame::Snap(const QString& name)
+const TSnapData* TListFrame::FindSnap(const QString& name) const
 {
     const QString key = UpperAscii(name);
-    for (auto& [snapName, data] : m_snaps)
+    for (const auto& [snapName, data] : m_snaps)
         if (snapName == key)
-            return *data;
-    m_snaps.emplace_back(key, std::make_unique<TSnapData>());
+            return data.get();
+    return nullptr;
+}
+
+TSnapData& TListFrame::Snap(const QString& name)
+{
+    if (const TSnapData* found = FindSnap(name))
+        return const_cast<TSnapData&>(*found);
+    m_snaps.emplace_back(UpperAscii(name), std::make_unique<TSnapData>());
     return *m_snaps.back().second;
 }
 

@@ -50,6 +50,8 @@ public:
     qsizetype SnapCount() const { return qsizetype(m_snaps.size()); }
     // The record of name, created ("0" on all sides) when missing.
     TSnapData& Snap(const QString& name);
+    // The record of name, or nullptr; nothing is created.
+    const TSnapData* FindSnap(const QString& name) const;
     // Frees every record (the list stays usable).
     void ClearSnaps();
 

@@ -222,7 +222,9 @@ TEST(FrameSnaps, TakeSnapOffsetsAndRemainingSizes)
 
     EXPECT_EQ(RemainingSize(store, "Box", "10", SnapAxis::Horizontal), "(10-((0+(3))+(0+(5))))");
     EXPECT_EQ(RemainingSize(store, "BOX", "10", SnapAxis::Vertical), "(10-(((1)+(2))+(0+(4))))");
+    const qsizetype records = store.SnapCount();
     EXPECT_EQ(RemainingSize(store, "new", "10", SnapAxis::Vertical), "10");
+    EXPECT_EQ(store.SnapCount(), records); // asking leaves no record behind
 }
 
 TEST(FrameSizes, PercentOfTheFrameSize)
