@@ -2,6 +2,7 @@
 
 #include "u_Function_Convert.h"
 #include "u_Function_Search.h" // UpperAscii
+#include "u_RecentTexts_p.h"
 #include "u_TStringListD_p.h"
 
 #include <algorithm>
@@ -157,26 +158,10 @@ std::vector<CardSpan> MatchedSpans(QStringView range)
 // for the same line: their matched cards are kept per thread for the last few texts.
 const std::vector<CardSpan>& CachedMatchedSpans(QStringView range)
 {
-    struct Entry {
-        QString text;
-        std::vector<CardSpan> spans;
-    };
-    constexpr size_t kEntries = 8;
-    thread_local std::vector<Entry> cache;
-    thread_local size_t next = 0;
-    for (const Entry& e : cache)
-        if (e.text == range)
-            return e.spans;
-    const QString text = range.toString();
-    Entry entry { text, MatchedSpans(text.contains(u'$') ? ApplyRangePattern(text) : text) };
-    if (cache.size() < kEntries) {
-        cache.push_back(std::move(entry));
-        return cache.back().spans;
-    }
-    Entry& slot = cache[next];
-    next = (next + 1) % kEntries;
-    slot = std::move(entry);
-    return slot.spans;
+    thread_local RecentTexts<std::vector<CardSpan>> cache;
+    return cache.Get(range, [](QStringView text) {
+        return MatchedSpans(text.contains(u'$') ? ApplyRangePattern(text) : text.toString());
+    });
 }
 
 bool SpansHold(const std::vector<CardSpan>& spans, int64_t card)
