@@ -15,6 +15,17 @@ void LabelList::Add(const QString& name, const QString& value)
     m_values.append(value);
 }
 
+qsizetype LabelList::Set(const QString& name, const QString& value)
+{
+    const qsizetype i = IndexOf(name);
+    if (i >= 0) {
+        m_values[i] = value;
+        return i;
+    }
+    Add(name, value);
+    return m_names.size() - 1;
+}
+
 qsizetype LabelList::IndexOf(QStringView name) const { return m_index.value(Key(name), -1); }
 
 const QString* LabelList::Find(QStringView name) const

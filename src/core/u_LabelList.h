@@ -1,5 +1,6 @@
-// Labels as scripts define them: names written "[NAME]" with their values, found without regard
-// to case through a hash index beside the ordered lists.
+// Ordered name-to-value lists found by name without regard to case through a hash index beside
+// the ordered lists: the labels of a script (names written "[NAME]") and the deck registries that
+// map one name to one text the same way (FONTCHANGE, ICON files).
 #pragma once
 
 #include <QHash>
@@ -11,6 +12,9 @@ class LabelList {
 public:
     // Appends a label; when the name is already there, lookups keep finding the first one.
     void Add(const QString& name, const QString& value);
+    // Replaces the value of the first label with this name (letter case ignored) and returns
+    // its position; appends the label when the name is new and returns the new position.
+    qsizetype Set(const QString& name, const QString& value);
     // Position of the first label with this name, letter case ignored; -1 when none.
     qsizetype IndexOf(QStringView name) const;
     // The value of the label, or nullptr.

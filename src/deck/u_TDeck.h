@@ -9,11 +9,13 @@
 
 #include "core/u_Function_Colors.h"
 #include "core/u_Function_Expressions.h"
+#include "core/u_LabelList.h"
 #include "core/u_Objects.h"
 #include "core/u_TAlphaSpec.h"
 #include "core/u_THImage.h"
 #include "deck/u_DeckRecords.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -24,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class DeckWindows;
@@ -231,6 +234,144 @@ public:
     double EvalFontSize(QStringView text);
     // Pixels at Dpi as pixels on the screen.
     double ScaleToScreen(double pixels) const;
+
+    // ---- Labels, icons, tags, keys and other registries (u_TDeck_Registries.cpp) ----------
+    // Look-ups by name ignore letter case unless said otherwise; an index out of range gives an
+    // empty text, 0 or nullptr.
+
+    // The label of name ("[NAME]", brackets added where missing) takes the value: a known label
+    // (letter case ignored) has its value replaced, a new one is appended.
+    void SetLabel(const QString& name, const QString& value);
+    void ClearLabels() { Labels.Clear(); }
+    // Appends the labels of the command line ("/[NAME]=value", kept upper-cased by the options
+    // module) in their order, without testing for names already there.
+    void AddCommandLineLabels();
+    const QStringList& LabelNames() const { return Labels.Names(); }
+    const QStringList& LabelValues() const { return Labels.Values(); }
+
+    // Names of labels not found, offered as the header of a linked file the user may create.
+    void ClearLinkFields() { LinkFields.clear(); }
+    // Appended unless present.
+    void AddLinkField(const QString& name);
+    // The parameter text split at "," (quoted items kept whole); every item after the first is
+    // added as by AddLinkField.
+    void AddLinkFieldsFromLine(QStringView parameters);
+    // The names joined by ","; "Field1,Field2,Field3" when there are none.
+    QString GetLinkFieldsText() const;
+
+    void ClearMissingFonts() { MissingFonts.clear(); }
+    // Appended unless present.
+    void AddMissingFont(const QString& name);
+
+    // FONTCHANGE: the new name of a font already mapped is replaced, else the pair is appended.
+    void SetFontChange(const QString& oldName, const QString& newName);
+    // The name FONTCHANGE maps name to, or name itself.
+    QString ChangedFontName(const QString& name) const;
+    void ClearFontChanges() { FontChanges.Clear(); }
+
+    // Empties the three macro lists and the macro ranges.
+    void ClearMacros();
+
+    // ICON: a new key gets the data and the file; a known key has both replaced (its key keeps
+    // the letter case it was first written in).
+    void SetIcon(const QString& key, const QString& file, const TIconData& data);
+    // With length 0, the file of the key (letter case ignored). With a length n > 0, the key and
+    // every stored key are padded on the right with the character of code 255 to n characters
+    // and compared exactly; the first stored key that matches wins, so "A" with n = 3 finds "A"
+    // and not "AB" or "a". Empty when nothing matches.
+    QString GetIconFile(const QString& key, int32_t length) const;
+    // The data of the key; for a key that is not registered the new-record values: factors 100,
+    // offsets 0, no alpha given, the default alpha record, angle 0.
+    TIconData GetIconData(const QString& key) const;
+    // The shortest and longest key length; 0 when there are no keys.
+    int32_t MinIconKeyLength() const { return m_minIconKeyLength; }
+    int32_t MaxIconKeyLength() const { return m_maxIconKeyLength; }
+    const QStringList& IconKeys() const { return m_iconFiles.Names(); }
+    const QStringList& IconFiles() const { return m_iconFiles.Values(); }
+    void ClearIcons();
+
+    // TAG: the value of an upper-cased tag on a card, under the key of the card number padded
+    // with "0" to 8 characters and the tag; a new tag name also goes into TagNames.
+    void SetTagValue(int32_t card, const QString& tag, double value);
+    // 0.0 when the card has no such tag.
+    double GetTagValue(int32_t card, const QString& tag) const;
+    int32_t TagNameCount() const { return int32_t(TagNames.size()); }
+    QString GetTagName(int32_t i) const { return TagNames.value(i); }
+    // TAGS: appends the upper-cased tag list with its schema and schema name.
+    void AddTagSchema(const QString& tags, const QString& schema, const QString& schemaName);
+    int32_t TagSchemaCount() const { return int32_t(TagSchemas.size()); }
+    // The tag list (part 1), the schema (2) or the schema name (3) of entry i; empty for any
+    // other part.
+    QString GetTagSchema(int32_t i, int32_t part) const;
+    // TAGF: appended when the card position is a whole number and the value a number ("."
+    // decimal separator); otherwise nothing.
+    void AddTagFilter(const QString& tag, QStringView value, QStringView position);
+    // The main window's tag list: one line per tag value in key order, the tag name, " (" value
+    // ") " for a value other than 0 or else one blank, and the card number padded with "0" to
+    // the longest card number among the entries; values are padded with "0" to the most integer
+    // digits among them and keep their decimals. Without tag values, "CARD 1" to "CARD <Cards>"
+    // (at most RangeExpansionLimit lines).
+    QString TagListText() const;
+    // Empties the four tag lists.
+    void ClearTags();
+
+    // DISPLAY: appends a sheet under its image file name and returns it.
+    TDisplayData& AddDisplayItem(const QString& fileName, const TDisplayData& values);
+    int32_t DisplayCount() const { return int32_t(DisplayItems.size()); }
+    TDisplayData* GetDisplayData(int32_t i) const;
+    QString GetDisplayName(int32_t i) const;
+    // The range of the last sheet whose file name, without folder and extension, equals name
+    // (both lower-cased); empty when none.
+    QString DisplayRangeOf(const QString& name) const;
+    void ClearDisplay();
+
+    void ClearStoreSaveFiles() { StoreSaveFiles.clear(); }
+
+    // HTMLKEY. The key is upper-cased unless caseSensitive (C) or regExpr (R) is set. A new key
+    // gets a record of Text the text, Str1 to, Str2 from, Str3 the HTMLFONT name, Str4 the
+    // replace character, Str5 empty (the cards where it was replaced), Flag1 fontOnMatch (F),
+    // Flag2 noBreak (Z), Flag3 regExpr (R), Flag4 caseSensitive (C) and Number 0 (its use
+    // count). A known key (compared exactly) has its text, four texts and flags replaced and
+    // keeps its cards and count.
+    void SetHtmlKey(const QString& key, const QString& text, bool fontOnMatch, bool noBreak, bool regExpr,
+        bool caseSensitive, const QString& to, const QString& from, const QString& fontName,
+        const QString& replaceChar);
+    // Removes the key (upper-cased unless caseSensitive) when present.
+    void DeleteHtmlKey(const QString& key, bool caseSensitive);
+    int32_t HtmlKeyCount() const { return int32_t(m_htmlKeys.size()); }
+    // The keys with their records, in the order of first definition.
+    const std::vector<std::pair<QString, TObjStrBool>>& HtmlKeys() const { return m_htmlKeys; }
+    void ClearHtmlKeys();
+    // "<" name ">" text "</" name ">", or the text itself for an empty name.
+    static QString WrapInFontTag(const QString& text, const QString& fontName);
+
+    // HTMLIMAGE: the key is upper-cased unless the entry is case-sensitive (C); a known key has
+    // every value replaced, a new one is appended.
+    void SetHtmlImage(const THImage& image);
+    // Removes the entry of the upper-cased key when present.
+    void DeleteHtmlImage(const QString& key);
+    void ClearHtmlImages() { HtmlImages.Clear(); }
+
+    // LINKCOLOR: label and field, upper-cased and joined by ",", appended to the list of kind
+    // 0 (font colour), 1 (background), 2 (font name) or 3 (font size); other kinds are ignored.
+    void AddLinkColor(const QString& label, const QString& field, int32_t kind);
+    // Index of the last entry of the kind whose field is field; -1 when none.
+    int32_t FindLinkColor(const QString& field, int32_t kind) const;
+    // The label part of entry i of the kind (before its first ",").
+    QString GetLinkColorLabel(int32_t i, int32_t kind) const;
+    void ClearLinkColors();
+    void ClearLinkMulDisFields() { LinkMulDisFields.clear(); }
+    void ClearLinkExecFields() { LinkExecFields.clear(); }
+    // "CLEAR" in any case empties the filters; any other text is appended unless present.
+    void AddLinkFilter(const QString& text);
+    void ClearLinkFilters() { LinkFilters.clear(); }
+    // Appended unless present.
+    void AddLinkMultiField(const QString& name);
+    // Position of the upper-cased name; -1 when none.
+    int32_t IndexOfLinkMultiField(const QString& name) const;
+    void ClearLinkMultiFields() { LinkMultiFields.clear(); }
+    // The names, one per line.
+    QString LinkMultiFieldsText() const { return LinkMultiFields.join(u'\n'); }
 
     // ---- Script, files and main-window binding -------------------------------------------
     QString FileName;
@@ -536,6 +677,28 @@ public:
     int32_t LinkFill = 0; // LINKFILL columns; 0 off
     uint8_t LinkCsvEncoding = 0; // 0 ANSI, 1 UTF7, 2 UTF8, 3 UTF16, 4 UTF16BE
 
+    // ---- Registries -----------------------------------------------------------------------
+    LabelList Labels; // "[NAME]" and value, the command line's first
+    QStringList LinkFields; // names of labels not found, without brackets
+    QStringList MissingFonts;
+    LabelList FontChanges; // FONTCHANGE: old font name and new font name
+    QStringList MacroNames; // upper-cased, in order of definition
+    // Per macro, the index in MacroLines of its header and of its last body line.
+    std::vector<std::pair<int32_t, int32_t>> MacroRanges;
+    QStringList MacroLines; // per macro its header (the MACRO parameters), then its body lines
+    QStringList MacroOrigins; // parallel to MacroLines
+    // TAG values under the card number padded with "0" to 8 characters and the upper-cased tag.
+    std::map<QString, TObjFloat, NameLessNoCase> TagValues;
+    QStringList TagNames; // upper-cased, sorted without regard to case, each once
+    std::vector<std::pair<QString, TObjStringDuo>> TagSchemas; // tag list, (schema, schema name)
+    std::vector<std::pair<QString, TObjIntFloat>> TagFilters; // tag, (card position, value)
+    QStringList StoreSaveFiles; // the card store is written to each after a build
+    // LINKCOLOR entries "LABEL,FIELD" of kind 0 font colour, 1 background, 2 font name, 3 size.
+    std::array<QStringList, 4> LinkColors;
+    QStringList LinkMulDisFields;
+    QStringList LinkExecFields;
+    QStringList LinkFilters;
+
     // ---- Counters, tracks and owned objects ----------------------------------------------
     TarCounters Counters;
     std::vector<TTrack> Tracks;
@@ -562,4 +725,13 @@ private:
     // Entry index split at "|"; empty for an index out of range.
     QStringList RenderItems(int32_t index) const;
     void ReadSettingsKeys();
+
+    // ICON keys with their files, and their data in the same order.
+    LabelList m_iconFiles;
+    std::vector<TIconData> m_iconData;
+    int32_t m_minIconKeyLength = 0;
+    int32_t m_maxIconKeyLength = 0;
+    // HTMLKEY keys with their records in the order of first definition, and each key's place.
+    std::vector<std::pair<QString, TObjStrBool>> m_htmlKeys;
+    QHash<QString, qsizetype> m_htmlKeyIndex;
 };
