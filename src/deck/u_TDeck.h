@@ -373,6 +373,75 @@ public:
     // The names, one per line.
     QString LinkMultiFieldsText() const { return LinkMultiFields.join(u'\n'); }
 
+    // ---- Conditional blocks and loops (u_TDeck_Blocks.cpp) --------------------------------
+    // The block operations act on the innermost level and do nothing without an open level.
+    // counters is the caller's copy of Counters; its card number is -1 while no card is
+    // current (validation), and counters used in a condition advance in it.
+
+    void ClearIfState() { IfState.clear(); }
+    // Empties the SELECT state and values.
+    void ClearSelectState();
+    // IF: opens a level, "1" when the condition holds, else "0". A condition holding "|" while
+    // no card is current counts as true, so that both branches are checked.
+    void PushIf(QStringView condition, TarCounters counters);
+    // ELSEIF: a "|" condition while no card is current makes the level "1"; otherwise a true
+    // condition turns "0" into "1" and "1" into "2", a false one "1" into "2"; "2" stays.
+    void ApplyElseIf(QStringView condition, TarCounters counters);
+    // ELSE: "0" becomes "1", anything else "0".
+    void ApplyElse();
+    // ENDIF.
+    void PopIf();
+    // Every IF level is "1" (also with none open).
+    bool IsIfActive() const;
+    // SELECT: opens a level "0" with the value.
+    void PushSelect(const QString& value);
+    // CASE: the innermost value followed by the case text (with "=" put in front unless it
+    // begins with a comparison operator) as a condition: true turns "0" or "1" into "2", false
+    // turns "2" into "1". Every matching CASE runs, not only the first.
+    void ApplyCase(QStringView caseText, TarCounters counters);
+    // CASEELSE: "0" becomes "2", "2" becomes "1", "1" stays; it runs only when no CASE matched.
+    void ApplyCaseElse();
+    // ENDSELECT.
+    void PopSelect();
+    // Every SELECT level is "2" (also with none open).
+    bool IsSelectActive() const;
+
+    // The condition reduced to a truth value: innermost parentheses first; a braced part is
+    // expanded; comparisons (EvalComparison) and the connectives _NOT_, then _AND_, then _OR_
+    // (each leftmost first) on _TRUE_ and _FALSE_. A part without an operator loses its
+    // parentheses; a part that does not reduce to one truth value (a doubled _NOT_, a
+    // connective without operands) leaves the condition false. Parentheses between double
+    // quotes do not count (unless the quotes are unbalanced).
+    bool EvalCondition(QStringView condition, TarCounters& counters);
+    // The comparison at its rightmost operator (outside quotes and braces): both sides
+    // expanded, a side holding "|" taken as a sequence for the counters' card, one pair of
+    // quotes removed; then compared as integers, else as numbers, else as texts (exactly,
+    // character by character); "@" is true when the left text occurs in the right one, "#"
+    // when it does not. False without an operator. Each comparison is added to IfLog.
+    bool EvalComparison(QStringView comparison, TarCounters& counters);
+    // Nothing but _TRUE_, _FALSE_, _NOT_, _AND_, _OR_ and blanks (exact case); true for the
+    // empty text.
+    static bool IsPureBoolean(QStringView text);
+    // Appends "card) condition ==> left op right ==> TRUE" (or FALSE) to IfLog, group markers
+    // removed; op is the operator of code 1 to 8 ("=", "<>", ">", "<", ">=", "<=", "@", "#"),
+    // empty for another code.
+    void AddIfLog(
+        QStringView condition, QStringView left, bool result, int32_t card, int32_t code, QStringView right);
+
+    // The most "|" elements among the non-empty label values, other than the text itself, that
+    // occur in the text; 0 when none does.
+    int32_t MaxSequenceInText(const QString& text) const;
+    // Every non-empty label value other than the text, wherever it occurs in the text, wrapped
+    // in the group markers (labels in list order).
+    QString MarkSequencesInText(const QString& text) const;
+
+    // NEXT at working line n: the innermost FOR entry (letter|end|step|line) adds its step to
+    // its counter A to J and returns its line while the counter has not passed the end (at
+    // most the end for a step of 0 or more, at least the end for a negative step); otherwise
+    // the entry is removed and n comes back. Both count a step in LoopSteps. An entry that
+    // does not read that way, or no entry at all, returns n and changes nothing.
+    int32_t NextLoop(int32_t n);
+
     // ---- Script, files and main-window binding -------------------------------------------
     QString FileName;
     QString WorkFile; // expanded script copy for a THREADS build; empty with one thread
@@ -424,8 +493,6 @@ public:
     bool CanvasCenterH = false;
     bool CanvasCenterV = false;
     QString CanvasWorkRange;
-    int32_t LoopSteps = 0;
-    QString SelectState; // one character per open SELECT level
     bool HasSaveOrMerge = false; // the pre-scan met SAVE or LABELMERGE
     bool AutoCycleBuild = false; // SECTION flag A
     bool CycleBuildRunning = false;
@@ -698,6 +765,14 @@ public:
     QStringList LinkMulDisFields;
     QStringList LinkExecFields;
     QStringList LinkFilters;
+
+    // ---- Conditional blocks and loops ----------------------------------------------------
+    QString IfState; // one character per open IF level, innermost last
+    QString SelectState; // one character per open SELECT level
+    QStringList SelectValues; // the value of each open SELECT level
+    QStringList LoopList; // open FOR loops, innermost last: letter|end|step|line
+    int32_t LoopSteps = 0;
+    QStringList IfLog; // one line per comparison of a condition since the validation began
 
     // ---- Counters, tracks and owned objects ----------------------------------------------
     TarCounters Counters;
