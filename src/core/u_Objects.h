@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <utility>
 
-
 class TObjString {
 public:
     explicit TObjString(QString text)
