@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QLine>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,6 +60,16 @@ struct PolygonStyle {
     double E = 0;
 };
 inline constexpr int PolygonStyleCount = 52;
+
+// What a TRACK link asks its handler to draw: the link (a straight line from Points[0] to
+// Points[3], or a Bezier curve through the four points) and the lane rungs beside it.
+struct TrackLinkShape {
+    bool Curved = false;
+    std::array<QPoint, 4> Points {}; // start, two control points (0 for a straight link), end
+    std::vector<QLine> Rungs;
+};
+// Lane subdivisions beyond this draw no rungs: far more than a link has pixels.
+inline constexpr int64_t TrackSubdivisionLimit = 100000;
 
 // Orders names without regard to case, as the deck's sorted name lists compare them.
 struct NameLessNoCase {
@@ -442,6 +454,45 @@ public:
     // does not read that way, or no entry at all, returns n and changes nothing.
     int32_t NextLoop(int32_t n);
 
+    // ---- Page layout and TRACK links (u_TDeck_Layout.cpp) ---------------------------------
+
+    // Cards across a page: the page width in portrait, the height in landscape, less the side
+    // margins (-1 counts as 1 cm; both 0 with PAGE flag H; the right one less GapX, not below
+    // 0). Counted exactly between margins, else by division; when the stored margins do not fit
+    // what the cards leave, both become the larger one and the count is made once more. 1 when
+    // no width is left or the card width (with the gap) is not positive; 0 when not even one
+    // card fits between margins.
+    int32_t CardsPerRow() const;
+    // The same down a page: top and bottom margins, GapY, CardHeight, PAGE flag V, the page
+    // height in portrait and the width in landscape.
+    int32_t CardsPerColumn() const;
+
+    // A TRACK line end: a new name gets a marked entry; a known one has its values replaced and
+    // is marked again.
+    void StoreTrackEnd(const QString& name, int32_t x, int32_t y, int32_t dx, int32_t dy);
+    // Sets the mark of every stored line end.
+    void MarkTracks(uint8_t mark);
+    // Removes every stored line end whose mark equals mark.
+    void DeleteMarkedTracks(uint8_t mark);
+    void ClearTracks() { Tracks.clear(); }
+    void ClearTrackEdgeA() { TrackEdgeA = {}; }
+    void ClearTrackEdgeB() { TrackEdgeB = {}; }
+
+    // TRACK flag L from the section's start point to the stored end of the line name, with the
+    // lane rungs between it and the side's last link (the left one for names beginning with
+    // "L", else the right one): "spaces" subdivisions with every rung, or with alternate twice
+    // as many and only the even rungs (parity 1) or the odd ones (parity 0). "C" draws no rungs
+    // and becomes both edges; the link becomes its side's edge, and with outer the "R1" link
+    // also the left edge. Nothing (no value) when no line end of that name is stored. 0
+    // subdivisions, or more than TrackSubdivisionLimit, draw no rungs.
+    std::optional<TrackLinkShape> LinkTrackLine(
+        const QString& name, int32_t parity, bool alternate, bool outer, int32_t spaces, QPoint start);
+    // TRACK flag C: the same with a Bezier curve from the stored end to the start point, whose
+    // first control point is the stored end moved by factor x the stored direction (rounded)
+    // and whose second control point is the caller's.
+    std::optional<TrackLinkShape> LinkTrackCurve(const QString& name, int32_t parity, bool alternate,
+        bool outer, double factor, int32_t spaces, QPoint start, QPoint secondControl);
+
     // ---- Script, files and main-window binding -------------------------------------------
     QString FileName;
     QString WorkFile; // expanded script copy for a THREADS build; empty with one thread
@@ -774,9 +825,15 @@ public:
     int32_t LoopSteps = 0;
     QStringList IfLog; // one line per comparison of a condition since the validation began
 
-    // ---- Counters, tracks and owned objects ----------------------------------------------
+    // ---- TRACK links ----------------------------------------------------------------------
+    std::vector<TTrack> Tracks; // the line ends of the last section
+    // The last link on the left (A) and the right (B) side of the track: start, two control
+    // points (0 for a straight link), end. Empty while its start and first control point are 0.
+    std::array<QPoint, 4> TrackEdgeA {};
+    std::array<QPoint, 4> TrackEdgeB {};
+
+    // ---- Counters and owned objects ------------------------------------------------------
     TarCounters Counters;
-    std::vector<TTrack> Tracks;
     // The card store, then the windows bound to it: declared in this order so that the
     // windows go first.
     std::unique_ptr<TDMData> Store;
