@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QLine>
 #include <QPoint>
+#include <QPointF>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -493,6 +495,71 @@ public:
     std::optional<TrackLinkShape> LinkTrackCurve(const QString& name, int32_t parity, bool alternate,
         bool outer, double factor, int32_t spaces, QPoint start, QPoint secondControl);
 
+    // ---- Ranges, pages and positions (u_TDeck_Ranges.cpp) ---------------------------------
+
+    // The range expanded for the current card (character codes decoded); with a RANGE offset,
+    // every integer card plus the offset, joined by "," (other items dropped).
+    QString ExpandRangeParam(QStringView range);
+    // The highest card the range names, expanded for no card (a copy of DefaultCounters, so no
+    // counter advances): a span's larger end, a#n gives a + n - 1, "$" patterns applied; 0 when
+    // it names none.
+    int32_t GetRangeMaxCard(QStringView range);
+    // Whether the text's expressions may be expanded now: it needs no current card ("?}" or
+    // the character of code 167), or a card is being built or tested.
+    bool CanExpandNow(QStringView text) const;
+    // FOLD and DUPLEX pairs: the "|" lists of front ranges, back ranges and counts; front range
+    // i goes with back range i and count i (each wrapping round; a count that is no integer
+    // counts 1, one of 0 or less adds nothing). The longer card list is walked, its cards paired
+    // with the other list's at the same position, wrapping round, each pair count times. A
+    // front or back range without cards pairs nothing; at most RangeExpansionLimit pairs.
+    // The fronts and the backs come back as two "," lists of card numbers.
+    std::pair<QString, QString> PairFrontBackRanges(
+        QStringView fronts, QStringView backs, QStringView counts);
+    // The 1-based page of the card, and the number of pages of Cards cards, from CardsPerRow x
+    // CardsPerColumn cards per page (at least 1).
+    int32_t PageOfCard(int32_t card) const;
+    int32_t DeckPageCount() const;
+    // The NEXT that closes the FOR at working line index (nested FOR ... NEXT skipped); index
+    // itself when there is none.
+    int32_t FindMatchingNext(int32_t index) const;
+    // The working line exists and holds "LABELRANGE(".
+    bool LineHasLabelRange(int32_t index) const;
+    // BASERANGE ON gives true, OFF false, else LineHasLabelRange.
+    bool LineUsesLabelRange(int32_t index) const;
+    // The origin text of the working line; "0" out of range.
+    QString GetLineOrigin(int32_t index) const { return LineOrigins.value(index, QStringLiteral("0")); }
+    // RenderRange is empty or holds the card.
+    bool InRenderRange(int32_t card) const;
+    // Canvas pixels by which CANVAS flags H and V centre the whole cards that cover the canvas.
+    QPoint CanvasCenterOffsets() const;
+    // The canvas piece, in canvas pixels, that the card at its position in CanvasRange receives:
+    // card-sized tiles from the top left, row by row, starting over at the top below the canvas.
+    EdgeRect CanvasTileRect(int32_t card) const;
+    // The card's elements of the sequences read as coordinates and converted to pixels of the
+    // card (of the canvas for card 0): left, top, right = x + width, bottom = y + height.
+    EdgeRect EvalRectParams(QStringView range, QStringView x, QStringView y, QStringView width,
+        QStringView height, int32_t card, bool useCardAsIndex);
+    // A point the same way; braced x and y texts are expanded first. The Cm form gives
+    // centimetres instead of pixels.
+    QPoint EvalPointParams(
+        QStringView range, QStringView x, QStringView y, int32_t card, bool useCardAsIndex);
+    QPointF EvalPointParamsCm(
+        QStringView range, QStringView x, QStringView y, int32_t card, bool useCardAsIndex);
+    // "WxH" (either case of "x") as two integers, each part expanded for the card first; a text
+    // without "x" gives its integer and 0. A part that is no integer gives 0.
+    QSize ParseSizeText(QStringView text);
+    // FRAMEMAZE cells taken: the grid (cell across + columns x down) over the bounding box of
+    // the first list's rectangles, each of rows x columns cells; a cell is true when the centre
+    // of a rectangle of the second list falls in it. Centres outside the grid are ignored; an
+    // empty first list or a grid of more than RangeExpansionLimit cells gives no cell taken.
+    std::vector<bool> FrameOccupancyMatrix(
+        const QStringList& boxes, const QStringList& placed, int32_t rows, int32_t columns) const;
+    // TRANSFORM differs from the quadrilateral that projects nothing.
+    bool HasTransform() const { return TransformQuad != DefaultTransformQuad; }
+    void ResetTransform() { TransformQuad = DefaultTransformQuad; }
+    // Length x Dpi / 2.54.
+    double CmToPixels(double cm) const;
+
     // ---- Script, files and main-window binding -------------------------------------------
     QString FileName;
     QString WorkFile; // expanded script copy for a THREADS build; empty with one thread
@@ -857,6 +924,10 @@ private:
     // Entry index split at "|"; empty for an index out of range.
     QStringList RenderItems(int32_t index) const;
     void ReadSettingsKeys();
+    // The card's point in script units: braced texts expanded, then each sequence's element read
+    // as a coordinate.
+    QPointF PointParamsInUnits(
+        QStringView range, QStringView x, QStringView y, int32_t card, bool useCardAsIndex);
 
     // ICON keys with their files, and their data in the same order.
     LabelList m_iconFiles;

@@ -25,12 +25,6 @@ uint8_t BaseRangeDefault()
     return DMBase().GetBaseRangeOn() ? 1 : 0;
 }
 
-int32_t CmToPixels(double cm, int32_t dpi)
-{
-    // Negative sizes and resolutions make no bitmap; the directive checks report them.
-    return std::max(0, RoundToInt32(cm / 2.54 * dpi));
-}
-
 } // namespace
 
 void TDeck::ResetDeckDefaults()
@@ -165,10 +159,12 @@ void TDeck::ResetCounters()
 
 void TDeck::UpdatePixelSizes()
 {
-    CardPixelWidth = CmToPixels(CardWidth, Dpi);
-    CardPixelHeight = CmToPixels(CardHeight, Dpi);
-    CanvasPixelWidth = CmToPixels(CanvasWidth, Dpi);
-    CanvasPixelHeight = CmToPixels(CanvasHeight, Dpi);
+    // Negative sizes and resolutions make no bitmap; the directive checks report them.
+    const auto pixels = [this](double cm) { return std::max(0, RoundToInt32(CmToPixels(cm))); };
+    CardPixelWidth = pixels(CardWidth);
+    CardPixelHeight = pixels(CardHeight);
+    CanvasPixelWidth = pixels(CanvasWidth);
+    CanvasPixelHeight = pixels(CanvasHeight);
 }
 
 void TDeck::ApplyZoomToCardSize()
