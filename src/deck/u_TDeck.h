@@ -120,8 +120,14 @@ public:
     // form-field font, FRAMEREC (from the options), LINKADO, LINKENCODE and LINKENCCSV back to
     // new; the LINKMULTI copy list, the HTMLIMAGE entries, the DISPLAY items and the frames'
     // snapped sections emptied (the frames stay); the counters reset with
-    // PlainCounters the opposite of the main window's AutoCounters.
-    // The working lines are set apart (SetWorkLines); the script folder is the validator's.
+    // PlainCounters the opposite of the main window's AutoCounters; the IF and SELECT states
+    // and the IF log emptied; the labels emptied and then given the command line's labels;
+    // the names of labels not found, the missing fonts, the FONTCHANGE map, the tags, the
+    // STORESAVE files, the HTMLKEY keys and the LINKCOLOR, LINKEXEC and LINKFILTER entries
+    // emptied. Macros (the MACRO pass), ICON keys (the build), LINKMULDIS and LINKMULTI fields
+    // (the LINK pass), TRACK line ends and FOR loops (the build) are left to their owners.
+    // The working lines are set apart (SetWorkLines); the script folder is the validator's,
+    // and the icon font's FONTCHANGE entry the validator's, which knows that font.
     void ResetForValidation(bool lowResolutionRun);
 
     // The working lines of a validation: the script's lines with each no-break space (code
@@ -924,6 +930,8 @@ private:
     // Entry index split at "|"; empty for an index out of range.
     QStringList RenderItems(int32_t index) const;
     void ReadSettingsKeys();
+    // The registries a validation starts without (see ResetForValidation).
+    void ResetRegistries();
     // The card's point in script units: braced texts expanded, then each sequence's element read
     // as a coordinate.
     QPointF PointParamsInUnits(

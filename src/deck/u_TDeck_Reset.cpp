@@ -65,7 +65,7 @@ void TDeck::ResetForValidation(bool lowResolutionRun)
     ValidationErrors = false;
     ShowCanvasView(false);
     ClearFrameSnaps();
-    DisplayItems.clear();
+    ClearDisplay();
 
     CopyFields(*this, values, &TDeck::Cards, &TDeck::ScriptCards, &TDeck::AutoRangeLast, &TDeck::RenderRange,
         &TDeck::RenderUsed, &TDeck::RenderList, &TDeck::RangeOffset, &TDeck::CanvasRange,
@@ -101,10 +101,29 @@ void TDeck::ResetForValidation(bool lowResolutionRun)
     FrameRecursion = DMBase().FrameInception;
 
     CopyFields(*this, values, &TDeck::LinkAdo, &TDeck::LinkEncode, &TDeck::LinkEncodeCsv, &TDeck::LinkCopies);
-    HtmlImages.Clear();
+    ClearHtmlImages();
 
     ResetCounters();
     Counters.PlainCounters = !MainWindow().AutoCounters;
+    ClearIfState();
+    ClearSelectState();
+    IfLog.clear();
+    ResetRegistries();
+}
+
+void TDeck::ResetRegistries()
+{
+    ClearLabels();
+    AddCommandLineLabels();
+    ClearLinkFields();
+    ClearMissingFonts();
+    ClearFontChanges();
+    ClearTags();
+    ClearStoreSaveFiles();
+    ClearHtmlKeys();
+    ClearLinkColors();
+    ClearLinkExecFields();
+    ClearLinkFilters();
 }
 
 void TDeck::SetWorkLines(const QStringList& scriptLines)

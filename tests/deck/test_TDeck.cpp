@@ -2,10 +2,12 @@
 // list and the computed settings.
 #include "deck/u_TDeck.h"
 
+#include "core/u_DMBase.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
+#include "deck/u_TDisplayData.h"
 
 #include <gtest/gtest.h>
 
@@ -385,6 +387,68 @@ TEST_F(DeckTest, ValidationResetEmptiesListsAndStartsCountersAndDrawnBounds)
     EXPECT_EQ(deck.LastDrawnRect, EdgeRect {});
     EXPECT_TRUE(deck.LastDrawnRectSet);
     EXPECT_EQ(deck.AutoRangeExpr, "0");
+}
+
+TEST_F(DeckTest, ValidationResetEmptiesTheRegistriesItOwns)
+{
+    TDMBase& options = DMBase();
+    const QStringList names = options.LabelSwitchNames;
+    const QStringList values = options.LabelSwitchValues;
+    options.LabelSwitchNames = { "[CLI]" };
+    options.LabelSwitchValues = { "given" };
+
+    TDeck deck;
+    deck.SetLabel("L", "1|2");
+    deck.AddLinkField("F");
+    deck.AddMissingFont("Nope");
+    deck.SetFontChange("A", "B");
+    deck.SetTagValue(1, "T", 2);
+    deck.AddTagSchema("T", "S", "N");
+    deck.AddTagFilter("T", u"1", u"1");
+    deck.AddDisplayItem("sheet.png", {});
+    deck.StoreSaveFiles = { "store.qvs" };
+    deck.SetHtmlKey("K", "k", false, false, false, false, "", "", "", "");
+    deck.SetHtmlImage(THImage { .Key = "I" });
+    deck.AddLinkColor("L", "F", 0);
+    deck.LinkExecFields = { "E" };
+    deck.AddLinkFilter("[L]=1");
+    deck.IfState = "0";
+    deck.SelectState = "2";
+    deck.SelectValues = { "v" };
+    deck.IfLog = { "1) a" };
+    // Left to the passes and the build that fill them.
+    deck.MacroNames = { "M" };
+    deck.SetIcon("I", "i.png", {});
+    deck.LinkMulDisFields = { "D" };
+    deck.StoreTrackEnd("C", 1, 1, 0, 0);
+    deck.LoopList = { "A|1|1|0" };
+
+    deck.ResetForValidation(false);
+    options.LabelSwitchNames = names;
+    options.LabelSwitchValues = values;
+
+    EXPECT_EQ(deck.LabelNames(), QStringList({ "[CLI]" }));
+    EXPECT_EQ(deck.LabelValues(), QStringList({ "given" }));
+    EXPECT_EQ(deck.GetLinkFieldsText(), "Field1,Field2,Field3");
+    EXPECT_TRUE(deck.MissingFonts.isEmpty());
+    EXPECT_EQ(deck.ChangedFontName("A"), "A");
+    EXPECT_TRUE(deck.TagValues.empty() && deck.TagNames.isEmpty() && deck.TagSchemas.empty()
+        && deck.TagFilters.empty());
+    EXPECT_EQ(deck.DisplayCount(), 0);
+    EXPECT_TRUE(deck.StoreSaveFiles.isEmpty());
+    EXPECT_EQ(deck.HtmlKeyCount(), 0);
+    EXPECT_EQ(deck.HtmlImages.Count(), 0);
+    EXPECT_EQ(deck.FindLinkColor("F", 0), -1);
+    EXPECT_TRUE(deck.LinkExecFields.isEmpty());
+    EXPECT_TRUE(deck.LinkFilters.isEmpty());
+    EXPECT_TRUE(deck.IfState.isEmpty() && deck.SelectState.isEmpty() && deck.SelectValues.isEmpty());
+    EXPECT_TRUE(deck.IfLog.isEmpty());
+
+    EXPECT_EQ(deck.MacroNames, QStringList({ "M" }));
+    EXPECT_EQ(deck.GetIconFile("I", 0), "i.png");
+    EXPECT_EQ(deck.LinkMulDisFields, QStringList({ "D" }));
+    EXPECT_EQ(deck.Tracks.size(), 1u);
+    EXPECT_EQ(deck.LoopList.size(), 1);
 }
 
 TEST_F(DeckTest, PlainCountersFollowTheMainWindowAtValidation)
