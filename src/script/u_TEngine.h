@@ -51,6 +51,20 @@ public:
     // A function's result as it goes back into the text: quoted when it holds a blank, "," or ";".
     static QString FunctionResult(const QString& result);
 
+    // The arguments of a call split at commas (quoted items kept whole, leading blanks skipped),
+    // each item's brace expressions expanded for the deck's card unless the item waits for the
+    // build; charCodes also decodes "\n\" character codes.
+    QStringList PrepareArguments(TDeck& deck, const QString& arguments, bool charCodes = false) const;
+
+    // Cutting functions: the text between a call's parentheses in, the result text out.
+    QString FuncLabelString(TDeck& deck, const QString& arguments);
+    QString FuncLabelSub(TDeck& deck, const QString& arguments);
+    QString FuncLength(TDeck& deck, const QString& arguments);
+    QString FuncStringLabel(TDeck& deck, const QString& arguments);
+    QString FuncStringSub(TDeck& deck, const QString& arguments);
+    QString FuncTokenize(TDeck& deck, const QString& arguments);
+    QString FuncTokenizeSeq(TDeck& deck, const QString& arguments);
+
 private:
     QString RunFunction(TDeck& deck, int32_t code, const QString& arguments);
 

@@ -12,9 +12,23 @@ namespace {
 using FunctionHandler = QString (TEngine::*)(TDeck&, const QString&);
 
 // One entry per function code; the families fill in their functions as they are written.
+std::array<FunctionHandler, ScriptFunctionCount> MakeHandlers()
+{
+    std::array<FunctionHandler, ScriptFunctionCount> handlers {};
+    const auto set = [&](int32_t code, FunctionHandler handler) { handlers[size_t(code - 1)] = handler; };
+    set(29, &TEngine::FuncLabelString);
+    set(30, &TEngine::FuncLabelSub);
+    set(31, &TEngine::FuncLength);
+    set(54, &TEngine::FuncStringLabel);
+    set(55, &TEngine::FuncStringSub);
+    set(57, &TEngine::FuncTokenize);
+    set(58, &TEngine::FuncTokenizeSeq);
+    return handlers;
+}
+
 const std::array<FunctionHandler, ScriptFunctionCount>& Handlers()
 {
-    static const std::array<FunctionHandler, ScriptFunctionCount> handlers {};
+    static const std::array<FunctionHandler, ScriptFunctionCount> handlers = MakeHandlers();
     return handlers;
 }
 
