@@ -513,6 +513,10 @@ public:
     // Whether the text's expressions may be expanded now: it needs no current card ("?}" or
     // the character of code 167), or a card is being built or tested.
     bool CanExpandNow(QStringView text) const;
+    // RANGESUB's start register: the first call for a range text (letter case ignored) registers
+    // count and gives 1; each later call gives the registered value + 1 and adds count to it.
+    // A value that has left the int32 range starts again at count (and 1 is given).
+    int32_t NextRangeSubStart(QStringView rangeText, int32_t count);
     // FOLD and DUPLEX pairs: the "|" lists of front ranges, back ranges and counts; front range
     // i goes with back range i and count i (each wrapping round; a count that is no integer
     // counts 1, one of 0 or less adds nothing). The longer card list is walked, its cards paired
@@ -913,6 +917,8 @@ public:
     std::unique_ptr<DeckWindows> Windows; // null without a window layer
     // The frame store, for the deck's whole life.
     std::unique_ptr<TListFrame> Frames;
+    // RANGESUB start values by upper-cased range text.
+    QHash<QString, int64_t> RangeSubStarts;
     // DISPLAY sheets under their image file names, in script order; emptied at each validation.
     std::vector<std::pair<QString, std::unique_ptr<TDisplayData>>> DisplayItems;
 

@@ -311,3 +311,17 @@ double TDeck::CmToPixels(double cm) const
 {
     return cm * Dpi / 2.54;
 }
+
+int32_t TDeck::NextRangeSubStart(QStringView rangeText, int32_t count)
+{
+    const QString key = UpperAscii(rangeText);
+    const auto it = RangeSubStarts.find(key);
+    const bool fits = it != RangeSubStarts.end() && it.value() >= INT32_MIN && it.value() < INT32_MAX;
+    if (!fits) {
+        RangeSubStarts.insert(key, count);
+        return 1;
+    }
+    const int64_t start = it.value() + 1;
+    it.value() += count;
+    return int32_t(start);
+}

@@ -250,3 +250,20 @@ TEST_F(RangeTest, TransformAndResolution)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TDeckRangeSub, StartRegister)
+{
+    TDeck deck;
+    EXPECT_EQ(deck.NextRangeSubStart(u"a|b", 3), 1);
+    EXPECT_EQ(deck.NextRangeSubStart(u"A|B", 3), 4);
+    EXPECT_EQ(deck.NextRangeSubStart(u"a|b", 2), 7);
+    EXPECT_EQ(deck.NextRangeSubStart(u"other", 5), 1);
+    EXPECT_EQ(deck.NextRangeSubStart(u"a|b", 1), 9);
+    deck.RangeSubStarts.insert("BIG", int64_t(INT32_MAX) + 10);
+    EXPECT_EQ(deck.NextRangeSubStart(u"big", 4), 1);
+    EXPECT_EQ(deck.NextRangeSubStart(u"big", 4), 5);
+}
+
+} // namespace
