@@ -69,18 +69,6 @@ QString HexByte(uint32_t value)
     return QString::number(value & 0xFFu, 16).toUpper().rightJustified(2, u'0');
 }
 
-int32_t HexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 // Both characters must be hexadecimal digits; anything else reads as 0.
 uint32_t HexPairValue(QChar high, QChar low)
 {
@@ -223,6 +211,18 @@ std::optional<TColor> CanvasPixel(const QImage& canvas, SamplePoint p)
 }
 
 } // namespace
+
+int32_t HexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
 
 TColor ResolveColor(TColor color)
 {

@@ -64,6 +64,9 @@ TColor ResolveColor(TColor color);
 // "#RRGGBB" of the resolved value, upper-case digits: pure red gives "#FF0000".
 QString ColorToHtml(TColor color);
 
+// The value 0..15 of a hexadecimal digit in either case; -1 for any other character.
+int32_t HexDigitValue(QChar c);
+
 // Characters 2-3, 4-5 and 6-7 as red, green and blue; the first character is not examined and
 // anything after the seventh is ignored ("#FF000080" and "xFF0000" are red). A text shorter than
 // 7 characters gives 0; a pair that is not two hexadecimal digits gives 0 for its component.

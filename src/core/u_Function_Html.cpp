@@ -28,19 +28,6 @@ QString DistinctChars(QStringView set)
     return distinct;
 }
 
-// Value of a hexadecimal digit, or -1.
-int HexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // The number of an entity body: leading blanks, a sign, a hexadecimal prefix, then the digits
 // up to the first other character. Arithmetic wraps modulo 2^32, which keeps the low 8 bits of
 // any value exact however long the digits run.

@@ -255,6 +255,57 @@ public:
     // Pixels at Dpi as pixels on the screen.
     double ScaleToScreen(double pixels) const;
 
+    // ---- Colour texts, COLORS variables and alpha (u_TDeck_Colors.cpp) --------------------
+    // Characters 2 to 7 of a colour text may be placeholders, each resolved on its own: "L" the
+    // character at that position of LastColor, "I" its hexadecimal complement (either case;
+    // any other character gives "0"), "Z", "Y", "X", "W", "V" the character of that COLORS
+    // variable; a placeholder whose source is shorter than its position stays. Then an "H"
+    // standing there (also one a placeholder brought) becomes a random hexadecimal digit.
+
+    // The colour of the resolved text, read as HtmlToColor reads it (a pair that is not
+    // hexadecimal gives 0). The whole resolved text, characters past the seventh included,
+    // becomes LastColor. A text shorter than 7 characters gives 0 and changes nothing.
+    TColor ParseColor(QStringView text);
+    // The text with its placeholders resolved, LastColor left alone; a text shorter than 7
+    // characters comes back unchanged.
+    QString ResolveColorText(QStringView text) const;
+    // Every "#" of the text, left to right, with the 7 characters from it resolved as by
+    // ResolveColorText; fewer than 7 left at the end stay. The length never changes.
+    QString ResolveColorsInText(QStringView text) const;
+    // "Z", "Y", "X", "W" or "V" (exact case) stores the colour text in that variable; any other
+    // letter does nothing.
+    void SetColorVar(QStringView letter, const QString& color);
+    // COLORS adjustments of ParseColor of the text (LastColor changes), as "#RRGGBB":
+    // saturation and brightness end clamped to 0..100, the hue brought into 0..360 by whole
+    // turns (360 stays 360, which is red). Shift adds the values; Scale adds the given percent
+    // of each value; Set replaces each value that is not -1.
+    QString ShiftHsb(QStringView color, int32_t saturation, int32_t brightness, int32_t hue);
+    QString ScaleHsb(QStringView color, int32_t saturation, int32_t brightness, int32_t hue);
+    QString SetHsb(QStringView color, int32_t saturation, int32_t brightness, int32_t hue);
+    // "A>B<C$Mn": B as written when measure M of ParseColor(A) is at least n, else C. M is R, G
+    // or B (that component as a percentage of 255), H (the hue in degrees as a percentage of
+    // 255), S (saturation) or anything else brightness; n is 50 when it is no integer. A
+    // separator sends the characters after it to its part, appended to what that part already
+    // holds ("#FFF>#1<#2>#3" has B "#1#3"). "#000000" when A, B or C is empty.
+    QString ChooseColorByLevel(QStringView selection);
+    // The solid key colour a shape part is drawn in before its gradient repaints exactly those
+    // pixels, from the first 7 characters of the painted part's text and of the other part's:
+    // a random distinct colour when the painted part has fewer; else, when the two differ as
+    // texts, the parsed colour value minus 1 ("#000001" for black), when they are equal, plus 1
+    // ("#FFFFFE" for white). A key that would equal the other part's plain colour takes the
+    // other neighbour instead, so the gradient never spills onto that part.
+    QString MakeGradientPlaceholder(QStringView painted, QStringView other);
+    // An alpha parameter into a record the caller has set to the defaults: the flags "!", "$"
+    // and "%" (then removed), the GRADIENTS centre, rotation, factor, twist and scatter, the
+    // amount after the first "&" (100 when no integer). A level is the expression evaluated
+    // with Counters, rounded, at least 0, x 255 div 100 (not clamped above: 200 gives 510; at
+    // most the int32 range). Without "@": Alpha the level of the text, StartAlpha 0, angle 9999.
+    // With "@", of the part before it: empty gives Alpha 255 and keeps StartAlpha; under 6
+    // characters gives Alpha its level and StartAlpha 0; longer gives StartAlpha the level of
+    // its first 3 characters and Alpha of the rest. The angle is the expression after the "@"
+    // (0 when empty or not finite).
+    void ParseAlpha(QStringView text, TAlphaSpec& spec);
+
     // ---- Labels, icons, tags, keys and other registries (u_TDeck_Registries.cpp) ----------
     // Look-ups by name ignore letter case unless said otherwise; an index out of range gives an
     // empty text, 0 or nullptr.
