@@ -1,0 +1,293 @@
+#include "raster/u_TCanvas.h"
+
+#include "raster/u_TCanvas_p.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+using namespace canvasraster;
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+PixelRows RowsOf(QImage& bitmap)
+{
+    PixelRows rows;
+    rows.Bits = bitmap.bits();
+    rows.Stride = bitmap.bytesPerLine();
+    rows.Width = bitmap.width();
+    rows.Height = bitmap.height();
+    return rows;
+}
+
+// The pixel positions that the outline of a box shape runs through.
+struct Box {
+    double Left = 0;
+    double Top = 0;
+    double Right = 0;
+    double Bottom = 0;
+    QPointF Centre() const { return QPointF((Left + Right) / 2, (Top + Bottom) / 2); }
+    double RadiusX() const { return (Right - Left) / 2; }
+    double RadiusY() const { return (Bottom - Top) / 2; }
+};
+
+// The pen as it draws on this canvas. A stroke wider than twice the bitmap's width and height
+// together covers the whole bitmap wherever its outline meets it, so wider pens draw at that
+// width: their outlines would only cost time.
+PenShape CanvasPen(const TCanvas& canvas)
+{
+    PenShape pen = ResolvePen(canvas.Pen);
+    pen.Width = std::min(pen.Width, 2 * (double(canvas.Width()) + canvas.Height()) + 2);
+    return pen;
+}
+
+// The right and bottom edges are excluded, so the outline runs through the last column and row
+// inside. An inside-frame pen moves it further in; one as wide as the box is drawn a pixel
+// narrower, which leaves its outline a pixel long and lets the stroke fill the box. No box for a
+// zero width or height.
+std::optional<Box> OutlineBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, PenShape& pen)
+{
+    if (x1 == x2 || y1 == y2)
+        return std::nullopt;
+    const Box box { double(std::min(x1, x2)), double(std::min(y1, y2)), double(std::max(x1, x2)) - 1,
+        double(std::max(y1, y2)) - 1 };
+    if (pen.InsideFrame)
+        pen.Width = std::max(1.0, std::min({ pen.Width, box.Right - box.Left, box.Bottom - box.Top }));
+    const double inset = pen.FrameInset();
+    return Box { box.Left + inset, box.Top + inset, box.Right - inset, box.Bottom - inset };
+}
+
+void PaintFigure(TCanvas& canvas, const Figure& figure, const PenShape& pen, bool filled)
+{
+    const PixelRows rows = RowsOf(canvas.Bitmap());
+    if (filled) {
+        const QPolygonF polygon(QList<QPointF>(figure.Points.begin(), figure.Points.end()));
+        FillPolygons(rows, { &polygon, 1 }, FillRule::Alternate, BrushSpans(canvas.Brush, canvas.BrushOrigin));
+    }
+    if (!pen.Visible)
+        return;
+    if (pen.Cosmetic)
+        DrawCosmeticFigure(rows, figure, pen);
+    else
+        StrokeGeometricFigure(rows, figure, pen);
+}
+
+Figure PointFigure(std::span<const QPoint> points, bool closed)
+{
+    Figure figure;
+    figure.Closed = closed;
+    figure.Points.assign(points.begin(), points.end());
+    return figure;
+}
+
+// Parametric angle, counter-clockwise on the screen, of the ellipse point on the ray from the
+// centre towards p.
+double RayAngle(const Box& box, QPoint p)
+{
+    const QPointF d = QPointF(p) - box.Centre();
+    return std::atan2(-d.y() * box.RadiusX(), d.x() * box.RadiusY());
+}
+
+// Columns x1 .. x2 - 1 of rows y1 .. y2 - 1, as far as they lie in the bitmap.
+void PaintRect(const PixelRows& rows, const BrushSpans& brush, int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+{
+    const int left = static_cast<int>(std::max<int64_t>(x1, 0));
+    const int right = static_cast<int>(std::min<int64_t>(x2, rows.Width));
+    const int top = static_cast<int>(std::max<int64_t>(y1, 0));
+    const int bottom = static_cast<int>(std::min<int64_t>(y2, rows.Height));
+    if (left >= right)
+        return;
+    for (int y = top; y < bottom; ++y)
+        brush.Paint(rows, y, left, right);
+}
+
+} // namespace
+
+TPen GeometricPen(TColor color, int32_t width, TPenStyle style, PenEndCap endCap, PenJoin join,
+    std::span<const uint32_t> dashes)
+{
+    TPen pen;
+    pen.Color = color;
+    pen.Width = std::max(width, 1);
+    pen.Style = style;
+    pen.Geometric = true;
+    pen.EndCap = endCap;
+    pen.Join = join;
+    pen.Dashes.assign(dashes.begin(), dashes.end());
+    return pen;
+}
+
+TCanvas::TCanvas(QImage& bitmap)
+    : m_bitmap(bitmap)
+{
+}
+
+int32_t TCanvas::Width() const { return m_bitmap.width(); }
+
+int32_t TCanvas::Height() const { return m_bitmap.height(); }
+
+bool TCanvas::IsDrawable() const
+{
+    switch (m_bitmap.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return !m_bitmap.isNull();
+    default:
+        return false;
+    }
+}
+
+QRgb* TCanvas::ScanLine(int32_t y)
+{
+    if (!IsDrawable() || y < 0 || y >= m_bitmap.height())
+        return nullptr;
+    return reinterpret_cast<QRgb*>(m_bitmap.scanLine(y));
+}
+
+void TCanvas::MoveTo(int32_t x, int32_t y) { m_penPos = QPoint(x, y); }
+
+void TCanvas::LineTo(int32_t x, int32_t y)
+{
+    const QPoint from = m_penPos;
+    m_penPos = QPoint(x, y);
+    if (IsDrawable())
+        PaintFigure(*this, Figure { { from, m_penPos }, false, std::nullopt }, CanvasPen(*this), false);
+}
+
+void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    PenShape pen = CanvasPen(*this);
+    const std::optional<Box> box = OutlineBox(x1, y1, x2, y2, pen);
+    if (!box || !IsDrawable())
+        return;
+    const Figure figure { { { box->Left, box->Top }, { box->Right, box->Top }, { box->Right, box->Bottom },
+                              { box->Left, box->Bottom } },
+        true, std::nullopt };
+    PaintFigure(*this, figure, pen, true);
+}
+
+void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    PenShape pen = CanvasPen(*this);
+    const std::optional<Box> box = OutlineBox(x1, y1, x2, y2, pen);
+    if (!box || !IsDrawable())
+        return;
+    Figure figure { {}, true, box->Centre() };
+    AppendArc(figure.Points, box->Centre(), box->RadiusX(), box->RadiusY(), 0, 2 * Pi);
+    figure.Points.pop_back(); // the closing point repeats the first
+    PaintFigure(*this, figure, pen, true);
+}
+
+void TCanvas::RoundRect(
+    int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cornerWidth, int32_t cornerHeight)
+{
+    PenShape pen = CanvasPen(*this);
+    const std::optional<Box> box = OutlineBox(x1, y1, x2, y2, pen);
+    if (!box || !IsDrawable())
+        return;
+    // A corner as wide as the box makes its outline the box's ellipse; the inset of an
+    // inside-frame pen shrinks the corners along with the box.
+    const auto cornerRadius = [&](int32_t corner, int32_t a, int32_t b, double boxRadius) {
+        const double size = std::min<double>(std::max(corner, 0), std::abs(double(b) - a));
+        const double radius = (size - 1) / 2 - pen.FrameInset();
+        return std::clamp(radius, 0.0, boxRadius);
+    };
+    const double rx = cornerRadius(cornerWidth, x1, x2, box->RadiusX());
+    const double ry = cornerRadius(cornerHeight, y1, y2, box->RadiusY());
+    Figure figure { {}, true, box->Centre() };
+    AppendArc(figure.Points, { box->Right - rx, box->Top + ry }, rx, ry, Pi / 2, -Pi / 2);
+    AppendArc(figure.Points, { box->Right - rx, box->Bottom - ry }, rx, ry, 0, -Pi / 2);
+    AppendArc(figure.Points, { box->Left + rx, box->Bottom - ry }, rx, ry, -Pi / 2, -Pi / 2);
+    AppendArc(figure.Points, { box->Left + rx, box->Top + ry }, rx, ry, Pi, -Pi / 2);
+    PaintFigure(*this, figure, pen, true);
+}
+
+void TCanvas::Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
+{
+    PenShape pen = CanvasPen(*this);
+    const std::optional<Box> box = OutlineBox(x1, y1, x2, y2, pen);
+    if (!box || !IsDrawable())
+        return;
+    const double start = RayAngle(*box, QPoint(x3, y3));
+    double sweep = std::fmod(RayAngle(*box, QPoint(x4, y4)) - start, 2 * Pi);
+    if (sweep <= 1e-12)
+        sweep += 2 * Pi;
+    Figure figure { {}, true, box->Centre() };
+    AppendArc(figure.Points, box->Centre(), box->RadiusX(), box->RadiusY(), start, sweep);
+    figure.Points.push_back(box->Centre());
+    PaintFigure(*this, figure, pen, true);
+}
+
+void TCanvas::Polygon(std::span<const QPoint> points)
+{
+    if (points.size() < 2 || !IsDrawable())
+        return;
+    PaintFigure(*this, PointFigure(points, true), CanvasPen(*this), true);
+}
+
+void TCanvas::Polyline(std::span<const QPoint> points)
+{
+    if (points.size() < 2 || !IsDrawable())
+        return;
+    PaintFigure(*this, PointFigure(points, false), CanvasPen(*this), false);
+}
+
+void TCanvas::PolyBezier(std::span<const QPoint> points)
+{
+    if (points.size() < 4 || (points.size() - 1) % 3 != 0 || !IsDrawable())
+        return;
+    Figure figure { { points.front() }, false, std::nullopt };
+    for (size_t i = 1; i + 2 < points.size(); i += 3)
+        AppendBezier(figure.Points, points[i - 1], points[i], points[i + 1], points[i + 2]);
+    PaintFigure(*this, figure, CanvasPen(*this), false);
+}
+
+void TCanvas::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    if (x2 <= x1 || y2 <= y1 || !IsDrawable())
+        return;
+    PaintRect(RowsOf(m_bitmap), BrushSpans(Brush, BrushOrigin), x1, y1, x2, y2);
+}
+
+void TCanvas::FrameRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    if (x2 <= x1 || y2 <= y1 || !IsDrawable())
+        return;
+    const PixelRows rows = RowsOf(m_bitmap);
+    const BrushSpans brush(Brush, BrushOrigin);
+    const int64_t right = x2, bottom = y2;
+    PaintRect(rows, brush, x1, y1, right, int64_t(y1) + 1);
+    PaintRect(rows, brush, x1, bottom - 1, right, bottom);
+    PaintRect(rows, brush, x1, int64_t(y1) + 1, int64_t(x1) + 1, bottom - 1);
+    PaintRect(rows, brush, right - 1, int64_t(y1) + 1, right, bottom - 1);
+}
+
+bool TCanvas::FloodFill(int32_t x, int32_t y, TColor color, TFillStyle style)
+{
+    if (!IsDrawable())
+        return false;
+    const PixelRows rows = RowsOf(m_bitmap);
+    const std::vector<uint8_t> area = FloodArea(rows, x, y, ColorToQRgb(color), style);
+    if (area.empty())
+        return false;
+    const BrushSpans brush(Brush, BrushOrigin);
+    for (int row = 0; row < rows.Height; ++row) {
+        const uint8_t* marks = area.data() + static_cast<size_t>(row) * static_cast<size_t>(rows.Width);
+        for (int x0 = 0; x0 < rows.Width;) {
+            if (!marks[x0]) {
+                ++x0;
+                continue;
+            }
+            int x1 = x0;
+            while (x1 < rows.Width && marks[x1])
+                ++x1;
+            brush.Paint(rows, row, x0, x1);
+            x0 = x1;
+        }
+    }
+    return true;
+}
