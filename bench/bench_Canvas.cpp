@@ -27,8 +27,7 @@ std::vector<std::array<int, 4>> Boxes()
     return boxes;
 }
 
-template <class Draw>
-void DrawShapes(benchmark::State& state, int penWidth, Draw draw)
+template <class Draw> void DrawShapes(benchmark::State& state, int penWidth, Draw draw)
 {
     const std::vector<std::array<int, 4>> boxes = Boxes();
     QImage card(kCardWidth, kCardHeight, QImage::Format_RGB32);

@@ -65,7 +65,8 @@ void PaintFigure(TCanvas& canvas, const Figure& figure, const PenShape& pen, boo
     const PixelRows rows = RowsOf(canvas.Bitmap());
     if (filled) {
         const QPolygonF polygon(QList<QPointF>(figure.Points.begin(), figure.Points.end()));
-        FillPolygons(rows, { &polygon, 1 }, FillRule::Alternate, BrushSpans(canvas.Brush, canvas.BrushOrigin));
+        FillPolygons(
+            rows, { &polygon, 1 }, FillRule::Alternate, BrushSpans(canvas.Brush, canvas.BrushOrigin));
     }
     if (!pen.Visible)
         return;
@@ -125,9 +126,15 @@ TCanvas::TCanvas(QImage& bitmap)
 {
 }
 
-int32_t TCanvas::Width() const { return m_bitmap.width(); }
+int32_t TCanvas::Width() const
+{
+    return m_bitmap.width();
+}
 
-int32_t TCanvas::Height() const { return m_bitmap.height(); }
+int32_t TCanvas::Height() const
+{
+    return m_bitmap.height();
+}
 
 bool TCanvas::IsDrawable() const
 {
@@ -148,7 +155,10 @@ QRgb* TCanvas::ScanLine(int32_t y)
     return reinterpret_cast<QRgb*>(m_bitmap.scanLine(y));
 }
 
-void TCanvas::MoveTo(int32_t x, int32_t y) { m_penPos = QPoint(x, y); }
+void TCanvas::MoveTo(int32_t x, int32_t y)
+{
+    m_penPos = QPoint(x, y);
+}
 
 void TCanvas::LineTo(int32_t x, int32_t y)
 {
@@ -206,7 +216,8 @@ void TCanvas::RoundRect(
     PaintFigure(*this, figure, pen, true);
 }
 
-void TCanvas::Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
+void TCanvas::Pie(
+    int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
 {
     PenShape pen = CanvasPen(*this);
     const std::optional<Box> box = OutlineBox(x1, y1, x2, y2, pen);

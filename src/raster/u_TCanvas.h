@@ -28,7 +28,16 @@ enum class PenJoin : uint8_t { Round, Bevel, Miter };
 // Fill styles in the order the platform numbers them; the hatch styles draw lines 8 pixels apart
 // in the brush colour and leave the pixels between them as they were. FDiagonal runs from top
 // left to bottom right, BDiagonal from top right to bottom left.
-enum class TBrushStyle : uint8_t { Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross };
+enum class TBrushStyle : uint8_t {
+    Solid,
+    Clear,
+    Horizontal,
+    Vertical,
+    FDiagonal,
+    BDiagonal,
+    Cross,
+    DiagCross
+};
 
 // FloodFill: Border fills up to pixels of the given colour, Surface fills the pixels that have it.
 enum class TFillStyle : uint8_t { Border, Surface };

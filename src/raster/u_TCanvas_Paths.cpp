@@ -74,9 +74,15 @@ int CurveSegments(double count)
 }
 
 // Exact zeros keep the ends of quarter arcs on their pixel positions.
-double CleanUnit(double value) { return std::abs(value) < 1e-12 ? 0.0 : value; }
+double CleanUnit(double value)
+{
+    return std::abs(value) < 1e-12 ? 0.0 : value;
+}
 
-bool SamePoint(QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9; }
+bool SamePoint(QPointF a, QPointF b)
+{
+    return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9;
+}
 
 std::vector<QPointF> WithoutRepeats(const std::vector<QPointF>& points, bool closed)
 {
@@ -90,9 +96,15 @@ std::vector<QPointF> WithoutRepeats(const std::vector<QPointF>& points, bool clo
     return kept;
 }
 
-double Distance(QPointF a, QPointF b) { return std::hypot(b.x() - a.x(), b.y() - a.y()); }
+double Distance(QPointF a, QPointF b)
+{
+    return std::hypot(b.x() - a.x(), b.y() - a.y());
+}
 
-QPointF Lerp(QPointF a, QPointF b, double t) { return a + (b - a) * t; }
+QPointF Lerp(QPointF a, QPointF b, double t)
+{
+    return a + (b - a) * t;
+}
 
 // A run of the outline to stroke on its own: Offset is how far along the whole figure it starts,
 // so that dashes keep their phase across clipped-away parts.
@@ -115,7 +127,8 @@ bool ClipSegment(QPointF a, QPointF b, const QRectF& box, double& t0, double& t1
     t1 = 1;
     const QPointF d = b - a;
     const std::array<double, 4> p { -d.x(), d.x(), -d.y(), d.y() };
-    const std::array<double, 4> q { a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y() };
+    const std::array<double, 4> q { a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
+        box.bottom() - a.y() };
     for (size_t i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
@@ -136,7 +149,8 @@ bool ClipSegment(QPointF a, QPointF b, const QRectF& box, double& t0, double& t1
 // caps and joins at the cuts cannot reach it, and coordinates stay bounded.
 std::vector<Piece> ClipFigure(std::vector<QPointF> points, bool closed, const QRectF& box)
 {
-    const auto outside = std::find_if(points.begin(), points.end(), [&](QPointF p) { return !box.contains(p); });
+    const auto outside
+        = std::find_if(points.begin(), points.end(), [&](QPointF p) { return !box.contains(p); });
     if (outside == points.end())
         return { Piece { std::move(points), closed, 0 } };
     double offset = 0;
@@ -368,10 +382,12 @@ void AppendArc(std::vector<QPointF>& points, QPointF centre, double rx, double r
     // Every quarter of the ellipse gets the same segments, so that a full ellipse has points on
     // its four extremes and a quarter arc has the points of the ellipse's quarter.
     const double quarters = std::abs(sweep) / (std::numbers::pi / 2);
-    const int n = std::max(1, static_cast<int>(std::ceil(quarters * CurveSegments(std::numbers::pi / 2 / step) - 1e-9)));
+    const int n = std::max(
+        1, static_cast<int>(std::ceil(quarters * CurveSegments(std::numbers::pi / 2 / step) - 1e-9)));
     for (int i = 0; i <= n; ++i) {
         const double angle = start + sweep * i / n;
-        points.emplace_back(centre.x() + rx * CleanUnit(std::cos(angle)), centre.y() - ry * CleanUnit(std::sin(angle)));
+        points.emplace_back(
+            centre.x() + rx * CleanUnit(std::cos(angle)), centre.y() - ry * CleanUnit(std::sin(angle)));
     }
 }
 

@@ -8,10 +8,13 @@ namespace canvasraster {
 
 namespace {
 
-// Positions are sampled this far right of and below each pixel position: a position exactly on
-// a left or top edge then falls inside, one on a right or bottom edge outside, and rounding
-// noise in computed outlines cannot split such ties.
-constexpr double SampleShift = 1e-6;
+// A pixel is filled when the point just right of and below its position lies inside: a position
+// on a left or top edge then falls inside, one on a right or bottom edge outside, and the
+// extremes of a curve count. The step goes right by sqrt(2) times as much as down, a direction
+// that no edge between whole-number points takes, so no edge runs through the point itself, and
+// rounding noise in computed outlines is far smaller than the step.
+constexpr double SampleShiftY = 1.0 / (1 << 20);
+constexpr double SampleShiftX = SampleShiftY * 1.4142135623730951;
 
 int FloorMod(int64_t value, int64_t modulus)
 {
@@ -40,10 +43,10 @@ bool HatchCovers(TBrushStyle style, int hx, int hy)
     }
 }
 
-// The first integer at or after value - SampleShift, clamped into [low, high].
-int SampleCeil(double value, int low, int high)
+// The first integer whose sample lies at or after value, clamped into [low, high].
+int SampleCeil(double value, double shift, int low, int high)
 {
-    const double c = std::ceil(value - SampleShift);
+    const double c = std::ceil(value - shift);
     if (!(c > low))
         return low;
     if (!(c < high))
@@ -82,11 +85,11 @@ void CollectEdges(std::span<const QPolygonF> polygons, std::vector<Edge>& edges)
     }
 }
 
-void PaintRowSpans(const PixelRows& rows, int y, std::vector<Crossing>& crossings, FillRule rule,
-    const BrushSpans& brush)
+void PaintRowSpans(
+    const PixelRows& rows, int y, std::vector<Crossing>& crossings, FillRule rule, const BrushSpans& brush)
 {
-    std::sort(crossings.begin(), crossings.end(),
-        [](const Crossing& a, const Crossing& b) { return a.X < b.X; });
+    std::sort(
+        crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.X < b.X; });
     int winding = 0;
     double start = 0;
     for (const Crossing& c : crossings) {
@@ -95,8 +98,8 @@ void PaintRowSpans(const PixelRows& rows, int y, std::vector<Crossing>& crossing
         if (before == 0 && winding != 0) {
             start = c.X;
         } else if (before != 0 && winding == 0) {
-            const int x0 = SampleCeil(start, 0, rows.Width);
-            const int x1 = SampleCeil(c.X, 0, rows.Width);
+            const int x0 = SampleCeil(start, SampleShiftX, 0, rows.Width);
+            const int x1 = SampleCeil(c.X, SampleShiftX, 0, rows.Width);
             if (x0 < x1)
                 brush.Paint(rows, y, x0, x1);
         }
@@ -123,8 +126,8 @@ int64_t FloorDiv(__int128 numerator, int64_t denominator)
 // The pixels from p0 towards p1, p1 itself excluded. Only the steps whose major coordinate lies
 // in the bitmap are walked, so the work is bounded by the bitmap's size whatever the line's
 // length. The minor coordinate of step k is p0's plus k·d/n rounded.
-void CosmeticLine(const PixelRows& rows, QPoint p0, QPoint p1, QRgb color, const std::vector<uint8_t>& dashMask,
-    std::optional<QPointF> tieCentre, int64_t& step)
+void CosmeticLine(const PixelRows& rows, QPoint p0, QPoint p1, QRgb color,
+    const std::vector<uint8_t>& dashMask, std::optional<QPointF> tieCentre, int64_t& step)
 {
     const int64_t dx = int64_t(p1.x()) - p0.x();
     const int64_t dy = int64_t(p1.y()) - p0.y();
@@ -246,7 +249,8 @@ void BrushSpans::Paint(const PixelRows& rows, int y, int x0, int x1) const
     }
 }
 
-void FillPolygons(const PixelRows& rows, std::span<const QPolygonF> polygons, FillRule rule, const BrushSpans& brush)
+void FillPolygons(
+    const PixelRows& rows, std::span<const QPolygonF> polygons, FillRule rule, const BrushSpans& brush)
 {
     if (!brush.Paints())
         return;
@@ -258,14 +262,14 @@ void FillPolygons(const PixelRows& rows, std::span<const QPolygonF> polygons, Fi
     double lowest = edges.front().Top;
     for (const Edge& e : edges)
         lowest = std::max(lowest, e.Bottom);
-    const int yFirst = SampleCeil(edges.front().Top, 0, rows.Height);
-    const int yEnd = SampleCeil(lowest, 0, rows.Height);
+    const int yFirst = SampleCeil(edges.front().Top, SampleShiftY, 0, rows.Height);
+    const int yEnd = SampleCeil(lowest, SampleShiftY, 0, rows.Height);
 
     std::vector<Edge> active;
     std::vector<Crossing> crossings;
     size_t next = 0;
     for (int y = yFirst; y < yEnd; ++y) {
-        const double sampleY = y + SampleShift;
+        const double sampleY = y + SampleShiftY;
         while (next < edges.size() && edges[next].Top <= sampleY)
             active.push_back(edges[next++]);
         std::erase_if(active, [sampleY](const Edge& e) { return e.Bottom <= sampleY; });
@@ -302,7 +306,8 @@ void DrawCosmeticFigure(const PixelRows& rows, const Figure& figure, const PenSh
 std::vector<uint8_t> FloodArea(const PixelRows& rows, int x, int y, QRgb color, TFillStyle style)
 {
     const QRgb key = color & RGB_MASK;
-    const auto belongs = [&](QRgb pixel) { return ((pixel & RGB_MASK) == key) == (style == TFillStyle::Surface); };
+    const auto belongs
+        = [&](QRgb pixel) { return ((pixel & RGB_MASK) == key) == (style == TFillStyle::Surface); };
     if (x < 0 || y < 0 || x >= rows.Width || y >= rows.Height || !belongs(rows.Row(y)[x]))
         return {};
     const auto width = static_cast<size_t>(rows.Width);

@@ -76,7 +76,8 @@ enum class FillRule : uint8_t { Alternate, Winding };
 // Fills every pixel whose position lies inside the polygons (each closed back to its first
 // point). A position on a left or top edge counts as inside, one on a right or bottom edge as
 // outside, so shapes that share an edge share no pixel.
-void FillPolygons(const PixelRows& rows, std::span<const QPolygonF> polygons, FillRule rule, const BrushSpans& brush);
+void FillPolygons(
+    const PixelRows& rows, std::span<const QPolygonF> polygons, FillRule rule, const BrushSpans& brush);
 
 // One-pixel lines through the figure's points (rounded to pixels), each line leaving its end
 // pixel to the next; dashes count pixels along each line's longer axis, continuing from line to
@@ -88,7 +89,8 @@ void StrokeGeometricFigure(const PixelRows& rows, const Figure& figure, const Pe
 
 // Points of an elliptic arc, both ends included: angles are parametric, in radians,
 // counter-clockwise on the screen (y grows downwards), 0 at the right.
-void AppendArc(std::vector<QPointF>& points, QPointF centre, double rx, double ry, double start, double sweep);
+void AppendArc(
+    std::vector<QPointF>& points, QPointF centre, double rx, double ry, double start, double sweep);
 // Points of a cubic Bezier curve after its start point, its end point included.
 void AppendBezier(std::vector<QPointF>& points, QPointF p0, QPointF p1, QPointF p2, QPointF p3);
 

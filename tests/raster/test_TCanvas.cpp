@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ QImage Card(int width = 40, int height = 40)
     return card;
 }
 
-QRgb At(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
+QRgb At(const QImage& image, int x, int y)
+{
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+}
 
 // Inclusive pixel bounds; Right < Left when nothing is painted.
 struct Bounds {
@@ -229,7 +233,8 @@ TEST(Canvas, EllipseOutlineIsOnePixelThinAndFilledInside)
         const std::string row = RowArt(card, y, 0, 31);
         const size_t first = row.find('#');
         ASSERT_NE(first, std::string::npos);
-        EXPECT_EQ(row.find('.', first), row.rfind('#') + 1 == row.size() ? std::string::npos : row.rfind('#') + 1)
+        EXPECT_EQ(
+            row.find('.', first), row.rfind('#') + 1 == row.size() ? std::string::npos : row.rfind('#') + 1)
             << y;
     }
 }
@@ -291,12 +296,12 @@ TEST(Canvas, EndCapsOfAGeometricPen)
         bool cornerPainted; // the pixel beyond a corner of the line's rectangle
     };
     const std::vector<Case> cases {
-        { "flat", GeometricPen(Black, 5, TPenStyle::Solid, PenEndCap::Flat, PenJoin::Round), { 10, 8, 19, 12 },
-            false },
+        { "flat", GeometricPen(Black, 5, TPenStyle::Solid, PenEndCap::Flat, PenJoin::Round),
+            { 10, 8, 19, 12 }, false },
         { "square", GeometricPen(Black, 5, TPenStyle::Solid, PenEndCap::Square, PenJoin::Round),
             { 8, 8, 22, 12 }, true },
-        { "round", GeometricPen(Black, 5, TPenStyle::Solid, PenEndCap::Round, PenJoin::Round), { 8, 8, 22, 12 },
-            false },
+        { "round", GeometricPen(Black, 5, TPenStyle::Solid, PenEndCap::Round, PenJoin::Round),
+            { 8, 8, 22, 12 }, false },
         { "ordinary wide pens are round", OrdinaryPen(5), { 8, 8, 22, 12 }, false },
     };
     for (const Case& c : cases) {
@@ -345,8 +350,8 @@ TEST(Canvas, JoinsOfAGeometricPen)
         bool miterCorner; // (34, 16): inside the miter's square corner only
         bool roundCorner; // (33, 17): inside the round join, outside the bevel
     };
-    for (const Case& c : std::vector<Case> {
-             { PenJoin::Miter, true, true }, { PenJoin::Round, false, true }, { PenJoin::Bevel, false, false } }) {
+    for (const Case& c : std::vector<Case> { { PenJoin::Miter, true, true }, { PenJoin::Round, false, true },
+             { PenJoin::Bevel, false, false } }) {
         SCOPED_TRACE(static_cast<int>(c.join));
         QImage card = Card(50, 50);
         TCanvas canvas(card);
@@ -396,9 +401,11 @@ TEST(Canvas, DashPatterns)
     };
     const std::vector<Case> cases {
         { "cosmetic dash", OrdinaryPen(1, TPenStyle::Dash), { 18, 6, 18, 6 } },
-        { "cosmetic dot", OrdinaryPen(1, TPenStyle::Dot), { 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3 } },
+        { "cosmetic dot", OrdinaryPen(1, TPenStyle::Dot),
+            { 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3 } },
         { "cosmetic dash dot", OrdinaryPen(1, TPenStyle::DashDot), { 9, 6, 3, 6, 9, 6, 3, 6 } },
-        { "cosmetic dash dot dot", OrdinaryPen(1, TPenStyle::DashDotDot), { 9, 3, 3, 3, 3, 3, 9, 3, 3, 3, 3, 3 } },
+        { "cosmetic dash dot dot", OrdinaryPen(1, TPenStyle::DashDotDot),
+            { 9, 3, 3, 3, 3, 3, 9, 3, 3, 3, 3, 3 } },
         { "ordinary wide pens draw solid", OrdinaryPen(2, TPenStyle::Dash), { 48 } },
         { "geometric dash", GeometricPen(Black, 2, TPenStyle::Dash, PenEndCap::Flat, PenJoin::Round),
             { 6, 2, 6, 2, 6, 2, 6, 2, 6, 2, 6, 2 } },
@@ -406,17 +413,15 @@ TEST(Canvas, DashPatterns)
             { 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3 } },
         { "user style", GeometricPen(Black, 1, TPenStyle::UserStyle, PenEndCap::Flat, PenJoin::Round, user),
             { 4, 2, 1, 3, 4, 2, 1, 3, 4, 2, 1, 3, 4, 2, 1, 3, 4, 2, 1, 1 } },
-        { "an odd count alternates", GeometricPen(Black, 1, TPenStyle::UserStyle, PenEndCap::Flat,
-                                       PenJoin::Round, single),
+        { "an odd count alternates",
+            GeometricPen(Black, 1, TPenStyle::UserStyle, PenEndCap::Flat, PenJoin::Round, single),
             std::vector<int>(48, 1) },
-        { "caps close small gaps", GeometricPen(Black, 4, TPenStyle::UserStyle, PenEndCap::Square,
-                                       PenJoin::Round, single),
-            { 48 } },
-        { "only zeros draw solid", GeometricPen(Black, 1, TPenStyle::UserStyle, PenEndCap::Flat,
-                                       PenJoin::Round, zeros),
-            { 48 } },
-        { "no lengths draw solid", GeometricPen(Black, 1, TPenStyle::UserStyle, PenEndCap::Flat, PenJoin::Round),
-            { 48 } },
+        { "caps close small gaps",
+            GeometricPen(Black, 4, TPenStyle::UserStyle, PenEndCap::Square, PenJoin::Round, single), { 48 } },
+        { "only zeros draw solid",
+            GeometricPen(Black, 1, TPenStyle::UserStyle, PenEndCap::Flat, PenJoin::Round, zeros), { 48 } },
+        { "no lengths draw solid",
+            GeometricPen(Black, 1, TPenStyle::UserStyle, PenEndCap::Flat, PenJoin::Round), { 48 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -488,6 +493,52 @@ TEST(Canvas, PolygonFillsByItsPixelPositions)
             EXPECT_EQ(Count(card, RedPixel), c.pixels);
         else
             EXPECT_EQ(At(card, 20, 20), WhitePixel);
+    }
+}
+
+// The reference, in whole numbers: a pixel is filled when the point (x + 1.414·e, y + e), e
+// tending to 0, has an odd number of edges crossing its row left of it. Of the edges through the
+// pixel's position, those steeper than that direction pass left of the point.
+bool InsideReference(const std::vector<QPoint>& polygon, int x, int y)
+{
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        QPoint a = polygon[i], b = polygon[j];
+        if (a.y() > b.y())
+            std::swap(a, b);
+        if (a.y() > y || y >= b.y())
+            continue;
+        // (crossing - x)·dy at the row y; when 0, the crossing at y + e is x + e·dx/dy.
+        const int64_t dx = b.x() - a.x(), dy = b.y() - a.y();
+        const int64_t offset = int64_t(a.x() - x) * dy + int64_t(y - a.y()) * dx;
+        if (offset < 0 || (offset == 0 && (dx < 0 || dx * dx < 2 * dy * dy)))
+            inside = !inside;
+    }
+    return inside;
+}
+
+TEST(Canvas, PolygonFillMatchesAPointInPolygonReference)
+{
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> coordinate(-5, 45), count(3, 9);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<QPoint> polygon(static_cast<size_t>(count(random)));
+        for (QPoint& p : polygon)
+            p = QPoint(coordinate(random), coordinate(random));
+        QImage card = Card();
+        TCanvas canvas(card);
+        canvas.Pen.Style = TPenStyle::Clear;
+        canvas.Brush = SolidBrush(Red);
+        canvas.Polygon(polygon);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(At(card, x, y) == RedPixel, InsideReference(polygon, x, y))
+                    << "round " << round << " pixel " << x << "," << y << " polygon " << [&] {
+                           std::string t;
+                           for (QPoint p : polygon)
+                               t += std::to_string(p.x()) + "," + std::to_string(p.y()) + " ";
+                           return t;
+                       }();
     }
 }
 
@@ -599,9 +650,9 @@ TEST(Canvas, RoundRectRangesFromRectangleToEllipse)
         int corner;
         bool asEllipse;
     };
-    for (const Case& c : std::vector<Case> {
-             { "square corners", 0, false }, { "corners of one pixel", 1, false }, { "negative", -8, false },
-             { "full size", 24, true }, { "larger than the box", 500, true } }) {
+    for (const Case& c :
+        std::vector<Case> { { "square corners", 0, false }, { "corners of one pixel", 1, false },
+            { "negative", -8, false }, { "full size", 24, true }, { "larger than the box", 500, true } }) {
         SCOPED_TRACE(c.name);
         for (const TPen& pen : { OrdinaryPen(1), OrdinaryPen(5), OrdinaryPen(5, TPenStyle::InsideFrame) }) {
             QImage round = Card();
@@ -764,8 +815,8 @@ TEST(Canvas, HugeAndDegenerateInputDrawsWhatReachesTheBitmap)
     const std::array<uint32_t, 2> dots { 0, 3 };
     const std::vector<TPen> pens { OrdinaryPen(1), OrdinaryPen(1, TPenStyle::DashDot), OrdinaryPen(7),
         GeometricPen(Black, 3, TPenStyle::UserStyle, PenEndCap::Round, PenJoin::Miter, dots),
-        GeometricPen(Black, 9, TPenStyle::Dash, PenEndCap::Square, PenJoin::Miter),
-        OrdinaryPen(1'000'000), OrdinaryPen(big, TPenStyle::InsideFrame) };
+        GeometricPen(Black, 9, TPenStyle::Dash, PenEndCap::Square, PenJoin::Miter), OrdinaryPen(1'000'000),
+        OrdinaryPen(big, TPenStyle::InsideFrame) };
     for (const TPen& pen : pens) {
         SCOPED_TRACE(pen.Width);
         QImage card = Card();
