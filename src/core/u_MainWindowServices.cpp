@@ -21,6 +21,36 @@ int32_t MainWindowServices::FormHeight() const { return 0; }
 int32_t MainWindowServices::PreviewPanelWidth() const { return 0; }
 void MainWindowServices::SetPreviewPanelHeight(int32_t) { }
 
+void MainWindowServices::ResetTableForDeck(TDeck&) { }
+void MainWindowServices::SaveModifiedLinkEditors(TDeck&) { }
+void MainWindowServices::SetLabelErrorSearchEnabled(bool) { }
+void MainWindowServices::LogSeed(const QString&) { }
+void MainWindowServices::ShowPlaceholders(TDeck*, bool) { }
+void MainWindowServices::FocusEditorLine(int32_t) { }
+void MainWindowServices::ClearBookmarks() { }
+void MainWindowServices::ClearRenderings() { }
+void MainWindowServices::ShowSections(bool) { }
+
+int32_t MainWindowServices::IndexOfSection(const QString& name) const
+{
+    for (size_t i = 0; i < Sections.size(); ++i)
+        if (Sections[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return int32_t(i);
+    return -1;
+}
+
+int32_t MainWindowServices::AddSection(const QString& name, bool noCycle, int32_t loops, bool exclusive)
+{
+    Sections.push_back({ name, TSectData(noCycle, exclusive, loops), false });
+    return int32_t(Sections.size()) - 1;
+}
+
+void MainWindowServices::SetSectionChecked(int32_t index, bool checked)
+{
+    if (index >= 0 && size_t(index) < Sections.size())
+        Sections[size_t(index)].Checked = checked;
+}
+
 MainWindowServices& MainWindow()
 {
     static HeadlessMainWindow headless;

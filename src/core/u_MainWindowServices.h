@@ -1,10 +1,13 @@
 // What the engine asks of the main window, so that it runs the same with a window or headless.
 #pragma once
 
+#include "u_Objects.h" // TSectData
+
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TDeck;
 
@@ -52,6 +55,48 @@ public:
     virtual int32_t FormHeight() const;
     virtual int32_t PreviewPanelWidth() const;
     virtual void SetPreviewPanelHeight(int32_t height);
+
+    // ---- What a validation asks of the windows ------------------------------------------
+    // Every request does nothing without a window; the sections list is kept either way, so
+    // that a batch run and the tests see the same sections as the window would.
+
+    // The play-test table takes the deck and forgets the decks, tokens and draws it knew.
+    virtual void ResetTableForDeck(TDeck& deck);
+    // The linked-data editors of the deck that hold unsaved changes save them.
+    virtual void SaveModifiedLinkEditors(TDeck& deck);
+    // The "Label error" search action.
+    virtual void SetLabelErrorSearchEnabled(bool enabled);
+    // Adds a line ("SEED " and the number) to the seed page of the log window.
+    virtual void LogSeed(const QString& text);
+    // Shows the deck's placeholder images, or hides the Placeholders window.
+    virtual void ShowPlaceholders(TDeck* deck, bool show);
+    // The current editor takes the focus; with line >= 0 its caret goes to the start of that
+    // 0-based line.
+    virtual void FocusEditorLine(int32_t line);
+    // Clears the ten bookmarks of the current editor.
+    virtual void ClearBookmarks();
+    // Hides the Render window and empties its list.
+    virtual void ClearRenderings();
+    // The sections list changed (or is to be shown or hidden).
+    virtual void ShowSections(bool show);
+
+    // One entry of the sections window: a ticked entry is a section switched ON.
+    struct SectionEntry {
+        QString Name;
+        TSectData Data;
+        bool Checked = false;
+    };
+    std::vector<SectionEntry> Sections;
+    // Position of the section named name (letter case ignored); -1 when none.
+    int32_t IndexOfSection(const QString& name) const;
+    // Appends the entry unticked and returns its position.
+    int32_t AddSection(const QString& name, bool noCycle, int32_t loops, bool exclusive);
+    // Ignored for an index out of range.
+    void SetSectionChecked(int32_t index, bool checked);
+
+    // One card is validated and built for a preview (the "Build card" action or the visual
+    // editor): validation lowers the resolution when the deck asks for it and leaves the caret.
+    bool QuickBuild = false;
 
     // Counters take the numbers written next to them as operands (option auto_counters).
     bool AutoCounters = false;

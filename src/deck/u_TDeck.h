@@ -976,6 +976,43 @@ public:
     // Discards the space snapped sections took from frames (at each validation and build).
     void ClearFrameSnaps();
 
+    // ---- Records of a validation (u_TDeck_Validation.cpp) ---------------------------------
+
+    // One VISUAL ... ENDVISUAL block: the VISUAL line's parameter text and the working-line
+    // indexes of its two lines (-1 while not met).
+    struct VisualBlock {
+        QString Text;
+        int32_t Start = -1;
+        int32_t End = -1;
+    };
+    // A file the script uses, with the directive and the working line that named it.
+    struct UsedFile {
+        QString File;
+        QString Directive;
+        int32_t Line = -1;
+    };
+    std::vector<VisualBlock> VisualBlocks; // always ends with one empty block
+    QStringList WarningLines; // the text of every line a warning was given for
+    QStringList TodoLines; // the text after "TODO" of the script's TODO comments
+    std::vector<UsedFile> UsedFiles;
+
+    // Empties the four records above and adds the empty visual block.
+    void ResetValidationRecords();
+    void AddVisualBlock() { VisualBlocks.push_back({}); }
+    // Each ignores a block index out of range.
+    void SetVisualBlockStart(int32_t block, int32_t line);
+    void SetVisualBlockEnd(int32_t block, int32_t line);
+    void SetVisualBlockText(int32_t block, const QString& text);
+    void AddTodoLine(const QString& text) { TodoLines.append(text); }
+    // Recorded unless the file (letter case ignored) is recorded already.
+    void AddUsedFile(const QString& file, const QString& directive, int32_t line);
+    // With the option SaveIntermediate on and a script file name, writes WorkLines beside the
+    // script as the step in three digits, "_" and the script's file name ("003_deck.txt").
+    void SaveIntermediateLines(int32_t step) const;
+    // With one THREADS part WorkFile is cleared; otherwise WorkLines are written to a file of
+    // the script's name in the temporary folder, which WorkFile then names (empty on failure).
+    void SaveWorkFile();
+
 private:
     struct ValuesOnly { };
     // Initialisers only: no store, windows, settings or options.
