@@ -1,0 +1,103 @@
+#include "u_RasterHelpers.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr QRgb kColorMask = 0x00FFFFFF;
+
+QPoint StepOf(int32_t direction)
+{
+    switch (direction) {
+    case 1:
+        return { 0, -1 };
+    case 3:
+        return { 0, 1 };
+    case 4:
+        return { -1, 0 };
+    default:
+        return { 1, 0 };
+    }
+}
+
+QRgb ColorAt(const QImage& image, QPoint p)
+{
+    return reinterpret_cast<const QRgb*>(image.constScanLine(p.y()))[p.x()] & kColorMask;
+}
+
+// The first tile start, counted from origin in steps of size, whose tile reaches 0 or beyond.
+int64_t FirstTileStart(int64_t origin, int64_t size)
+{
+    if (origin + size > 0)
+        return origin;
+    return origin + (-origin - 1) / size * size;
+}
+
+} // namespace
+
+void Rotate180(QImage& bitmap)
+{
+    bitmap = bitmap.mirrored(true, true);
+}
+
+int32_t ColorRunLength(const QImage& bitmap, int32_t x, int32_t y, int32_t direction)
+{
+    if (bitmap.isNull())
+        return 0;
+    const QImage image = bitmap.depth() == 32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
+    const QPoint start(std::clamp(x, 0, image.width() - 1), std::clamp(y, 0, image.height() - 1));
+    const QPoint step = StepOf(direction);
+    const QRgb color = ColorAt(image, start);
+    QPoint p = start;
+    for (;;) {
+        p += step;
+        if (!image.rect().contains(p)) {
+            if (step.x() < 0 || step.y() < 0)
+                p -= step;
+            break;
+        }
+        if (ColorAt(image, p) != color) {
+            p += step;
+            break;
+        }
+    }
+    const QPoint run = p - start;
+    return run.x() * step.x() + run.y() * step.y();
+}
+
+void FillPathWithTile(QImage& bitmap, const QImage& tile, const EdgeRect& rect, const QPainterPath& path)
+{
+    if (tile.isNull() || bitmap.isNull())
+        return;
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipPath(path);
+    // Tiles wholly outside the bitmap change nothing: start at the first one that reaches it
+    // and stop at its far edge, so a huge rectangle costs no more than the bitmap.
+    const int64_t bottom = std::min<int64_t>(rect.Bottom, bitmap.height());
+    const int64_t right = std::min<int64_t>(rect.Right, bitmap.width());
+    for (int64_t top = FirstTileStart(rect.Top, tile.height()); top < bottom; top += tile.height())
+        for (int64_t left = FirstTileStart(rect.Left, tile.width()); left < right; left += tile.width())
+            painter.drawImage(QPoint(int32_t(left), int32_t(top)), tile);
+}
+
+void AddRectToList(std::vector<TRectData>& list, const EdgeRect& rect)
+{
+    TRectData data(0);
+    data.SetLeft(rect.Left);
+    data.SetTop(rect.Top);
+    data.SetWidth(rect.Right);
+    data.SetHeight(rect.Bottom);
+    list.push_back(data);
+}
+
+void UnionRectList(std::vector<TRectData>& list, EdgeRect& rect)
+{
+    for (const TRectData& data : list) {
+        rect.Left = std::min(rect.Left, data.Left);
+        rect.Top = std::min(rect.Top, data.Top);
+        rect.Right = std::max(rect.Right, data.Width);
+        rect.Bottom = std::max(rect.Bottom, data.Height);
+    }
+    list.clear();
+}

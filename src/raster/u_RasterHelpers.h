@@ -1,0 +1,38 @@
+// Small bitmap helpers: the half turn of upside-down pages, the colour run that MEASURE reads,
+// text filled with a tiled texture, and the rectangle lists of ICONS.
+#pragma once
+
+#include "core/u_Function_Numbers.h" // EdgeRect
+#include "core/u_Objects.h" // TRectData
+
+#include <QImage>
+#include <QPainterPath>
+
+#include <cstdint>
+#include <vector>
+
+// The bitmap turned by half a turn in place: pixel (x, y) of the result is the old pixel
+// (width - 1 - x, height - 1 - y).
+void Rotate180(QImage& bitmap);
+
+// MEASURE's run of one colour from (x, y), limited to the bitmap, in direction 1 up, 2 right,
+// 3 down, 4 left (any other: right). The position steps until it leaves the bitmap or meets
+// another colour; leaving it, the position steps back when going up or left and stays outside
+// when going right or down; meeting another colour, it takes one more step. The result is the
+// distance from the start along the direction: with s pixels of the start's colour beyond the
+// start, s + 2 when another colour stops the run, s + 1 at the right or bottom edge and s at the
+// top or left edge. 0 for an empty bitmap.
+int32_t ColorRunLength(const QImage& bitmap, int32_t x, int32_t y, int32_t direction);
+
+// TEXT and TEXTFONT with a texture: tile drawn from (rect.Left, rect.Top) in steps of its size,
+// while a tile's left edge is left of rect.Right and its top edge above rect.Bottom, clipped to
+// path (the caller's text outlines). Drawn without antialiasing, as the card's shapes are; an
+// empty tile draws nothing.
+void FillPathWithTile(QImage& bitmap, const QImage& tile, const EdgeRect& rect, const QPainterPath& path);
+
+// ICONS keeps plain rectangles: the left and top edges, with the right and bottom edges in the
+// width and height fields.
+void AddRectToList(std::vector<TRectData>& list, const EdgeRect& rect);
+// rect grows to hold every stored rectangle (smallest left and top, largest right and bottom);
+// the list is then emptied.
+void UnionRectList(std::vector<TRectData>& list, EdgeRect& rect);
