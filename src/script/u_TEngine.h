@@ -65,6 +65,14 @@ public:
     QString FuncTokenize(TDeck& deck, const QString& arguments);
     QString FuncTokenizeSeq(TDeck& deck, const QString& arguments);
 
+    // ---- Validation ------------------------------------------------------------------------
+    // Turns scriptText (the current editor's text) into the deck's working lines with their
+    // origins, runs the passes and, when they all succeed, the directive check, and leaves the
+    // deck validated or not. Every message goes to the log, prefixed by the origin of its line.
+    // A deck that does not mirror into the main window is validated the same way but never
+    // marked validated.
+    void Validate(TDeck& deck, const QString& scriptText);
+
 private:
     QString RunFunction(TDeck& deck, int32_t code, const QString& arguments);
 

@@ -1,0 +1,136 @@
+// One validation of a deck: the state its passes share, the reporters they write through, and
+// the passes themselves. Private to the engine's validation units.
+#pragma once
+
+#include "core/u_TStringListD.h"
+#include "script/u_TEngine.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class TDeck;
+class TLog;
+
+// A working line split at its first "=": the name (upper-cased by the caller where a pass
+// compares it) and the parameter text, both trimmed with TrimKeepMarkers. Without "=" the whole
+// line is the name and the parameters are empty.
+struct SplitLine {
+    QString Name;
+    QString Params;
+    bool HasEquals = false;
+};
+SplitLine SplitDirectiveLine(QStringView line);
+
+// The line of the directive check at hand.
+struct DirectiveLine {
+    int32_t Index = 0;
+    QString Text;
+    SplitLine Parts;
+    int32_t Code = 0;
+    TStringListD Params; // refilled by each check from Parts.Params
+};
+
+class ValidationRun {
+public:
+    ValidationRun(TEngine& engine, TDeck& deck)
+        : Engine(engine)
+        , Deck(deck)
+        , Log(engine.Log())
+    {
+    }
+
+    // The whole validation of scriptText.
+    void Run(const QString& scriptText);
+
+    // ---- Reporters ------------------------------------------------------------------------
+    // Each takes the message and the index of its working line (any integer; an index outside
+    // the working lines logs with origin "0" and touches no line).
+
+    // Only the first error of a validation is logged; it clears the valid flag and points the
+    // first-error line at the line's origin.
+    void ReportError(const QString& message, int32_t line);
+    // With the option stop_errors, an error. Otherwise, unless an error came first: logged,
+    // the line's text listed in WarningLines, with commentOut the line disabled by a leading
+    // "'", and the deck's ValidationErrors flag set.
+    void ReportWarning(const QString& message, int32_t line, bool commentOut);
+    void ReportWarningOnly(const QString& message, int32_t line) { ReportWarning(message, line, false); }
+    void ReportWarningSkipLine(const QString& message, int32_t line) { ReportWarning(message, line, true); }
+
+    bool Valid() const { return m_valid; }
+    // 0-based editor line of the first report; -1 when unknown.
+    int32_t FirstErrorLine() const { return m_firstErrorLine; }
+
+    // ---- Passes ---------------------------------------------------------------------------
+    // Each returns false to stop the chain.
+
+    enum class IncludeMode {
+        Lenient, // an INCLUDE whose file is not found stays for the strict run
+        Strict, // it is an error
+    };
+
+    bool RunPassChain();
+    bool PreScanPass();
+    bool CheckVisualBlocks();
+    bool SectionPass();
+    bool IncludePass(IncludeMode mode);
+    // The passes not written yet let the chain go on.
+    bool FrameBlockPass() { return true; }
+    bool LinkPass(int32_t, bool, int32_t& rows)
+    {
+        rows = 0;
+        return true;
+    }
+    bool MacroPass() { return true; }
+    bool InputPass() { return true; }
+    bool ValidateLabels(int32_t) { return true; }
+
+    // ---- Directive check ------------------------------------------------------------------
+
+    void CheckDirectives();
+    // The larger of highest and the range's last card plus offset; a bad range is reported as
+    // "Wrong range <range>" (the line disabled) and leaves highest.
+    int32_t RangeEnd(QStringView range, int32_t line, int32_t highest, int32_t offset);
+    // RangeEnd over every element of a "|" sequence of ranges; 0 for no element.
+    int32_t MaxCardOfRanges(QStringView ranges, int32_t line, int32_t highest, int32_t offset);
+
+    // IF, ELSE, ELSEIF, ENDIF, SELECT, CASE, CASEELSE and ENDSELECT (name upper-cased) move the
+    // deck's conditional state, their conditions evaluated for no card; true for those words.
+    bool ApplyBlockWord(const QString& name, const QString& params);
+
+    TEngine& Engine;
+    TDeck& Deck;
+    TLog& Log;
+
+private:
+    // CARDSIZE's values as the provisional card size; false after a reported error.
+    bool PreScanCardSize(const QString& params, int32_t line);
+    // A SECTION line into the sections window; "Y" or "N" for the section state, nothing after
+    // a reported error.
+    std::optional<QChar> ApplySection(const QString& params, int32_t line);
+    void CheckLineBalance(const DirectiveLine& line);
+    void ReducedCheck(DirectiveLine& line);
+    void FullCheck(DirectiveLine& line);
+    using DirectiveCheck = void (ValidationRun::*)(DirectiveLine&);
+    // The check of a directive code that has a check of its own.
+    static DirectiveCheck OwnCheckOf(int32_t code);
+    // The check of a directive that has none written yet: the line is accepted.
+    void AcceptUnchecked(DirectiveLine&) { }
+    void ReportFirstErrorLine(int32_t line);
+    void FinishValidation(bool chainCompleted, bool canvasShown);
+    // The file an INCLUDE line names: braces and script functions expanded, path normalised.
+    QString IncludeFileName(const QString& params, int32_t line);
+    // Reports the message as an error, logs "Validation aborted" and gives false.
+    bool IncludeFailed(const QString& message, int32_t line);
+
+    bool m_valid = true;
+    int32_t m_firstErrorLine = -1;
+    std::array<int32_t, 3> m_linkRows {};
+    int32_t m_highestCard = 0;
+    int32_t m_rangeOffset = 0;
+};
