@@ -152,6 +152,34 @@ bool IsFileLocked(const QString& fileName)
     return !file.open(QIODevice::ReadWrite);
 }
 
+namespace {
+
+// The entry of folder whose name equals name without regard to case (the first in name order);
+// listed whole, since a name filter would read brackets and asterisks as wildcards.
+QString MatchEntryIgnoringCase(const QString& folder, const QString& name, QDir::Filters kind)
+{
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(kind | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return {};
+}
+
+// The folder as named, else with each missing part matched without regard to case.
+QString FindFolderIgnoringCase(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return folder;
+    const QFileInfo info(folder);
+    const QString parentPath = info.path();
+    if (parentPath == folder || info.fileName().isEmpty())
+        return {};
+    const QString parent = FindFolderIgnoringCase(parentPath);
+    return parent.isEmpty() ? QString() : MatchEntryIgnoringCase(parent, info.fileName(), QDir::Dirs);
+}
+
+} // namespace
+
 QString FindFileIgnoringCase(const QString& fileName)
 {
     if (fileName.isEmpty())
@@ -159,11 +187,6 @@ QString FindFileIgnoringCase(const QString& fileName)
     const QFileInfo info(fileName);
     if (info.isFile())
         return fileName;
-    const QDir folder = info.dir();
-    // Listed whole: a name filter would read brackets and asterisks of the name as wildcards.
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& entry : entries)
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return folder.filePath(entry);
-    return {};
+    const QString folder = FindFolderIgnoringCase(info.path());
+    return folder.isEmpty() ? QString() : MatchEntryIgnoringCase(folder, info.fileName(), QDir::Files);
 }

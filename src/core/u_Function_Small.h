@@ -65,6 +65,6 @@ bool SizeOverflows(QSizeF size, QSizeF box, QSizeF previous, bool widthOnly);
 bool IsFileLocked(const QString& fileName);
 
 // The file as named when it exists; else, since scripts written on Windows ignore letter case,
-// the one entry of its folder whose name equals the file part without regard to case (the
-// first in name order when several do). Empty when none exists.
+// the file whose folders and name equal the given ones without regard to case (the first in
+// name order where several do). Empty when none exists.
 QString FindFileIgnoringCase(const QString& fileName);

@@ -2,6 +2,7 @@
 
 #include "core/u_Random.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -108,7 +109,8 @@ TEST(Function_Small, FileHelpers)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("Cards[1].TXT"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Sub/Deep")));
+    const QString file = dir.filePath(QStringLiteral("Sub/Deep/Cards[1].TXT"));
     {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -116,8 +118,11 @@ TEST(Function_Small, FileHelpers)
     EXPECT_FALSE(IsFileLocked(dir.filePath(QStringLiteral("none.txt"))));
     EXPECT_FALSE(IsFileLocked(file));
     EXPECT_EQ(FindFileIgnoringCase(file), file);
-    EXPECT_EQ(FindFileIgnoringCase(dir.filePath(QStringLiteral("cards[1].txt"))), file);
-    EXPECT_EQ(FindFileIgnoringCase(dir.filePath(QStringLiteral("cards.txt"))), QString());
+    EXPECT_EQ(FindFileIgnoringCase(dir.filePath(QStringLiteral("Sub/Deep/cards[1].txt"))), file);
+    EXPECT_EQ(FindFileIgnoringCase(dir.filePath(QStringLiteral("sub/DEEP/cards[1].txt"))), file);
+    EXPECT_EQ(FindFileIgnoringCase(dir.filePath(QStringLiteral("Sub/Deep/cards.txt"))), QString());
+    EXPECT_EQ(FindFileIgnoringCase(dir.filePath(QStringLiteral("none/cards[1].txt"))), QString());
+    EXPECT_EQ(FindFileIgnoringCase(dir.filePath(QStringLiteral("Sub"))), QString()); // a folder is no file
     EXPECT_EQ(FindFileIgnoringCase(QString()), QString());
 }
 
