@@ -1,0 +1,190 @@
+// The directive check: every working line split, balance-tested, placed in its IF and SELECT
+// branch, its script functions expanded, and dispatched by its directive code to its check.
+#include "u_TEngine_Validate_p.h"
+
+#include "core/u_Const.h"
+#include "core/u_DMBase.h"
+#include "core/u_Function_Lines.h"
+#include "core/u_Function_Ranges.h"
+#include "core/u_Function_Search.h"
+#include "core/u_Function_Sequences.h"
+#include "core/u_Function_Text.h"
+#include "core/u_MainWindowServices.h"
+#include "deck/u_TDeck.h"
+#include "script/u_TEngine.h"
+
+#include <QSet>
+
+namespace {
+
+using NameSet = QSet<QString>;
+
+// Accepted without a check: the earlier passes handled them, or the build does.
+const NameSet& UncheckedDirectives()
+{
+    static const NameSet names { "CASE", "CASEELSE", "COMMENT", "ELSE", "ELSEIF", "ENDFRAME", "ENDIF", "ENDLAYER",
+        "ENDLINK", "ENDSECTION", "ENDSELECT", "ENDVISUAL", "FRAME", "IF", "INCLUDE", "INPUTCHOICE", "INPUTLIST",
+        "INPUTNUMBER", "INPUTTEXT", "LABELMERGE", "LINKAUTO", "LINKBOOL", "LINKCOLOR", "LINKCSV", "LINKENCCSV",
+        "LINKENCODE", "LINKEXEC", "LINKFILL", "LINKFILTER", "LINKFONT", "LINKMULCOPY", "LINKMULDIS", "LINKMULTI",
+        "LINKNEW", "LINKRANDOM", "LINKREP", "LINKSEP", "LINKSORT", "LINKSPLIT", "LINKTAB", "LINKUNI", "SECTION",
+        "SEED", "SELECT" };
+    return names;
+}
+
+// Needing only "=", like every name that is no directive (label and frame definitions).
+const NameSet& EqualsOnlyDirectives()
+{
+    static const NameSet names { "ENDIMAGEENC", "ENDSEQUENCE", "FRAMEREC", "IMAGEENC", "LINKADO", "LINKCACHE",
+        "LINKPOST", "LINKSTYLES", "LINKTRIM", "SEQUENCE" };
+    return names;
+}
+
+// Whose script functions are expanded at once, so that their full check runs.
+const NameSet& ExpandedDirectives()
+{
+    static const NameSet names { "DECK", "DISPLAY", "FACTORS", "PAGEBREAK", "SAVEGIFA", "SAVEPDF", "STORELOAD",
+        "STORESAVE", "TOKEN" };
+    return names;
+}
+
+// Whose first parameter, a range, is tested while other values wait for the build.
+const NameSet& RangeFirstDirectives()
+{
+    static const NameSet names { "BACKGROUND", "BASERANGE", "BEZIER", "BEZIERS", "BLEED", "BRUSH", "BUTTON",
+        "CANVAS", "CANVASWORK", "CIRCLE", "CMYK", "COLOR", "COLORCHANGE", "COLORS", "CORRECTION", "COUNTER", "DEPTH",
+        "DICE", "DUPLEX", "EDGE", "ELLIPSE", "FILL", "FLAGS", "FONTALIAS", "FONTRANGE", "GRADIENTS", "GRID",
+        "HEXGRID", "HTMLFILE", "HTMLFONTSTEP", "HTMLIMAGE", "HTMLKEY", "HTMLTEXT", "ICON", "ICONS", "IMAGE",
+        "IMAGELIMIT", "IMAGESIZE", "LAYERDRAW", "LIMIT", "LINE", "LINERECT", "LOADPDF", "LOG", "MANDALA", "MOSAIC",
+        "ORIGIN", "PATTERN", "PIE", "PNGCOMP", "POLY", "POLYGON", "QRCODE", "RECTANGLE", "RHOMBUS", "ROUNDRECT",
+        "RTFFILE", "RTFTEXT", "SAVE", "SET", "STAR", "STORE", "SYMBOL", "TAG", "TEXT", "TEXTFONT", "TEXTLIMIT",
+        "TRACK", "TRACKRECT", "TRANSFORM", "TRIANGLE", "VECTOR", "VORONOI" };
+    return names;
+}
+
+bool IsRichTextDirective(const QString& name)
+{
+    return name == u"HTMLFILE" || name == u"HTMLTEXT" || name == u"RTFFILE" || name == u"RTFTEXT";
+}
+
+// Calls whose values exist only per card: a line that holds one is not checked at all.
+bool HasPerCardRangeCall(QStringView line)
+{
+    return HasAutoRangeCall(line) || HasRangeAddCall(line) || HasRangeMergeCall(line) || HasRangeMulCall(line)
+        || HasRangeRemCall(line) || HasRangeRepCall(line) || HasRangeSubCall(line) || HasRangeTransCall(line)
+        || HasLabelRangeCall(line) || HasInfoCall(line);
+}
+
+// Label definitions ("[NAME]=...") are not balance-tested.
+bool IsLabelDefinitionName(const QString& name)
+{
+    return name.startsWith(u'[') || name.endsWith(u']');
+}
+
+} // namespace
+
+ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(int32_t)
+{
+    // Until a directive's own check is written, its lines are accepted as they stand, so that
+    // scripts validate; each check takes its directive's place here when it is written.
+    return &ValidationRun::AcceptUnchecked;
+}
+
+void ValidationRun::CheckDirectives()
+{
+    m_highestCard = 0;
+    m_rangeOffset = 0;
+    Deck.CardsFixed = false;
+    Deck.StoreLoaded = false;
+    MainWindow().ClearBookmarks();
+    Deck.ClearFold();
+    const int32_t count = int32_t(Deck.WorkLines.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const QString& text = Deck.WorkLines[i];
+        // Comments and lines split by ";" are the build's to treat.
+        if (DMBase().IsCommentLine(text) || HasUnquotedSemicolon(text))
+            continue;
+        DirectiveLine line { i, text, SplitDirectiveLine(text), 0, {} };
+        if (DMBase().CheckMatchPare && !IsLabelDefinitionName(line.Parts.Name))
+            CheckLineBalance(line);
+        bool check = DMBase().ValidateIf;
+        if (!ApplyBlockWord(line.Parts.Name, line.Parts.Params) && Deck.IsIfActive() && Deck.IsSelectActive())
+            check = true;
+        if (!check) {
+            if (IsRichTextDirective(line.Parts.Name))
+                Deck.HasHtmlText = true;
+            continue;
+        }
+        line.Code = DMBase().DirectiveCode(line.Parts.Name);
+        if (HasFunctionCall(line.Parts.Params, true)) {
+            if (!ExpandedDirectives().contains(line.Parts.Name)) {
+                ReducedCheck(line);
+                continue;
+            }
+            Engine.SetLineText(Deck.GetLineOrigin(i));
+            line.Parts.Params = Engine.ExpandFunctions(Deck, line.Parts.Params);
+        }
+        FullCheck(line);
+    }
+}
+
+void ValidationRun::CheckLineBalance(const DirectiveLine& line)
+{
+    const BalanceCheck balance = CheckBalance(line.Text);
+    if (!balance.Parentheses)
+        ReportError(QStringLiteral("( and ) are not balanced: ") + line.Text, line.Index);
+    else if (!balance.Brackets)
+        ReportError(QStringLiteral("[ and ] are not balanced: ") + line.Text, line.Index);
+    else if (!balance.Braces)
+        ReportError(QStringLiteral("{ and } are not balanced: ") + line.Text, line.Index);
+}
+
+void ValidationRun::ReducedCheck(DirectiveLine& line)
+{
+    const QString& name = line.Parts.Name;
+    if (IsRichTextDirective(name))
+        Deck.HasHtmlText = true;
+    if (HasPerCardRangeCall(line.Text))
+        return;
+    line.Params.SetCommaText(line.Parts.Params);
+    const TStringListD& p = line.Params;
+    if (name == u"COPYCARD" && p.size() >= 2) {
+        m_highestCard = RangeEnd(p[0], line.Index, m_highestCard, m_rangeOffset);
+        m_highestCard = RangeEnd(p[1], line.Index, m_highestCard, m_rangeOffset);
+    } else if (name == u"RENDER" && p.size() >= 4) {
+        m_highestCard = RangeEnd(p[3], line.Index, m_highestCard, m_rangeOffset);
+    } else if (name == u"COPY" && !p.isEmpty()) {
+        m_highestCard = MaxCardOfRanges(p[0], line.Index, m_highestCard, m_rangeOffset);
+    } else if (RangeFirstDirectives().contains(name) && !p.isEmpty()) {
+        m_highestCard = RangeEnd(p[0], line.Index, m_highestCard, m_rangeOffset);
+    }
+}
+
+void ValidationRun::FullCheck(DirectiveLine& line)
+{
+    const QString& name = line.Parts.Name;
+    if (line.Code != 0 && UncheckedDirectives().contains(name))
+        return;
+    if (line.Code == 0 || EqualsOnlyDirectives().contains(name)) {
+        if (!line.Parts.HasEquals)
+            ReportWarningSkipLine(WrongDirectiveMsg(line.Text), line.Index);
+        return;
+    }
+    (this->*OwnCheckOf(line.Code))(line);
+}
+
+int32_t ValidationRun::RangeEnd(QStringView range, int32_t line, int32_t highest, int32_t offset)
+{
+    if (!IsValidRangeText(range)) {
+        ReportWarningSkipLine(QStringLiteral("Wrong range <") + range + u'>', line);
+        return highest;
+    }
+    return std::max(highest, offset + Deck.GetRangeMaxCard(range));
+}
+
+int32_t ValidationRun::MaxCardOfRanges(QStringView ranges, int32_t line, int32_t highest, int32_t offset)
+{
+    int32_t result = 0;
+    for (const QString& range : SplitSequence(ranges))
+        result = std::max(result, RangeEnd(range, line, highest, offset));
+    return result;
+}

@@ -1,0 +1,146 @@
+// The validation driver: the reset, the working lines with their origins, the chain of passes,
+// and the deck left validated or not.
+#include "u_TEngine.h"
+#include "u_TEngine_Validate_p.h"
+
+#include "core/u_DMBase.h"
+#include "core/u_Function_Small.h"
+#include "core/u_MainWindowServices.h"
+#include "core/u_Random.h"
+#include "deck/u_TDeck.h"
+#include "deck/u_TLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+// Label runs beyond this (FRAMEREC) stop the validation: each run rewrites every line.
+constexpr int32_t kLabelRunLimit = 100;
+
+void SeedSharedRandom()
+{
+    ScriptRandom& random = ScriptRandom::Process();
+    if (DMBase().RandomSeed != 0) {
+        random.SetSeed(uint32_t(DMBase().RandomSeed));
+        return;
+    }
+    random.Randomize();
+    MainWindow().LogSeed(QStringLiteral("SEED ") + QString::number(random.Seed()));
+}
+
+} // namespace
+
+SplitLine SplitDirectiveLine(QStringView line)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return { TrimKeepMarkers(line), QString(), false };
+    return { TrimKeepMarkers(line.left(equals)), TrimKeepMarkers(line.mid(equals + 1)), true };
+}
+
+void TEngine::Validate(TDeck& deck, const QString& scriptText)
+{
+    ValidationRun run(*this, deck);
+    run.Run(scriptText);
+}
+
+void ValidationRun::Run(const QString& scriptText)
+{
+    Deck.SetValidatedBuilt(false, false);
+    if (Deck.UpdateMainForm) {
+        MainWindow().SetLabelErrorSearchEnabled(true);
+        MainWindow().ResetTableForDeck(Deck);
+        MainWindow().SaveModifiedLinkEditors(Deck);
+    }
+    DMBase().SetDefaultSpecialChars();
+    if (!Deck.Folder.isEmpty())
+        QDir::setCurrent(Deck.Folder);
+
+    const bool canvasShown = Deck.CanvasShown;
+    Deck.ResetForValidation(MainWindow().QuickBuild);
+    Deck.ResetValidationRecords();
+    Log.Clear();
+    m_firstErrorLine = -1;
+    DMBase().BuildAfterValidate = false;
+
+    Deck.SetWorkLines(SplitTextLines(scriptText));
+    if (!Deck.FileName.isEmpty()) {
+        const QString folder = QFileInfo(Deck.FileName).absolutePath();
+        if (QDir::setCurrent(folder))
+            Deck.Folder = folder;
+    }
+    DMBase().ReadCommentOptions();
+    SeedSharedRandom();
+    MainWindow().ShowPlaceholders(nullptr, false);
+    m_linkRows = {};
+
+    const bool completed = RunPassChain();
+    // Linked rows of an earlier validation never carry over: no links give 0.
+    Deck.LinkedCards = *std::max_element(m_linkRows.begin(), m_linkRows.end());
+    if (Deck.LinkedCards > 0)
+        Deck.LastLinkedCards = Deck.LinkedCards;
+    if (completed)
+        CheckDirectives();
+    FinishValidation(completed, canvasShown);
+}
+
+bool ValidationRun::RunPassChain()
+{
+    const std::function<bool()> passes[] = {
+        [this] { return PreScanPass(); },
+        [this] { return CheckVisualBlocks(); },
+        [this] { return SectionPass(); },
+        [this] { return IncludePass(IncludeMode::Lenient); },
+        [this] { return FrameBlockPass(); },
+        [this] { return LinkPass(1, true, m_linkRows[0]); },
+        [this] { return MacroPass(); },
+        [this] { return LinkPass(1, false, m_linkRows[1]); },
+        [this] { return InputPass(); },
+        [this] { return ValidateLabels(1); },
+        [this] { return IncludePass(IncludeMode::Strict); },
+        [this] { return LinkPass(2, false, m_linkRows[2]); },
+    };
+    int32_t step = 0;
+    for (const auto& pass : passes) {
+        Deck.SaveIntermediateLines(step++);
+        if (!pass())
+            return false;
+    }
+    const int32_t labelRuns = Deck.FrameRecursion - 1;
+    if (labelRuns > kLabelRunLimit) {
+        Log.AddLine(QStringLiteral("FRAMEREC <%1> too large: at most %2 label runs")
+                        .arg(Deck.FrameRecursion)
+                        .arg(kLabelRunLimit + 1));
+        return false;
+    }
+    for (int32_t run = 0; run < labelRuns; ++run) {
+        Deck.SaveIntermediateLines(step++);
+        if (!ValidateLabels(2))
+            return false;
+    }
+    return true;
+}
+
+void ValidationRun::FinishValidation(bool chainCompleted, bool canvasShown)
+{
+    if (!Deck.UpdateMainForm)
+        return;
+    const bool valid = chainCompleted && m_valid;
+    if (valid) {
+        Log.SetStatus(QStringLiteral("Deck valid"));
+        Deck.SetValidatedBuilt(true, false);
+        MainWindow().SetLabelErrorSearchEnabled(false);
+        Deck.SaveWorkFile();
+    } else {
+        // A stopped chain has written its own messages.
+        if (chainCompleted)
+            Log.AddLine(QStringLiteral("Deck not valid"));
+        Deck.SetValidatedBuilt(false, false);
+        if (m_firstErrorLine != -1)
+            MainWindow().FocusEditorLine(MainWindow().QuickBuild ? -1 : m_firstErrorLine);
+    }
+    Deck.ShowCanvasView(canvasShown);
+}

@@ -1,0 +1,133 @@
+// The validation driver: working lines and origins, the reset, the chain of passes, and the
+// deck left valid or not.
+#include "ValidateFixture.h"
+
+#include "core/u_Random.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+// Records what a validation asks of the main window.
+class RecordingMainWindow : public MainWindowServices {
+public:
+    void ShowHintPanel(bool) override { }
+    void LogSeed(const QString& text) override { Seeds.append(text); }
+    void FocusEditorLine(int32_t line) override { Focus.append(line); }
+
+    QStringList Seeds;
+    QList<int32_t> Focus;
+};
+
+class ValidateDriverTest : public ValidateTest {
+protected:
+    void SetUp() override
+    {
+        ValidateTest::SetUp();
+        SetMainWindow(&window);
+    }
+    void TearDown() override
+    {
+        SetMainWindow(nullptr);
+        DMBase().FrameInception = 2;
+        ValidateTest::TearDown();
+    }
+
+    RecordingMainWindow window;
+};
+
+TEST_F(ValidateDriverTest, AScriptBecomesWorkingLinesWithTheirOrigins)
+{
+    deck.LinkedCards = 5; // from an earlier validation
+    const QString text = QStringLiteral("CARDS=3\r\n\r\n;note\nTEXT=1,\"a\u00a0b\"\n");
+    engine.Validate(deck, text);
+    EXPECT_EQ(deck.WorkLines, (QStringList { "CARDS=3", "TEXT=1,\"a b\"" }));
+    EXPECT_EQ(deck.LineOrigins, (QStringList { "1", "4" }));
+    EXPECT_TRUE(log.History().isEmpty());
+    EXPECT_TRUE(deck.Validated);
+    EXPECT_FALSE(deck.Built);
+    EXPECT_EQ(deck.LinkedCards, 0);
+}
+
+TEST_F(ValidateDriverTest, ABadLineIsLoggedAndCommentedOutWhileTheDeckStaysValid)
+{
+    const QStringList lines = Validate({ "CARDS=3", "NOTHING", "TEXT=1,a" });
+    EXPECT_EQ(lines, QStringList { "2: Wrong directive <NOTHING> : " });
+    EXPECT_EQ(deck.WorkLines[1], u"'NOTHING");
+    EXPECT_TRUE(deck.Validated);
+    EXPECT_TRUE(deck.ValidationErrors);
+}
+
+TEST_F(ValidateDriverTest, WithStopErrorsABadLineMakesTheDeckNotValidAndMovesTheCaret)
+{
+    DMBase().StopErrors = true;
+    const QStringList lines = Validate({ "CARDS=3", "", "NOTHING", "ALSO" });
+    EXPECT_EQ(lines, (QStringList { "3: Wrong directive <NOTHING> : ", "Deck not valid" }));
+    EXPECT_EQ(deck.WorkLines[1], u"NOTHING");
+    EXPECT_FALSE(deck.Validated);
+    EXPECT_EQ(window.Focus, QList<int32_t> { 2 });
+
+    // A preview's quick build leaves the caret where it is.
+    window.QuickBuild = true;
+    Validate({ "NOTHING" });
+    EXPECT_EQ(window.Focus, (QList<int32_t> { 2, -1 }));
+}
+
+TEST_F(ValidateDriverTest, AStoppedChainWritesNoDeckNotValid)
+{
+    const QStringList lines = Validate({ "VISUAL=", "VISUAL=", "ENDVISUAL" });
+    EXPECT_EQ(lines,
+        QStringList { "2: You must use a <ENDVISUAL> to close the current visual structure, before using again "
+                      "a <VISUAL> directive" });
+    EXPECT_FALSE(deck.Validated);
+    EXPECT_EQ(window.Focus, QList<int32_t> { 1 });
+}
+
+TEST_F(ValidateDriverTest, TheSeedComesFromTheOptionOrFromTheClockAndIsListed)
+{
+    DMBase().RandomSeed = 1234;
+    Validate({ "CARDS=1" });
+    EXPECT_TRUE(window.Seeds.isEmpty());
+    EXPECT_EQ(ScriptRandom::Process().Seed(), 1234u);
+
+    DMBase().RandomSeed = 0;
+    Validate({ "CARDS=1" });
+    Validate({ "CARDS=1" });
+    ASSERT_EQ(window.Seeds.size(), 2);
+    EXPECT_TRUE(window.Seeds[0].startsWith(u"SEED "));
+}
+
+TEST_F(ValidateDriverTest, IntermediateLinesAreSavedBeforeEveryPass)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    deck.FileName = dir.filePath(QStringLiteral("deck.txt"));
+    DMBase().SaveIntermediate = true;
+    DMBase().FrameInception = 3;
+    Validate({ "CARDS=1" });
+    for (int step = 0; step <= 13; ++step)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("%1_deck.txt").arg(step, 3, 10, QChar(u'0')))))
+            << step;
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("014_deck.txt"))));
+    EXPECT_EQ(QFileInfo(deck.Folder).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
+}
+
+TEST_F(ValidateDriverTest, TooManyLabelRunsStopTheValidation)
+{
+    DMBase().FrameInception = 1000;
+    const QStringList lines = Validate({ "CARDS=1" });
+    EXPECT_EQ(lines, QStringList { "FRAMEREC <1000> too large: at most 101 label runs" });
+    EXPECT_FALSE(deck.Validated);
+}
+
+TEST_F(ValidateDriverTest, ADeckThatDoesNotMirrorIsCheckedButNeverMarkedValidated)
+{
+    deck.UpdateMainForm = false;
+    const QStringList lines = Validate({ "NOTHING" });
+    EXPECT_EQ(lines, QStringList { "1: Wrong directive <NOTHING> : " });
+    EXPECT_EQ(deck.WorkLines, QStringList { "'NOTHING" });
+    EXPECT_FALSE(deck.Validated);
+}
+
+} // namespace
