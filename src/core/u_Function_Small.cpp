@@ -15,7 +15,10 @@ namespace {
 constexpr QChar kGroupOpen(1);
 constexpr QChar kGroupClose(2);
 
-bool IsTrimmed(QChar c) { return c.unicode() <= 32; }
+bool IsTrimmed(QChar c)
+{
+    return c.unicode() <= 32;
+}
 
 constexpr std::array<QStringView, 42> kAnchorNames { u"TL", u"TC", u"TR", u"CL", u"CC", u"CR", u"BL", u"BC",
     u"BR", u"TW", u"CW", u"BW", u"HL", u"HC", u"HR", u"PTL", u"PTC", u"PTR", u"PCL", u"PCC", u"PCR", u"PBL",
@@ -70,7 +73,8 @@ QString DuplicateSequenceItems(QStringView text, bool first, bool second)
 
 QString SecondaryFontTags(QStringView text, QStringView tags, QStringView separator)
 {
-    const QList<QStringView> pieces = separator.isEmpty() ? QList<QStringView> { text } : text.split(separator);
+    const QList<QStringView> pieces
+        = separator.isEmpty() ? QList<QStringView> { text } : text.split(separator);
     QString result;
     for (qsizetype k = 0; k < pieces.size(); ++k) {
         const QString tag = ResolveSequenceForCard(u"", tags, int32_t(k + 1), true) + u"_secondary_font";
@@ -133,7 +137,10 @@ std::vector<int32_t> RandomPermutation(int32_t n)
     return result;
 }
 
-int32_t NormalizeOutputMode(int32_t mode) { return (mode == 0 || mode == 1 || mode == 3) ? mode : 2; }
+int32_t NormalizeOutputMode(int32_t mode)
+{
+    return (mode == 0 || mode == 1 || mode == 3) ? mode : 2;
+}
 
 bool SizeOverflows(QSizeF size, QSizeF box, QSizeF previous, bool widthOnly)
 {

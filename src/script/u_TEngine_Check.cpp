@@ -2,7 +2,6 @@
 // branch, its script functions expanded, and dispatched by its directive code to its check.
 #include "u_TEngine_Validate_p.h"
 
-#include "core/u_Const.h"
 #include "core/u_DMBase.h"
 #include "core/u_Function_Lines.h"
 #include "core/u_Function_Ranges.h"
@@ -22,12 +21,12 @@ using NameSet = QSet<QString>;
 // Accepted without a check: the earlier passes handled them, or the build does.
 const NameSet& UncheckedDirectives()
 {
-    static const NameSet names { "CASE", "CASEELSE", "COMMENT", "ELSE", "ELSEIF", "ENDFRAME", "ENDIF", "ENDLAYER",
-        "ENDLINK", "ENDSECTION", "ENDSELECT", "ENDVISUAL", "FRAME", "IF", "INCLUDE", "INPUTCHOICE", "INPUTLIST",
-        "INPUTNUMBER", "INPUTTEXT", "LABELMERGE", "LINKAUTO", "LINKBOOL", "LINKCOLOR", "LINKCSV", "LINKENCCSV",
-        "LINKENCODE", "LINKEXEC", "LINKFILL", "LINKFILTER", "LINKFONT", "LINKMULCOPY", "LINKMULDIS", "LINKMULTI",
-        "LINKNEW", "LINKRANDOM", "LINKREP", "LINKSEP", "LINKSORT", "LINKSPLIT", "LINKTAB", "LINKUNI", "SECTION",
-        "SEED", "SELECT" };
+    static const NameSet names { "CASE", "CASEELSE", "COMMENT", "ELSE", "ELSEIF", "ENDFRAME", "ENDIF",
+        "ENDLAYER", "ENDLINK", "ENDSECTION", "ENDSELECT", "ENDVISUAL", "FRAME", "IF", "INCLUDE",
+        "INPUTCHOICE", "INPUTLIST", "INPUTNUMBER", "INPUTTEXT", "LABELMERGE", "LINKAUTO", "LINKBOOL",
+        "LINKCOLOR", "LINKCSV", "LINKENCCSV", "LINKENCODE", "LINKEXEC", "LINKFILL", "LINKFILTER", "LINKFONT",
+        "LINKMULCOPY", "LINKMULDIS", "LINKMULTI", "LINKNEW", "LINKRANDOM", "LINKREP", "LINKSEP", "LINKSORT",
+        "LINKSPLIT", "LINKTAB", "LINKUNI", "SECTION", "SEED", "SELECT" };
     return names;
 }
 
@@ -42,8 +41,8 @@ const NameSet& EqualsOnlyDirectives()
 // Whose script functions are expanded at once, so that their full check runs.
 const NameSet& ExpandedDirectives()
 {
-    static const NameSet names { "DECK", "DISPLAY", "FACTORS", "PAGEBREAK", "SAVEGIFA", "SAVEPDF", "STORELOAD",
-        "STORESAVE", "TOKEN" };
+    static const NameSet names { "DECK", "DISPLAY", "FACTORS", "PAGEBREAK", "SAVEGIFA", "SAVEPDF",
+        "STORELOAD", "STORESAVE", "TOKEN" };
     return names;
 }
 
@@ -51,13 +50,13 @@ const NameSet& ExpandedDirectives()
 const NameSet& RangeFirstDirectives()
 {
     static const NameSet names { "BACKGROUND", "BASERANGE", "BEZIER", "BEZIERS", "BLEED", "BRUSH", "BUTTON",
-        "CANVAS", "CANVASWORK", "CIRCLE", "CMYK", "COLOR", "COLORCHANGE", "COLORS", "CORRECTION", "COUNTER", "DEPTH",
-        "DICE", "DUPLEX", "EDGE", "ELLIPSE", "FILL", "FLAGS", "FONTALIAS", "FONTRANGE", "GRADIENTS", "GRID",
-        "HEXGRID", "HTMLFILE", "HTMLFONTSTEP", "HTMLIMAGE", "HTMLKEY", "HTMLTEXT", "ICON", "ICONS", "IMAGE",
-        "IMAGELIMIT", "IMAGESIZE", "LAYERDRAW", "LIMIT", "LINE", "LINERECT", "LOADPDF", "LOG", "MANDALA", "MOSAIC",
-        "ORIGIN", "PATTERN", "PIE", "PNGCOMP", "POLY", "POLYGON", "QRCODE", "RECTANGLE", "RHOMBUS", "ROUNDRECT",
-        "RTFFILE", "RTFTEXT", "SAVE", "SET", "STAR", "STORE", "SYMBOL", "TAG", "TEXT", "TEXTFONT", "TEXTLIMIT",
-        "TRACK", "TRACKRECT", "TRANSFORM", "TRIANGLE", "VECTOR", "VORONOI" };
+        "CANVAS", "CANVASWORK", "CIRCLE", "CMYK", "COLOR", "COLORCHANGE", "COLORS", "CORRECTION", "COUNTER",
+        "DEPTH", "DICE", "DUPLEX", "EDGE", "ELLIPSE", "FILL", "FLAGS", "FONTALIAS", "FONTRANGE", "GRADIENTS",
+        "GRID", "HEXGRID", "HTMLFILE", "HTMLFONTSTEP", "HTMLIMAGE", "HTMLKEY", "HTMLTEXT", "ICON", "ICONS",
+        "IMAGE", "IMAGELIMIT", "IMAGESIZE", "LAYERDRAW", "LIMIT", "LINE", "LINERECT", "LOADPDF", "LOG",
+        "MANDALA", "MOSAIC", "ORIGIN", "PATTERN", "PIE", "PNGCOMP", "POLY", "POLYGON", "QRCODE", "RECTANGLE",
+        "RHOMBUS", "ROUNDRECT", "RTFFILE", "RTFTEXT", "SAVE", "SET", "STAR", "STORE", "SYMBOL", "TAG", "TEXT",
+        "TEXTFONT", "TEXTLIMIT", "TRACK", "TRACKRECT", "TRANSFORM", "TRIANGLE", "VECTOR", "VORONOI" };
     return names;
 }
 

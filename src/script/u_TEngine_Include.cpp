@@ -26,7 +26,10 @@ constexpr qsizetype kIncludeLineLimit = 2'000'000;
 // Rounds of brace expansion of one file name.
 constexpr int32_t kNameExpansionLimit = 100;
 
-QString FilePart(const QString& name) { return QFileInfo(name).fileName(); }
+QString FilePart(const QString& name)
+{
+    return QFileInfo(name).fileName();
+}
 
 // As named (relative names against the current folder, the script's), else the file part in
 // the unzipped deck's folder, else in the script's folder.
@@ -60,19 +63,23 @@ struct SweepLines {
 
 // Appends the lines of file, trimmed, with the origin and chain of the INCLUDE line that names
 // it. The message that stops the validation when it may not be included; empty when it was.
-QString AppendIncludeFile(const QString& file, const QString& origin, const QStringList& chain, SweepLines& next)
+QString AppendIncludeFile(
+    const QString& file, const QString& origin, const QStringList& chain, SweepLines& next)
 {
     const QString canonical = QFileInfo(file).canonicalFilePath();
     if (chain.contains(canonical))
-        return QStringLiteral("Include file includes itself, directly or through other files: ") + FilePart(file);
+        return QStringLiteral("Include file includes itself, directly or through other files: ")
+            + FilePart(file);
     if (chain.size() >= kIncludeDepthLimit)
-        return QStringLiteral("Include files nested deeper than %1 levels: ").arg(kIncludeDepthLimit) + FilePart(file);
+        return QStringLiteral("Include files nested deeper than %1 levels: ").arg(kIncludeDepthLimit)
+            + FilePart(file);
     DecodedText decoded;
     if (!ReadTextFile(file, decoded))
         return QStringLiteral("Include file can not be read: ") + FilePart(file);
     const QStringList lines = SplitTextLines(decoded.text);
     if (next.Lines.size() + lines.size() > kIncludeLineLimit)
-        return QStringLiteral("Include files give more than %1 lines: ").arg(kIncludeLineLimit) + FilePart(file);
+        return QStringLiteral("Include files give more than %1 lines: ").arg(kIncludeLineLimit)
+            + FilePart(file);
     QStringList inner = chain;
     inner.append(canonical);
     for (const QString& line : lines)

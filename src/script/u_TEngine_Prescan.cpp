@@ -105,7 +105,8 @@ bool ValidationRun::PreScanPass()
         } else if (line.Name == u"ENDSECTION") {
             sections.chop(1);
         } else if (line.Name == u"CARDSIZE" && Deck.IsIfActive() && Deck.IsSelectActive()
-            && !HasFunctionCall(line.Params, true) && !HasSquareBracket(line.Params) && !sections.contains(u'N')) {
+            && !HasFunctionCall(line.Params, true) && !HasSquareBracket(line.Params)
+            && !sections.contains(u'N')) {
             result = PreScanCardSize(line.Params, i) && result;
         }
     }

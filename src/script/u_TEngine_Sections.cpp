@@ -58,8 +58,9 @@ bool ValidationRun::CheckVisualBlocks()
             continue;
         if (line->Name == u"VISUAL") {
             if (Deck.VisualBlocks[size_t(block)].Start != -1) {
-                ReportError(QStringLiteral("You must use a <ENDVISUAL> to close the current visual structure, "
-                                           "before using again a <VISUAL> directive"),
+                ReportError(
+                    QStringLiteral("You must use a <ENDVISUAL> to close the current visual structure, "
+                                   "before using again a <VISUAL> directive"),
                     i);
                 return false;
             }
@@ -146,7 +147,8 @@ std::optional<QChar> ValidationRun::ApplySection(const QString& params, int32_t 
     Deck.AutoCycleBuild = false;
     const QString flags = items.size() > 2 ? UpperAscii(items[2]) : QString();
     if (!IsFlagsText(flags, u"NOA", false)) {
-        ReportError(QStringLiteral("Invalid SECTION flags <") + items[2] + QStringLiteral(">, only N/O/A are accepted"),
+        ReportError(QStringLiteral("Invalid SECTION flags <") + items[2]
+                + QStringLiteral(">, only N/O/A are accepted"),
             line);
         return std::nullopt;
     }

@@ -78,8 +78,9 @@ TEST_F(ValidateDriverTest, AStoppedChainWritesNoDeckNotValid)
 {
     const QStringList lines = Validate({ "VISUAL=", "VISUAL=", "ENDVISUAL" });
     EXPECT_EQ(lines,
-        QStringList { "2: You must use a <ENDVISUAL> to close the current visual structure, before using again "
-                      "a <VISUAL> directive" });
+        QStringList {
+            "2: You must use a <ENDVISUAL> to close the current visual structure, before using again "
+            "a <VISUAL> directive" });
     EXPECT_FALSE(deck.Validated);
     EXPECT_EQ(window.Focus, QList<int32_t> { 1 });
 }
@@ -107,7 +108,8 @@ TEST_F(ValidateDriverTest, IntermediateLinesAreSavedBeforeEveryPass)
     DMBase().FrameInception = 3;
     Validate({ "CARDS=1" });
     for (int step = 0; step <= 13; ++step)
-        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("%1_deck.txt").arg(step, 3, 10, QChar(u'0')))))
+        EXPECT_TRUE(
+            QFileInfo::exists(dir.filePath(QStringLiteral("%1_deck.txt").arg(step, 3, 10, QChar(u'0')))))
             << step;
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("014_deck.txt"))));
     EXPECT_EQ(QFileInfo(deck.Folder).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());

@@ -30,10 +30,12 @@ TEST_F(ValidateTest, UnbalancedBracketsAreAnErrorExceptParenthesesInQuotes)
     EXPECT_TRUE(deck.Validated);
 
     const QStringList lines = Validate({ "TEXT=1,\"a[b\",0,0,1,1", "TEXT=1,(a,0,0,1,1" });
-    EXPECT_EQ(lines, (QStringList { "1: [ and ] are not balanced: TEXT=1,\"a[b\",0,0,1,1", "Deck not valid" }));
+    EXPECT_EQ(
+        lines, (QStringList { "1: [ and ] are not balanced: TEXT=1,\"a[b\",0,0,1,1", "Deck not valid" }));
     EXPECT_FALSE(deck.Validated);
 
-    EXPECT_EQ(Validate({ "TEXT=1,(a],{b" }).mid(2, 1), QStringList { "1: ( and ) are not balanced: TEXT=1,(a],{b" });
+    EXPECT_EQ(Validate({ "TEXT=1,(a],{b" }).mid(2, 1),
+        QStringList { "1: ( and ) are not balanced: TEXT=1,(a],{b" });
     DMBase().CheckMatchPare = false;
     EXPECT_EQ(Validate({ "TEXT=1,(a],{b" }).size(), 4);
     EXPECT_TRUE(deck.Validated);
@@ -61,7 +63,8 @@ TEST_F(ValidateTest, LinesWithScriptFunctionsHaveOnlyTheirRangesChecked)
     const QStringList lines = Validate({ "RECTANGLE=x-,0,0,LENGTH(a|b),1", "RECTANGLE=x-,AUTORANGE(1),0,1,1",
         "COPYCARD=1,-2,LENGTH(a)", "COPY=1-2|-3,LENGTH(a)", "RENDER=a,1,2,3x,LENGTH(a)" });
     EXPECT_EQ(lines,
-        (QStringList { "1: Wrong range <x->", "3: Wrong range <-2>", "4: Wrong range <-3>", "5: Wrong range <3x>" }));
+        (QStringList {
+            "1: Wrong range <x->", "3: Wrong range <-2>", "4: Wrong range <-3>", "5: Wrong range <3x>" }));
     EXPECT_EQ(deck.WorkLines[0], u"'RECTANGLE=x-,0,0,LENGTH(a|b),1");
     EXPECT_EQ(deck.WorkLines[1], u"RECTANGLE=x-,AUTORANGE(1),0,1,1");
 }

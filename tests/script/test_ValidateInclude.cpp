@@ -61,7 +61,8 @@ TEST_F(ValidateIncludeTest, NamesAreFoundWithoutRegardToCaseAndWithEitherSlash)
     WriteFile(QStringLiteral("2.txt"), "TWO=2");
     // Windows-1252 text: e acute.
     WriteFile(QStringLiteral("latin.txt"), "NAME=caf\xe9");
-    const QStringList lines = Validate({ "INCLUDE=parts\\back.txt", "INCLUDE={1+1}.txt", "INCLUDE=LATIN.txt" });
+    const QStringList lines
+        = Validate({ "INCLUDE=parts\\back.txt", "INCLUDE={1+1}.txt", "INCLUDE=LATIN.txt" });
     EXPECT_TRUE(lines.isEmpty()) << lines.join(u'/').toStdString();
     EXPECT_EQ(deck.WorkLines, (QStringList { "BACK=1", "TWO=2", QStringLiteral("NAME=caf\u00e9") }));
     EXPECT_TRUE(deck.Validated);
