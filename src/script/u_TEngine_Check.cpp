@@ -98,7 +98,8 @@ void ValidationRun::CheckDirectives()
     Deck.ClearFold();
     const int32_t count = int32_t(Deck.WorkLines.size());
     for (int32_t i = 0; i < count; ++i) {
-        const QString& text = Deck.WorkLines[i];
+        // A copy: the checks may rewrite the working line while its text is in use.
+        const QString text = Deck.WorkLines[i];
         // Comments and lines split by ";" are the build's to treat.
         if (DMBase().IsCommentLine(text) || HasUnquotedSemicolon(text))
             continue;
