@@ -1013,6 +1013,74 @@ public:
     // the script's name in the temporary folder, which WorkFile then names (empty on failure).
     void SaveWorkFile();
 
+    // ---- Frame helpers (u_TDeck_Frames.cpp) ----------------------------------------------
+    // References are resolved against Frames with the deck's labels and counters. Nothing here
+    // reports: an empty selection gives an empty text or list, 0, or FrameRefItem's placeholder.
+
+    // Empties the frame store, the multi-frame register and the frame strings; the marker pad
+    // starts again at 2 (the labels pass does this once, before its first step).
+    void ClearFrames();
+    // The coordinate text that replaces a reference in a working line; empty when it selects
+    // nothing. One frame: its coordinate text. Several: a marker (the first frame's text, with
+    // its width and height made " 000 " when FrameRefExpr is set, commas padded) that the build
+    // finds again, and one register entry per further frame (per frame, the first included,
+    // with FrameRefExpr). Frames marked with "!" are used up.
+    QString ExpandFrameRef(const QString& reference);
+    // The text with each "," widened by FrameMarkerPad blanks on both sides; the pad then grows
+    // by one, so that every marker of a validation differs.
+    QString PadMarkerCommas(const QString& text);
+    // The coordinate texts of the selected frames, without names; the store is left as it is.
+    QStringList FrameRefList(const QString& reference);
+    int32_t FrameRefCount(const QString& reference);
+    // The coordinate text of the n-th (1-based) selected frame; with wrap, n beyond the count
+    // starts again at the first. Out of range: a placeholder off the card of the reference's
+    // shape, "-10,-10" (point anchors), six times -10 (triangles) or four times -10.
+    QString FrameRefItem(int32_t n, const QString& reference, bool wrap);
+    // The frame string of a frame name (letter case ignored); empty when none.
+    void SetFrameString(const QString& name, const QString& text);
+    QString GetFrameString(const QString& name) const;
+    // TAGFRAME with a tag: the i-th frame the pattern (angle brackets stripped) selects gets
+    // element i modulo the element count of the sequence as its frame string.
+    void TagFrames(const QString& pattern, const QString& sequence);
+    // TAGFRAME without a tag: the frame strings of the selected frames joined by "|", one
+    // element per frame, empty ones included.
+    QString FrameStringsText(const QString& pattern);
+    // The name of the last frame whose coordinate text occurs in the text with its blanks
+    // removed; empty when none.
+    QString FrameNameInText(const QString& text) const;
+    // The name of the first frame whose four texts equal the four items of the text exactly;
+    // empty for any other item count or no such frame.
+    QString FrameNameByCoords(const QString& coordText) const;
+    // Every frame of the (upper-cased) name deleted, or given the upper-cased new name.
+    void DeleteFrames(const QString& name);
+    void RenameFrames(const QString& name, const QString& newName);
+    int32_t CountMatchingFrames(const QString& pattern);
+    // The tag of the first frame of the name; empty when none.
+    QString FrameTag(const QString& name) const;
+    // A new frame when the name is new. Otherwise with add, one more frame of that name unless
+    // the first one already has exactly these texts and tag; without add, the first one takes
+    // the texts and tag.
+    void AddFrame(const QString& name, const QString& posX, const QString& posY, const QString& width,
+        const QString& height, bool add, const QString& tag);
+    QStringList FrameNameList() const;
+    QStringList FrameCoordList() const;
+
+    // Frame strings by frame name: BACKGROUND, VORONOI and TAGFRAME read them.
+    LabelList FrameStrings;
+    // The reference being expanded when it holds a brace expression (set by the label pass).
+    QString FrameRefExpr;
+    int32_t FrameMarkerPad = 2;
+    // The multi-frame register, one entry per line of each list: the marker, the frame's
+    // coordinate text, the upper-cased FrameRefExpr, the upper-cased frame name, and the
+    // reference's first item whole (coordinate text, FrameNameSeparator, name).
+    QStringList MultiMarkers;
+    QStringList MultiCoords;
+    QStringList MultiExprs;
+    QStringList MultiNames;
+    QStringList MultiFirsts;
+    // The entry of each marker, coordinate text and name, so that none is registered twice.
+    QHash<QString, qsizetype> MultiKeys;
+
 private:
     struct ValuesOnly { };
     // Initialisers only: no store, windows, settings or options.

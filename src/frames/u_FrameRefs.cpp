@@ -389,3 +389,17 @@ QString FramePointByName(
 {
     return FramePointText(IndexOfAnchor(PointAnchors, name) + 1, frame, width, height, flag);
 }
+
+namespace {
+
+// The last four characters are "," and a three-letter anchor of the group.
+bool EndsWithAnchorOfGroup(QStringView text, int group)
+{
+    return text.size() >= 4 && text[text.size() - 4] == u',' && FrameAnchorGroup(text.right(3)) == group;
+}
+
+} // namespace
+
+bool IsPointAnchorRef(QStringView text) { return EndsWithAnchorOfGroup(text, 4); }
+
+bool IsTriangleAnchorRef(QStringView text) { return EndsWithAnchorOfGroup(text, 5); }

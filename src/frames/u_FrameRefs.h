@@ -83,3 +83,9 @@ QString FramePointText(
 // FramePointText of the point named PTL ... PBR (exactly, upper case); empty for any other name.
 QString FramePointByName(
     QStringView name, const TFrame& frame, const QString& width, const QString& height, bool flag);
+
+// Whether the reference (blanks removed, upper-cased by the caller) ends in "," and a point
+// anchor (PTL ... PBR), or in "," and a triangle anchor (HTL, HTR, HBL, HBR, TTL ... TBR):
+// callers that need a text of the right shape for any selection choose their placeholder by it.
+bool IsPointAnchorRef(QStringView text);
+bool IsTriangleAnchorRef(QStringView text);
