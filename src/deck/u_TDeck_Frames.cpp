@@ -69,7 +69,8 @@ void TDeck::ClearFrames()
 
 QString TDeck::ExpandFrameRef(const QString& reference)
 {
-    const QStringList items = ResolveFrameRef(*Frames, reference, true, &Labels, Counters, MarkedFrames::Delete);
+    const QStringList items
+        = ResolveFrameRef(*Frames, reference, true, &Labels, Counters, MarkedFrames::Delete);
     if (items.isEmpty())
         return QString();
     const QString firstCoords = SplitNamedItem(items.first()).Coords;
@@ -106,7 +107,8 @@ int32_t TDeck::FrameRefCount(const QString& reference)
 
 QString TDeck::FrameRefItem(int32_t n, const QString& reference, bool wrap)
 {
-    const QStringList items = ResolveFrameRef(*Frames, reference, true, &Labels, Counters, MarkedFrames::Keep);
+    const QStringList items
+        = ResolveFrameRef(*Frames, reference, true, &Labels, Counters, MarkedFrames::Keep);
     const int32_t count = int32_t(items.size());
     if (wrap && count > 0 && n > count)
         n = (n - 1) % count + 1;
@@ -120,7 +122,10 @@ QString TDeck::FrameRefItem(int32_t n, const QString& reference, bool wrap)
     return QStringLiteral("-10,-10,-10,-10");
 }
 
-void TDeck::SetFrameString(const QString& name, const QString& text) { FrameStrings.Set(name, text); }
+void TDeck::SetFrameString(const QString& name, const QString& text)
+{
+    FrameStrings.Set(name, text);
+}
 
 QString TDeck::GetFrameString(const QString& name) const
 {
@@ -227,6 +232,12 @@ void TDeck::AddFrame(const QString& name, const QString& posX, const QString& po
         Frames->AddFrame(std::make_unique<TFrame>(name, posX, posY, width, height, tag));
 }
 
-QStringList TDeck::FrameNameList() const { return Frames->NameList(); }
+QStringList TDeck::FrameNameList() const
+{
+    return Frames->NameList();
+}
 
-QStringList TDeck::FrameCoordList() const { return Frames->CoordList(); }
+QStringList TDeck::FrameCoordList() const
+{
+    return Frames->CoordList();
+}

@@ -43,7 +43,10 @@ int64_t EdgeOfSide(const GridCellEdges& edges, int32_t side)
     }
 }
 
-bool IsEdgeInList(int64_t edge, const QStringList& edges) { return edge >= 0 && edge < edges.size(); }
+bool IsEdgeInList(int64_t edge, const QStringList& edges)
+{
+    return edge >= 0 && edge < edges.size();
+}
 
 QString RectText(double x, double y, double width, double height)
 {
@@ -52,7 +55,10 @@ QString RectText(double x, double y, double width, double height)
 }
 
 // An offset as it is appended to a text: "+" in front unless it begins with "-".
-QString Signed(const QString& offset) { return offset.startsWith(u'-') ? offset : u'+' + offset; }
+QString Signed(const QString& offset)
+{
+    return offset.startsWith(u'-') ? offset : u'+' + offset;
+}
 
 enum class Axis { Horizontal, Vertical };
 
@@ -62,7 +68,8 @@ QString PercentInUnits(TDeck& deck, const QString& text, Axis axis)
     const QString trimmed = text.trimmed();
     if (!trimmed.endsWith(u'%'))
         return trimmed;
-    return FloatToGeneral(axis == Axis::Horizontal ? deck.CoordTextToUnitsX(trimmed) : deck.CoordTextToUnitsY(trimmed));
+    return FloatToGeneral(
+        axis == Axis::Horizontal ? deck.CoordTextToUnitsX(trimmed) : deck.CoordTextToUnitsY(trimmed));
 }
 
 // base, or base with the offset added, evaluated.
@@ -72,7 +79,10 @@ double EvalOffset(TDeck& deck, const QString& base, const QString& offset)
 }
 
 // Rounded to 8 decimals, halves to even; never "-0".
-QString TransformedText(double value) { return FloatToGeneral(std::nearbyint(value * 1e8) / 1e8 + 0.0); }
+QString TransformedText(double value)
+{
+    return FloatToGeneral(std::nearbyint(value * 1e8) / 1e8 + 0.0);
+}
 
 // The lines of a text, ended by CR LF, LF or CR; a final line end adds no empty line.
 QStringList TextLines(const QString& text)
@@ -122,7 +132,8 @@ void DefineFrame(TEngine& engine, TDeck& deck, const QString& nameText, const QS
     }
     // A ">" before the first "<" leaves no name between them, as the name text reads.
     const QString name = close > open ? nameText.mid(open + 1, close - open - 1) : QString();
-    deck.AddFrame(name, items[0].trimmed(), items[1].trimmed(), items[2].trimmed(), items[3].trimmed(), add, tag);
+    deck.AddFrame(
+        name, items[0].trimmed(), items[1].trimmed(), items[2].trimmed(), items[3].trimmed(), add, tag);
     if (items.size() == 5)
         deck.SetFrameString(name, items[4]);
 }
@@ -139,7 +150,10 @@ GridCellEdges GridEdgeTable(int32_t columns, int32_t column, int32_t row)
     return edges;
 }
 
-int64_t GridEdgeCount(int32_t columns, int32_t rows) { return int64_t(rows) * (2 * int64_t(columns) + 1) + columns; }
+int64_t GridEdgeCount(int32_t columns, int32_t rows)
+{
+    return int64_t(rows) * (2 * int64_t(columns) + 1) + columns;
+}
 
 void DefineGridCellFrame(TEngine& engine, TDeck& deck, const QStringList& edges, int32_t columns,
     int32_t column, int32_t row, const QString& nameText, bool add, const QString& tag)
@@ -224,7 +238,8 @@ bool IsFrameFunctionCall(QStringView text)
     static constexpr std::array<const char16_t*, 6> prefixes
         = { u"FRAMEBOX(", u"FRAMEHEX(", u"FRAMECLOCK(", u"FRAMEBAR(", u"FRAMEBEZIER(", u"FRAMELIST(" };
     const QString upper = UpperAscii(text.left(12));
-    return std::any_of(prefixes.begin(), prefixes.end(), [&](const char16_t* p) { return upper.startsWith(p); });
+    return std::any_of(
+        prefixes.begin(), prefixes.end(), [&](const char16_t* p) { return upper.startsWith(p); });
 }
 
 bool IsZipFile(const QString& fileName)
@@ -287,7 +302,8 @@ QString VersionDiffPositions(const QString& oldText, const QString& newText)
         for (const QString& old : olds) {
             const qsizetype oldEquals = old.indexOf(u'=');
             if (oldEquals >= 0 && old.startsWith(name))
-                CollectDifferences(QStringView(old).mid(oldEquals + 1), QStringView(line).mid(equals + 1), positions);
+                CollectDifferences(
+                    QStringView(old).mid(oldEquals + 1), QStringView(line).mid(equals + 1), positions);
         }
     }
     return CompactRange(positions.join(u','));

@@ -40,9 +40,12 @@ QString TEngine::RunFunction(TDeck& deck, int32_t code, const QString& arguments
         return QString();
     if (const FunctionHandler handler = Handlers()[size_t(code - 1)])
         return (this->*handler)(deck, arguments);
-    // A function this version cannot run yet must not vanish silently.
-    const QString name = QString::fromLatin1(ScriptFunctionNames[code - 1]).chopped(1);
+    ReportNotAvailable(QString::fromLatin1(ScriptFunctionNames[code - 1]).chopped(1), arguments);
+    return QString();
+}
+
+void TEngine::ReportNotAvailable(const QString& name, const QString& arguments)
+{
     m_log.AddMessage(QStringLiteral("Function %1 is not available yet: %1(%2)").arg(name, arguments), m_lineText);
     m_valid = false;
-    return QString();
 }

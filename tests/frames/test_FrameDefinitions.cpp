@@ -52,8 +52,8 @@ TEST_F(FrameDefinitions, TheFifthItemIsTheFrameStringUntrimmed)
 TEST_F(FrameDefinitions, BadDefinitionsAreReportedAndDefineNothing)
 {
     engine.SetLineText("12");
-    for (const auto& [name, params] : { std::pair<QString, QString> { "<a>", "1,2,3" }, { "<a>", "1,2,3,4,5,6" },
-             { "a", "1,2,3,4" }, { "<a", "1,2,3,4" } }) {
+    for (const auto& [name, params] : { std::pair<QString, QString> { "<a>", "1,2,3" },
+             { "<a>", "1,2,3,4,5,6" }, { "a", "1,2,3,4" }, { "<a", "1,2,3,4" } }) {
         engine.SetValid(true);
         Define(name, params);
         EXPECT_FALSE(engine.Valid()) << name.toStdString() << " = " << params.toStdString();

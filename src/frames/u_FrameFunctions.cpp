@@ -1,0 +1,198 @@
+#include "u_FrameFunctions.h"
+
+#include "core/u_Const_Functions.h" // FunctionCallSyntax
+#include "core/u_Function_Lines.h" // WrongFunctionMsg
+#include "core/u_Function_Search.h" // FindClosingParen, RemoveLineBreaks, UpperAscii
+#include "core/u_Function_Text.h" // QuoteIfNeeded
+#include "core/u_Function_Validators.h" // IsFlagsText
+#include "core/u_TStringListD.h"
+#include "deck/u_TDeck.h"
+#include "deck/u_TLog.h"
+#include "script/u_TEngine.h"
+
+#include <array>
+#include <optional>
+
+namespace {
+
+using FrameHandler = QString (*)(TEngine&, TDeck&, const QString& labelName, const QStringList& params);
+
+struct FrameFunctionSpec {
+    const char16_t* Name;
+    // Bit n set: n parameters are accepted; with OrMore, every count from 32 on as well.
+    uint32_t Counts;
+    bool OrMore;
+    // The flag parameter's position, -1 without one; its letters and their list in the message.
+    int32_t FlagIndex;
+    const char16_t* FlagLetters;
+    const char16_t* AllowedList;
+    // Leaves a call that begins the value with a frame reference for a later step of the label
+    // pass, once the reference is resolved.
+    bool WaitsForReference;
+    // nullptr: not built yet.
+    FrameHandler Handler;
+};
+
+constexpr uint32_t CountRange(int lo, int hi)
+{
+    uint32_t mask = 0;
+    for (int n = lo; n <= hi; ++n)
+        mask |= 1u << n;
+    return mask;
+}
+
+constexpr uint32_t CountOf(int n)
+{
+    return 1u << n;
+}
+
+constexpr uint32_t OneOrMore = CountRange(1, 31);
+
+// In the order the functions are evaluated.
+constexpr std::array<FrameFunctionSpec, 21> FrameFunctions { {
+    { u"FRAMEBOX", CountRange(6, 9), false, 6, u"LNPCER.-_WB", u"L/N/P/C/E/R/./-/_/W/B", true, nullptr },
+    { u"FRAMEHEX", CountRange(5, 10), false, 5, u"LNPC2EOI.-_XSAMFT", u"L/N/P/C/2/E/O/I/./-/_/X/S/A/M/F/T",
+        true, nullptr },
+    { u"FRAMELIST", OneOrMore, true, -1, u"", u"", false, nullptr },
+    { u"FRAMEIMAGE", CountRange(3, 5), false, -1, u"", u"", false, nullptr },
+    { u"FRAMELINE", CountOf(2), false, -1, u"", u"", false, nullptr },
+    { u"FRAMEDISK", CountRange(2, 3), false, 2, u"OHCRA", u"O/H/C/R/A", false, nullptr },
+    { u"FRAMERECT", CountOf(2), false, -1, u"", u"", false, nullptr },
+    { u"FRAMETRI", CountRange(3, 4), false, 3, u"OI", u"I/O", false, nullptr },
+    { u"FRAMEMELD", OneOrMore, true, -1, u"", u"", false, nullptr },
+    { u"FRAMEPER", CountRange(2, 4), false, 2, u"1234VNE", u"1/2/3/4/V/N/E", false, nullptr },
+    { u"FRAMEMAZE", CountRange(3, 7), false, 5, u"SME", u"S/M/E", false, nullptr },
+    { u"FRAMESUB", CountOf(2), false, -1, u"", u"", false, nullptr },
+    { u"FRAMECLOCK", CountRange(7, 9) | CountRange(11, 13), false, 12, u"ILRSP", u"I/L/R/S/P", true,
+        nullptr },
+    { u"FRAMEBAR", CountRange(7, 8), false, -1, u"", u"", false, nullptr },
+    { u"FRAMEBEZIER", CountRange(11, 13), false, -1, u"", u"", false, nullptr },
+    { u"FRAMEMOSAIC", CountRange(5, 8), false, -1, u"", u"", false, nullptr },
+    { u"FRAMECOUNT", OneOrMore, true, -1, u"", u"", false, nullptr },
+    { u"FRAMENET", CountRange(2, 5), false, 4, u"LF1234", u"L/F/1/2/3/4", false, nullptr },
+    { u"FRAMETRANS", CountOf(3) | CountRange(5, 8), false, 5, u"SCHVMR", u"S/C/H/V/M/R", false, nullptr },
+    { u"FRAMEPATH", CountRange(2, 4), false, 2, u"FLDSET", u"F/L/D/S/E/T", false, nullptr },
+    { u"FRAMEPATTERN", CountRange(3, 4), false, 3, u"LNPCER.-_", u"L/N/P/C/E/R/./-/_", false, nullptr },
+} };
+
+bool AcceptsCount(const FrameFunctionSpec& spec, qsizetype count)
+{
+    if (count >= 32)
+        return spec.OrMore;
+    return (spec.Counts >> count) & 1u;
+}
+
+// Where one call stands in the value: [Start, End) is replaced, Params lies between its parentheses.
+struct FrameCallPlace {
+    qsizetype Start = 0;
+    qsizetype End = 0;
+    QString Params;
+};
+
+std::optional<FrameCallPlace> FindFrameCall(const QString& value, const FrameFunctionSpec& spec)
+{
+    const QString prefix = QString::fromUtf16(spec.Name) + u'(';
+    const qsizetype start = UpperAscii(value).indexOf(prefix);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype open = start + prefix.size() - 1;
+    // The ")" that closes this call's own "(", so that a call after other parentheses is whole.
+    const int32_t close = FindClosingParen(QStringView(value).mid(open));
+    if (close == 0)
+        return std::nullopt;
+    if (spec.WaitsForReference && start == 0 && QStringView(value).mid(open + 1).startsWith(u'<')
+        && value.contains(u'>'))
+        return std::nullopt;
+    return FrameCallPlace { start, open + close, value.mid(open + 1, close - 2) };
+}
+
+bool PassesFlagCheck(TEngine& engine, const FrameFunctionSpec& spec, const QStringList& params)
+{
+    if (spec.FlagIndex < 0 || spec.FlagIndex >= params.size())
+        return true;
+    const QString flags = UpperAscii(params[spec.FlagIndex]);
+    if (IsFlagsText(flags, spec.FlagLetters, false))
+        return true;
+    engine.Log().AddMessage(u"Invalid " + QString::fromUtf16(spec.Name) + u" flags <" + flags + u">, only "
+            + QString::fromUtf16(spec.AllowedList) + u" are accepted",
+        engine.LineText());
+    engine.SetValid(false);
+    return false;
+}
+
+QString RunFrameCall(TEngine& engine, TDeck& deck, const QString& labelName, const FrameFunctionSpec& spec,
+    const QString& value, const QString& paramsText)
+{
+    TStringListD params;
+    params.SetCommaText(paramsText);
+    const QString name = QString::fromUtf16(spec.Name);
+    if (!AcceptsCount(spec, params.size())) {
+        // A value with wildcards waits for frames not generated yet: failing quietly keeps the log
+        // free of the steps before the one that resolves it.
+        if (!value.contains(u'*') && !value.contains(u'?'))
+            engine.Log().AddMessage(WrongFunctionMsg(FunctionCallSyntax(name)) + value, engine.LineText());
+        engine.SetValid(false);
+        return ParameterTrace(params);
+    }
+    if (!PassesFlagCheck(engine, spec, params))
+        return ParameterTrace(params);
+    if (!spec.Handler) {
+        engine.ReportNotAvailable(name, paramsText);
+        return ParameterTrace(params);
+    }
+    return spec.Handler(engine, deck, labelName, params);
+}
+
+} // namespace
+
+QString EvalFrameFunction(TEngine& engine, TDeck& deck, const QString& labelName, const QString& value)
+{
+    QString result = value;
+    int64_t calls = 0;
+    for (const FrameFunctionSpec& spec : FrameFunctions) {
+        while (const std::optional<FrameCallPlace> place = FindFrameCall(result, spec)) {
+            // A result that brings its own call back would never end.
+            if (++calls > TEngine::FunctionExpansionLimit) {
+                engine.Log().AddMessage(QStringLiteral("Frame function limit: more than %1 calls in <%2>")
+                                            .arg(TEngine::FunctionExpansionLimit)
+                                            .arg(value),
+                    engine.LineText());
+                engine.SetValid(false);
+                return result;
+            }
+            const QString outcome = RunFrameCall(engine, deck, labelName, spec, result, place->Params);
+            result = result.left(place->Start) + QuoteIfNeeded(outcome) + result.mid(place->End);
+        }
+    }
+    return result;
+}
+
+QString ParameterTrace(const QStringList& params)
+{
+    return RemoveLineBreaks(params.join(QString()));
+}
+
+void ApplySlashGroupName(TDeck& deck, const QString& baseName)
+{
+    if (!baseName.contains(u'/'))
+        return;
+    const QString shortName = QString(baseName).remove(u'/');
+    deck.DeleteFrames(shortName);
+    deck.RenameFrames(baseName, shortName);
+}
+
+bool CheckSameFrameGroup(TEngine& engine, TDeck& deck, QStringView function, const QStringList& names)
+{
+    if (names.isEmpty())
+        return true;
+    const QString group = deck.FrameTag(names.first());
+    for (const QString& name : names) {
+        if (deck.FrameTag(name) != group) {
+            engine.Log().AddMessage(
+                function.toString() + u" function must use frames from the same group", engine.LineText());
+            engine.SetValid(false);
+            return false;
+        }
+    }
+    return true;
+}
