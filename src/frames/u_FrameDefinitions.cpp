@@ -48,12 +48,6 @@ bool IsEdgeInList(int64_t edge, const QStringList& edges)
     return edge >= 0 && edge < edges.size();
 }
 
-QString RectText(double x, double y, double width, double height)
-{
-    return FloatToScriptText(x) + u',' + FloatToScriptText(y) + u',' + FloatToScriptText(width) + u','
-        + FloatToScriptText(height);
-}
-
 // An offset as it is appended to a text: "+" in front unless it begins with "-".
 QString Signed(const QString& offset)
 {
@@ -115,6 +109,12 @@ void CollectDifferences(QStringView oldValue, QStringView newValue, QStringList&
 
 } // namespace
 
+QString ScriptRectText(const TRectD& rect)
+{
+    return FloatToScriptText(rect.X) + u',' + FloatToScriptText(rect.Y) + u',' + FloatToScriptText(rect.Width)
+        + u',' + FloatToScriptText(rect.Height);
+}
+
 void DefineFrame(TEngine& engine, TDeck& deck, const QString& nameText, const QString& params, bool add,
     const QString& tag)
 {
@@ -168,7 +168,7 @@ void DefineGridCellFrame(TEngine& engine, TDeck& deck, const QStringList& edges,
     const TRectD left = ParseFloatRect(edges[cell.Left]);
     const double x = left.X + left.Width;
     const double y = top.Y + top.Height;
-    DefineFrame(engine, deck, nameText, RectText(x, y, right.X - x, bottom.Y - y), add, tag);
+    DefineFrame(engine, deck, nameText, ScriptRectText({ x, y, right.X - x, bottom.Y - y }), add, tag);
 }
 
 void DefineGridEdgeFrame(TEngine& engine, TDeck& deck, const QStringList& edges, int32_t columns,
@@ -177,8 +177,7 @@ void DefineGridEdgeFrame(TEngine& engine, TDeck& deck, const QStringList& edges,
     const int64_t edge = EdgeOfSide(GridEdgeTable(columns, column, row), side);
     if (!IsEdgeInList(edge, edges))
         return;
-    const TRectD rect = ParseFloatRect(edges[edge]);
-    DefineFrame(engine, deck, nameText, RectText(rect.X, rect.Y, rect.Width, rect.Height), add, tag);
+    DefineFrame(engine, deck, nameText, ScriptRectText(ParseFloatRect(edges[edge])), add, tag);
 }
 
 QString TransformFrameText(TEngine& engine, TDeck& deck, const QString& frameText, const QString& dx,

@@ -19,6 +19,11 @@ class TEngine;
 inline constexpr const char16_t* InvalidFrameDefinitionMsg
     = u"Invalid frame definition, syntax: <name> = position x, position y, width, height";
 
+struct TRectD;
+
+// A rectangle as a coordinate text in the script number format: x, y, width, height joined by ",".
+QString ScriptRectText(const TRectD& rect);
+
 // Adds (add) or replaces (not add) the frame named between the first "<" and the first ">" of
 // nameText, with the four trimmed items of params and the tag; a fifth item becomes the name's
 // frame string, untrimmed. A name text without "<" or ">", or params of another item count, is

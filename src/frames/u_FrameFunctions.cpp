@@ -3,7 +3,7 @@
 #include "core/u_Const_Functions.h" // FunctionCallSyntax
 #include "core/u_Function_Lines.h" // WrongFunctionMsg
 #include "core/u_Function_Search.h" // FindClosingParen, RemoveLineBreaks, UpperAscii
-#include "core/u_Function_Text.h" // QuoteIfNeeded
+#include "core/u_Function_Text.h" // QuoteIfNeeded, StripBrackets
 #include "core/u_Function_Validators.h" // IsFlagsText
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
@@ -16,6 +16,17 @@
 namespace {
 
 using FrameHandler = QString (*)(TEngine&, TDeck&, const QString& labelName, const QStringList& params);
+
+// The label's name without brackets, upper-cased: the base of the frame names and their group.
+QString UpperBaseName(const QString& labelName)
+{
+    return UpperAscii(StripBrackets(labelName));
+}
+
+QString FrameBox(TEngine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateBoxGrid(engine, deck, UpperBaseName(labelName), params);
+}
 
 struct FrameFunctionSpec {
     const char16_t* Name;
@@ -50,7 +61,7 @@ constexpr uint32_t OneOrMore = CountRange(1, 31);
 
 // In the order the functions are evaluated.
 constexpr std::array<FrameFunctionSpec, 21> FrameFunctions { {
-    { u"FRAMEBOX", CountRange(6, 9), false, 6, u"LNPCER.-_WB", u"L/N/P/C/E/R/./-/_/W/B", true, nullptr },
+    { u"FRAMEBOX", CountRange(6, 9), false, 6, u"LNPCER.-_WB", u"L/N/P/C/E/R/./-/_/W/B", true, FrameBox },
     { u"FRAMEHEX", CountRange(5, 10), false, 5, u"LNPC2EOI.-_XSAMFT", u"L/N/P/C/2/E/O/I/./-/_/X/S/A/M/F/T",
         true, nullptr },
     { u"FRAMELIST", OneOrMore, true, -1, u"", u"", false, nullptr },

@@ -400,6 +400,12 @@ bool EndsWithAnchorOfGroup(QStringView text, int group)
 
 } // namespace
 
-bool IsPointAnchorRef(QStringView text) { return EndsWithAnchorOfGroup(text, 4); }
+bool IsPointAnchorRef(QStringView text)
+{
+    return EndsWithAnchorOfGroup(text, 4);
+}
 
-bool IsTriangleAnchorRef(QStringView text) { return EndsWithAnchorOfGroup(text, 5); }
+bool IsTriangleAnchorRef(QStringView text)
+{
+    return EndsWithAnchorOfGroup(text, 5);
+}
