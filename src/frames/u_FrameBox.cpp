@@ -186,6 +186,9 @@ QString GridSuffix(const GridNamingRule& rule, int32_t n, int32_t c, int32_t r)
 
 QString GenerateBoxGrid(TEngine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
 {
+    Q_ASSERT_X(params.size() >= 6, "GenerateBoxGrid", "six mandatory parameters");
+    if (params.size() < 6)
+        return ParameterTrace(params);
     QStringList texts = params;
     for (qsizetype i = 0; i < 6; ++i)
         texts[i] = ExpandedWhenBraced(deck, texts[i]);

@@ -25,7 +25,8 @@ inline constexpr int64_t FrameGenerationLimit = 100000;
 // - flags outside the function's letters: "Invalid NAME flags <flags>, only L/N/... are accepted";
 // - a function not built yet: "Function NAME is not available yet: " + the call.
 // FRAMEBOX, FRAMEHEX and FRAMECLOCK calls that begin the value with an unresolved frame
-// reference ("FRAMEBOX(<f>, ...") are left as they stand.
+// reference ("FRAMEBOX(<f>, ...") are left as they stand. A value whose results keep bringing
+// calls back stops after TEngine::FunctionExpansionLimit calls, with a message.
 QString EvalFrameFunction(TEngine& engine, TDeck& deck, const QString& labelName, const QString& value);
 
 // The parameters run together without separators or line breaks: the result of a failed call and
@@ -73,5 +74,6 @@ QString GridSuffix(const GridNamingRule& rule, int32_t n, int32_t c, int32_t r);
 // zoom sequences (100 for an element that is not a number). Returns their coordinate texts
 // joined by "|". A frame width or height that is not above zero, a zoom not above zero, a
 // position or size that is not a finite number, or more than FrameGenerationLimit frames is
-// refused with a message naming the value, and gives the parameter trace.
+// refused with a message naming the value, and gives the parameter trace. params holds at least
+// the six mandatory parameters (EvalFrameFunction checks the count).
 QString GenerateBoxGrid(TEngine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
