@@ -85,6 +85,7 @@ SheetRowWriter::SheetRowWriter(SheetLists& lists, const SheetReadOptions& option
     : m_lists(lists)
     , m_options(options)
     , m_odsFile(odsFile)
+    , m_normalizedChars(QStringLiteral("\n\r&\",;") + options.ExtraEscape)
 {
 }
 
@@ -144,23 +145,41 @@ bool SheetRowWriter::FlushPendingCells()
     return true;
 }
 
+const std::array<QString, 4>& SheetRowWriter::FormatParts(const CellStyle& style)
+{
+    static const std::array<QString, 4> kNone;
+    const CellFont* font = style.Font;
+    if (!font)
+        return kNone;
+    auto [it, added] = m_formatParts.try_emplace({ font, style.Background });
+    if (added)
+        it->second = { ColorToHtml(style.Background), ColorToHtml(font->Color), font->Name,
+            QString::number(font->Size) };
+    return it->second;
+}
+
+QString SheetRowWriter::NormalizedText(const QString& text) const
+{
+    // Fast path: most cells hold none of the characters that would change.
+    const bool unchanged = std::none_of(
+        text.cbegin(), text.cend(), [this](QChar c) { return m_normalizedChars.contains(c); });
+    if (unchanged)
+        return text;
+    const SheetReadOptions& o = m_options;
+    return NormalizeCellText(text, o.LineBreak, o.ExtraEscape, o.DecodeLt, o.DecodeGt);
+}
+
 void SheetRowWriter::AppendCell(const SheetCell& cell, int64_t repeat)
 {
-    const SheetReadOptions& o = m_options;
-    QString parts[kPartCount];
-    parts[0] = NormalizeCellText(CellValueText(cell), o.LineBreak, o.ExtraEscape, o.DecodeLt, o.DecodeGt);
-    if (const CellFont* font = cell.Style.Font) {
-        parts[1] = ColorToHtml(cell.Style.Background);
-        parts[2] = ColorToHtml(font->Color);
-        parts[3] = font->Name;
-        parts[4] = QString::number(font->Size);
-    }
+    const QString value = NormalizedText(CellValueText(cell));
+    const std::array<QString, 4>& formats = FormatParts(cell.Style);
     for (int64_t i = 0; i < repeat; ++i) {
-        for (int p = 0; p < kPartCount; ++p) {
-            if (m_cellsInRow > 0)
-                m_row[p] += o.Separator;
-            m_row[p] += parts[p];
-        }
+        if (m_cellsInRow > 0)
+            for (QString& part : m_row)
+                part += m_options.Separator;
+        m_row[0] += value;
+        for (int p = 1; p < kPartCount; ++p)
+            m_row[p] += formats[size_t(p - 1)];
         ++m_cellsInRow;
     }
 }

@@ -166,6 +166,7 @@ void OdsStyles::Load(pugi::xml_node root, const OdsNames& ns, bool defaults)
     const std::string styleName = ns.style.Name("style");
     const std::string family = ns.style.Name("family");
     const std::string name = ns.style.Name("name");
+    const std::string defaultStyle = ns.style.Name("default-style");
     for (const char* group : { "styles", "automatic-styles" }) {
         const pugi::xml_node styles = root.child(ns.office.Name(group).c_str());
         for (pugi::xml_node style = styles.child(styleName.c_str()); style;
@@ -177,7 +178,7 @@ void OdsStyles::Load(pugi::xml_node root, const OdsNames& ns, bool defaults)
         }
         if (!defaults)
             continue;
-        for (pugi::xml_node style : styles.children(ns.style.Name("default-style").c_str()))
+        for (pugi::xml_node style : styles.children(defaultStyle.c_str()))
             if (std::strcmp(style.attribute(family.c_str()).value(), "table-cell") == 0)
                 m_default = ReadProperties(style, ns);
     }
@@ -528,7 +529,8 @@ QString ReadOdsSheet(const QString& fileName, const QString& sheetName, SheetRow
         return QStringLiteral("content.xml holds no spreadsheet");
     std::vector<pugi::xml_node> tables;
     QStringList names;
-    for (pugi::xml_node table : spreadsheet.children(ns.table.Name("table").c_str())) {
+    const std::string tableName = ns.table.Name("table");
+    for (pugi::xml_node table : spreadsheet.children(tableName.c_str())) {
         tables.push_back(table);
         names.append(AttributeText(table, ns.table.Name("name")));
     }

@@ -298,31 +298,37 @@ void XlsxStyles::Load(const pugi::xml_document& styles)
     const XmlNamespace ns(root, { kMainUris[0], kMainUris[1] }, "");
     const pugi::xml_node indexed
         = root.child(ns.Name("colors").c_str()).child(ns.Name("indexedColors").c_str());
+    // Names outlive the loops: pugixml's named ranges keep only the pointer.
+    const std::string rgbColor = ns.Name("rgbColor");
+    const std::string font = ns.Name("font");
+    const std::string fill = ns.Name("fill");
+    const std::string numFmt = ns.Name("numFmt");
+    const std::string xf = ns.Name("xf");
     size_t slot = 0;
-    for (pugi::xml_node rgb : indexed.children(ns.Name("rgbColor").c_str()))
+    for (pugi::xml_node rgb : indexed.children(rgbColor.c_str()))
         if (slot < m_indexed.size())
             m_indexed[slot++] = ColorOf(rgb, Black);
     std::deque<CellFont> fonts;
-    for (pugi::xml_node font : root.child(ns.Name("fonts").c_str()).children(ns.Name("font").c_str())) {
-        fonts.push_back(ReadFont(font, ns, "name"));
+    for (pugi::xml_node element : root.child(ns.Name("fonts").c_str()).children(font.c_str())) {
+        fonts.push_back(ReadFont(element, ns, "name"));
         if (fonts.size() == 1)
             m_fonts.front() = fonts.front(); // the default face of later fonts
     }
     if (!fonts.empty())
         m_fonts = std::move(fonts);
-    for (pugi::xml_node fill : root.child(ns.Name("fills").c_str()).children(ns.Name("fill").c_str()))
-        m_fills.push_back(FillColor(fill, ns));
+    for (pugi::xml_node element : root.child(ns.Name("fills").c_str()).children(fill.c_str()))
+        m_fills.push_back(FillColor(element, ns));
     QHash<int, DateKind> customDates;
-    for (pugi::xml_node format : root.child(ns.Name("numFmts").c_str()).children(ns.Name("numFmt").c_str()))
+    for (pugi::xml_node format : root.child(ns.Name("numFmts").c_str()).children(numFmt.c_str()))
         customDates.insert(format.attribute("numFmtId").as_int(),
             DateKindOfCode(QString::fromUtf8(format.attribute("formatCode").value())));
-    for (pugi::xml_node xf : root.child(ns.Name("cellXfs").c_str()).children(ns.Name("xf").c_str())) {
+    for (pugi::xml_node element : root.child(ns.Name("cellXfs").c_str()).children(xf.c_str())) {
         CellFormat format;
-        const size_t font = size_t(xf.attribute("fontId").as_uint());
-        format.Font = font < m_fonts.size() ? font : 0;
-        const size_t fill = size_t(xf.attribute("fillId").as_uint());
-        format.Background = fill < m_fills.size() ? m_fills[fill] : White;
-        const int numberFormat = xf.attribute("numFmtId").as_int();
+        const size_t fontIndex = size_t(element.attribute("fontId").as_uint());
+        format.Font = fontIndex < m_fonts.size() ? fontIndex : 0;
+        const size_t fillIndex = size_t(element.attribute("fillId").as_uint());
+        format.Background = fillIndex < m_fills.size() ? m_fills[fillIndex] : White;
+        const int numberFormat = element.attribute("numFmtId").as_int();
         format.Dates = customDates.value(numberFormat, DateKindOfBuiltin(numberFormat));
         m_formats.push_back(format);
     }
@@ -394,7 +400,8 @@ QString XlsxSheetReader::LoadWorkbook(QStringList& sheetNames, QStringList& shee
     const XmlNamespace rel(root, { kRelationUris[0], kRelationUris[1] }, "r:");
     m_date1904 = root.child(ns.Name("workbookPr").c_str()).attribute("date1904").as_bool();
     const std::string idName = rel.Name("id");
-    for (pugi::xml_node sheet : root.child(ns.Name("sheets").c_str()).children(ns.Name("sheet").c_str())) {
+    const std::string sheetName = ns.Name("sheet");
+    for (pugi::xml_node sheet : root.child(ns.Name("sheets").c_str()).children(sheetName.c_str())) {
         sheetNames.append(QString::fromUtf8(sheet.attribute("name").value()));
         sheetParts.append(m_workbookRelations.value(AttributeText(sheet, idName)).Target);
     }
@@ -458,11 +465,13 @@ RichText XlsxSheetReader::ReadRichText(pugi::xml_node item)
 QString XlsxSheetReader::LoadSharedStrings(const QString& partName)
 {
     pugi::xml_document document;
-    if (QString fault = m_package.LoadXml(partName, document); !fault.isEmpty())
+    // Values and texts never hold elements, so their text can live in the element: a smaller tree.
+    if (QString fault = m_package.LoadXml(partName, document, pugi::parse_embed_pcdata); !fault.isEmpty())
         return fault;
     const pugi::xml_node root = document.document_element();
     m_ns = XmlNamespace(root, { kMainUris[0], kMainUris[1] }, "");
-    for (pugi::xml_node item : root.children(m_ns.Name("si").c_str()))
+    const std::string si = m_ns.Name("si");
+    for (pugi::xml_node item : root.children(si.c_str()))
         m_sharedStrings.push_back(ReadRichText(item));
     return {};
 }
@@ -540,7 +549,8 @@ QString XlsxSheetReader::ReadRow(pugi::xml_node row)
 QString XlsxSheetReader::ReadSheetData(const QString& partName)
 {
     pugi::xml_document document;
-    if (QString fault = m_package.LoadXml(partName, document); !fault.isEmpty())
+    // Values and texts never hold elements, so their text can live in the element: a smaller tree.
+    if (QString fault = m_package.LoadXml(partName, document, pugi::parse_embed_pcdata); !fault.isEmpty())
         return fault;
     const pugi::xml_node root = document.document_element();
     m_ns = XmlNamespace(root, { kMainUris[0], kMainUris[1] }, "");

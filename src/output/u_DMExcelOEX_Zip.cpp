@@ -76,13 +76,13 @@ QString ZipPackage::Read(const QString& partName, QByteArray& bytes) const
     return fault;
 }
 
-QString ZipPackage::LoadXml(const QString& partName, pugi::xml_document& document) const
+QString ZipPackage::LoadXml(const QString& partName, pugi::xml_document& document, unsigned extraFlags) const
 {
     QByteArray bytes;
     if (QString fault = Read(partName, bytes); !fault.isEmpty())
         return fault;
     const pugi::xml_parse_result result = document.load_buffer(bytes.constData(), size_t(bytes.size()),
-        pugi::parse_default | pugi::parse_ws_pcdata);
+        pugi::parse_default | pugi::parse_ws_pcdata | extraFlags);
     if (!result)
         return QStringLiteral("part %1 is not well-formed XML (%2 at byte %3)")
             .arg(partName, QString::fromLatin1(result.description()))

@@ -27,8 +27,9 @@ public:
     QString Open(const QString& fileName);
     bool Has(const QString& partName) const;
     QString Read(const QString& partName, QByteArray& bytes) const;
-    // The part parsed with its whitespace-only texts kept (they are cell content).
-    QString LoadXml(const QString& partName, pugi::xml_document& document) const;
+    // The part parsed with its whitespace-only texts kept (they are cell content); extraFlags
+    // are further pugixml parse options.
+    QString LoadXml(const QString& partName, pugi::xml_document& document, unsigned extraFlags = 0) const;
 
 private:
     struct zip* m_zip = nullptr;

@@ -9,7 +9,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace sheetread {
@@ -86,6 +89,9 @@ private:
     void AppendCell(const SheetCell& cell, int64_t repeat);
     QString CellValueText(const SheetCell& cell) const;
     QString MarkedText(const SheetCell& cell) const;
+    QString NormalizedText(const QString& text) const;
+    // Background, font colour, font name and size texts of a style, made once per style.
+    const std::array<QString, 4>& FormatParts(const CellStyle& style);
 
     SheetLists& m_lists;
     const SheetReadOptions& m_options;
@@ -94,6 +100,9 @@ private:
     int64_t m_cellsInRow = 0;
     bool m_rowHasValue = false;
     std::vector<PendingCells> m_pendingCells;
+    std::map<std::pair<const CellFont*, TColor>, std::array<QString, 4>> m_formatParts;
+    // Characters that make NormalizeCellText change a text.
+    QString m_normalizedChars;
     int64_t m_rowsWritten = 0;
     int64_t m_pendingRows = 0;
     int64_t m_cellBudgetUsed = 0;
