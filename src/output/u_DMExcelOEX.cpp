@@ -193,8 +193,10 @@ QString SheetRowWriter::CellValueText(const SheetCell& cell) const
             text = cell.Number != 0 ? o.TrueWord : o.FalseWord;
         else if (cell.Kind == CellKind::Number)
             text = FloatToGeneral(cell.Number);
+        // Only a text cell's own text has runs; the header row is never marked.
+        static const std::vector<FontRun> kNoRuns;
         if (NextRow() > 0 && !text.isEmpty() && cell.Style.Font)
-            text = MarkedText(cell.Kind == CellKind::Text ? cell : SheetCell { cell.Kind, text, 0, {}, cell.Style });
+            text = MarkedText(text, cell.Kind == CellKind::Text ? cell.Runs : kNoRuns, *cell.Style.Font);
         text = WideToHtmlEntities(text);
     }
     // Number cells of ods files come with the file's display text, "4.00" for a whole number
@@ -209,13 +211,12 @@ QString SheetRowWriter::CellValueText(const SheetCell& cell) const
     return text;
 }
 
-QString SheetRowWriter::MarkedText(const SheetCell& cell) const
+QString SheetRowWriter::MarkedText(
+    const QString& text, const std::vector<FontRun>& stretches, const CellFont& cellFont) const
 {
     const THtmlTags& tags = m_options.Tags;
-    const CellFont& cellFont = *cell.Style.Font;
-    const QString& text = cell.Text;
     const int32_t length = int32_t(text.size());
-    const std::vector<FontRun> runs = EffectiveRuns(cell.Runs, cellFont, length);
+    const std::vector<FontRun> runs = EffectiveRuns(stretches, cellFont, length);
     const int32_t prefixEnd = runs.empty() ? length : runs.front().Start;
     QString marked = text.left(prefixEnd);
     for (size_t i = 0; i < runs.size(); ++i) {

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -224,24 +226,32 @@ CellFont OdsStyles::SpanFont(const QString& name, const CellFont& outer) const
     return span.Font();
 }
 
+// Qualified names of the text markup inside cells.
+struct OdsTextNames {
+    explicit OdsTextNames(const OdsNames& ns)
+        : p(ns.text.Name("p"))
+        , h(ns.text.Name("h"))
+        , s(ns.text.Name("s"))
+        , tab(ns.text.Name("tab"))
+        , lineBreak(ns.text.Name("line-break"))
+        , span(ns.text.Name("span"))
+        , note(ns.text.Name("note"))
+        , annotation(ns.office.Name("annotation"))
+        , styleName(ns.text.Name("style-name"))
+        , count(ns.text.Name("c"))
+    {
+    }
+    const std::string p, h, s, tab, lineBreak, span, note, annotation, styleName, count;
+};
+
 // Collects a cell's paragraphs into its text and font stretches, with ODF's white-space rule:
 // runs of blanks, tabs and line breaks in the markup are one blank, none at a paragraph's start.
 class OdsTextCollector {
 public:
-    OdsTextCollector(const OdsNames& ns, const OdsStyles& styles, SheetCell& cell)
-        : m_ns(ns)
+    OdsTextCollector(const OdsTextNames& names, const OdsStyles& styles, SheetCell& cell)
+        : m_names(names)
         , m_styles(styles)
         , m_cell(cell)
-        , m_p(ns.text.Name("p"))
-        , m_h(ns.text.Name("h"))
-        , m_s(ns.text.Name("s"))
-        , m_tab(ns.text.Name("tab"))
-        , m_lineBreak(ns.text.Name("line-break"))
-        , m_span(ns.text.Name("span"))
-        , m_note(ns.text.Name("note"))
-        , m_annotation(ns.office.Name("annotation"))
-        , m_styleName(ns.text.Name("style-name"))
-        , m_count(ns.text.Name("c"))
     {
     }
     QString Collect(pugi::xml_node cellNode);
@@ -250,10 +260,9 @@ private:
     QString Walk(pugi::xml_node node, const CellFont& font, int depth);
     void Append(QStringView text, const CellFont& font, bool collapse);
 
-    const OdsNames& m_ns;
+    const OdsTextNames& m_names;
     const OdsStyles& m_styles;
     SheetCell& m_cell;
-    const std::string m_p, m_h, m_s, m_tab, m_lineBreak, m_span, m_note, m_annotation, m_styleName, m_count;
     bool m_afterBlank = true;
 };
 
@@ -288,19 +297,20 @@ QString OdsTextCollector::Walk(pugi::xml_node node, const CellFont& font, int de
             Append(QString::fromUtf8(child.value()), font, true);
             continue;
         }
-        if (child.type() != pugi::node_element || m_note == child.name() || m_annotation == child.name())
+        const char* name = child.name();
+        if (child.type() != pugi::node_element || m_names.note == name || m_names.annotation == name)
             continue;
-        if (m_s == child.name()) {
-            const int64_t count = child.attribute(m_count.c_str()).as_llong(1);
+        if (m_names.s == name) {
+            const int64_t count = child.attribute(m_names.count.c_str()).as_llong(1);
             if (count > kMaxSpaces)
                 return QStringLiteral("a run of %1 spaces, more than %2").arg(count).arg(kMaxSpaces);
             Append(QString(qsizetype(std::max<int64_t>(count, 1)), u' '), font, false);
-        } else if (m_tab == child.name()) {
+        } else if (m_names.tab == name) {
             Append(u"\t", font, false);
-        } else if (m_lineBreak == child.name()) {
+        } else if (m_names.lineBreak == name) {
             Append(u"\n", font, false);
-        } else if (m_span == child.name()) {
-            const CellFont spanFont = m_styles.SpanFont(AttributeText(child, m_styleName), font);
+        } else if (m_names.span == name) {
+            const CellFont spanFont = m_styles.SpanFont(AttributeText(child, m_names.styleName), font);
             if (QString fault = Walk(child, spanFont, depth + 1); !fault.isEmpty())
                 return fault;
         } else if (QString fault = Walk(child, font, depth + 1); !fault.isEmpty()) {
@@ -314,7 +324,7 @@ QString OdsTextCollector::Collect(pugi::xml_node cellNode)
 {
     bool first = true;
     for (pugi::xml_node paragraph : cellNode.children()) {
-        if (m_p != paragraph.name() && m_h != paragraph.name())
+        if (m_names.p != paragraph.name() && m_names.h != paragraph.name())
             continue;
         if (!first)
             Append(u"\n", *m_cell.Style.Font, false);
@@ -345,20 +355,34 @@ QString DateValueText(const QString& value)
     return when.toString(u"yyyy-MM-dd hh:mm:ss");
 }
 
+bool IsOneOf(pugi::xml_node node, const std::array<std::string, 3>& names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return name == node.name(); });
+}
+
 class OdsSheetReader {
 public:
     OdsSheetReader(const OdsNames& ns, OdsStyles& styles, SheetRowWriter& out)
-        : m_ns(ns)
+        : m_textNames(ns)
         , m_styles(styles)
         , m_out(out)
         , m_row(ns.table.Name("table-row"))
         , m_column(ns.table.Name("table-column"))
         , m_cell(ns.table.Name("table-cell"))
         , m_coveredCell(ns.table.Name("covered-table-cell"))
+        , m_columnGroups({ ns.table.Name("table-column-group"), ns.table.Name("table-columns"),
+              ns.table.Name("table-header-columns") })
+        , m_rowGroups({ ns.table.Name("table-row-group"), ns.table.Name("table-rows"),
+              ns.table.Name("table-header-rows") })
         , m_columnsRepeated(ns.table.Name("number-columns-repeated"))
         , m_rowsRepeated(ns.table.Name("number-rows-repeated"))
         , m_styleName(ns.table.Name("style-name"))
         , m_defaultCellStyle(ns.table.Name("default-cell-style-name"))
+        , m_valueType(ns.office.Name("value-type"))
+        , m_value(ns.office.Name("value"))
+        , m_booleanValue(ns.office.Name("boolean-value"))
+        , m_dateValue(ns.office.Name("date-value"))
+        , m_timeValue(ns.office.Name("time-value"))
     {
     }
     QString Read(pugi::xml_node table);
@@ -375,11 +399,14 @@ private:
     QString ColumnStyleAt(int64_t column) const;
     int64_t Repeat(pugi::xml_node node, const std::string& attribute) const;
 
-    const OdsNames& m_ns;
+    const OdsTextNames m_textNames;
     OdsStyles& m_styles;
     SheetRowWriter& m_out;
-    const std::string m_row, m_column, m_cell, m_coveredCell, m_columnsRepeated, m_rowsRepeated, m_styleName,
-        m_defaultCellStyle;
+    const std::string m_row, m_column, m_cell, m_coveredCell;
+    // Elements that only group columns or rows.
+    const std::array<std::string, 3> m_columnGroups, m_rowGroups;
+    const std::string m_columnsRepeated, m_rowsRepeated, m_styleName, m_defaultCellStyle;
+    const std::string m_valueType, m_value, m_booleanValue, m_dateValue, m_timeValue;
     std::vector<ColumnStyle> m_columns;
 };
 
@@ -397,7 +424,7 @@ QString OdsSheetReader::ReadColumns(pugi::xml_node group, int depth)
             const int64_t start = m_columns.empty() ? 0 : m_columns.back().End;
             if (start < MaxSheetColumns)
                 m_columns.push_back({ start + Repeat(child, m_columnsRepeated), AttributeText(child, m_defaultCellStyle) });
-        } else if (std::strstr(child.name(), "column")) {
+        } else if (IsOneOf(child, m_columnGroups)) {
             if (QString fault = ReadColumns(child, depth + 1); !fault.isEmpty())
                 return fault;
         }
@@ -417,26 +444,26 @@ QString OdsSheetReader::ReadCell(pugi::xml_node node, const QString& style, Shee
 {
     cell = SheetCell();
     cell.Style = m_styles.CellStyleOf(style);
-    OdsTextCollector collector(m_ns, m_styles, cell);
+    OdsTextCollector collector(m_textNames, m_styles, cell);
     if (QString fault = collector.Collect(node); !fault.isEmpty())
         return fault;
-    const char* type = node.attribute(m_ns.office.Name("value-type").c_str()).value();
+    const char* type = node.attribute(m_valueType.c_str()).value();
     if (std::strcmp(type, "float") == 0 || std::strcmp(type, "percentage") == 0
         || std::strcmp(type, "currency") == 0) {
         cell.Kind = CellKind::Number;
-        cell.Number = StrToFloatDef(AttributeText(node, m_ns.office.Name("value")), 0);
+        cell.Number = StrToFloatDef(AttributeText(node, m_value), 0);
         if (cell.Text.isEmpty())
             cell.Text = FloatToGeneral(cell.Number);
     } else if (std::strcmp(type, "boolean") == 0) {
         cell.Kind = CellKind::Boolean;
-        cell.Number = AttributeText(node, m_ns.office.Name("boolean-value")) == u"true" ? 1 : 0;
+        cell.Number = AttributeText(node, m_booleanValue) == u"true" ? 1 : 0;
         cell.Text = cell.Number != 0 ? QStringLiteral("True") : QStringLiteral("False");
     } else if (std::strcmp(type, "date") == 0) {
         cell.Kind = CellKind::Date;
-        cell.Text = DateValueText(AttributeText(node, m_ns.office.Name("date-value")));
+        cell.Text = DateValueText(AttributeText(node, m_dateValue));
     } else if (std::strcmp(type, "time") == 0) {
         cell.Kind = CellKind::Date;
-        cell.Text = DurationText(AttributeText(node, m_ns.office.Name("time-value")));
+        cell.Text = DurationText(AttributeText(node, m_timeValue));
     } else if (*type != 0 || !cell.Text.isEmpty()) {
         cell.Kind = CellKind::Text;
     }
@@ -487,7 +514,7 @@ QString OdsSheetReader::ReadRows(pugi::xml_node group, int depth)
         QString fault;
         if (m_row == child.name())
             fault = ReadRow(child);
-        else if (std::strstr(child.name(), "rows") || std::strstr(child.name(), "row-group"))
+        else if (IsOneOf(child, m_rowGroups))
             fault = ReadRows(child, depth + 1);
         if (!fault.isEmpty())
             return fault;

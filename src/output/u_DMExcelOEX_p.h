@@ -88,7 +88,8 @@ private:
     bool FlushPendingCells();
     void AppendCell(const SheetCell& cell, int64_t repeat);
     QString CellValueText(const SheetCell& cell) const;
-    QString MarkedText(const SheetCell& cell) const;
+    // The text with its runs and the cell font's styles as tags.
+    QString MarkedText(const QString& text, const std::vector<FontRun>& stretches, const CellFont& cellFont) const;
     QString NormalizedText(const QString& text) const;
     // Background, font colour, font name and size texts of a style, made once per style.
     const std::array<QString, 4>& FormatParts(const CellStyle& style);
