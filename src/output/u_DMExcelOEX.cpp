@@ -7,7 +7,9 @@
 #include "core/u_Function_Html.h"
 #include "core/u_Function_Numbers.h"
 
+#include <QDate>
 #include <QFileInfo>
+#include <QTime>
 
 #include <algorithm>
 
@@ -271,6 +273,18 @@ bool SheetRowWriter::EndRow()
     m_rowsWritten += rows;
     m_pendingRows = 0;
     return true;
+}
+
+QString IsoDateTimeText(const QString& value)
+{
+    const QDate date = QDate::fromString(value.left(10), u"yyyy-MM-dd");
+    if (!date.isValid())
+        return value;
+    const QTime time = value.size() > 10 ? QTime::fromString(value.mid(11, 8), u"hh:mm:ss") : QTime(0, 0);
+    if (!time.isValid())
+        return value;
+    const QString day = date.toString(u"yyyy-MM-dd");
+    return time == QTime(0, 0) ? day : day + u' ' + time.toString(u"hh:mm:ss");
 }
 
 bool SheetRowWriter::AddEmptyRows(int64_t count)

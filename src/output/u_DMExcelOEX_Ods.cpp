@@ -5,7 +5,6 @@
 
 #include "core/u_Function_Convert.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -347,14 +346,6 @@ QString DurationText(const QString& duration)
     return two(1) + u':' + two(2) + u':' + two(3);
 }
 
-QString DateValueText(const QString& value)
-{
-    const QDateTime when = QDateTime::fromString(value.left(19), Qt::ISODate);
-    if (value.size() <= 10 || !when.isValid())
-        return value.left(10);
-    return when.toString(u"yyyy-MM-dd hh:mm:ss");
-}
-
 bool IsOneOf(pugi::xml_node node, const std::array<std::string, 3>& names)
 {
     return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return name == node.name(); });
@@ -460,7 +451,7 @@ QString OdsSheetReader::ReadCell(pugi::xml_node node, const QString& style, Shee
         cell.Text = cell.Number != 0 ? QStringLiteral("True") : QStringLiteral("False");
     } else if (std::strcmp(type, "date") == 0) {
         cell.Kind = CellKind::Date;
-        cell.Text = DateValueText(AttributeText(node, m_dateValue));
+        cell.Text = IsoDateTimeText(AttributeText(node, m_dateValue));
     } else if (std::strcmp(type, "time") == 0) {
         cell.Kind = CellKind::Date;
         cell.Text = DurationText(AttributeText(node, m_timeValue));

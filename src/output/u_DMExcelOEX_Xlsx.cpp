@@ -6,9 +6,9 @@
 #include "core/u_Function_Convert.h"
 
 #include <QColor>
-#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QHash>
-#include <QTimeZone>
 
 #include <array>
 #include <cmath>
@@ -507,11 +507,8 @@ QString XlsxSheetReader::ReadCell(pugi::xml_node c, SheetCell& cell)
         cell.Kind = CellKind::Text;
         cell.Text = DecodeEscapes(value);
     } else if (std::strcmp(type, "d") == 0) {
-        const QDateTime when = QDateTime::fromString(value, Qt::ISODate);
         cell.Kind = CellKind::Date;
-        cell.Text = !when.isValid() ? value
-            : when.time() == QTime(0, 0) ? when.toString(u"yyyy-MM-dd")
-                                         : when.toString(u"yyyy-MM-dd hh:mm:ss");
+        cell.Text = IsoDateTimeText(value);
     } else if (valueNode) {
         const std::optional<double> number = TryStrToFloat(value);
         const DateKind dates = m_styles.DateKindOf(xf);

@@ -126,6 +126,11 @@ bool DecodeCsvBytes(const QByteArray& bytes, int32_t encoding, QString& text);
 // breaks; rows end at CR LF, LF or CR. An empty text gives no rows. Returns the fault, if any.
 QString ParseCsvText(QStringView text, QChar separator, SheetRowWriter& out);
 
+// An ISO 8601 date or date and time ("2026-03-14", "2026-03-14T13:45:00.5Z") as yyyy-mm-dd,
+// with " hh:mm:ss" when the time is not midnight; read as written, without time zones. Any other
+// text is returned unchanged.
+QString IsoDateTimeText(const QString& value);
+
 // A date serial number of a workbook as text: yyyy-mm-dd, hh:mm:ss, or both joined by a blank
 // (withDate and withTime say which); false for a serial outside the years 1899 to 9999.
 bool SerialDateText(double serial, bool date1904, bool withDate, bool withTime, QString& text);

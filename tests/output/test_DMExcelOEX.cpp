@@ -296,6 +296,16 @@ TEST(DMExcelOEX, XlsxNumbersBooleansAndDates)
     EXPECT_EQ(Read(options)[2].section(u'\t', 0, 3), QStringLiteral("3.5\tyes\tno\t2026-03-14"));
 }
 
+TEST(DMExcelOEX, IsoDatesAsText)
+{
+    using sheetread::IsoDateTimeText;
+    EXPECT_EQ(IsoDateTimeText(QStringLiteral("2026-03-14")), QStringLiteral("2026-03-14"));
+    EXPECT_EQ(IsoDateTimeText(QStringLiteral("2026-03-14T00:00:00")), QStringLiteral("2026-03-14"));
+    // A time that a daylight-saving change skips in some zones is kept as written.
+    EXPECT_EQ(IsoDateTimeText(QStringLiteral("2024-03-31T02:30:00.25Z")), QStringLiteral("2024-03-31 02:30:00"));
+    EXPECT_EQ(IsoDateTimeText(QStringLiteral("soon")), QStringLiteral("soon"));
+}
+
 TEST(DMExcelOEX, OdsStylesRepeatsAndDisplayText)
 {
     TempPackage dir;
