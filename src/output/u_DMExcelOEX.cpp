@@ -25,7 +25,8 @@ bool SameFace(const CellFont& a, const CellFont& b)
 }
 
 // The stretches that count as runs: text at the start in the cell's own font belongs to no run,
-// neighbours in one font are one run, and stretches past the text's end are dropped.
+// neighbours in one font are one run, and empty stretches and those past the text's end are
+// dropped.
 std::vector<FontRun> EffectiveRuns(const std::vector<FontRun>& stretches, const CellFont& cellFont,
     int32_t textLength)
 {
@@ -33,6 +34,8 @@ std::vector<FontRun> EffectiveRuns(const std::vector<FontRun>& stretches, const 
     for (const FontRun& stretch : stretches) {
         if (stretch.Start >= textLength)
             break;
+        if (!runs.empty() && runs.back().Start == stretch.Start)
+            runs.pop_back();
         if (runs.empty() && stretch.Font == cellFont)
             continue;
         if (!runs.empty() && runs.back().Font == stretch.Font)

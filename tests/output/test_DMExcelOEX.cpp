@@ -217,10 +217,10 @@ const char* const kTheme = R"(<a:theme xmlns:a="http://schemas.openxmlformats.or
  <a:accent1><a:srgbClr val="4472C4"/></a:accent1>
 </a:clrScheme></a:themeElements></a:theme>)";
 
-// Shared strings: 0 header, 1 plain then italic run, 2 runs of another size and colour,
+// Shared strings: 0 header, 1 plain, an empty bold run, then an italic run, 2 runs of another size and colour,
 // 3 a bold run in a bold cell, 4 text with an escaped carriage return.
 const char* const kSharedStrings = R"(<si><t>Head</t></si>
-<si><r><t>plain </t></r><r><rPr><i/><sz val="10"/><rFont val="Arial"/></rPr><t>slanted</t></r></si>
+<si><r><t>plain </t></r><r><rPr><b/></rPr><t></t></r><r><rPr><i/><sz val="10"/><rFont val="Arial"/></rPr><t>slanted</t></r></si>
 <si><r><rPr><sz val="10"/><rFont val="Arial"/></rPr><t>a </t></r><r><rPr><sz val="14"/><rFont val="Arial"/></rPr><t>big</t></r><r><rPr><sz val="10"/><color rgb="FF0000FF"/><rFont val="Arial"/></rPr><t> blue</t></r></si>
 <si><r><rPr><b/><sz val="10"/><rFont val="Arial"/></rPr><t>x</t></r><r><rPr><vertAlign val="superscript"/><b/><sz val="10"/><rFont val="Arial"/></rPr><t>2</t></r></si>
 <si><t xml:space="preserve"> a_x000D_b </t></si>)";
