@@ -79,6 +79,42 @@ double FloatPointDistance(QPointF a, QPointF b, bool euclidean)
     return euclidean ? std::hypot(dx, dy) : std::abs(dx) + std::abs(dy);
 }
 
+QPoint RotatePoint(QPoint p, double angle)
+{
+    const QPointF q = RotatePointF(QPointF(p), angle);
+    return QPoint(RoundToInt32(q.x()), RoundToInt32(q.y()));
+}
+
+QPointF RotatePointF(QPointF p, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return QPointF(p.x() * c + p.y() * s, p.y() * c - p.x() * s);
+}
+
+double LineAngle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    return LineAngleF(x1, y1, x2, y2);
+}
+
+double LineAngleF(double x1, double y1, double x2, double y2)
+{
+    if (x1 == x2)
+        return y1 < y2 ? 90.0 : 270.0;
+    const double angle = std::atan2(y2 - y1, x2 - x1) * DegreesPerRadian;
+    return angle < 0 ? angle + 360.0 : angle;
+}
+
+double AngleDistance(double a, double b)
+{
+    return 180.0 - std::abs(std::abs(b - a) - 180.0);
+}
+
+double FloatMod(double x, double y)
+{
+    return std::fmod(x, y);
+}
+
 PointPair ArrowHeadPoints(QPoint start, QPoint end, int32_t length, int32_t angle)
 {
     const double dx = double(end.x()) - start.x();

@@ -52,6 +52,24 @@ double SlopeAngle(int32_t dx, int32_t dy, bool direct);
 // from (x2 < x1), else subtracted. Results are clamped to the int32 range.
 PointPair OffsetSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double distance, bool side);
 
+// Angles and rotation (degrees grow clockwise on the screen, since y grows downwards)
+
+// The point turned by angle radians: (x cos a + y sin a, y cos a - x sin a), each rounded half to
+// even and clamped to the int32 range. RotatePointF does not round.
+QPoint RotatePoint(QPoint p, double angle);
+QPointF RotatePointF(QPointF p, double angle);
+
+// The direction from (x1, y1) to (x2, y2) in degrees, 0 <= result < 360: 90 points down. When
+// x1 = x2 the result is 90 for y1 < y2 and 270 otherwise (equal points too).
+double LineAngle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+double LineAngleF(double x1, double y1, double x2, double y2);
+
+// 180 - | |b - a| - 180 |: the smaller angle between two directions given in 0..360.
+double AngleDistance(double a, double b);
+
+// x - y * trunc(x / y), exact; the sign follows x. A y of 0 or an infinite x gives NaN.
+double FloatMod(double x, double y);
+
 // Rectangles
 
 // The rectangle scaled to percentWidth and percentHeight of its size about its centre.

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 
 namespace {
@@ -346,6 +347,47 @@ TEST(GeometryFiles, CopiesOverwriteAndFailuresKeepTheTarget)
     EXPECT_FALSE(FileCopy(dir.path(), target)); // a folder is no file
     EXPECT_EQ(ReadBytes(target), "second, longer");
     EXPECT_FALSE(FileCopy(source, dir.filePath("no/such/folder/target.txt")));
+}
+
+TEST(GeometryAngles, RotatePointTurnsClockwiseOnTheScreenAndRounds)
+{
+    constexpr double quarter = std::numbers::pi / 2;
+    EXPECT_EQ(RotatePoint(QPoint(10, 0), 0), QPoint(10, 0));
+    // y grows downwards: a quarter turn takes the right-hand point up.
+    EXPECT_EQ(RotatePoint(QPoint(10, 0), quarter), QPoint(0, -10));
+    EXPECT_EQ(RotatePoint(QPoint(0, 10), quarter), QPoint(10, 0));
+    EXPECT_EQ(RotatePoint(QPoint(3, 4), std::numbers::pi), QPoint(-3, -4));
+    // 10 cos 30 = 8.66 and 10 sin 30 = 5 (just above or below: either way 5 after rounding).
+    EXPECT_EQ(RotatePoint(QPoint(10, 0), std::numbers::pi / 6), QPoint(9, -5));
+    const QPointF f = RotatePointF(QPointF(5, 0), std::numbers::pi / 3);
+    EXPECT_NEAR(f.x(), 2.5, 1e-12);
+    EXPECT_NEAR(f.y(), -4.330127, 1e-6);
+}
+
+TEST(GeometryAngles, LineAngleCoversTheCircleWithVerticalAndEqualPointsFixed)
+{
+    struct Case {
+        int32_t x2, y2;
+        double angle;
+    };
+    const Case cases[] = { { 10, 0, 0 }, { 10, 10, 45 }, { 0, 10, 90 }, { -10, 0, 180 }, { 0, -10, 270 },
+        { 10, -10, 315 }, { 0, 0, 270 } };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(LineAngle(0, 0, c.x2, c.y2), c.angle) << c.x2 << "," << c.y2;
+        EXPECT_DOUBLE_EQ(LineAngleF(0, 0, c.x2, c.y2), c.angle) << c.x2 << "," << c.y2;
+    }
+}
+
+TEST(GeometryAngles, AngleDistanceIsTheSmallerTurnAndFloatModKeepsTheSign)
+{
+    EXPECT_DOUBLE_EQ(AngleDistance(10, 350), 20);
+    EXPECT_DOUBLE_EQ(AngleDistance(350, 10), 20);
+    EXPECT_DOUBLE_EQ(AngleDistance(0, 180), 180);
+    EXPECT_DOUBLE_EQ(AngleDistance(90, 90), 0);
+    EXPECT_DOUBLE_EQ(FloatMod(370, 360), 10);
+    EXPECT_DOUBLE_EQ(FloatMod(-370, 360), -10);
+    EXPECT_DOUBLE_EQ(FloatMod(7.5, 2), 1.5);
+    EXPECT_TRUE(std::isnan(FloatMod(1, 0)));
 }
 
 } // namespace
