@@ -332,3 +332,22 @@ public:
     QImage Bitmap;
     TAlphaSpec Alpha;
 };
+
+// One gradient axis added by GRADIENTS, kept by the deck under its colour text: the axis angle
+// (Position, degrees), how much shorter the axis is (Compression), the degrees added to Position
+// when the axis is laid out (Rotation) and the weighting point of the P mode (Centre, pixels).
+class TObjBand {
+public:
+    TObjBand(QPoint centre, double compression, double position, double rotation)
+        : Position(position)
+        , Compression(compression)
+        , Rotation(rotation)
+        , Centre(centre)
+    {
+    }
+
+    double Position;
+    double Compression;
+    double Rotation;
+    QPoint Centre;
+};

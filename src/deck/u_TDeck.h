@@ -845,6 +845,8 @@ public:
     double GradientScatter = 0.0;
     double GradientPointX = 0.5; // fractions of the width and height
     double GradientPointY = 0.5;
+    // Axes added by GRADIENTS, each under its colour text (a run of colours), in the order added.
+    std::vector<std::pair<QString, TObjBand>> GradientBands;
     QString LastColor = QStringLiteral("#000000");
     QString ColorVarZ = QStringLiteral("#000000");
     QString ColorVarY = QStringLiteral("#000000");
