@@ -357,8 +357,19 @@ TEST(LinearGradient, DegenerateAreasAndSettingsPaintNothingOrSomethingButNeverFa
         Paint(image, AngleSpec({ 0, 45 }), s);
         PaintShape(image, GradientShape::Ellipse, s);
     }
-    Paint(image, AngleSpec({ std::nan(""), 1e308 }));
     Paint(image, AngleSpec({ 1e308 }));
+    // An axis whose angle is no number is never nearest: the farther axis falls back to the first.
+    GradientSettings farthest;
+    farthest.Mode = 1;
+    Paint(image, AngleSpec({ std::nan(""), 10 }), farthest);
+    Paint(image, AngleSpec({ std::nan(""), std::nan("") }), farthest);
+    // Turning back by whole circles ends even where adding 360 no longer changes the angle.
+    for (const double rotation : { -1e300, -std::numeric_limits<double>::infinity() }) {
+        GradientSettings s;
+        s.Rotation = rotation;
+        PaintShape(image, GradientShape::Conic, s);
+        PaintShape(image, GradientShape::Star, s, 5);
+    }
     PaintAngleGradient(
         image, std::numeric_limits<int32_t>::max() - 5, 0, 100, 10, AngleSpec({ 0 }), {}, {}, 0, false);
 }
