@@ -214,6 +214,28 @@ GradientChannels WeightedMean(
     return { sum.Red / weights, sum.Green / weights, sum.Blue / weights };
 }
 
+// The channels of a pixel from those of every axis, by mode; none for a mode outside 0..4.
+std::optional<GradientChannels> CombineAxes(uint8_t mode, std::span<const GradientChannels> c,
+    NearestAxes nearest, std::span<const QPoint> points, QPoint pixel)
+{
+    switch (mode) {
+    case 0:
+        return c[size_t(nearest.Best)];
+    case 1:
+        return c[size_t(nearest.Second)];
+    case 2: {
+        const GradientChannels pair[] = { c[size_t(nearest.Best)], c[size_t(nearest.Second)] };
+        return RootMeanSquare(pair);
+    }
+    case 3:
+        return RootMeanSquare(c);
+    case 4:
+        return WeightedMean(c, points, pixel);
+    default:
+        return std::nullopt;
+    }
+}
+
 // One axis of the multi-axis fill: position 0 at its end point, 255 at the end mirrored through
 // the centre.
 struct MirrorAxis {
@@ -258,27 +280,9 @@ void FillAxes(QImage& bitmap, const PixelSpan& span, const LinearAxes& axes, TCo
             const BandPosition at = BandAt(lines[i].PositionOf(x, y), data[i].BandCount);
             c[i] = data[i].ChannelsAt(at.Band, random.NextDouble(), at.D);
         }
-        switch (mode) {
-        case 0:
-            pixel = PixelOf(c[size_t(nearest.Best)]);
-            break;
-        case 1:
-            pixel = PixelOf(c[size_t(nearest.Second)]);
-            break;
-        case 2: {
-            const GradientChannels pair[] = { c[size_t(nearest.Best)], c[size_t(nearest.Second)] };
-            pixel = PixelOf(RootMeanSquare(pair));
-            break;
-        }
-        case 3:
-            pixel = PixelOf(RootMeanSquare(c));
-            break;
-        case 4:
-            pixel = PixelOf(WeightedMean(c, axes.PPoints, QPoint(x, y)));
-            break;
-        default:
-            break;
-        }
+        if (const std::optional<GradientChannels> combined
+            = CombineAxes(mode, c, nearest, axes.PPoints, QPoint(x, y)))
+            pixel = PixelOf(*combined);
     });
 }
 
@@ -303,7 +307,7 @@ int32_t HalfAxis(int32_t w, int32_t h, double angle, double compression)
 
 // ---- Shaped fill ------------------------------------------------------------------------------
 
-// Whole turns added until the angle is not negative (NaN and infinities give NaN).
+// Whole turns added until the angle is not negative; minus infinity gives NaN.
 double UnwindNegative(double angle)
 {
     if (!(angle < 0))
