@@ -1,0 +1,11 @@
+// CRC-32 checksums that tell stored images and rendered files apart.
+#pragma once
+
+#include <QByteArrayView>
+
+#include <cstdint>
+
+// The CRC-32 register (polynomial EDB88320, started at FFFFFFFF) after the bytes, without the
+// final complement: "abc" gives CADBBE3D, no bytes give FFFFFFFF. A register of 0 is returned
+// as 1, so that callers can keep 0 for "no value".
+uint32_t StringCrc32(QByteArrayView bytes);
