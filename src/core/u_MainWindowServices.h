@@ -109,6 +109,9 @@ public:
     int32_t BuildsEver = 0;
     // The current SECTION loop number.
     int32_t SectionLoop = 0;
+
+    // The running number each new tab's deck, and so its card store, takes.
+    int32_t DeckCounter = 1;
 };
 
 // The stand-in used when no window is registered.

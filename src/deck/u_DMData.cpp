@@ -1,55 +1,485 @@
 #include "u_DMData.h"
 
+#include "core/u_Function_Crc.h"
+#include "core/u_Function_Ranges.h"
 #include "core/u_Function_Settings.h"
+#include "core/u_MainWindowServices.h"
+#include "u_DMData_p.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStorageInfo>
+#include <QtGlobal>
 
 #include <algorithm>
-#include <utility>
+#include <limits>
 
 namespace {
 
 // QImage's PNG quality 80 is zlib level 1: the store favours speed over size.
 constexpr int StorePngQuality = 80;
+constexpr qsizetype InstanceIdMaxLength = 32;
 
-} // namespace
-
-bool TDMData::StoreCard(int32_t card, const QImage& image)
+QByteArray EncodeCardPng(const QImage& image)
 {
-    if (image.isNull())
-        return false;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG", StorePngQuality))
+        return {};
+    return bytes;
+}
+
+bool IsAsciiLetterOrDigit(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+} // namespace
+
+// ---- Creation -----------------------------------------------------------------------------
+
+TDMData::TDMData()
+    : TDMData(ReadStoreOptions())
+{
+}
+
+TDMData::TDMData(const StoreOptions& options)
+    : m_options(options)
+{
+    if (!IsValidInstanceId(m_options.InstanceId)) {
+        qWarning(
+            "Invalid instance id <%s>: the card store stays closed", qUtf8Printable(m_options.InstanceId));
+        return;
+    }
+    if (m_options.DbType == 1) {
+        m_tables[0] = std::make_unique<MemoryCardTable>();
+        m_tables[1] = std::make_unique<MemoryCardTable>();
+    } else if (m_options.DbType == 0) {
+        m_tables[0] = std::make_unique<SqliteCardTable>(StoreFileName());
+    }
+    if (!m_options.Rebuild) {
+        OpenStore();
+        EmptyStore();
+    }
+}
+
+TDMData::~TDMData()
+{
+    if (m_options.Rebuild) {
+        CloseStore();
+        DeleteStoreFile();
+    } else {
+        EmptyStore();
+        CloseStore();
+    }
+}
+
+StoreOptions TDMData::ReadStoreOptions()
+{
+    const QString main = QStringLiteral("main");
+    StoreOptions options;
+    options.DbType = IniReadInteger(main, QStringLiteral("dbtype"), 1);
+    options.Rebuild = IniReadBool(main, QStringLiteral("dbrebuild"), options.DbType == 1);
+    options.DbPath = IniReadString(main, QStringLiteral("dbpath"), ProgramFolder()).replace(u'\\', u'/');
+    options.DeckNumber = MainWindow().DeckCounter;
+    if (QCoreApplication::instance())
+        options.InstanceId = ReadInstanceId(QCoreApplication::arguments());
+    return options;
+}
+
+QString TDMData::ReadInstanceId(const QStringList& arguments)
+{
+    const auto last = std::find_if(arguments.rbegin(), arguments.rend(),
+        [](const QString& argument) { return argument.left(4).toUpper() == u"/ID="; });
+    return last == arguments.rend() ? QString() : last->mid(4).toUpper();
+}
+
+bool TDMData::IsValidInstanceId(const QString& id)
+{
+    return id.size() <= InstanceIdMaxLength && std::all_of(id.begin(), id.end(), IsAsciiLetterOrDigit);
+}
+
+QString TDMData::TableName() const
+{
+    QString name = QStringLiteral("ffDeck") + QString::number(m_options.DeckNumber);
+    if (!m_options.InstanceId.isEmpty())
+        name += u'_' + m_options.InstanceId;
+    return name;
+}
+
+QString TDMData::StoreFileName() const
+{
+    return QDir(m_options.DbPath).filePath(TableName() + QStringLiteral(".sqlite"));
+}
+
+// ---- Opening and clearing -----------------------------------------------------------------
+
+bool TDMData::OpenStore()
+{
+    CardTable* table = CurrentTable();
+    return table && table->Open();
+}
+
+void TDMData::CloseStore()
+{
+    if (CardTable* table = CurrentTable())
+        table->Close();
+}
+
+void TDMData::DeleteStoreFile()
+{
+    // Only a valid store has a table, and only then is its file name safe to touch.
+    if (m_options.DbType == 0 && CurrentTable())
+        QFile::remove(StoreFileName());
+}
+
+void TDMData::EmptyStore()
+{
+    if (CardTable* table = CurrentTable())
+        table->Clear();
+}
+
+bool TDMData::IsOpen() const
+{
+    const CardTable* table = CurrentTable();
+    return table && table->IsOpen();
+}
+
+// ---- Records ------------------------------------------------------------------------------
+
+bool TDMData::AppendCard(int32_t card)
+{
+    CardTable* table = CurrentTable();
+    if (!table || !table->IsOpen())
         return false;
-    m_cards[card] = std::move(bytes);
+    Post();
+    if (!table->AddCard(card))
+        return false;
+    table->Current = card;
+    table->Bof = false;
+    table->Eof = false;
     return true;
 }
 
-QImage TDMData::CardImage(int32_t card) const
+bool TDMData::LocateCard(int32_t card)
 {
-    const auto found = m_cards.find(card);
-    if (found == m_cards.end())
+    CardTable* table = CurrentTable();
+    if (!table || !LocateIn(*table, card))
+        return false;
+    if (CardTable* other = OtherTable())
+        LocateIn(*other, card);
+    return true;
+}
+
+bool TDMData::LocateIn(CardTable& table, int32_t card) const
+{
+    if (!table.IsOpen() || !table.Cards().contains(card) || !IsVisible(table, card))
+        return false;
+    table.Current = card;
+    table.Bof = false;
+    table.Eof = false;
+    return true;
+}
+
+bool TDMData::Edit()
+{
+    CardTable* table = CurrentTable();
+    if (!table || !table->IsOpen() || !table->Current)
+        return false;
+    table->Editing = true;
+    table->Pending.reset();
+    return true;
+}
+
+bool TDMData::SetCardImage(const QImage& image)
+{
+    CardTable* table = CurrentTable();
+    if (!table || !table->Editing)
+        return false;
+    if (image.isNull()) {
+        table->Pending = QByteArray();
+        return true;
+    }
+    QByteArray png = EncodeCardPng(image);
+    if (png.isEmpty())
+        return false;
+    table->Pending = std::move(png);
+    return true;
+}
+
+bool TDMData::ClearCardImage()
+{
+    return SetCardImage(QImage());
+}
+
+bool TDMData::Post()
+{
+    CardTable* table = CurrentTable();
+    if (!table || !table->Editing)
+        return false;
+    table->Editing = false;
+    std::optional<QByteArray> pending = std::exchange(table->Pending, std::nullopt);
+    return !pending || table->WriteImage(*table->Current, *pending);
+}
+
+int32_t TDMData::CurrentCard() const
+{
+    const CardTable* table = CurrentTable();
+    if (!table || !table->IsOpen() || !table->Current)
+        return 0;
+    return *table->Current;
+}
+
+int32_t TDMData::CurrentCardOrFirst() const
+{
+    return IsOpen() ? CurrentCard() : 1;
+}
+
+QImage TDMData::CurrentCardImage() const
+{
+    const CardTable* table = CurrentTable();
+    if (!table || !table->IsOpen() || !table->Current)
         return {};
-    return QImage::fromData(found->second, "PNG");
+    return QImage::fromData(table->ReadImage(*table->Current), "PNG");
 }
 
-bool TDMData::SaveToFile(const QString&) const
+uint32_t TDMData::CurrentCardCrc() const
 {
-    return false;
+    const CardTable* table = CurrentTable();
+    if (!table)
+        return 0;
+    const bool hasRecord = table->IsOpen() && table->Current;
+    return StringCrc32(hasRecord ? table->ReadImage(*table->Current) : QByteArray());
 }
 
-bool TDMData::LoadFromFile(const QString&)
+int32_t TDMData::RecordCount() const
 {
-    return false;
+    const CardTable* table = CurrentTable();
+    return table && table->IsOpen() ? VisibleCount(*table) : 0;
 }
 
-int64_t TDMData::FreeDiskSpace() const
+bool TDMData::IsFirstRecord() const
 {
-    const QStorageInfo storage(
-        IniReadString(QStringLiteral("main"), QStringLiteral("dbpath"), ProgramFolder()));
+    const CardTable* table = CurrentTable();
+    if (!table || IsEmpty())
+        return true;
+    return table->Current && IsVisible(*table, *table->Current) && !VisibleBefore(*table, *table->Current);
+}
+
+bool TDMData::IsLastRecord() const
+{
+    const CardTable* table = CurrentTable();
+    if (!table || IsEmpty())
+        return true;
+    return table->Current && IsVisible(*table, *table->Current) && !VisibleAfter(*table, *table->Current);
+}
+
+bool TDMData::IsBof() const
+{
+    const CardTable* table = CurrentTable();
+    return !table || !table->IsOpen() || table->Bof;
+}
+
+bool TDMData::IsEof() const
+{
+    const CardTable* table = CurrentTable();
+    return !table || !table->IsOpen() || table->Eof;
+}
+
+bool TDMData::IsEmpty() const
+{
+    const CardTable* table = CurrentTable();
+    return !table || !table->IsOpen() || !FirstVisible(*table);
+}
+
+void TDMData::First()
+{
+    Move(Step::First);
+}
+
+void TDMData::Prior()
+{
+    Move(Step::Prior);
+}
+
+void TDMData::Next()
+{
+    Move(Step::Next);
+}
+
+void TDMData::Last()
+{
+    Move(Step::Last);
+}
+
+void TDMData::Move(Step step)
+{
+    CardTable* table = CurrentTable();
+    if (!table)
+        return;
+    // A record being changed is written before the cursor leaves it, as a data set does.
+    Post();
+    MoveTable(*table, step);
+    if (CardTable* other = OtherTable())
+        MoveTable(*other, step);
+}
+
+void TDMData::MoveTable(CardTable& table, Step step) const
+{
+    if (!table.IsOpen())
+        return;
+    // As in a data set: First and Last set the flag of their end, Next and Prior set it when
+    // there is nowhere to go and then stay where they are.
+    const auto moveTo = [&table](std::optional<int32_t> target) {
+        table.Current = target;
+        table.Bof = !target;
+        table.Eof = !target;
+    };
+    std::optional<int32_t> target;
+    switch (step) {
+    case Step::First:
+        moveTo(FirstVisible(table));
+        table.Bof = true;
+        break;
+    case Step::Last:
+        moveTo(LastVisible(table));
+        table.Eof = true;
+        break;
+    case Step::Next:
+        target = table.Current ? VisibleAfter(table, *table.Current) : FirstVisible(table);
+        if (target)
+            moveTo(target);
+        else
+            table.Eof = true;
+        break;
+    case Step::Prior:
+        target = table.Current ? VisibleBefore(table, *table.Current) : LastVisible(table);
+        if (target)
+            moveTo(target);
+        else
+            table.Bof = true;
+        break;
+    }
+}
+
+// ---- Filter -------------------------------------------------------------------------------
+
+void TDMData::SetFiltered(bool on)
+{
+    CardTable* table = CurrentTable();
+    if (!table)
+        return;
+    Post();
+    table->Filtered = on;
+    MoveTable(*table, Step::First);
+}
+
+void TDMData::ApplyFilter()
+{
+    SetFiltered(!m_filterRange.isEmpty());
+}
+
+bool TDMData::IsVisible(const CardTable& table, int32_t card) const
+{
+    return !table.Filtered || CardInRange(m_filterRange, card, std::numeric_limits<int32_t>::max());
+}
+
+std::optional<int32_t> TDMData::FirstVisible(const CardTable& table) const
+{
+    const auto& cards = table.Cards();
+    const auto found
+        = std::find_if(cards.begin(), cards.end(), [&](int32_t c) { return IsVisible(table, c); });
+    return found == cards.end() ? std::nullopt : std::optional<int32_t>(*found);
+}
+
+std::optional<int32_t> TDMData::LastVisible(const CardTable& table) const
+{
+    const auto& cards = table.Cards();
+    const auto found
+        = std::find_if(cards.rbegin(), cards.rend(), [&](int32_t c) { return IsVisible(table, c); });
+    return found == cards.rend() ? std::nullopt : std::optional<int32_t>(*found);
+}
+
+std::optional<int32_t> TDMData::VisibleAfter(const CardTable& table, int32_t card) const
+{
+    const auto& cards = table.Cards();
+    const auto found
+        = std::find_if(cards.upper_bound(card), cards.end(), [&](int32_t c) { return IsVisible(table, c); });
+    return found == cards.end() ? std::nullopt : std::optional<int32_t>(*found);
+}
+
+std::optional<int32_t> TDMData::VisibleBefore(const CardTable& table, int32_t card) const
+{
+    const auto& cards = table.Cards();
+    const auto from = std::make_reverse_iterator(cards.lower_bound(card));
+    const auto found = std::find_if(from, cards.rend(), [&](int32_t c) { return IsVisible(table, c); });
+    return found == cards.rend() ? std::nullopt : std::optional<int32_t>(*found);
+}
+
+int32_t TDMData::VisibleCount(const CardTable& table) const
+{
+    const auto& cards = table.Cards();
+    if (!table.Filtered)
+        return static_cast<int32_t>(cards.size());
+    return static_cast<int32_t>(
+        std::count_if(cards.begin(), cards.end(), [&](int32_t c) { return IsVisible(table, c); }));
+}
+
+// ---- Storages -----------------------------------------------------------------------------
+
+CardTable* TDMData::CurrentTable() const
+{
+    if (m_options.DbType == 1)
+        return m_tables[m_storageIndex - 1].get();
+    return m_tables[0].get();
+}
+
+CardTable* TDMData::OtherTable() const
+{
+    if (m_options.DbType != 1)
+        return nullptr;
+    return m_tables[2 - m_storageIndex].get();
+}
+
+void TDMData::SetStorageIndex(int32_t index)
+{
+    if (index != 1 && index != 2) {
+        qWarning("Unexpected storage index, please contact the author.");
+        index = 1;
+    }
+    m_storageIndex = index;
+}
+
+bool TDMData::SaveToStoreFile(const QString& fileName) const
+{
+    const CardTable* table = CurrentTable();
+    if (m_options.DbType != 1 || !table || !table->IsOpen())
+        return false;
+    return WriteStoreFile(fileName, *table);
+}
+
+bool TDMData::LoadFromStoreFile(const QString& fileName)
+{
+    CardTable* table = CurrentTable();
+    if (m_options.DbType != 1 || !table)
+        return false;
+    const std::optional<StoreRecords> records = ReadStoreFile(fileName);
+    if (!records || !table->Open())
+        return false;
+    for (const auto& [card, png] : *records) {
+        table->AddCard(card);
+        table->WriteImage(card, png);
+    }
+    MoveTable(*table, Step::First);
+    return true;
+}
+
+int64_t TDMData::DiskFree() const
+{
+    const QStorageInfo storage(m_options.DbPath);
     if (!storage.isValid())
         return 0;
     return std::max<int64_t>(storage.bytesAvailable(), 0);

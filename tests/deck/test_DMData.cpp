@@ -1,60 +1,492 @@
-// The card image store and the small records kept in the deck's lists.
+// The card image store, through both storage types, and the small records kept in the deck's
+// lists.
 #include "deck/u_DMData.h"
 
+#include "core/u_Function_Crc.h"
 #include "deck/u_DeckRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <vector>
 
 namespace {
 
-QImage Card(int width, int height, QRgb colour)
+// Seeded noise, so that every pixel counts and nothing compresses by accident.
+QImage NoiseCard(int width, int height, quint32 seed)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    image.setPixel(0, 0, qRgb(1, 2, 3));
+    QRandomGenerator rng(seed);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = 0xFF000000u | (rng.generate() & 0xFFFFFFu);
+    }
     return image;
 }
 
-TEST(DMData, StoresCardsByNumberAndGivesThemBackUnchanged)
+QImage AsRgb32(const QImage& image)
 {
-    TDMData store;
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool PutCard(TDMData& store, int32_t card, const QImage& image)
+{
+    if (!store.LocateCard(card) && !store.AppendCard(card))
+        return false;
+    return store.Edit() && store.SetCardImage(image) && store.Post();
+}
+
+QImage CardImage(TDMData& store, int32_t card)
+{
+    return store.LocateCard(card) ? store.CurrentCardImage() : QImage();
+}
+
+std::vector<int32_t> WalkForward(TDMData& store)
+{
+    std::vector<int32_t> cards;
+    for (store.First(); !store.IsEof(); store.Next())
+        cards.push_back(store.CurrentCard());
+    return cards;
+}
+
+// The records of a SQLite file read with the library directly, decoded as PNG.
+std::vector<std::pair<int64_t, QImage>> ReadCardsTable(const QString& fileName)
+{
+    std::vector<std::pair<int64_t, QImage>> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT num, card FROM cards ORDER BY num", -1, &stmt, nullptr);
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+            const QByteArray png(
+                static_cast<const char*>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1));
+            rows.emplace_back(sqlite3_column_int64(stmt, 0), QImage::fromData(png, "PNG"));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+bool RunSql(const QString& fileName, const char* sql)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db,
+                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            == SQLITE_OK
+        && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// ---- Both storage types -----------------------------------------------------------------
+
+struct StorageCase {
+    const char* Name;
+    int32_t DbType;
+};
+
+void PrintTo(const StorageCase& storage, std::ostream* out)
+{
+    *out << storage.Name;
+}
+
+class CardStore : public ::testing::TestWithParam<StorageCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    StoreOptions Options(const QString& instanceId = QString(), bool rebuild = false) const
+    {
+        StoreOptions options;
+        options.DbType = GetParam().DbType;
+        options.Rebuild = rebuild;
+        options.DbPath = m_dir.path();
+        options.DeckNumber = 3;
+        options.InstanceId = instanceId;
+        return options;
+    }
+    bool StoresFiles() const { return GetParam().DbType == 1; }
+    QString FileInDir(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_P(CardStore, GivesBackEveryCardPixelExactAndAnEmptyRecordAsNoImage)
+{
+    TDMData store(Options());
+    ASSERT_TRUE(store.IsOpen());
     EXPECT_TRUE(store.IsEmpty());
-    const QImage red = Card(40, 60, qRgb(255, 0, 0));
-    ASSERT_TRUE(store.StoreCard(3, red));
-    ASSERT_TRUE(store.StoreCard(0, Card(10, 10, qRgb(0, 0, 255))));
-    EXPECT_EQ(store.RecordCount(), 2);
-    EXPECT_FALSE(store.IsEmpty());
-    EXPECT_EQ(store.CardImage(3).convertToFormat(QImage::Format_RGB32), red);
-    EXPECT_TRUE(store.CardImage(4).isNull());
+    const QImage noise = NoiseCard(37, 53, 1);
+    QImage indexed = NoiseCard(20, 30, 2).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    ASSERT_TRUE(PutCard(store, 1, noise));
+    ASSERT_TRUE(PutCard(store, 2, indexed));
+    ASSERT_TRUE(store.AppendCard(4)); // a card outside the build range: a record without image
 
-    const QImage green = Card(40, 60, qRgb(0, 255, 0));
-    ASSERT_TRUE(store.StoreCard(3, green)); // replaces
-    EXPECT_EQ(store.RecordCount(), 2);
-    EXPECT_EQ(store.CardImage(3).convertToFormat(QImage::Format_RGB32), green);
+    EXPECT_EQ(store.RecordCount(), 3);
+    EXPECT_EQ(AsRgb32(CardImage(store, 1)), noise);
+    EXPECT_EQ(AsRgb32(CardImage(store, 2)), AsRgb32(indexed));
+    EXPECT_TRUE(CardImage(store, 4).isNull());
+    EXPECT_FALSE(store.LocateCard(3));
+    EXPECT_EQ(store.CurrentCard(), 4) << "a failed locate leaves the current record";
+}
 
-    EXPECT_FALSE(store.StoreCard(5, QImage()));
+TEST_P(CardStore, ReplacesAnImageAndTellsImagesApartByCrc)
+{
+    TDMData store(Options());
+    const QImage first = NoiseCard(16, 16, 3);
+    ASSERT_TRUE(PutCard(store, 5, first));
+    const uint32_t firstCrc = store.CurrentCardCrc();
+    ASSERT_TRUE(PutCard(store, 6, first));
+    EXPECT_EQ(store.CurrentCardCrc(), firstCrc);
+
+    const QImage second = NoiseCard(16, 16, 4);
+    ASSERT_TRUE(PutCard(store, 5, second));
     EXPECT_EQ(store.RecordCount(), 2);
+    EXPECT_EQ(AsRgb32(CardImage(store, 5)), second);
+    EXPECT_NE(store.CurrentCardCrc(), firstCrc);
+
+    ASSERT_TRUE(store.Edit());
+    ASSERT_TRUE(store.ClearCardImage());
+    ASSERT_TRUE(store.Post());
+    EXPECT_TRUE(CardImage(store, 5).isNull());
+    EXPECT_FALSE(store.SetCardImage(first)) << "an image is set only between Edit and Post";
+    EXPECT_TRUE(CardImage(store, 5).isNull());
+}
+
+TEST_P(CardStore, FilterShowsOnlyTheCardsOfTheRange)
+{
+    TDMData store(Options());
+    for (int32_t card = 0; card <= 5; ++card)
+        ASSERT_TRUE(store.AppendCard(card));
+    store.SetFilterRange("2-3");
+    store.ApplyFilter();
+    EXPECT_EQ(WalkForward(store), (std::vector<int32_t> { 2, 3 }));
+    EXPECT_EQ(store.RecordCount(), 2);
+    store.First();
+    EXPECT_FALSE(store.LocateCard(5));
+    EXPECT_EQ(store.CurrentCard(), 2);
+
+    store.SetFilterRange("");
+    store.SetFiltered(true); // the empty range holds every card but the canvas
+    EXPECT_EQ(WalkForward(store), (std::vector<int32_t> { 1, 2, 3, 4, 5 }));
+    store.ApplyFilter();
+    EXPECT_EQ(store.RecordCount(), 6);
+}
+
+TEST_P(CardStore, WalksWithDataSetFlags)
+{
+    TDMData store(Options());
+    for (const int32_t card : { 7, 2, 4 })
+        ASSERT_TRUE(store.AppendCard(card));
+    store.First();
+    EXPECT_TRUE(store.IsBof());
+    EXPECT_TRUE(store.IsFirstRecord());
+    EXPECT_EQ(store.CurrentCard(), 2);
+    store.Prior();
+    EXPECT_EQ(store.CurrentCard(), 2);
+    store.Next();
+    EXPECT_FALSE(store.IsBof());
+    EXPECT_EQ(store.CurrentCard(), 4);
+    store.Last();
+    EXPECT_TRUE(store.IsEof());
+    EXPECT_TRUE(store.IsLastRecord());
+    EXPECT_FALSE(store.IsFirstRecord());
+    EXPECT_EQ(store.CurrentCard(), 7);
+    store.Next();
+    EXPECT_EQ(store.CurrentCard(), 7);
+}
+
+TEST_P(CardStore, EmptiedAndClosedStoresAnswerAsEmpty)
+{
+    TDMData store(Options());
+    ASSERT_TRUE(PutCard(store, 1, NoiseCard(8, 8, 5)));
     store.EmptyStore();
+    EXPECT_TRUE(store.IsOpen());
     EXPECT_TRUE(store.IsEmpty());
+    EXPECT_EQ(store.RecordCount(), 0);
+    EXPECT_EQ(store.CurrentCard(), 0);
+    EXPECT_TRUE(store.IsBof() && store.IsEof());
+
+    ASSERT_TRUE(PutCard(store, 1, NoiseCard(8, 8, 5)));
+    store.CloseStore();
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_TRUE(store.IsEmpty());
+    EXPECT_EQ(store.CurrentCard(), 0);
+    EXPECT_EQ(store.CurrentCardOrFirst(), 1);
+    EXPECT_FALSE(store.AppendCard(2));
+    EXPECT_FALSE(store.LocateCard(1));
+
+    ASSERT_TRUE(store.OpenStore());
+    EXPECT_TRUE(store.IsEmpty()) << "opening creates the table anew";
 }
 
-TEST(DMData, StoreFilesAreNotWrittenYet)
+TEST_P(CardStore, StoreFileRoundTripsEveryRecord)
 {
-    QTemporaryDir dir;
-    TDMData store;
-    store.StoreCard(1, Card(4, 4, qRgb(9, 9, 9)));
-    const QString file = dir.filePath("store.qvs");
-    EXPECT_FALSE(store.SaveToFile(file));
-    EXPECT_FALSE(store.LoadFromFile(file));
-    EXPECT_EQ(store.RecordCount(), 1);
+    const QString file = FileInDir("deck.qvs");
+    const QImage noise = NoiseCard(33, 21, 6);
+    {
+        TDMData store(Options());
+        ASSERT_TRUE(PutCard(store, 1, noise));
+        ASSERT_TRUE(store.AppendCard(2));
+        ASSERT_EQ(store.SaveToStoreFile(file), StoresFiles());
+    }
+    TDMData loaded(Options());
+    ASSERT_TRUE(PutCard(loaded, 9, NoiseCard(4, 4, 7)));
+    ASSERT_EQ(loaded.LoadFromStoreFile(file), StoresFiles());
+    if (!StoresFiles()) {
+        EXPECT_EQ(loaded.RecordCount(), 1);
+        return;
+    }
+    EXPECT_EQ(WalkForward(loaded), (std::vector<int32_t> { 1, 2 }));
+    EXPECT_EQ(AsRgb32(CardImage(loaded, 1)), noise);
+    EXPECT_TRUE(CardImage(loaded, 2).isNull());
+    // An independent reader finds the records too.
+    const auto rows = ReadCardsTable(file);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].first, 1);
+    EXPECT_EQ(AsRgb32(rows[0].second), noise);
 }
 
-TEST(DMData, FreeDiskSpaceIsKnown)
+// Each way of spoiling a good store file; the load must fail and keep the store as it was.
+struct Damage {
+    const char* Name;
+    void (*Apply)(const QString& file);
+};
+
+void Truncate(const QString& file)
 {
-    EXPECT_GT(TDMData().FreeDiskSpace(), 0);
+    QFile f(file);
+    f.resize(f.size() / 2);
 }
+void Scramble(const QString& file)
+{
+    QFile f(file);
+    f.open(QIODevice::ReadWrite);
+    QByteArray bytes = f.readAll();
+    for (qsizetype i = 100; i < bytes.size(); i += 7)
+        bytes[i] = char(bytes[i] ^ 0x5A);
+    f.seek(0);
+    f.write(bytes);
+}
+void ReplaceWithText(const QString& file)
+{
+    QFile f(file);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write("num,card\n1,not an image\n");
+}
+void ReplaceWithZip(const QString& file)
+{
+    QFile f(file);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(QByteArray("PK\x03\x04", 4) + QByteArray(200, '\0'));
+}
+void ReplaceWithForeignDatabase(const QString& file)
+{
+    QFile::remove(file);
+    RunSql(
+        file, "CREATE TABLE cards (num INTEGER PRIMARY KEY, card BLOB); INSERT INTO cards VALUES (1, NULL);");
+}
+void PutTextIntoImage(const QString& file)
+{
+    RunSql(file, "UPDATE cards SET card = 'hello' WHERE num = 1;");
+}
+void PutNonPngBlob(const QString& file)
+{
+    RunSql(file, "UPDATE cards SET card = x'424D0000' WHERE num = 1;");
+}
+void PutHugeCardNumber(const QString& file)
+{
+    RunSql(file, "UPDATE cards SET num = 5000000000 WHERE num = 1;");
+}
+void RemoveFile(const QString& file)
+{
+    QFile::remove(file);
+}
+
+const Damage Damages[] = {
+    { "truncated", Truncate },
+    { "scrambled", Scramble },
+    { "text", ReplaceWithText },
+    { "zip", ReplaceWithZip },
+    { "foreign database", ReplaceWithForeignDatabase },
+    { "text in the image column", PutTextIntoImage },
+    { "image not PNG", PutNonPngBlob },
+    { "card number out of range", PutHugeCardNumber },
+    { "missing", RemoveFile },
+};
+
+TEST_P(CardStore, DamagedOrForeignStoreFilesAreRefusedAndChangeNothing)
+{
+    const QImage kept = NoiseCard(12, 12, 8);
+    for (const Damage& damage : Damages) {
+        SCOPED_TRACE(damage.Name);
+        const QString file = FileInDir(QStringLiteral("damaged.qvs"));
+        {
+            TDMData memory([&] {
+                StoreOptions options = Options();
+                options.DbType = 1;
+                return options;
+            }());
+            ASSERT_TRUE(PutCard(memory, 1, NoiseCard(40, 40, 9)));
+            ASSERT_TRUE(PutCard(memory, 2, NoiseCard(40, 40, 10)));
+            ASSERT_TRUE(memory.SaveToStoreFile(file));
+        }
+        damage.Apply(file);
+
+        TDMData store(Options());
+        ASSERT_TRUE(PutCard(store, 7, kept));
+        EXPECT_FALSE(store.LoadFromStoreFile(file));
+        EXPECT_TRUE(store.IsOpen());
+        EXPECT_EQ(store.RecordCount(), 1);
+        EXPECT_EQ(store.CurrentCard(), 7);
+        EXPECT_EQ(AsRgb32(CardImage(store, 7)), kept);
+    }
+}
+
+TEST_P(CardStore, InstanceIdNamesTheTableAndABadOneLeavesTheStoreUnusable)
+{
+    {
+        TDMData worker(Options("2"));
+        EXPECT_EQ(worker.TableName(), "ffDeck3_2");
+        EXPECT_TRUE(worker.IsOpen());
+        EXPECT_EQ(TDMData(Options()).TableName(), "ffDeck3");
+    }
+    for (const char* id : { "../X", "A'B", "A;DROP", "A B", "Ä1", "123456789012345678901234567890123" }) {
+        SCOPED_TRACE(id);
+        TDMData store(Options(QString::fromUtf8(id)));
+        EXPECT_FALSE(store.IsOpen());
+        EXPECT_FALSE(store.OpenStore());
+        EXPECT_FALSE(store.AppendCard(1));
+        EXPECT_TRUE(store.IsEmpty());
+        EXPECT_FALSE(store.LoadFromStoreFile(FileInDir("none.qvs")));
+    }
+    const QStringList left = QDir(m_dir.path()).entryList(QDir::Files);
+    for (const QString& name : left)
+        EXPECT_TRUE(name.startsWith("ffDeck3")) << qPrintable(name);
+}
+
+const StorageCase StorageCases[] = {
+    { "File", 0 },
+    { "Memory", 1 },
+};
+
+INSTANTIATE_TEST_SUITE_P(DMData, CardStore, ::testing::ValuesIn(StorageCases),
+    [](const ::testing::TestParamInfo<StorageCase>& info) { return std::string(info.param.Name); });
+
+// ---- One storage type ---------------------------------------------------------------------
+
+class CardStoreFolder : public ::testing::Test {
+protected:
+    StoreOptions Options(int32_t dbType, bool rebuild) const
+    {
+        StoreOptions options;
+        options.DbType = dbType;
+        options.Rebuild = rebuild;
+        options.DbPath = m_dir.path();
+        options.DeckNumber = 4;
+        return options;
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CardStoreFolder, FileTableHoldsCardNumbersAndPngImages)
+{
+    const QImage noise = NoiseCard(25, 14, 11);
+    TDMData store(Options(0, false));
+    ASSERT_TRUE(PutCard(store, 3, noise));
+    ASSERT_TRUE(store.AppendCard(8));
+    const QString file = m_dir.filePath("ffDeck4.sqlite");
+    EXPECT_EQ(store.StoreFileName(), file);
+    const auto rows = ReadCardsTable(file);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].first, 3);
+    EXPECT_EQ(AsRgb32(rows[0].second), noise);
+    EXPECT_EQ(rows[1].first, 8);
+    EXPECT_TRUE(rows[1].second.isNull());
+}
+
+TEST_F(CardStoreFolder, RebuildRemovesTheFileWithTheStoreAndOtherwiseKeepsItEmpty)
+{
+    const QString file = m_dir.filePath("ffDeck4.sqlite");
+    {
+        TDMData store(Options(0, true));
+        EXPECT_FALSE(store.IsOpen()) << "a rebuilt store opens at the build";
+        ASSERT_TRUE(store.OpenStore());
+        ASSERT_TRUE(PutCard(store, 1, NoiseCard(4, 4, 12)));
+        EXPECT_TRUE(QFile::exists(file));
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    {
+        TDMData store(Options(0, false));
+        ASSERT_TRUE(PutCard(store, 1, NoiseCard(4, 4, 12)));
+    }
+    EXPECT_TRUE(ReadCardsTable(file).empty());
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(CardStoreFolder, TwoViewsMoveTogether)
+{
+    TDMData store(Options(1, false));
+    for (const int32_t card : { 1, 2, 3 })
+        ASSERT_TRUE(PutCard(store, card, NoiseCard(4, 4, card)));
+    store.SetStorageIndex(2);
+    ASSERT_TRUE(store.IsEmpty()) << "the second view has a store of its own";
+    ASSERT_TRUE(store.OpenStore());
+    for (const int32_t card : { 1, 2, 3, 5 })
+        ASSERT_TRUE(PutCard(store, card, NoiseCard(6, 6, 10 + card)));
+
+    store.First();
+    store.Next();
+    EXPECT_EQ(store.CurrentCard(), 2);
+    store.SetStorageIndex(1);
+    EXPECT_EQ(store.CurrentCard(), 2) << "the other view moved too";
+    EXPECT_EQ(AsRgb32(store.CurrentCardImage()), NoiseCard(4, 4, 2));
+
+    EXPECT_FALSE(store.LocateCard(5));
+    store.SetStorageIndex(2);
+    EXPECT_TRUE(store.LocateCard(3));
+    store.SetStorageIndex(1);
+    EXPECT_EQ(store.CurrentCard(), 3);
+
+    store.SetStorageIndex(7); // warns, and falls back to the first view
+    EXPECT_EQ(store.StorageIndex(), 1);
+}
+
+TEST_F(CardStoreFolder, UnknownStorageTypeDoesNothing)
+{
+    TDMData store(Options(5, false));
+    EXPECT_FALSE(store.OpenStore());
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.AppendCard(1));
+    EXPECT_FALSE(store.LocateCard(1));
+    EXPECT_FALSE(store.Edit());
+    store.Next();
+    EXPECT_EQ(store.CurrentCard(), 0);
+    EXPECT_EQ(store.CurrentCardCrc(), 0u);
+    EXPECT_EQ(store.RecordCount(), 0);
+    EXPECT_TRUE(store.IsBof() && store.IsEof() && store.IsFirstRecord() && store.IsEmpty());
+    EXPECT_FALSE(store.SaveToStoreFile(m_dir.filePath("x.qvs")));
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(DMData, InstanceIdComesFromTheLastIdSwitchUpperCased)
+{
+    EXPECT_EQ(TDMData::ReadInstanceId({ "deck.txt", "/id=ab", "/CREATEBMP", "/Id=x2" }), "X2");
+    EXPECT_EQ(TDMData::ReadInstanceId({ "deck.txt", "/IDX=1" }), "");
+    EXPECT_TRUE(TDMData::IsValidInstanceId(""));
+    EXPECT_TRUE(TDMData::IsValidInstanceId("W12"));
+    EXPECT_FALSE(TDMData::IsValidInstanceId("1/2"));
+}
+
+// ---- Deck records -------------------------------------------------------------------------
 
 TEST(DeckRecords, NewTrackEndIsMarkedWithBothEndPoints)
 {
