@@ -9,7 +9,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QStorageInfo>
 #include <QtGlobal>
 
@@ -133,7 +132,7 @@ void TDMData::DeleteStoreFile()
 {
     // Only a valid store has a table, and only then is its file name safe to touch.
     if (m_options.DbType == 0 && CurrentTable())
-        QFile::remove(StoreFileName());
+        static_cast<SqliteCardTable*>(CurrentTable())->DeleteFile();
 }
 
 void TDMData::EmptyStore()

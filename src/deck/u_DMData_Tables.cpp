@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QtGlobal>
 
 #include <sqlite3.h>
 
@@ -244,8 +246,25 @@ QByteArray SqliteCardTable::ReadImage(int32_t card) const
     return png;
 }
 
+void SqliteCardTable::DeleteFile()
+{
+    if (m_lock) {
+        QFile::remove(m_fileName);
+        return;
+    }
+    QLockFile lock(m_fileName + QStringLiteral(".lock"));
+    if (lock.tryLock(0))
+        QFile::remove(m_fileName);
+}
+
 bool SqliteCardTable::DoOpen()
 {
+    m_lock = std::make_unique<QLockFile>(m_fileName + QStringLiteral(".lock"));
+    if (!m_lock->tryLock(0)) {
+        qWarning("The card store <%s> is in use by another store", qUtf8Printable(m_fileName));
+        m_lock.reset();
+        return false;
+    }
     QFile::remove(m_fileName);
     const bool created = m_db.Open(m_fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
         && m_db.Exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
@@ -271,6 +290,7 @@ void SqliteCardTable::DoClose()
     m_select = {};
     m_clear = {};
     m_db.Close();
+    m_lock.reset();
 }
 
 bool SqliteCardTable::DoClear()

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
+class QLockFile;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -132,11 +134,15 @@ private:
 
 // Storage type 0: the images in a SQLite file of one table (num, card), recreated on Open.
 // The file is scratch space rebuilt every build, so it is written without journal or syncs.
+// A lock file beside it keeps a second store of the same name (another program instance
+// without its own id, or a deck of the same number) from deleting it while it is open.
 class SqliteCardTable final : public CardTable {
 public:
     explicit SqliteCardTable(QString fileName);
     ~SqliteCardTable() override;
     QByteArray ReadImage(int32_t card) const override;
+    // Deletes the file unless another store holds it.
+    void DeleteFile();
 
 private:
     bool DoOpen() override;
@@ -146,6 +152,7 @@ private:
     bool DoWriteImage(int32_t card, const QByteArray& png) override;
 
     QString m_fileName;
+    std::unique_ptr<QLockFile> m_lock;
     SqliteDatabase m_db;
     SqliteStatement m_insert;
     SqliteStatement m_update;

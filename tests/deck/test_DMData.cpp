@@ -432,6 +432,20 @@ TEST_F(CardStoreFolder, RebuildRemovesTheFileWithTheStoreAndOtherwiseKeepsItEmpt
     EXPECT_TRUE(QFile::exists(file));
 }
 
+TEST_F(CardStoreFolder, ASecondFileStoreOfTheSameNameLeavesTheFirstAlone)
+{
+    const QImage noise = NoiseCard(9, 9, 13);
+    TDMData first(Options(0, false));
+    ASSERT_TRUE(PutCard(first, 1, noise));
+    {
+        TDMData second(Options(0, true)); // would delete the file when freed
+        EXPECT_FALSE(second.OpenStore());
+        second.DeleteStoreFile();
+    }
+    EXPECT_EQ(AsRgb32(CardImage(first, 1)), noise);
+    EXPECT_EQ(ReadCardsTable(first.StoreFileName()).size(), 1u);
+}
+
 TEST_F(CardStoreFolder, TwoViewsMoveTogether)
 {
     TDMData store(Options(1, false));
