@@ -101,7 +101,8 @@ public:
 
     // Records visible through the filter; 0 when closed.
     int32_t RecordCount() const;
-    // True for an unknown type; false on an empty table.
+    // Whether the current record is the first (last) visible one; true when there is nowhere
+    // to move: an unknown type, a closed or an empty table.
     bool IsFirstRecord() const;
     bool IsLastRecord() const;
     // Before the first / after the last record; true for a closed table or an unknown type.

@@ -59,7 +59,11 @@ std::optional<StoreRecords> ReadRecords(SqliteDatabase& db)
     SqliteStatement rows(db.Handle(), "SELECT num, card FROM cards ORDER BY num");
     StoreRecords records;
     while (rows.NextRow()) {
-        if (!IsStoreRow(rows) || static_cast<int64_t>(records.size()) >= StoreFileRecordLimit)
+        if (static_cast<int64_t>(records.size()) >= StoreFileRecordLimit) {
+            qWarning("A store file holds more than %lld cards", static_cast<long long>(StoreFileRecordLimit));
+            return std::nullopt;
+        }
+        if (!IsStoreRow(rows))
             return std::nullopt;
         QByteArray png = rows.Blob(1);
         if (!png.isEmpty() && !png.startsWith(PngSignature()))
