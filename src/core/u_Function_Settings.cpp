@@ -1,12 +1,19 @@
 #include "u_Function_Settings.h"
 
+#include "u_DMBase.h"
 #include "u_Function_Convert.h"
+#include "u_Function_Numbers.h" // PadLeft, TimestampText
+#include "u_Random.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QtDebug>
 
 namespace {
 
@@ -172,6 +179,17 @@ void IniFile::WriteFloat(const QString& section, const QString& key, double valu
     WriteString(section, key, FloatToGeneral(value));
 }
 
+void IniFile::EraseSection(const QString& section)
+{
+    const qsizetype header = FindSection(section);
+    if (header < 0)
+        return;
+    qsizetype next = header + 1;
+    while (next < m_lines.size() && !IsSectionHeader(QStringView(m_lines[next]).trimmed()))
+        ++next;
+    m_lines.remove(header, next - header);
+}
+
 bool IniFile::Save()
 {
     const bool saved = WriteTextFile(m_fileName, m_lines.join(u'\n') + u'\n', m_encoding);
@@ -242,6 +260,27 @@ bool IniWriteFloat(const QString& section, const QString& key, double value)
     return IniWriteString(section, key, FloatToGeneral(value));
 }
 
+bool IniEraseSection(const QString& section)
+{
+    IniFile file(IniFileName());
+    if (!file.Exists())
+        return true;
+    file.EraseSection(section);
+    return file.Save();
+}
+
+QString IniFileReadString(const QString& fileName, const QString& section, const QString& key, const QString& fallback)
+{
+    return IniFile(fileName).ReadString(section, key, fallback);
+}
+
+bool IniFileWriteString(const QString& fileName, const QString& section, const QString& key, const QString& value)
+{
+    IniFile file(fileName);
+    file.WriteString(section, key, value);
+    return file.Save();
+}
+
 QString ProgramPath()
 {
     if (QCoreApplication::instance())
@@ -251,6 +290,8 @@ QString ProgramPath()
 
 QString ProgramFolder() { return WithSlash(QFileInfo(ProgramPath()).absolutePath()); }
 
+QString ProgramFileName() { return QFileInfo(ProgramPath()).fileName(); }
+
 QString TempFolder()
 {
     static QTemporaryDir folder(QDir::tempPath() + u"/quarvex-XXXXXX");
@@ -258,6 +299,92 @@ QString TempFolder()
 }
 
 QString TempFileName(const QString& name) { return TempFolder() + name; }
+
+bool IsValidInstanceId(QStringView id)
+{
+    return std::all_of(id.begin(), id.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+}
+
+QString FileNameInstanceId()
+{
+    const QString& id = DMBase().RunId;
+    if (IsValidInstanceId(id))
+        return id;
+    static QString refused;
+    if (refused != id) {
+        refused = id;
+        qWarning("Instance id <%s> refused in file names: only letters and digits are allowed", qUtf8Printable(id));
+    }
+    return QString();
+}
+
+QString UniqueTempFileName(const QString& prefix, const QString& extension)
+{
+    constexpr int32_t RandomRange = 1000000;
+    const int32_t draw = ScriptRandom::Process().Next(RandomRange);
+    return TempFileName(prefix + FileNameInstanceId() + u'_' + QString::number(draw) + extension);
+}
+
+QString SaveRtfToTempFile(const QString& rtf, const QString& folder, bool useTemp)
+{
+    const QString fileName = (useTemp || folder.isEmpty())
+        ? UniqueTempFileName(QStringLiteral("temp"), QStringLiteral(".rtf"))
+        : WithSlash(folder) + u"temp" + FileNameInstanceId() + u".rtf";
+    // RTF is 8-bit text; a character Windows-1252 lacks makes the writer fall back to UTF-8.
+    TextEncoding encoding = TextEncoding::Windows1252;
+    return WriteTextFile(fileName, rtf, encoding) ? fileName : QString();
+}
+
+QString SaveHtmlToTempFile(const QString& html, const QString& folder, bool useTemp, int32_t number, bool alternate)
+{
+    const QString name = (alternate ? u"tmpa" : u"temp") + FileNameInstanceId() + u'_' + TimestampText() + u'_'
+        + PadLeft(QString::number(number), 6, u'0') + u".html";
+    const QString fileName = (useTemp || folder.isEmpty()) ? TempFileName(name) : WithSlash(folder) + name;
+    TextEncoding encoding = TextEncoding::Utf8;
+    return WriteTextFile(fileName, html, encoding) ? fileName : QString();
+}
+
+bool HasDesktop()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != u"offscreen" && platform != u"minimal";
+}
+
+QString DesktopFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return WithSlash(folder);
+}
+
+QRect DesktopWorkArea()
+{
+    const QScreen* screen = HasDesktop() ? QGuiApplication::primaryScreen() : nullptr;
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+}
+
+int32_t VersionCodeOfText(QStringView versionText)
+{
+    static constexpr std::pair<QStringView, int32_t> Codes[] = {
+        {u"4.0", 1}, {u"4.1", 2}, {u"4.9", 3}, {u"5.0", 4}, {u"5.1", 5}, {u"5.2", 6}, {u"6.0", 7}, {u"6.1", 8},
+    };
+    const QStringView head = versionText.left(3);
+    for (const auto& [text, code] : Codes)
+        if (head == text)
+            return code;
+    return head.compare(u"6.2") >= 0 ? 9 : 0;
+}
+
+int32_t WindowsVersionCode()
+{
+    if (QSysInfo::kernelType() != u"winnt")
+        return 9;
+    // "major.minor.build" from the kernel; its first three characters decide.
+    return VersionCodeOfText(QSysInfo::kernelVersion());
+}
 
 bool IsRunningUnderWine() { return true; }
 

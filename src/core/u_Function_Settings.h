@@ -8,6 +8,7 @@
 
 #include "u_TextFile.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ public:
     void WriteInteger(const QString& section, const QString& key, int32_t value);
     void WriteBool(const QString& section, const QString& key, bool value);
     void WriteFloat(const QString& section, const QString& key, double value);
+    // Removes the section's header and every line up to the next section; nothing when absent.
+    void EraseSection(const QString& section);
 
     // Writes the file atomically, in the encoding it was read in; false when it cannot be written.
     bool Save();
@@ -75,15 +78,59 @@ bool IniWriteInteger(const QString& section, const QString& key, int32_t value);
 bool IniWriteBool(const QString& section, const QString& key, bool value);
 bool IniWriteString(const QString& section, const QString& key, const QString& value);
 bool IniWriteFloat(const QString& section, const QString& key, double value);
+// Removes the section with all its keys from Quarvex.ini; false when the file cannot be written.
+bool IniEraseSection(const QString& section);
 
-// The program's full file name, and its folder with a trailing "/".
+// One value of the named ini file (a deck's input values), read or written as above.
+QString IniFileReadString(const QString& fileName, const QString& section, const QString& key, const QString& fallback);
+bool IniFileWriteString(const QString& fileName, const QString& section, const QString& key, const QString& value);
+
+// The program's full file name, its folder with a trailing "/", and its file name alone.
 QString ProgramPath();
 QString ProgramFolder();
+QString ProgramFileName();
 
 // The run's private temporary folder with a trailing "/", removed at exit.
 QString TempFolder();
 // TempFolder() + name.
 QString TempFileName(const QString& name);
+
+// Whether the text may serve as the instance id of "/ID=": ASCII letters and digits only (empty
+// is the normal, unnamed instance). Anything else could lead a file name out of its folder.
+bool IsValidInstanceId(QStringView id);
+// The options module's instance id when it is valid, else empty (the refusal is logged): the
+// form every file name takes it in.
+QString FileNameInstanceId();
+// TempFileName(prefix + instance id + "_" + a draw of the shared generator below 1000000 +
+// extension). Drawing keeps the order of the run's random numbers reproducible.
+QString UniqueTempFileName(const QString& prefix, const QString& extension);
+// Writes an RTF text for the renderer: to UniqueTempFileName("temp", ".rtf") with useTemp or
+// an empty folder, else to folder + "temp" + instance id + ".rtf". The file name, or empty when
+// it could not be written.
+QString SaveRtfToTempFile(const QString& rtf, const QString& folder, bool useTemp);
+// Writes an HTML page (UTF-8) as prefix + instance id + "_" + TimestampText() + "_" + number
+// padded with zeros to 6 digits + ".html", the prefix "tmpa" with alternate and "temp"
+// otherwise, in the temporary folder with useTemp or an empty folder, else in folder. The file
+// name, or empty when it could not be written.
+QString SaveHtmlToTempFile(const QString& html, const QString& folder, bool useTemp, int32_t number, bool alternate);
+
+// Whether a desktop session is there to show windows and open files in: a GUI application on a
+// platform other than "offscreen" and "minimal". Headless runs answer false.
+bool HasDesktop();
+
+// The user's desktop folder (XDG, else the home folder) with a trailing "/".
+QString DesktopFolder();
+// The available area of the primary screen; without a screen to ask (headless runs) a fixed
+// 1920 x 1080 area at 0, 0, so that layouts computed from it stay the same on every machine.
+QRect DesktopWorkArea();
+
+// 0 to 9 from a version text "major.minor (build.service pack)" by its first three characters:
+// "4.0" 1, "4.1" 2, "4.9" 3, "5.0" 4, "5.1" 5, "5.2" 6, "6.0" 7, "6.1" 8; any other text not
+// below "6.2" in character order 9; otherwise 0.
+int32_t VersionCodeOfText(QStringView versionText);
+// The code of the running Windows version; other systems offer everything the newest version
+// code stands for and answer 9.
+int32_t WindowsVersionCode();
 
 // Where Windows and Wine behave differently the program takes the Wine branch on Linux, so
 // this answers true.

@@ -1,4 +1,5 @@
 // The settings file: Windows ini conventions, round trips, encodings and atomic replacement.
+#include "core/u_DMBase.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_TextFile.h"
 
@@ -6,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -103,6 +106,84 @@ TEST_F(SettingsFolderTest, LineBreaksCannotSplitAnEntry)
     EXPECT_EQ(IniReadString("main", "b", "none"), "none");
 }
 
+TEST_F(SettingsFolderTest, AWriteCreatesTheFileAndErasingASectionKeepsTheRest)
+{
+    EXPECT_FALSE(IniExists());
+    EXPECT_EQ(IniReadInteger("main", "x", 5), 5);
+    ASSERT_TRUE(IniEraseSection("main")); // nothing to erase, nothing created
+    EXPECT_FALSE(IniExists());
+    ASSERT_TRUE(IniWriteBool("form_main", "maximized", true));
+    EXPECT_TRUE(IniExists());
+    EXPECT_EQ(ReadBytes(IniFileName()), "[form_main]\nmaximized=1\n");
+
+    WriteBytes(Path("Quarvex.ini"), "[main]\na=1\n\n[MRU]\nf1=x\n\nf2=y\n[LW]\nb=2\n");
+    ASSERT_TRUE(IniEraseSection("mru"));
+    EXPECT_EQ(ReadBytes(IniFileName()), "[main]\na=1\n\n[LW]\nb=2\n");
+    EXPECT_EQ(IniReadString("MRU", "f2", "gone"), "gone");
+}
+
+TEST_F(SettingsFolderTest, NamedIniFilesHoldInputValues)
+{
+    const QString fileName = Path("deck.ini");
+    EXPECT_EQ(IniFileReadString(fileName, "Parameters", "COUNT", "3"), "3");
+    ASSERT_TRUE(IniFileWriteString(fileName, "Parameters", "COUNT", "\"12\""));
+    EXPECT_EQ(IniFileReadString(fileName, "parameters", "count", ""), "\"12\"");
+    EXPECT_FALSE(IniExists()); // the settings file is another file
+    EXPECT_FALSE(IniFileWriteString(Path("missing/deck.ini"), "Parameters", "A", "1"));
+}
+
+// Sets the options module's instance id for one test.
+class InstanceIdTest : public ::testing::Test {
+protected:
+    void TearDown() override { DMBase().RunId.clear(); }
+};
+
+TEST_F(InstanceIdTest, OnlyLettersAndDigitsAreValid)
+{
+    for (const char* id : {"", "7", "abc12", "W3"})
+        EXPECT_TRUE(IsValidInstanceId(QString::fromUtf8(id))) << id;
+    for (const char* id : {"../x", "a/b", "a b", "a.b", "-1", "x\\y", "é"})
+        EXPECT_FALSE(IsValidInstanceId(QString::fromUtf8(id))) << id;
+}
+
+TEST_F(InstanceIdTest, TemporaryNamesCarryTheValidIdOnly)
+{
+    DMBase().RunId = "w2";
+    const QString name = UniqueTempFileName("pdf", ".bmp");
+    EXPECT_TRUE(name.startsWith(TempFolder() + "pdfw2_")) << name.toStdString();
+    EXPECT_TRUE(QRegularExpression("^pdfw2_\\d{1,6}\\.bmp$").match(QFileInfo(name).fileName()).hasMatch());
+
+    DMBase().RunId = "../../x";
+    const QString refused = UniqueTempFileName("temp", ".txt");
+    EXPECT_EQ(QFileInfo(refused).absolutePath() + '/', TempFolder());
+    EXPECT_FALSE(refused.contains("..")) << refused.toStdString();
+}
+
+TEST_F(InstanceIdTest, RtfAndHtmlCopiesGoToTheFolderOrTheTemporaryFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DMBase().RunId = "7";
+    const QString rtf = SaveRtfToTempFile("{\\rtf1 caf\u00e9}", dir.path(), false);
+    EXPECT_EQ(rtf, dir.filePath("temp7.rtf"));
+    EXPECT_EQ(ReadBytes(rtf), "{\\rtf1 caf\xE9}");
+    const QString rtfTemp = SaveRtfToTempFile("{\\rtf1}", dir.path(), true);
+    EXPECT_TRUE(QRegularExpression("^temp7_\\d{1,6}\\.rtf$").match(QFileInfo(rtfTemp).fileName()).hasMatch());
+    EXPECT_EQ(QFileInfo(rtfTemp).absolutePath() + '/', TempFolder());
+    EXPECT_EQ(SaveRtfToTempFile("{\\rtf1}", dir.filePath("missing"), false), QString());
+
+    DMBase().RunId.clear();
+    const QString html = SaveHtmlToTempFile("<p>\u20ac</p>", QString(), false, 42, false);
+    EXPECT_EQ(QFileInfo(html).absolutePath() + '/', TempFolder());
+    EXPECT_TRUE(QRegularExpression("^temp_\\d{18}_000042\\.html$").match(QFileInfo(html).fileName()).hasMatch())
+        << html.toStdString();
+    EXPECT_EQ(ReadBytes(html), "<p>\xE2\x82\xAC</p>");
+    const QString alternate = SaveHtmlToTempFile("x", dir.path(), false, 3, true);
+    EXPECT_EQ(QFileInfo(alternate).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(alternate).fileName().startsWith("tmpa_"));
+    EXPECT_TRUE(alternate.endsWith("_000003.html"));
+}
+
 TEST(TextFile, DecodesByMarkThenUtf8ThenWindows1252)
 {
     struct Case {
@@ -143,10 +224,30 @@ TEST(Folders, ProgramAndTemporaryFolders)
 {
     EXPECT_TRUE(ProgramFolder().endsWith('/'));
     EXPECT_TRUE(QFileInfo(ProgramPath()).isFile());
+    EXPECT_EQ(ProgramFolder() + ProgramFileName(), ProgramPath());
     EXPECT_TRUE(TempFolder().endsWith('/'));
     EXPECT_TRUE(QFileInfo(TempFolder()).isDir());
     EXPECT_EQ(TempFileName("a.png"), TempFolder() + "a.png");
     EXPECT_NE(TempFolder(), QDir::tempPath() + '/');
+}
+
+TEST(Folders, DesktopAndHeadlessWorkArea)
+{
+    EXPECT_TRUE(DesktopFolder().endsWith('/'));
+    EXPECT_FALSE(HasDesktop());
+    EXPECT_EQ(DesktopWorkArea(), QRect(0, 0, 1920, 1080));
+}
+
+TEST(SystemVersion, CodesFromTheVersionText)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"4.0 (1381.)", 1}, {"4.10 (1998.)", 2}, {"4.90 (3000.)", 3}, {"5.0 (2195.)", 4},
+        {"5.1 (2600.Service Pack 3)", 5}, {"5.2 (3790.)", 6}, {"6.0 (6002.)", 7}, {"6.1 (7601.)", 8},
+        {"6.2 (9200.)", 9}, {"6.3 (9600.)", 9}, {"7", 9}, {"6.", 0}, {"3.1", 0}, {"", 0},
+    };
+    for (const auto& [text, code] : cases)
+        EXPECT_EQ(VersionCodeOfText(QString::fromLatin1(text)), code) << text;
+    EXPECT_EQ(WindowsVersionCode(), 9);
 }
 
 TEST(HtmlEngineNumbers, OutOfRangeIsZero)
