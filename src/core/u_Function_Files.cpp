@@ -2,6 +2,10 @@
 
 #include "u_Function_Text.h" // TrimBlanks
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 
 QString LowerFileExt(QStringView fileName)
@@ -26,4 +30,27 @@ QString SanitizeFileName(QStringView text, bool pathFlag)
             out += u'_';
     }
     return out;
+}
+
+QStringList ListFolderFiles(const QString& folder, const QString& ending)
+{
+    const QDir dir(folder);
+    QStringList files;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        if (name.endsWith(ending, Qt::CaseInsensitive))
+            files.append(dir.filePath(name));
+    }
+    return files;
+}
+
+bool DeleteFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || info.isSymLink() || !info.isDir())
+        return false;
+    QDir dir(info.absoluteFilePath());
+    // Files and links to files; a link to a folder is listed as a folder and stays.
+    for (const QString& name : dir.entryList(QDir::Files))
+        QFile::remove(dir.filePath(name));
+    return dir.rmdir(dir.absolutePath());
 }

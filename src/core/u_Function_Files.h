@@ -1,7 +1,9 @@
-// File-name helpers: extensions and the characters a file name or path may hold.
+// File-name helpers: extensions and the characters a file name or path may hold; listing and
+// emptying a folder.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The extension from the last "." after the last "/" or "\" on, with its dot, lower-cased
@@ -11,3 +13,15 @@ QString LowerFileExt(QStringView fileName);
 // The text trimmed (codes 0 to 32 at either end). As a path (pathFlag) the characters * ? " < >
 // are removed and separators stay; as a single name \ / : * ? " < > | each become "_".
 QString SanitizeFileName(QStringView text, bool pathFlag);
+
+// folder + name (with a "/" between) of every regular file directly in the folder whose name
+// ends with ending without regard to case (a literal ending, no wildcards), sorted by name.
+// Hidden files, symbolic links and subfolders are left out; empty when the folder is unreadable.
+QStringList ListFolderFiles(const QString& folder, const QString& ending);
+
+// Deletes every non-hidden file directly in the folder (a link to a file is removed itself:
+// nothing outside the folder is touched), then removes the folder when it is empty. Subfolders
+// and links to folders stay, and so does the folder holding them. Errors are ignored; an empty name (the
+// current folder) or a folder that is itself a symbolic link is refused. True when the folder
+// is gone.
+bool DeleteFolder(const QString& folder);

@@ -1,7 +1,12 @@
-// File-name helpers: extensions and sanitising.
+// File-name helpers: extensions, sanitising, listing and emptying folders.
 #include "core/u_Function_Files.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -36,6 +41,62 @@ TEST(FileNames, SanitizeFileNameAsNameReplacesEveryForbiddenCharacter)
 {
     EXPECT_EQ(SanitizeFileName(u" a\\b/c:d*e?f\"g<h>i|j ", false), "a_b_c_d_e_f_g_h_i_j");
     EXPECT_EQ(SanitizeFileName(QString::fromLatin1("\xa0x"), false), QString::fromLatin1("\xa0x"));
+}
+
+void Touch(const QString& fileName)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << fileName.toStdString();
+}
+
+TEST(Folders, ListFolderFilesMatchesTheEndingWithoutCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"b.png", "a.PNG", "c.png.txt", ".hidden.png"})
+        Touch(dir.filePath(name));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("d.png"));
+    ASSERT_TRUE(QFile::link(dir.filePath("b.png"), dir.filePath("link.png")));
+    EXPECT_EQ(ListFolderFiles(dir.path(), ".png"), QStringList({dir.filePath("a.PNG"), dir.filePath("b.png")}));
+    EXPECT_EQ(ListFolderFiles(dir.path(), "").size(), 3);
+    EXPECT_TRUE(ListFolderFiles(dir.filePath("absent"), ".png").isEmpty());
+}
+
+TEST(Folders, DeleteFolderStaysInsideTheFolder)
+{
+    QTemporaryDir outside;
+    QTemporaryDir dir;
+    ASSERT_TRUE(outside.isValid() && dir.isValid());
+    const QString kept = outside.filePath("kept.txt");
+    Touch(kept);
+    const QString folder = dir.filePath("deck");
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+    Touch(folder + "/a.txt");
+    Touch(folder + "/sub/b.txt");
+    ASSERT_TRUE(QFile::link(kept, folder + "/link.txt"));
+    ASSERT_TRUE(QFile::link(outside.path(), folder + "/linkdir"));
+
+    // A subfolder keeps the folder; links are removed, never what they point at.
+    EXPECT_FALSE(DeleteFolder(folder));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/a.txt"));
+    EXPECT_FALSE(QFileInfo(folder + "/link.txt").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(folder + "/sub/b.txt"));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+
+    // A folder that is itself a link is refused as a whole.
+    const QString viaLink = dir.filePath("via");
+    ASSERT_TRUE(QFile::link(outside.path(), viaLink));
+    EXPECT_FALSE(DeleteFolder(viaLink));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+
+    // The empty name would be the current folder.
+    EXPECT_FALSE(DeleteFolder(QString()));
+
+    const QString plain = dir.filePath("plain");
+    ASSERT_TRUE(QDir().mkpath(plain));
+    Touch(plain + "/x.bmp");
+    EXPECT_TRUE(DeleteFolder(plain));
+    EXPECT_FALSE(QFileInfo::exists(plain));
 }
 
 } // namespace
