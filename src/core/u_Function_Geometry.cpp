@@ -158,6 +158,18 @@ PointPair OffsetSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double d
     return { Shifted(x1, y1, ox, oy), Shifted(x2, y2, ox, oy) };
 }
 
+int32_t OrientationSign(QPointF a, QPointF b, QPointF p)
+{
+    const double cross = (b.x() - a.x()) * (p.y() - a.y()) - (p.x() - a.x()) * (b.y() - a.y());
+    return (cross > 0) - (cross < 0);
+}
+
+bool PointInTriangle(QPointF p, QPointF a, QPointF b, QPointF c)
+{
+    const int32_t s1 = OrientationSign(a, b, p);
+    return s1 == OrientationSign(b, c, p) && s1 == OrientationSign(c, a, p);
+}
+
 TRectD ScaleRectCentred(const TRectD& rect, double percentWidth, double percentHeight)
 {
     const double width = rect.Width * percentWidth / 100;

@@ -70,6 +70,16 @@ double AngleDistance(double a, double b);
 // x - y * trunc(x / y), exact; the sign follows x. A y of 0 or an infinite x gives NaN.
 double FloatMod(double x, double y);
 
+// Side of the directed segment a -> b that p lies on: the sign (1, 0 or -1) of
+// (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y).
+int32_t OrientationSign(QPointF a, QPointF b, QPointF p);
+
+// Whether p lies strictly inside the triangle a, b, c, whichever way round its corners run: the
+// three orientation signs of p against the sides are equal. A point on a side or at a corner is
+// outside, except in a triangle whose corners lie on one line, where every point of that line
+// is inside.
+bool PointInTriangle(QPointF p, QPointF a, QPointF b, QPointF c);
+
 // Rectangles
 
 // The rectangle scaled to percentWidth and percentHeight of its size about its centre.

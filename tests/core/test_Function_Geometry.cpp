@@ -325,6 +325,38 @@ QByteArray ReadBytes(const QString& fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+TEST(GeometryTriangles, OrientationSignTellsTheSide)
+{
+    const QPointF a(0, 0), b(10, 0);
+    EXPECT_EQ(OrientationSign(a, b, QPointF(5, 3)), 1); // y grows downwards: right of a -> b
+    EXPECT_EQ(OrientationSign(a, b, QPointF(5, -3)), -1);
+    EXPECT_EQ(OrientationSign(a, b, QPointF(20, 0)), 0);
+    EXPECT_EQ(OrientationSign(a, a, QPointF(5, 3)), 0);
+}
+
+TEST(GeometryTriangles, PointInTriangleIsStrictInsideEitherWayRound)
+{
+    const QPointF a(0, 0), b(9, 0), c(0, 9);
+    const struct {
+        QPointF p;
+        bool inside;
+    } cases[] = {
+        {QPointF(3, 3), true},     // centroid
+        {QPointF(4.5, 0), false},  // middle of a side
+        {QPointF(4.5, 4.5), false}, // middle of the slanted side
+        {QPointF(0, 0), false},    // corner
+        {QPointF(-1, 3), false},
+        {QPointF(6, 6), false},
+    };
+    for (const auto& c0 : cases) {
+        EXPECT_EQ(PointInTriangle(c0.p, a, b, c), c0.inside) << c0.p.x() << "," << c0.p.y();
+        EXPECT_EQ(PointInTriangle(c0.p, a, c, b), c0.inside) << c0.p.x() << "," << c0.p.y();
+    }
+    // Corners on one line: every point of that line counts, every other point does not.
+    EXPECT_TRUE(PointInTriangle(QPointF(20, 20), QPointF(0, 0), QPointF(1, 1), QPointF(2, 2)));
+    EXPECT_FALSE(PointInTriangle(QPointF(1, 0), QPointF(0, 0), QPointF(1, 1), QPointF(2, 2)));
+}
+
 TEST(GeometryFiles, CopiesOverwriteAndFailuresKeepTheTarget)
 {
     QTemporaryDir dir;
