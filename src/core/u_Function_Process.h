@@ -1,0 +1,37 @@
+// Outside programs: running one and waiting for it, opening a file with the desktop's program
+// for it, and finding that program.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// How long ExecAndWait lets a program run unless the caller says otherwise: long enough for a
+// converter on a big page, short enough that a hung one cannot stop a batch run for good.
+inline constexpr int32_t DefaultExecTimeoutMs = 10 * 60 * 1000;
+
+struct ExecOptions {
+    // Milliseconds before the program is stopped; 0 or below means DefaultExecTimeoutMs.
+    int32_t TimeoutMs = DefaultExecTimeoutMs;
+    // Where the program's standard output and error go; empty discards them.
+    QString OutputFile;
+    QString ErrorFile;
+};
+
+// Runs program with the arguments as they are (no shell: no quoting, no redirection, no
+// wildcards), in the current folder, with no input, and waits for it to end. Its exit code; -1
+// when it cannot be started, is ended by a signal, or runs past the time-out (then it is killed
+// and the time-out is logged).
+int32_t ExecAndWait(const QString& program, const QStringList& arguments, const ExecOptions& options = {});
+
+// Asks the desktop to open the existing file with the program it associates with it, without
+// waiting. False when the file does not exist, the desktop refuses, or there is no desktop
+// (headless runs open nothing, so they never wait for a person).
+bool ShellOpen(const QString& fileName);
+
+// The full path of the program the desktop opens the existing file with (its XDG default for
+// the file's type); empty when the file does not exist or no program is associated.
+QString FindExecutableFor(const QString& fileName);
+// The same for files with the extension (".rtf"), judged by the name alone.
+QString FindAssociatedProgram(const QString& extension);
