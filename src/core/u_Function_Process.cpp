@@ -27,7 +27,8 @@ QString ProgramOfDesktopEntry(const QString& desktopId)
     const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopId);
     if (entry.isEmpty())
         return QString();
-    const QString exec = IniFile(entry).ReadString(QStringLiteral("Desktop Entry"), QStringLiteral("Exec"), QString());
+    const QString exec
+        = IniFile(entry).ReadString(QStringLiteral("Desktop Entry"), QStringLiteral("Exec"), QString());
     const QStringList words = QProcess::splitCommand(exec);
     if (words.isEmpty())
         return QString();
@@ -38,8 +39,9 @@ QString ProgramOfDesktopEntry(const QString& desktopId)
 QString DefaultProgramForMimeName(const QString& mimeType)
 {
     const QString answer = TempFileName(QStringLiteral("xdg-mime-default.txt"));
-    const ExecOptions options {MimeQueryTimeoutMs, answer, QString()};
-    const int32_t code = ExecAndWait(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType}, options);
+    const ExecOptions options { MimeQueryTimeoutMs, answer, QString() };
+    const int32_t code = ExecAndWait(QStringLiteral("xdg-mime"),
+        { QStringLiteral("query"), QStringLiteral("default"), mimeType }, options);
     DecodedText desktopId;
     const bool read = code == 0 && ReadTextFile(answer, desktopId);
     QFile::remove(answer);
@@ -80,7 +82,8 @@ int32_t ExecAndWait(const QString& program, const QStringList& arguments, const 
         return -1;
     const int32_t timeoutMs = options.TimeoutMs > 0 ? options.TimeoutMs : DefaultExecTimeoutMs;
     if (!process.waitForFinished(timeoutMs)) {
-        qWarning("Program <%s> did not end within <%d> ms and was stopped", qUtf8Printable(program), timeoutMs);
+        qWarning(
+            "Program <%s> did not end within <%d> ms and was stopped", qUtf8Printable(program), timeoutMs);
         process.kill();
         process.waitForFinished(KillWaitMs);
         return -1;
@@ -105,5 +108,6 @@ QString FindExecutableFor(const QString& fileName)
 
 QString FindAssociatedProgram(const QString& extension)
 {
-    return DefaultProgramForMime(QMimeDatabase().mimeTypeForFile(u"file" + extension, QMimeDatabase::MatchExtension));
+    return DefaultProgramForMime(
+        QMimeDatabase().mimeTypeForFile(u"file" + extension, QMimeDatabase::MatchExtension));
 }

@@ -269,12 +269,14 @@ bool IniEraseSection(const QString& section)
     return file.Save();
 }
 
-QString IniFileReadString(const QString& fileName, const QString& section, const QString& key, const QString& fallback)
+QString IniFileReadString(
+    const QString& fileName, const QString& section, const QString& key, const QString& fallback)
 {
     return IniFile(fileName).ReadString(section, key, fallback);
 }
 
-bool IniFileWriteString(const QString& fileName, const QString& section, const QString& key, const QString& value)
+bool IniFileWriteString(
+    const QString& fileName, const QString& section, const QString& key, const QString& value)
 {
     IniFile file(fileName);
     file.WriteString(section, key, value);
@@ -290,7 +292,10 @@ QString ProgramPath()
 
 QString ProgramFolder() { return WithSlash(QFileInfo(ProgramPath()).absolutePath()); }
 
-QString ProgramFileName() { return QFileInfo(ProgramPath()).fileName(); }
+QString ProgramFileName()
+{
+    return QFileInfo(ProgramPath()).fileName();
+}
 
 QString TempFolder()
 {
@@ -302,7 +307,8 @@ QString TempFileName(const QString& name) { return TempFolder() + name; }
 
 bool IsValidInstanceId(QStringView id)
 {
-    return std::all_of(id.begin(), id.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    return std::all_of(
+        id.begin(), id.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
 }
 
 QString FileNameInstanceId()
@@ -313,7 +319,8 @@ QString FileNameInstanceId()
     static QString refused;
     if (refused != id) {
         refused = id;
-        qWarning("Instance id <%s> refused in file names: only letters and digits are allowed", qUtf8Printable(id));
+        qWarning("Instance id <%s> refused in file names: only letters and digits are allowed",
+            qUtf8Printable(id));
     }
     return QString();
 }
@@ -335,10 +342,11 @@ QString SaveRtfToTempFile(const QString& rtf, const QString& folder, bool useTem
     return WriteTextFile(fileName, rtf, encoding) ? fileName : QString();
 }
 
-QString SaveHtmlToTempFile(const QString& html, const QString& folder, bool useTemp, int32_t number, bool alternate)
+QString SaveHtmlToTempFile(
+    const QString& html, const QString& folder, bool useTemp, int32_t number, bool alternate)
 {
-    const QString name = (alternate ? u"tmpa" : u"temp") + FileNameInstanceId() + u'_' + TimestampText() + u'_'
-        + PadLeft(QString::number(number), 6, u'0') + u".html";
+    const QString name = (alternate ? u"tmpa" : u"temp") + FileNameInstanceId() + u'_' + TimestampText()
+        + u'_' + PadLeft(QString::number(number), 6, u'0') + u".html";
     const QString fileName = (useTemp || folder.isEmpty()) ? TempFileName(name) : WithSlash(folder) + name;
     TextEncoding encoding = TextEncoding::Utf8;
     return WriteTextFile(fileName, html, encoding) ? fileName : QString();
@@ -369,7 +377,14 @@ QRect DesktopWorkArea()
 int32_t VersionCodeOfText(QStringView versionText)
 {
     static constexpr std::pair<QStringView, int32_t> Codes[] = {
-        {u"4.0", 1}, {u"4.1", 2}, {u"4.9", 3}, {u"5.0", 4}, {u"5.1", 5}, {u"5.2", 6}, {u"6.0", 7}, {u"6.1", 8},
+        { u"4.0", 1 },
+        { u"4.1", 2 },
+        { u"4.9", 3 },
+        { u"5.0", 4 },
+        { u"5.1", 5 },
+        { u"5.2", 6 },
+        { u"6.0", 7 },
+        { u"6.1", 8 },
     };
     const QStringView head = versionText.left(3);
     for (const auto& [text, code] : Codes)

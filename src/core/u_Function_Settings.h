@@ -82,8 +82,10 @@ bool IniWriteFloat(const QString& section, const QString& key, double value);
 bool IniEraseSection(const QString& section);
 
 // One value of the named ini file (a deck's input values), read or written as above.
-QString IniFileReadString(const QString& fileName, const QString& section, const QString& key, const QString& fallback);
-bool IniFileWriteString(const QString& fileName, const QString& section, const QString& key, const QString& value);
+QString IniFileReadString(
+    const QString& fileName, const QString& section, const QString& key, const QString& fallback);
+bool IniFileWriteString(
+    const QString& fileName, const QString& section, const QString& key, const QString& value);
 
 // The program's full file name, its folder with a trailing "/", and its file name alone.
 QString ProgramPath();
@@ -112,7 +114,8 @@ QString SaveRtfToTempFile(const QString& rtf, const QString& folder, bool useTem
 // padded with zeros to 6 digits + ".html", the prefix "tmpa" with alternate and "temp"
 // otherwise, in the temporary folder with useTemp or an empty folder, else in folder. The file
 // name, or empty when it could not be written.
-QString SaveHtmlToTempFile(const QString& html, const QString& folder, bool useTemp, int32_t number, bool alternate);
+QString SaveHtmlToTempFile(
+    const QString& html, const QString& folder, bool useTemp, int32_t number, bool alternate);
 
 // Whether a desktop session is there to show windows and open files in: a GUI application on a
 // platform other than "offscreen" and "minimal". Headless runs answer false.

@@ -53,11 +53,12 @@ TEST(Folders, ListFolderFilesMatchesTheEndingWithoutCase)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : {"b.png", "a.PNG", "c.png.txt", ".hidden.png"})
+    for (const char* name : { "b.png", "a.PNG", "c.png.txt", ".hidden.png" })
         Touch(dir.filePath(name));
     ASSERT_TRUE(QDir(dir.path()).mkdir("d.png"));
     ASSERT_TRUE(QFile::link(dir.filePath("b.png"), dir.filePath("link.png")));
-    EXPECT_EQ(ListFolderFiles(dir.path(), ".png"), QStringList({dir.filePath("a.PNG"), dir.filePath("b.png")}));
+    EXPECT_EQ(
+        ListFolderFiles(dir.path(), ".png"), QStringList({ dir.filePath("a.PNG"), dir.filePath("b.png") }));
     EXPECT_EQ(ListFolderFiles(dir.path(), "").size(), 3);
     EXPECT_TRUE(ListFolderFiles(dir.filePath("absent"), ".png").isEmpty());
 }

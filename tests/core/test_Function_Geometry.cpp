@@ -341,12 +341,12 @@ TEST(GeometryTriangles, PointInTriangleIsStrictInsideEitherWayRound)
         QPointF p;
         bool inside;
     } cases[] = {
-        {QPointF(3, 3), true},     // centroid
-        {QPointF(4.5, 0), false},  // middle of a side
-        {QPointF(4.5, 4.5), false}, // middle of the slanted side
-        {QPointF(0, 0), false},    // corner
-        {QPointF(-1, 3), false},
-        {QPointF(6, 6), false},
+        { QPointF(3, 3), true }, // centroid
+        { QPointF(4.5, 0), false }, // middle of a side
+        { QPointF(4.5, 4.5), false }, // middle of the slanted side
+        { QPointF(0, 0), false }, // corner
+        { QPointF(-1, 3), false },
+        { QPointF(6, 6), false },
     };
     for (const auto& c0 : cases) {
         EXPECT_EQ(PointInTriangle(c0.p, a, b, c), c0.inside) << c0.p.x() << "," << c0.p.y();

@@ -140,9 +140,9 @@ protected:
 
 TEST_F(InstanceIdTest, OnlyLettersAndDigitsAreValid)
 {
-    for (const char* id : {"", "7", "abc12", "W3"})
+    for (const char* id : { "", "7", "abc12", "W3" })
         EXPECT_TRUE(IsValidInstanceId(QString::fromUtf8(id))) << id;
-    for (const char* id : {"../x", "a/b", "a b", "a.b", "-1", "x\\y", "é"})
+    for (const char* id : { "../x", "a/b", "a b", "a.b", "-1", "x\\y", "é" })
         EXPECT_FALSE(IsValidInstanceId(QString::fromUtf8(id))) << id;
 }
 
@@ -175,7 +175,8 @@ TEST_F(InstanceIdTest, RtfAndHtmlCopiesGoToTheFolderOrTheTemporaryFolder)
     DMBase().RunId.clear();
     const QString html = SaveHtmlToTempFile("<p>\u20ac</p>", QString(), false, 42, false);
     EXPECT_EQ(QFileInfo(html).absolutePath() + '/', TempFolder());
-    EXPECT_TRUE(QRegularExpression("^temp_\\d{18}_000042\\.html$").match(QFileInfo(html).fileName()).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^temp_\\d{18}_000042\\.html$").match(QFileInfo(html).fileName()).hasMatch())
         << html.toStdString();
     EXPECT_EQ(ReadBytes(html), "<p>\xE2\x82\xAC</p>");
     const QString alternate = SaveHtmlToTempFile("x", dir.path(), false, 3, true);
@@ -241,9 +242,20 @@ TEST(Folders, DesktopAndHeadlessWorkArea)
 TEST(SystemVersion, CodesFromTheVersionText)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"4.0 (1381.)", 1}, {"4.10 (1998.)", 2}, {"4.90 (3000.)", 3}, {"5.0 (2195.)", 4},
-        {"5.1 (2600.Service Pack 3)", 5}, {"5.2 (3790.)", 6}, {"6.0 (6002.)", 7}, {"6.1 (7601.)", 8},
-        {"6.2 (9200.)", 9}, {"6.3 (9600.)", 9}, {"7", 9}, {"6.", 0}, {"3.1", 0}, {"", 0},
+        { "4.0 (1381.)", 1 },
+        { "4.10 (1998.)", 2 },
+        { "4.90 (3000.)", 3 },
+        { "5.0 (2195.)", 4 },
+        { "5.1 (2600.Service Pack 3)", 5 },
+        { "5.2 (3790.)", 6 },
+        { "6.0 (6002.)", 7 },
+        { "6.1 (7601.)", 8 },
+        { "6.2 (9200.)", 9 },
+        { "6.3 (9600.)", 9 },
+        { "7", 9 },
+        { "6.", 0 },
+        { "3.1", 0 },
+        { "", 0 },
     };
     for (const auto& [text, code] : cases)
         EXPECT_EQ(VersionCodeOfText(QString::fromLatin1(text)), code) << text;
