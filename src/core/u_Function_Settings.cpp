@@ -307,8 +307,10 @@ QString TempFileName(const QString& name) { return TempFolder() + name; }
 
 bool IsValidInstanceId(QStringView id)
 {
-    return std::all_of(
-        id.begin(), id.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    constexpr qsizetype maxLength = 32;
+    return id.size() <= maxLength && std::all_of(id.begin(), id.end(), [](QChar c) {
+        return c.unicode() < 128 && c.isLetterOrNumber();
+    });
 }
 
 QString FileNameInstanceId()

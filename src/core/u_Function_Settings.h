@@ -97,8 +97,8 @@ QString TempFolder();
 // TempFolder() + name.
 QString TempFileName(const QString& name);
 
-// Whether the text may serve as the instance id of "/ID=": ASCII letters and digits only (empty
-// is the normal, unnamed instance). Anything else could lead a file name out of its folder.
+// Whether the text may serve as the instance id of "/ID=": up to 32 ASCII letters and digits
+// (empty is the normal, unnamed instance). Anything else could lead a file name out of its folder.
 bool IsValidInstanceId(QStringView id);
 // The options module's instance id when it is valid, else empty (the refusal is logged): the
 // form every file name takes it in.

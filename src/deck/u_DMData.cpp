@@ -19,7 +19,6 @@ namespace {
 
 // QImage's PNG quality 80 is zlib level 1: the store favours speed over size.
 constexpr int StorePngQuality = 80;
-constexpr qsizetype InstanceIdMaxLength = 32;
 
 QByteArray EncodeCardPng(const QImage& image)
 {
@@ -29,11 +28,6 @@ QByteArray EncodeCardPng(const QImage& image)
     if (!image.save(&buffer, "PNG", StorePngQuality))
         return {};
     return bytes;
-}
-
-bool IsAsciiLetterOrDigit(QChar c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
 } // namespace
@@ -96,10 +90,6 @@ QString TDMData::ReadInstanceId(const QStringList& arguments)
     return last == arguments.rend() ? QString() : last->mid(4).toUpper();
 }
 
-bool TDMData::IsValidInstanceId(const QString& id)
-{
-    return id.size() <= InstanceIdMaxLength && std::all_of(id.begin(), id.end(), IsAsciiLetterOrDigit);
-}
 
 QString TDMData::TableName() const
 {

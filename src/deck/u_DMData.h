@@ -46,8 +46,6 @@ public:
     // The text after "/ID=" of the last argument starting so (any case), upper-cased; empty
     // when there is none.
     static QString ReadInstanceId(const QStringList& arguments);
-    // Whether id may name a store: empty, or up to 32 ASCII letters and digits.
-    static bool IsValidInstanceId(const QString& id);
 
     int32_t DbType() const { return m_options.DbType; }
     bool Rebuild() const { return m_options.Rebuild; }

@@ -142,7 +142,7 @@ TEST_F(InstanceIdTest, OnlyLettersAndDigitsAreValid)
 {
     for (const char* id : { "", "7", "abc12", "W3" })
         EXPECT_TRUE(IsValidInstanceId(QString::fromUtf8(id))) << id;
-    for (const char* id : { "../x", "a/b", "a b", "a.b", "-1", "x\\y", "é" })
+    for (const char* id : { "../x", "a/b", "a b", "a.b", "-1", "x\\y", "é", "A234567890123456789012345678901234" })
         EXPECT_FALSE(IsValidInstanceId(QString::fromUtf8(id))) << id;
 }
 

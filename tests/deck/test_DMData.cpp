@@ -495,9 +495,6 @@ TEST(DMData, InstanceIdComesFromTheLastIdSwitchUpperCased)
 {
     EXPECT_EQ(TDMData::ReadInstanceId({ "deck.txt", "/id=ab", "/CREATEBMP", "/Id=x2" }), "X2");
     EXPECT_EQ(TDMData::ReadInstanceId({ "deck.txt", "/IDX=1" }), "");
-    EXPECT_TRUE(TDMData::IsValidInstanceId(""));
-    EXPECT_TRUE(TDMData::IsValidInstanceId("W12"));
-    EXPECT_FALSE(TDMData::IsValidInstanceId("1/2"));
 }
 
 // ---- Deck records -------------------------------------------------------------------------
