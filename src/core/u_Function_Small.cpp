@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr QChar kGroupOpen(1);
-constexpr QChar kGroupClose(2);
 
 bool IsTrimmed(QChar c)
 {
@@ -31,10 +29,10 @@ QString TrimKeepMarkers(QStringView text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
-    if (!text.startsWith(kGroupOpen))
+    if (!text.startsWith(GroupOpenMarker))
         while (first < last && IsTrimmed(text[first]))
             ++first;
-    if (!text.endsWith(kGroupClose))
+    if (!text.endsWith(GroupCloseMarker))
         while (last > first && IsTrimmed(text[last - 1]))
             --last;
     return text.mid(first, last - first).toString();

@@ -7,6 +7,7 @@
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Sequences.h"
+#include "core/u_Function_Small.h"
 #include "core/u_Function_Text.h"
 
 #include <algorithm>
@@ -35,20 +36,6 @@ template <typename Rule> void ChangeTop(QString& state, Rule rule)
 bool AllChars(const QString& state, QChar wanted)
 {
     return std::all_of(state.begin(), state.end(), [wanted](QChar c) { return c == wanted; });
-}
-
-// Blanks and control characters trimmed from both ends, except that a leading group opener and
-// a trailing group closer stay, so a marked sequence keeps its markers.
-QStringView TrimKeepingMarkers(QStringView text)
-{
-    const auto trimmable = [](QChar c) { return c.unicode() <= 32; };
-    if (!text.startsWith(GroupOpenMarker))
-        while (!text.isEmpty() && trimmable(text.front()))
-            text = text.sliced(1);
-    if (!text.endsWith(GroupCloseMarker))
-        while (!text.isEmpty() && trimmable(text.back()))
-            text.chop(1);
-    return text;
 }
 
 // The truth value that ends just before end, or begins at start; none when other text stands
@@ -353,7 +340,7 @@ bool TDeck::EvalComparison(QStringView comparison, TarCounters& counters)
         return false;
     const qsizetype at = op.Position - 1;
     const auto side = [&](QStringView text) {
-        QString value = ExpandTextExpressions(TrimKeepingMarkers(text), counters, &Labels, false);
+        QString value = ExpandTextExpressions(TrimKeepMarkers(text), counters, &Labels, false);
         if (value.contains(u'|')) {
             const QString sequence = StripQuotes(RemoveGroupMarkers(value));
             const int32_t count = Cards > 0 ? Cards : SequenceLength(sequence);

@@ -6,13 +6,13 @@
 #include "core/u_Function_Ranges.h" // CompactRange, RangeToList
 #include "core/u_Function_Search.h" // UpperAscii
 #include "core/u_Function_Sequences.h" // SequenceLength
+#include "core/u_Function_Small.h" // SplitTextLines
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "script/u_TEngine.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <array>
 #include <cmath>
@@ -76,16 +76,6 @@ double EvalOffset(TDeck& deck, const QString& base, const QString& offset)
 QString TransformedText(double value)
 {
     return FloatToGeneral(std::nearbyint(value * 1e8) / 1e8 + 0.0);
-}
-
-// The lines of a text, ended by CR LF, LF or CR; a final line end adds no empty line.
-QStringList TextLines(const QString& text)
-{
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(lineEnd);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 TStringListD PipeElements(QStringView value)
@@ -291,9 +281,9 @@ int32_t CyclicIntItem(const QStringList& list, int32_t n)
 
 QString VersionDiffPositions(const QString& oldText, const QString& newText)
 {
-    const QStringList olds = TextLines(oldText);
+    const QStringList olds = SplitTextLines(oldText);
     QStringList positions;
-    for (const QString& line : TextLines(newText)) {
+    for (const QString& line : SplitTextLines(newText)) {
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)
             continue;
@@ -311,7 +301,7 @@ QString VersionDiffPositions(const QString& oldText, const QString& newText)
 QString FilterSequencesByRange(const QString& text, const QString& range)
 {
     const QStringList picks = RangeToList(range, false);
-    QStringList lines = TextLines(text);
+    QStringList lines = SplitTextLines(text);
     for (QString& line : lines) {
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)

@@ -225,7 +225,7 @@ TEST(Canvas, EllipseOutlineIsOnePixelThinAndFilledInside)
     EXPECT_EQ(At(card, 15, 15), RedPixel);
     EXPECT_EQ(At(card, 0, 0), WhitePixel);
     // Along the middle row: one outline pixel at each end, the fill between.
-    EXPECT_EQ(RowArt(card, 15, 0, 32), std::string(31, '#') + '.');
+    EXPECT_EQ(RowArt(card, 15, 0, 32), "###############################.");
     for (int x = 1; x < 30; ++x)
         EXPECT_EQ(At(card, x, 15), RedPixel) << x;
     // No gap between outline and fill on any row.
