@@ -12,6 +12,7 @@
 #include "deck/u_TDeck.h"
 #include "script/u_TEngine.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -81,11 +82,13 @@ bool IsLabelDefinitionName(const QString& name)
 
 } // namespace
 
-ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(int32_t)
+ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(const QString& name)
 {
-    // Until a directive's own check is written, its lines are accepted as they stand, so that
-    // scripts validate; each check takes its directive's place here when it is written.
-    return &ValidationRun::AcceptUnchecked;
+    // A directive whose check is not written yet is accepted as it stands, so that scripts
+    // validate.
+    static const QHash<QString, DirectiveCheck> checks {
+    };
+    return checks.value(name, &ValidationRun::AcceptUnchecked);
 }
 
 void ValidationRun::CheckDirectives()
@@ -169,7 +172,7 @@ void ValidationRun::FullCheck(DirectiveLine& line)
             ReportWarningSkipLine(WrongDirectiveMsg(line.Text), line.Index);
         return;
     }
-    (this->*OwnCheckOf(line.Code))(line);
+    (this->*OwnCheckOf(name))(line);
 }
 
 int32_t ValidationRun::RangeEnd(QStringView range, int32_t line, int32_t highest, int32_t offset)

@@ -4,6 +4,7 @@
 
 #include "core/u_TStringListD.h"
 #include "script/u_TEngine.h"
+#include "script/u_TEngine_Link_p.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,18 @@ struct SplitLine {
     bool HasEquals = false;
 };
 SplitLine SplitDirectiveLine(QStringView line);
+
+// The working lines and their origins that a pass builds to replace the deck's.
+struct NewWorkLines {
+    QStringList Lines;
+    QStringList Origins;
+
+    void Append(const QString& line, const QString& origin)
+    {
+        Lines.append(line);
+        Origins.append(origin);
+    }
+};
 
 // The line of the directive check at hand.
 struct DirectiveLine {
@@ -90,6 +103,15 @@ public:
     bool InputPass() { return true; }
     bool ValidateLabels(int32_t) { return true; }
 
+    // ---- Linked data ----------------------------------------------------------------------
+    // Reads one file element of the LINK line at index line; for an inline block (an empty
+    // element) the data are the working lines after it up to ENDLINK.
+    LinkSource ReadLinkSource(const QString& fileElement, const LinkCallState& call, int32_t line);
+    // Appends the label lines (and LINKEXEC lines) that the source's rows give for the LINK line's
+    // field items; the number of output rows.
+    int32_t LinkRowsToLabels(const LinkSource& source, const QStringList& fieldItems, const LinkCallState& call,
+        int32_t line, NewWorkLines& out);
+
     // ---- Directive check ------------------------------------------------------------------
 
     void CheckDirectives();
@@ -117,8 +139,8 @@ private:
     void ReducedCheck(DirectiveLine& line);
     void FullCheck(DirectiveLine& line);
     using DirectiveCheck = void (ValidationRun::*)(DirectiveLine&);
-    // The check of a directive code that has a check of its own.
-    static DirectiveCheck OwnCheckOf(int32_t code);
+    // The check of a directive that has a check of its own (name upper-cased).
+    static DirectiveCheck OwnCheckOf(const QString& name);
     // The check of a directive that has none written yet: the line is accepted.
     void AcceptUnchecked(DirectiveLine&) { }
     void ReportFirstErrorLine(int32_t line);
