@@ -46,21 +46,6 @@ QString FindIncludeFile(const QString& name, const TDeck& deck)
     return {};
 }
 
-// The working lines of one sweep, with their origins and, per line, the files it came through
-// (canonical names, outermost first) so that a file met again is a loop.
-struct SweepLines {
-    QStringList Lines;
-    QStringList Origins;
-    std::vector<QStringList> Chains;
-
-    void Append(const QString& line, const QString& origin, const QStringList& chain)
-    {
-        Lines.append(line);
-        Origins.append(origin);
-        Chains.push_back(chain);
-    }
-};
-
 // Appends the lines of file, trimmed, with the origin and chain of the INCLUDE line that names
 // it. The message that stops the validation when it may not be included; empty when it was.
 QString AppendIncludeFile(
@@ -112,15 +97,12 @@ bool ValidationRun::IncludePass(IncludeMode mode)
     for (QString& line : Deck.WorkLines)
         line = TrimBlanks(line);
     std::vector<QStringList> chains(size_t(Deck.WorkLines.size()));
-    const QString inlinePrefix = DMBase().InlineComment ? DMBase().InlineCommentPrefix() : QString();
     for (;;) {
         SweepLines next;
         int32_t inserted = 0;
         bool result = true;
         for (int32_t j = 0; j < Deck.WorkLines.size() && result; ++j) {
-            QString text = Deck.WorkLines[j];
-            if (const qsizetype cut = inlinePrefix.isEmpty() ? -1 : text.indexOf(inlinePrefix); cut >= 0)
-                text.truncate(cut);
+            const QString text = CutInlineComment(Deck.WorkLines[j]);
             if (TrimBlanks(text).isEmpty() || DMBase().IsCommentLine(text))
                 continue;
             const SplitLine line = SplitDirectiveLine(text);

@@ -26,17 +26,6 @@ bool IsVisualDirective(const QString& name)
     return false;
 }
 
-// The working line split for a block pass: trimmed, name upper-cased; nothing for comments.
-std::optional<SplitLine> BlockLine(QStringView text)
-{
-    const QString trimmed = TrimBlanks(text);
-    if (DMBase().IsCommentLine(trimmed))
-        return std::nullopt;
-    SplitLine line = SplitDirectiveLine(trimmed);
-    line.Name = UpperAscii(line.Name);
-    return line;
-}
-
 QString WrongSectionLine(const QString& line)
 {
     return WrongDirectiveMsg(DirectiveSyntax(DMBase().DirectiveCode(u"SECTION"))) + line;

@@ -4,7 +4,9 @@
 #include "u_TEngine_Validate_p.h"
 
 #include "core/u_DMBase.h"
+#include "core/u_Function_Search.h"
 #include "core/u_Function_Small.h"
+#include "core/u_Function_Text.h"
 #include "core/u_MainWindowServices.h"
 #include "core/u_Random.h"
 #include "deck/u_TDeck.h"
@@ -39,6 +41,25 @@ SplitLine SplitDirectiveLine(QStringView line)
     if (equals < 0)
         return { TrimKeepMarkers(line), QString(), false };
     return { TrimKeepMarkers(line.left(equals)), TrimKeepMarkers(line.mid(equals + 1)), true };
+}
+
+std::optional<SplitLine> BlockLine(QStringView text)
+{
+    const QString trimmed = TrimBlanks(text);
+    if (DMBase().IsCommentLine(trimmed))
+        return std::nullopt;
+    SplitLine line = SplitDirectiveLine(trimmed);
+    line.Name = UpperAscii(line.Name);
+    return line;
+}
+
+QString CutInlineComment(QStringView text)
+{
+    if (!DMBase().InlineComment)
+        return text.toString();
+    const QString prefix = DMBase().InlineCommentPrefix();
+    const qsizetype cut = prefix.isEmpty() ? -1 : text.indexOf(prefix);
+    return (cut < 0 ? text : text.left(cut)).toString();
 }
 
 void TEngine::Validate(TDeck& deck, const QString& scriptText)

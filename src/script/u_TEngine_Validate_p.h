@@ -27,6 +27,10 @@ struct SplitLine {
     bool HasEquals = false;
 };
 SplitLine SplitDirectiveLine(QStringView line);
+// The working line split for a block pass: trimmed, name upper-cased; nothing for a comment line.
+std::optional<SplitLine> BlockLine(QStringView text);
+// The text cut before its first in-line comment while in-line comments are on.
+QString CutInlineComment(QStringView text);
 
 // The working lines and their origins that a pass builds to replace the deck's.
 struct NewWorkLines {
@@ -37,6 +41,21 @@ struct NewWorkLines {
     {
         Lines.append(line);
         Origins.append(origin);
+    }
+};
+
+// Working lines with, per line, the names it came through (include files, macros), outermost
+// first, so that a name met again is a loop.
+struct SweepLines {
+    QStringList Lines;
+    QStringList Origins;
+    std::vector<QStringList> Chains;
+
+    void Append(const QString& line, const QString& origin, const QStringList& chain)
+    {
+        Lines.append(line);
+        Origins.append(origin);
+        Chains.push_back(chain);
     }
 };
 
@@ -92,15 +111,18 @@ public:
     bool CheckVisualBlocks();
     bool SectionPass();
     bool IncludePass(IncludeMode mode);
+    // FRAME ... ENDFRAME character grids become frame definition lines.
+    bool FrameBlockPass();
+    // MACRO ... END definitions go into the deck's macro store; calls become the macro's body.
+    bool MacroPass();
+    // INPUT lines become label definitions holding the stored values, or the defaults.
+    bool InputPass();
     // The passes not written yet let the chain go on.
-    bool FrameBlockPass() { return true; }
     bool LinkPass(int32_t, bool, int32_t& rows)
     {
         rows = 0;
         return true;
     }
-    bool MacroPass() { return true; }
-    bool InputPass() { return true; }
     bool ValidateLabels(int32_t) { return true; }
 
     // ---- Linked data ----------------------------------------------------------------------

@@ -31,9 +31,9 @@ TEST_F(ValidateIncludeTest, IncludedLinesTakeTheOriginOfTheIncludeLine)
 {
     WriteFile(QStringLiteral("part.txt"), "  [A]=1  \r\n\r\n;comment\r\nINCLUDE=\"inner.txt\"\r\nLAST=1");
     WriteFile(QStringLiteral("inner.txt"), "BAD\nTEXT=1,a ;; note");
-    const QStringList lines = Validate({ "CARDS=1", "   ", "include=part.txt", "END=1" });
+    const QStringList lines = Validate({ "CARDS=1", "   ", "include=part.txt", "FINAL=1" });
     EXPECT_EQ(lines, QStringList { "3: Wrong directive <BAD> : " });
-    EXPECT_EQ(deck.WorkLines, (QStringList { "CARDS=1", "[A]=1", "'BAD", "TEXT=1,a", "LAST=1", "END=1" }));
+    EXPECT_EQ(deck.WorkLines, (QStringList { "CARDS=1", "[A]=1", "'BAD", "TEXT=1,a", "LAST=1", "FINAL=1" }));
     EXPECT_EQ(deck.LineOrigins, (QStringList { "1", "3", "3", "3", "3", "4" }));
     ASSERT_EQ(deck.UsedFiles.size(), 2u);
     EXPECT_EQ(deck.UsedFiles[0].Directive, u"INCLUDE");
