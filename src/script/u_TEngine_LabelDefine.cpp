@@ -341,57 +341,13 @@ void LabelPassRun::DefineLabel(
         if (item.contains(u'[') || item.contains(u']'))
             item = ExpandLabelRefs(item);
 
-    // Condition results, one "1" or "0" per position.
-    QString results;
-    bool collect = false;
-    const QString condition = items[0];
-    if (condition.isEmpty() || condition == u"&") {
-        results = QStringLiteral("1");
-        collect = condition == u"&";
-    } else if (!condition.contains(u'|')) {
-        results
-            = m_deck.EvalCondition(condition, DefaultCounters()) ? QStringLiteral("1") : QStringLiteral("0");
-    } else {
-        const QString grouped = GroupConditionSides(condition);
-        const int32_t count = SequenceLengthGrouped(grouped);
-        const QString range = QStringLiteral("1-") + QString::number(count);
-        for (int32_t k = 1; k <= count; ++k)
-            results
-                += m_deck.EvalCondition(ResolveSequenceForCard(range, grouped, k, false), DefaultCounters())
-                ? u'1'
-                : u'0';
-    }
-
-    // Loop values: a list, a span of integers, or one pass without a pattern.
-    QString pattern;
-    QStringList values { QString() };
-    if (items.size() == 3) {
-        pattern = UpperAscii(items[1]);
-        values = RemoveGroupMarkers(items[2]).remove(u'"').split(u'|');
-    } else if (items.size() >= 4) {
-        pattern = UpperAscii(items[1]);
-        const auto number = [this](const QString& item) {
-            QString text
-                = HasFunctionCall(item, true) ? StripQuotes(m_engine.ExpandFunctions(m_deck, item)) : item;
-            text = ExpandTextExpressions(text, m_deck.Counters, &m_deck.Labels, false);
-            return IntOr(text, 1);
-        };
-        const int64_t from = number(items[2]);
-        const int64_t to = number(items[3]);
-        int64_t step = items.size() == 5 ? number(items[4]) : 1;
-        if (step == 0)
-            step = 1;
-        values.clear();
-        for (int64_t t = from;; t += step) {
-            if (values.size() == LabelLoopLimit) {
-                ReportTooLarge(QStringLiteral("more than %1 loop values").arg(LabelLoopLimit), left, value);
-                return;
-            }
-            values.append(QString::number(t));
-            if (step > 0 ? t + step > to : t + step < to)
-                break;
-        }
-    }
+    const bool collect = items[0] == u"&";
+    const QString results = ConditionResults(items[0]);
+    const QString pattern = items.size() >= 3 ? UpperAscii(items[1]) : QString();
+    const std::optional<QStringList> loop = LoopValues(items, left, value);
+    if (!loop)
+        return;
+    const QStringList& values = *loop;
     if (!pattern.isEmpty()) {
         for (const QString& t : values) {
             if (t.contains(pattern, Qt::CaseInsensitive)) {
@@ -444,6 +400,54 @@ void LabelPassRun::DefineLabel(
     }
     collected.chop(1);
     CreateLabel(leftFor(values.last()), collect ? QuoteIfNeeded(collected) : collected, key, hasVariants);
+}
+
+QString LabelPassRun::ConditionResults(const QString& condition)
+{
+    if (condition.isEmpty() || condition == u"&")
+        return QStringLiteral("1");
+    if (!condition.contains(u'|'))
+        return m_deck.EvalCondition(condition, DefaultCounters()) ? QStringLiteral("1") : QStringLiteral("0");
+    const QString grouped = GroupConditionSides(condition);
+    const int32_t count = SequenceLengthGrouped(grouped);
+    const QString range = QStringLiteral("1-") + QString::number(count);
+    QString results;
+    for (int32_t k = 1; k <= count; ++k)
+        results += m_deck.EvalCondition(ResolveSequenceForCard(range, grouped, k, false), DefaultCounters())
+            ? u'1'
+            : u'0';
+    return results;
+}
+
+std::optional<QStringList> LabelPassRun::LoopValues(
+    const TStringListD& items, const QString& left, const QString& value)
+{
+    if (items.size() == 3)
+        return RemoveGroupMarkers(items[2]).remove(u'"').split(u'|');
+    if (items.size() < 4)
+        return QStringList { QString() };
+    const auto number = [this](const QString& item) {
+        QString text
+            = HasFunctionCall(item, true) ? StripQuotes(m_engine.ExpandFunctions(m_deck, item)) : item;
+        text = ExpandTextExpressions(text, m_deck.Counters, &m_deck.Labels, false);
+        return IntOr(text, 1);
+    };
+    const int64_t from = number(items[2]);
+    const int64_t to = number(items[3]);
+    int64_t step = items.size() == 5 ? number(items[4]) : 1;
+    if (step == 0)
+        step = 1;
+    // The first value is always taken, even when it lies beyond the end.
+    QStringList values;
+    for (int64_t t = from;; t += step) {
+        if (values.size() == LabelLoopLimit) {
+            ReportTooLarge(QStringLiteral("more than %1 loop values").arg(LabelLoopLimit), left, value);
+            return std::nullopt;
+        }
+        values.append(QString::number(t));
+        if (step > 0 ? t + step > to : t + step < to)
+            return values;
+    }
 }
 
 QString LabelPassRun::LoopDefinitionValue(const QString& value, const QString& pattern, const QString& t)
@@ -572,7 +576,7 @@ QString LabelPassRun::BuildCombinations(const LabelLeft& left, const QString& va
             QString window;
             for (int32_t i = 0; i < count; ++i)
                 window += elements[(start + i) % n];
-            TryKeep(state, left, window);
+            TryKeep(state, left, window, true);
         }
         return finish();
     }
@@ -601,7 +605,8 @@ QString LabelPassRun::BuildCombinations(const LabelLeft& left, const QString& va
         QString result;
         for (const int32_t position : set.Positions())
             result += elements[position - 1];
-        if ((!exclusive || NoElementInPlace(elements, set.Positions())) && TryKeep(state, left, result))
+        if ((!exclusive || NoElementInPlace(elements, set.Positions()))
+            && TryKeep(state, left, result, false))
             ++kept;
         if (produced % 100000 == 0)
             m_log.AddLine(QStringLiteral("Creating label ") + left.Name + QStringLiteral(" (")
@@ -611,13 +616,15 @@ QString LabelPassRun::BuildCombinations(const LabelLeft& left, const QString& va
     return finish();
 }
 
-bool LabelPassRun::TryKeep(BuildState& state, const LabelLeft& left, const QString& result)
+bool LabelPassRun::TryKeep(BuildState& state, const LabelLeft& left, const QString& result, bool onlyDistinct)
 {
     if (left.Distinct) {
         state.Work += state.Value.size();
         if (state.Value.contains(result))
             return false;
     }
+    if (onlyDistinct)
+        return Append(state, left, result);
     if (left.Rotation > 0 && IsRotationSeen(result, left.Rotation, state.Kept))
         return false;
     if (left.Pattern) {
@@ -645,6 +652,11 @@ bool LabelPassRun::TryKeep(BuildState& state, const LabelLeft& left, const QStri
         }
         state.SpotPieces.push_back(own);
     }
+    return Append(state, left, result);
+}
+
+bool LabelPassRun::Append(BuildState& state, const LabelLeft& left, const QString& result)
+{
     if (state.Work > LabelTestWorkLimit || state.Value.size() + result.size() > LabelValueLimit) {
         ReportTooLarge(
             QStringLiteral("its tests or its value exceed the work bounds"), left.Name, state.Value);

@@ -94,7 +94,15 @@ private:
     // u_TEngine_LabelDefine.cpp
     QString BuildCombinations(const LabelLeft& left, const QString& value);
     QString BuildSimple(const LabelLeft& left, const QString& value, bool hasVariants);
-    bool TryKeep(BuildState& state, const LabelLeft& left, const QString& result);
+    // The result through the tests of the flags (only D with onlyDistinct), then appended.
+    bool TryKeep(BuildState& state, const LabelLeft& left, const QString& result, bool onlyDistinct);
+    // Appended and recorded for the tests; false, after a report, beyond the work bounds.
+    bool Append(BuildState& state, const LabelLeft& left, const QString& result);
+    // One "1" or "0" per position of the condition ("1" for none or "&").
+    QString ConditionResults(const QString& condition);
+    // The values of a "%" definition's pattern; nothing after a reported runaway span.
+    std::optional<QStringList> LoopValues(
+        const TStringListD& items, const QString& left, const QString& value);
     // Added, replaced or extended as the step and LABELMERGE decide; definition is the value as
     // written.
     void StoreLabel(const LabelLeft& left, const QString& value, const QString& definition);
