@@ -297,4 +297,15 @@ TEST_F(LabelTest, WorkIsBoundedAndNamesTheDefinition)
     EXPECT_FALSE(deck.Validated);
 }
 
+TEST_F(LabelTest, ALineReferringToSeveralFramesRunsOncePerFrame)
+{
+    const QString number(DMBase().FrameNumberChar);
+    const QString name(DMBase().FrameNameChar);
+    Validate({ "<c1>=1,1,1,1", "<c2>=2,2,1,1", "[v" + number + "]=<c*>", "[n_" + name + "]=<c*>" });
+    EXPECT_EQ(Label("[V2]"), u"2,2,1,1");
+    EXPECT_EQ(Label("[N_C2]"), u"2,2,1,1");
+    EXPECT_EQ(Label("[N_C1]").remove(u' '), u"1,1,1,1");
+    EXPECT_TRUE(deck.Validated);
+}
+
 } // namespace
