@@ -130,7 +130,7 @@ TEST_F(LabelTest, PercentDefinitions)
 TEST_F(LabelTest, ReferencesExpand)
 {
     const QStringList defs { "[a]=x|y|z", "[b]=x|y", "[c]=abc", "[d]=b2|c2", "[b2]=1|2", "[c2]=3|4",
-        "[e]=1|2", "[f]=10|20" };
+        "[e]=1|2", "[f]=10|20", "[n1]=a|b", "[n2]=c|d" };
     const struct {
         const char* Line;
         QString Expected;
@@ -146,6 +146,8 @@ TEST_F(LabelTest, ReferencesExpand)
         { "[t]=[x{1}]", QStringLiteral("[T]=«X{1}»") },
         { "[t]=[e|f]-", QStringLiteral("[T]=") + kOpen + "1|2|10|20" + kClose + "-" },
         { "[t]=1,2|3", "[T]=1,2|3" },
+        { "[t]=\"[b]|[b]\"", "[T]=\"x|y\"" },
+        { "[t]=[n[e]]-", QStringLiteral("[T]=") + kOpen + "a|d" + kClose + "-" },
         { "[t]=[g]-", QStringLiteral("[T]=") + kOpen + "1;5|2;6" + kClose + "-" },
     };
     // A group closing a line would not survive the strict INCLUDE pass, which trims every line.
