@@ -226,6 +226,57 @@ QString QuotedExpansion(
     return u'"' + out + after.mid(from) + u'"';
 }
 
+// The values a bracket pair takes: each "|" item's label value, or the item kept for the build
+// in guillemets; the selector of the last item. Unknown names the first label that is not known
+// and may not wait (no brace in it, no selector in the last item, no "%" definition).
+struct ReferenceValues {
+    QString Value;
+    PartSelector Selector;
+    QString Unknown;
+};
+
+ReferenceValues TakeReferenceValues(const QString& reference, const LabelList& labels, bool mayWait)
+{
+    const QStringList items = reference.mid(1, reference.size() - 2).split(u'|');
+    QStringList taken;
+    ReferenceValues values;
+    for (const QString& item : items) {
+        const SelectedName selected = ParseSubstringSuffix(item);
+        values.Selector = selected.Selector;
+        if (const QString* value = labels.Find(QString(u'[' + selected.Name + u']'))) {
+            taken.append(*value);
+            continue;
+        }
+        if (!item.contains(u'{') && !items.last().contains(u':') && !mayWait) {
+            values.Unknown = selected.Name;
+            return values;
+        }
+        taken.append(BracketsToGuillemets(QString(u'[' + item + u']')));
+    }
+    values.Value = taken.join(u'|');
+    return values;
+}
+
+// The expanded value between the texts before and after it: a several-element value outside
+// square brackets becomes a group (its elements unquoted and the whole quoted when needed,
+// number lists with ";" for ","), unless it stands inside a quoted text.
+QString ComposeExpansion(const QString& before, QString value, const QString& after)
+{
+    const bool enclosed = IsEnclosedBy(
+        QString(before + after), int32_t(before.size()) + 1, int32_t(before.size()), u']', u'[');
+    if (!value.contains(u'|') || enclosed)
+        return before + value + after;
+    if (CountChar(before, u'"') % 2 == 1 && CountChar(after, u'"') % 2 == 1)
+        return Grouped(before, value, after);
+    if (IsNumberListText(value))
+        return Grouped(before, value.replace(u',', u';'), after);
+    QStringList elements = value.split(u'|');
+    for (QString& e : elements)
+        if (IsQuoted(e))
+            e = StripQuotes(e);
+    return Grouped(before, QuoteIfNeeded(elements.join(u'|')), after);
+}
+
 // Items between angle brackets: the anchor groups' item counts and their syntax messages.
 bool FrameItemCountFits(int32_t group, qsizetype count)
 {
@@ -293,25 +344,14 @@ QString LabelPassRun::ExpandLabelRefs(const QString& input)
         QString before = text.left(pair.Open);
         QString after = text.mid(pair.Close + 1);
 
-        const QStringList items = reference.mid(1, reference.size() - 2).split(u'|');
-        QStringList taken;
-        PartSelector selector;
-        for (const QString& item : items) {
-            const SelectedName selected = ParseSubstringSuffix(item);
-            selector = selected.Selector;
-            const QString name = u'[' + selected.Name + u']';
-            if (const QString* value = m_deck.Labels.Find(name)) {
-                taken.append(*value);
-                continue;
-            }
-            if (!item.contains(u'{') && !items.last().contains(u':') && !m_definingWithPercent) {
-                m_deck.AddLinkField(selected.Name);
-                Fail(QStringLiteral("Label unknown: <") + name + u'>');
-                return text;
-            }
-            taken.append(BracketsToGuillemets(QString(u'[' + item + u']')));
+        const ReferenceValues values = TakeReferenceValues(reference, m_deck.Labels, m_definingWithPercent);
+        if (!values.Unknown.isEmpty()) {
+            m_deck.AddLinkField(values.Unknown);
+            Fail(QStringLiteral("Label unknown: <[") + values.Unknown + QStringLiteral("]>"));
+            return text;
         }
-        QString value = taken.join(u'|');
+        const PartSelector& selector = values.Selector;
+        QString value = values.Value;
 
         // Prefixes and suffixes in enclosing brackets or braces combine with every element.
         const bool several = value.contains(u'|');
@@ -387,23 +427,7 @@ QString LabelPassRun::ExpandLabelRefs(const QString& input)
             if (IsQuoted(value) && before.endsWith(u'"') && after.startsWith(u'"'))
                 value = StripQuotes(value);
         }
-        if (!value.contains(u'|')
-            || IsEnclosedBy(
-                QString(before + after), int32_t(before.size()) + 1, int32_t(before.size()), u']', u'[')) {
-            text = before + value + after;
-            continue;
-        }
-        if (CountChar(before, u'"') % 2 == 1 && CountChar(after, u'"') % 2 == 1) {
-            text = Grouped(before, value, after);
-        } else if (IsNumberListText(value)) {
-            text = Grouped(before, value.replace(u',', u';'), after);
-        } else {
-            QStringList elements = value.split(u'|');
-            for (QString& e : elements)
-                if (IsQuoted(e))
-                    e = StripQuotes(e);
-            text = Grouped(before, QuoteIfNeeded(elements.join(u'|')), after);
-        }
+        text = ComposeExpansion(before, value, after);
     }
 }
 
