@@ -3,6 +3,7 @@
 #include "ValidateFixture.h"
 
 #include "core/u_Function_Geometry.h"
+#include "frames/u_TListFrame.h"
 
 namespace {
 
@@ -307,6 +308,15 @@ TEST_F(LabelTest, ALineReferringToSeveralFramesRunsOncePerFrame)
     EXPECT_EQ(Label("[V2]"), u"2,2,1,1");
     EXPECT_EQ(Label("[N_C2]"), u"2,2,1,1");
     EXPECT_EQ(Label("[N_C1]").remove(u' '), u"1,1,1,1");
+    EXPECT_TRUE(deck.Validated);
+}
+
+TEST_F(LabelTest, FrameFunctionsMakeTheirFramesOnce)
+{
+    Validate({ "[box]=FRAMEBOX(0,0,2,2,1,1)", "[n]=[box]-" });
+    EXPECT_EQ(deck.Frames->Count(), 4);
+    EXPECT_EQ(Label("[BOX]").split(u'|').size(), 4);
+    EXPECT_EQ(Label("[N]").split(u'|').size(), 4);
     EXPECT_TRUE(deck.Validated);
 }
 
