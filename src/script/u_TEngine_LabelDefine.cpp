@@ -581,6 +581,11 @@ QString LabelPassRun::BuildCombinations(const LabelLeft& left, const QString& va
         return finish();
     }
 
+    // Every result holds count elements: a count beyond the value bound cannot give one.
+    if (count > LabelValueLimit) {
+        ReportTooLarge(QStringLiteral("more than %1 characters").arg(LabelValueLimit), left.Name, value);
+        return QString();
+    }
     const ComboKind kind = ComboKindOf(left.Kind);
     const bool withoutRepetition = kind == ComboKind::Combinations || kind == ComboKind::Permutations;
     // Ordered kinds and repetitions grow too fast to use more than the first elements.

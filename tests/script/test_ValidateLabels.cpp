@@ -279,6 +279,7 @@ TEST_F(LabelTest, WorkIsBoundedAndNamesTheDefinition)
         { "C[big]10=0|1|2|3|4|5|6|7|8|9|a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|s|t",
             "1: Label too large (more than 1000000 results): [BIG]=0|1|2" },
         { "[rep]2000000000=abc", "1: Label too large (more than 10000000 characters): [REP]=abc" },
+        { "CRK1[k]2000000000=a|b", "1: Label too large (more than 10000000 characters): [K]=a|b" },
         { "[l_x]%,X,AX|B=value x", "1: Label loop value <AX> holds its pattern <X>: [L_X]" },
         { "[n_#]%,#,1,1000000=#", "1: Label too large (more than 100000 loop values): [N_#]" },
     };
