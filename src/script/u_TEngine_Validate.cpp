@@ -137,6 +137,8 @@ bool ValidationRun::RunPassChain()
                         .arg(kLabelRunLimit + 1));
         return false;
     }
+    if (labelRuns <= 0)
+        return ReportHeldLabelMessages();
     for (int32_t run = 0; run < labelRuns; ++run) {
         Deck.SaveIntermediateLines(step++);
         if (!ValidateLabels(2))

@@ -123,7 +123,8 @@ public:
         rows = 0;
         return true;
     }
-    bool ValidateLabels(int32_t) { return true; }
+    // One run of the label pass: step 1 silent, step 2 reporting; false only when step 2 fails.
+    bool ValidateLabels(int32_t step);
 
     // ---- Linked data ----------------------------------------------------------------------
     // Reads one file element of the LINK line at index line; for an inline block (an empty
@@ -146,6 +147,22 @@ public:
     // IF, ELSE, ELSEIF, ENDIF, SELECT, CASE, CASEELSE and ENDSELECT (name upper-cased) move the
     // deck's conditional state, their conditions evaluated for no card; true for those words.
     bool ApplyBlockWord(const QString& name, const QString& params);
+
+    // ---- Label pass (u_TEngine_Labels.cpp) -------------------------------------------------
+    // The silent run keeps what a reporting run would have logged: with FRAMEREC 1 no reporting
+    // run follows, and the kept messages are logged instead. A multi-line construct without end
+    // is told by the first reporting run, since the silent run has already joined its lines.
+    struct HeldMessage {
+        QString Text;
+        QString Origin;
+        bool WithOrigin = true;
+    };
+    std::vector<HeldMessage> HeldLabelMessages;
+    bool HeldLabelFailure = false;
+    bool HeldMultiLineFailure = false;
+    // Logs the held messages; false, after "Invalid labels, validation aborted", when the
+    // silent run failed.
+    bool ReportHeldLabelMessages();
 
     TEngine& Engine;
     TDeck& Deck;
