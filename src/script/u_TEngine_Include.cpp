@@ -68,7 +68,7 @@ QString AppendIncludeFile(
     QStringList inner = chain;
     inner.append(canonical);
     for (const QString& line : lines)
-        next.Append(TrimBlanks(line), origin, inner);
+        next.Append(TrimKeepMarkers(line), origin, inner);
     return {};
 }
 
@@ -95,7 +95,7 @@ bool ValidationRun::IncludePass(IncludeMode mode)
 {
     Log.SetStatus(QStringLiteral("Validating includes..."));
     for (QString& line : Deck.WorkLines)
-        line = TrimBlanks(line);
+        line = TrimKeepMarkers(line);
     std::vector<QStringList> chains(size_t(Deck.WorkLines.size()));
     for (;;) {
         SweepLines next;

@@ -137,6 +137,7 @@ TEST_F(LabelTest, ReferencesExpand)
         QString Expected;
     } cases[] = {
         { "[t]=[a]-", QStringLiteral("[T]=") + kOpen + "x|y|z" + kClose + "-" },
+        { "[t]=[a]", QStringLiteral("[T]=") + kOpen + "x|y|z" + kClose },
         { "[t]=v[a]-", QStringLiteral("[T]=v") + kOpen + "x|y|z" + kClose + "-" },
         { "[t]=\"n[b]\"", "[T]=\"nx|ny\"" },
         { "[t]=[c:2,1]", "[T]=b" },
@@ -151,7 +152,6 @@ TEST_F(LabelTest, ReferencesExpand)
         { "[t]=[n[e]]-", QStringLiteral("[T]=") + kOpen + "a|d" + kClose + "-" },
         { "[t]=[g]-", QStringLiteral("[T]=") + kOpen + "1;5|2;6" + kClose + "-" },
     };
-    // A group closing a line would not survive the strict INCLUDE pass, which trims every line.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Line);
         QStringList script = defs;
