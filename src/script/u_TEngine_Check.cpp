@@ -95,6 +95,8 @@ void ValidationRun::CheckDirectives()
 {
     m_highestCard = 0;
     m_rangeOffset = 0;
+    m_renderRangeGiven = false;
+    m_highestCardLine = -1;
     Deck.CardsFixed = false;
     Deck.StoreLoaded = false;
     MainWindow().ClearBookmarks();
@@ -151,14 +153,14 @@ void ValidationRun::ReducedCheck(DirectiveLine& line)
     line.Params.SetCommaText(line.Parts.Params);
     const TStringListD& p = line.Params;
     if (name == u"COPYCARD" && p.size() >= 2) {
-        m_highestCard = RangeEnd(p[0], line.Index, m_highestCard, m_rangeOffset);
-        m_highestCard = RangeEnd(p[1], line.Index, m_highestCard, m_rangeOffset);
+        CheckRange(line, p[0]);
+        CheckRange(line, p[1]);
     } else if (name == u"RENDER" && p.size() >= 4) {
-        m_highestCard = RangeEnd(p[3], line.Index, m_highestCard, m_rangeOffset);
+        CheckRange(line, p[3]);
     } else if (name == u"COPY" && !p.isEmpty()) {
-        m_highestCard = MaxCardOfRanges(p[0], line.Index, m_highestCard, m_rangeOffset);
+        RaiseHighestCard(MaxCardOfRanges(p[0], line.Index, m_highestCard, m_rangeOffset), line.Index);
     } else if (RangeFirstDirectives().contains(name) && !p.isEmpty()) {
-        m_highestCard = RangeEnd(p[0], line.Index, m_highestCard, m_rangeOffset);
+        CheckRange(line, p[0]);
     }
 }
 
@@ -181,7 +183,9 @@ int32_t ValidationRun::RangeEnd(QStringView range, int32_t line, int32_t highest
         ReportWarningSkipLine(QStringLiteral("Wrong range <") + range + u'>', line);
         return highest;
     }
-    return std::max(highest, offset + Deck.GetRangeMaxCard(range));
+    // A huge range or offset must not wrap round to a small card count.
+    const int64_t last = int64_t(offset) + Deck.GetRangeMaxCard(range);
+    return int32_t(std::clamp<int64_t>(std::max<int64_t>(highest, last), 0, INT32_MAX));
 }
 
 int32_t ValidationRun::MaxCardOfRanges(QStringView ranges, int32_t line, int32_t highest, int32_t offset)
