@@ -27,7 +27,10 @@ void MainWindowServices::SetLabelErrorSearchEnabled(bool) { }
 void MainWindowServices::LogSeed(const QString&) { }
 void MainWindowServices::ShowPlaceholders(TDeck*, bool) { }
 void MainWindowServices::FocusEditorLine(int32_t) { }
-void MainWindowServices::ClearBookmarks() { Bookmarks = {}; }
+void MainWindowServices::ClearBookmarks()
+{
+    Bookmarks = {};
+}
 
 bool MainWindowServices::IsBookmarkSet(int32_t n) const
 {
@@ -40,7 +43,10 @@ void MainWindowServices::SetBookmark(int32_t n, int32_t column, int32_t line)
         Bookmarks[size_t(n)] = QPoint(column, line);
 }
 
-bool MainWindowServices::HintPending(int32_t) const { return false; }
+bool MainWindowServices::HintPending(int32_t) const
+{
+    return false;
+}
 void MainWindowServices::ShowHintBar(int32_t) { }
 void MainWindowServices::ClearRenderings() { }
 void MainWindowServices::ShowSections(bool) { }

@@ -87,6 +87,38 @@ ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(const QString& name)
     // A directive whose check is not written yet is accepted as it stands, so that scripts
     // validate.
     static const QHash<QString, DirectiveCheck> checks {
+        { "BASERANGE", &ValidationRun::CheckCounterLine },
+        { "BORDER", &ValidationRun::CheckBorder },
+        { "CANVAS", &ValidationRun::CheckCanvas },
+        { "CANVASSIZE", &ValidationRun::CheckCanvasSize },
+        { "CANVASWORK", &ValidationRun::CheckCanvasWork },
+        { "CARDS", &ValidationRun::CheckCards },
+        { "CARDSIZE", &ValidationRun::CheckCardSize },
+        { "COPYCARD", &ValidationRun::CheckCounterLine },
+        { "COUNTER", &ValidationRun::CheckCounterLine },
+        { "DICE", &ValidationRun::CheckCounterLine },
+        { "DPI", &ValidationRun::CheckDpi },
+        { "DUPLEX", &ValidationRun::CheckDuplex },
+        { "EXPRESSION", &ValidationRun::CheckExpressionDelimiters },
+        { "FACTORS", &ValidationRun::CheckFactors },
+        { "FLAGS", &ValidationRun::CheckCounterLine },
+        { "FOLD", &ValidationRun::CollectFold },
+        { "FOR", &ValidationRun::CheckCounterLine },
+        { "GAP", &ValidationRun::CheckGap },
+        { "LIMIT", &ValidationRun::CheckCounterLine },
+        { "MARGINS", &ValidationRun::CheckMargins },
+        { "NEXT", &ValidationRun::CheckCounterLine },
+        { "ORIGIN", &ValidationRun::CheckCounterLine },
+        { "OVERSAMPLE", &ValidationRun::CheckOversample },
+        { "PAGE", &ValidationRun::CheckPage },
+        { "PAGEBREAK", &ValidationRun::CheckPageBreak },
+        { "RANGE", &ValidationRun::CheckRangeOffset },
+        { "SEEDRANGE", &ValidationRun::CheckCounterLine },
+        { "SET", &ValidationRun::CheckCounterLine },
+        { "SPECIAL", &ValidationRun::CheckSpecialChars },
+        { "THREADS", &ValidationRun::CheckThreads },
+        { "UNIT", &ValidationRun::CheckUnit },
+        { "ZOOM", &ValidationRun::CheckZoom },
     };
     return checks.value(name, &ValidationRun::AcceptUnchecked);
 }
@@ -97,6 +129,7 @@ void ValidationRun::CheckDirectives()
     m_rangeOffset = 0;
     m_renderRangeGiven = false;
     m_highestCardLine = -1;
+    m_layout = {};
     Deck.CardsFixed = false;
     Deck.StoreLoaded = false;
     MainWindow().ClearBookmarks();
@@ -130,6 +163,7 @@ void ValidationRun::CheckDirectives()
         }
         FullCheck(line);
     }
+    SettleCardLayout();
 }
 
 void ValidationRun::CheckLineBalance(const DirectiveLine& line)

@@ -150,7 +150,8 @@ bool ValidationRun::TestValue(const DirectiveLine& line, QStringView value, cons
         if (IsCounterName(value, rule.Kind == ParamKind::Counter2))
             return true;
         ReportWarningSkipLine(
-            AngledMsg(u"Invalid counter <", value) + QStringLiteral(", valid counters are ABCDEFGHIJ"), line.Index);
+            AngledMsg(u"Invalid counter <", value) + QStringLiteral(", valid counters are ABCDEFGHIJ"),
+            line.Index);
         return false;
     case ParamKind::Flags:
         return FlagsParam(line, value, rule.Letters, rule.AllowPipe, rule.Head, rule.List ? rule.List : u"");
@@ -208,13 +209,13 @@ std::optional<int32_t> ValidationRun::KeywordParam(
     return std::nullopt;
 }
 
-bool ValidationRun::FlagsParam(const DirectiveLine& line, QStringView value, QStringView letters, bool allowPipe,
-    QStringView head, QStringView list)
+bool ValidationRun::FlagsParam(const DirectiveLine& line, QStringView value, QStringView letters,
+    bool allowPipe, QStringView head, QStringView list)
 {
     if (IsFlagsText(value, letters, allowPipe))
         return true;
-    ReportWarningSkipLine(OnlyAcceptedMsg(head, value, list.isEmpty() ? LetterList(letters) : list.toString()),
-        line.Index);
+    ReportWarningSkipLine(
+        OnlyAcceptedMsg(head, value, list.isEmpty() ? LetterList(letters) : list.toString()), line.Index);
     return false;
 }
 
@@ -223,7 +224,8 @@ std::optional<double> ValidationRun::ScriptNumber(QStringView value)
     return TryStrToFloat(value);
 }
 
-bool ValidationRun::RequirePositive(const DirectiveLine& line, double value, QStringView shown, QStringView what)
+bool ValidationRun::RequirePositive(
+    const DirectiveLine& line, double value, QStringView shown, QStringView what)
 {
     if (value > 0)
         return true;

@@ -229,8 +229,8 @@ public:
 
     // A length: IsExpressionText (or test), evaluated for no card and converted from the deck's
     // unit to centimetres. Failing the test reports "Invalid expression <v>" and gives nothing.
-    std::optional<double> LengthParam(const DirectiveLine& line, QStringView value,
-        ParamKind test = ParamKind::Expression);
+    std::optional<double> LengthParam(
+        const DirectiveLine& line, QStringView value, ParamKind test = ParamKind::Expression);
     // "ON" or "OFF" in any case; otherwise head + upper-cased value + ">, only ON/OFF are accepted"
     // and nothing.
     std::optional<bool> OnOffParam(const DirectiveLine& line, QStringView value, QStringView head);
@@ -252,6 +252,11 @@ public:
     // The expression evaluated against the deck's counters.
     double EvalForCheck(QStringView text);
     // ---- End of check primitives ----------------------------------------------------------
+
+    // After the line loop: the zoomed card, FOLD pairs and direction, the gaps FOLD's flag A
+    // widens, the card count with DUPLEX and FOLD copies, the build range, the DISPLAY sheets on
+    // the canvas; too many cards or too large a card or canvas bitmap is an error.
+    void SettleCardLayout();
 
     // IF, ELSE, ELSEIF, ENDIF, SELECT, CASE, CASEELSE and ENDSELECT (name upper-cased) move the
     // deck's conditional state, their conditions evaluated for no card; true for those words.
@@ -289,4 +294,72 @@ private:
     int32_t m_rangeOffset = 0;
     bool m_renderRangeGiven = false;
     int32_t m_highestCardLine = -1;
+
+    // ---- Checks of the counter, card, canvas and page directives, and the layout after them
+    void CheckCounterLine(DirectiveLine& line);
+    void CheckRangeOffset(DirectiveLine& line);
+    void CheckExpressionDelimiters(DirectiveLine& line);
+    void CheckFactors(DirectiveLine& line);
+    void CheckSpecialChars(DirectiveLine& line);
+
+    void CheckCardSize(DirectiveLine& line);
+    void CheckCanvasSize(DirectiveLine& line);
+    void CheckCanvas(DirectiveLine& line);
+    void CheckCanvasWork(DirectiveLine& line);
+    void CheckCards(DirectiveLine& line);
+    void CheckDpi(DirectiveLine& line);
+    void CheckUnit(DirectiveLine& line);
+    void CheckZoom(DirectiveLine& line);
+    void CheckOversample(DirectiveLine& line);
+    // Sets the bookmark at the line (the first line of its directive) unless it is set.
+    void MarkFirstLine(const DirectiveLine& line, int32_t bookmark, int32_t column);
+    // A length above 0 in centimetres, or nothing after a message; what names it ("card width").
+    std::optional<double> SizeParam(const DirectiveLine& line, QStringView value, QStringView what);
+    // p0 and p1 as sizes into width and height.
+    void StoreSize(const DirectiveLine& line, double& width, double& height, QStringView what);
+
+    void CheckPage(DirectiveLine& line);
+    void ApplyPageFlags(DirectiveLine& line);
+    void CheckMargins(DirectiveLine& line);
+    void CheckGap(DirectiveLine& line);
+    void CheckBorder(DirectiveLine& line);
+    void CheckPageBreak(DirectiveLine& line);
+    static bool ParamGiven(const DirectiveLine& line, qsizetype index);
+    // The item as a length into target; a failed test leaves target.
+    void StoreLength(
+        const DirectiveLine& line, qsizetype index, double& target, ParamKind test = ParamKind::Expression);
+    // The items at index and index + 1 as lengths; x is 0 when not given, y takes x when not given.
+    void StoreBorderPair(const DirectiveLine& line, qsizetype index, double& x, double& y);
+
+    void CheckThreads(DirectiveLine& line);
+
+    void CheckDuplex(DirectiveLine& line);
+    void CollectFold(DirectiveLine& line);
+    // The cards a range names once expressions and "$" patterns are resolved.
+    int64_t RangeCardCount(QStringView range);
+    // "Invalid empty range" or "Wrong range <r>" for each bad one; true when both are good.
+    bool CheckCopyRanges(const DirectiveLine& line, QStringView fronts, QStringView backs);
+    void PairFoldRanges();
+    void ApplyFoldFlags(const DirectiveLine& line);
+    void WidenGapsForFold();
+    void SettleCardCount();
+    void RefuseTooManyCards(int64_t cards);
+    void LayOutDisplaySheets();
+    void RefuseHugeBitmaps();
+
+    // What the layout after the loop needs of the lines before it.
+    struct LayoutState {
+        int64_t DuplexFronts = 0; // card positions of DUPLEX copies
+        int64_t DuplexBacks = 0;
+        int64_t FoldFronts = 0;
+        int64_t FoldBacks = 0;
+        bool FoldDirectionGiven = false;
+        bool BorderSeen = false;
+        int32_t LastFoldLine = -1;
+        // The last lines that set what a bitmap size or the card count comes from, for messages.
+        int32_t CardSizeLine = -1;
+        int32_t CanvasSizeLine = -1;
+        int32_t CardsLine = -1;
+    };
+    LayoutState m_layout;
 };

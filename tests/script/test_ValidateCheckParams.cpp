@@ -27,7 +27,8 @@ protected:
 TEST_F(CheckParamsTest, CountsOutsideTheAcceptedSetGiveTheSyntaxLine)
 {
     static_assert(CountsOf({ 3, 5 }).Accepts(5) && !CountsOf({ 3, 5 }).Accepts(4));
-    static_assert(CountsFrom(0, 2).Accepts(0) && !CountsFrom(0, 2).Accepts(3) && !CountsFrom(0, 63).Accepts(64));
+    static_assert(
+        CountsFrom(0, 2).Accepts(0) && !CountsFrom(0, 2).Accepts(3) && !CountsFrom(0, 63).Accepts(64));
 
     DirectiveLine line = Line("COUNTER=1,A");
     EXPECT_FALSE(Run().AcceptParamCount(line, CountsOf({ 3, 4, 5 })));

@@ -55,6 +55,8 @@ TEST_F(ValidateTest, AnEarlyCardSizeOnlyFromPlainValuesInActiveLines)
     EXPECT_DOUBLE_EQ(deck.CardWidth, 5.0);
     EXPECT_DOUBLE_EQ(deck.CardHeight, 8.0);
 
+    // The directive check would store the size of a branch not taken itself.
+    DMBase().ValidateIf = false;
     for (const QStringList& script : { QStringList { "IF=1=2", "CARDSIZE=5,7", "ENDIF" },
              QStringList { "SECTION=a,OFF", "CARDSIZE=5,7", "ENDSECTION" },
              QStringList { "[W]=5", "CARDSIZE=[W],7" }, QStringList { "CARDSIZE=LENGTH(a|b),7" } }) {
