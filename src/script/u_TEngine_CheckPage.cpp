@@ -152,11 +152,12 @@ void ValidationRun::CheckGap(DirectiveLine& line)
 
 void ValidationRun::CheckBorder(DirectiveLine& line)
 {
+    if (!AcceptParamCount(line, CountsFrom(1, 12)))
+        return;
+    // Only the last BORDER line counts.
     if (m_layout.BorderSeen && MainWindow().HintPending(kHintSeveralBorders))
         MainWindow().ShowHintBar(kHintSeveralBorders);
     m_layout.BorderSeen = true;
-    if (!AcceptParamCount(line, CountsFrom(1, 12)))
-        return;
     const TStringListD& p = line.Params;
     if (const std::optional<int32_t> type
         = KeywordParam(line, p[0], u"Invalid border <", u"RECTANGLE/ROUNDED/MARK/NONE"))

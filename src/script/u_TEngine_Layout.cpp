@@ -103,8 +103,8 @@ void ValidationRun::SettleCardLayout()
         Deck.FoldHorizontal = !Deck.Portrait;
     if (Deck.FoldAdjustGap)
         WidenGapsForFold();
-    if (m_layout.DuplexFronts != 0 || m_layout.DuplexBacks != 0 || m_layout.FoldFronts != 0
-        || m_layout.FoldBacks != 0)
+    // Copies go after the script's own cards, so the count cannot stay fixed.
+    if (m_layout.HasCopies())
         Deck.CardsFixed = false;
     SettleCardCount();
     if (!m_renderRangeGiven) {

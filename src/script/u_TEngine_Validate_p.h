@@ -360,6 +360,11 @@ private:
         int32_t CardSizeLine = -1;
         int32_t CanvasSizeLine = -1;
         int32_t CardsLine = -1;
+
+        bool HasCopies() const
+        {
+            return DuplexFronts != 0 || DuplexBacks != 0 || FoldFronts != 0 || FoldBacks != 0;
+        }
     };
     LayoutState m_layout;
 };

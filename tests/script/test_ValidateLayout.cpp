@@ -42,6 +42,18 @@ TEST_F(CheckTest, TheCardCountTakesDuplexAndFoldCopiesOnWholeAndHalfPages)
     EXPECT_EQ(deck.Cards, 40);
 }
 
+TEST_F(CheckTest, CountsBeyondTheLimitMakeTheDeckNotValid)
+{
+    EXPECT_EQ(Check({ "SET=1-2000000000,a,b" }),
+        (QStringList { "1: Too many cards <2000000000>, at most 1000000 are accepted", "Deck not valid" }));
+    EXPECT_EQ(deck.Cards, 1000000);
+    const QStringList lines = Check({ "SET=1-10,a,b", "DUPLEX=1-2000000000,1,1000" });
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].startsWith(u"2: Too many cards <")) << lines[0].toStdString();
+    EXPECT_LE(deck.Cards, 1000000);
+    EXPECT_FALSE(deck.Validated);
+}
+
 TEST_F(CheckTest, BadDuplexLinesAddNoCopies)
 {
     EXPECT_EQ(Check({ "SET=1-50,a,b", "DUPLEX=1-10,21,x" }), QStringList { "2: Invalid expression <x>" });
