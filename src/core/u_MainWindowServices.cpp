@@ -27,7 +27,27 @@ void MainWindowServices::SetLabelErrorSearchEnabled(bool) { }
 void MainWindowServices::LogSeed(const QString&) { }
 void MainWindowServices::ShowPlaceholders(TDeck*, bool) { }
 void MainWindowServices::FocusEditorLine(int32_t) { }
-void MainWindowServices::ClearBookmarks() { }
+void MainWindowServices::ClearBookmarks()
+{
+    Bookmarks = {};
+}
+
+bool MainWindowServices::IsBookmarkSet(int32_t n) const
+{
+    return n >= 0 && n < int32_t(Bookmarks.size()) && Bookmarks[size_t(n)].has_value();
+}
+
+void MainWindowServices::SetBookmark(int32_t n, int32_t column, int32_t line)
+{
+    if (n >= 0 && n < int32_t(Bookmarks.size()))
+        Bookmarks[size_t(n)] = QPoint(column, line);
+}
+
+bool MainWindowServices::HintPending(int32_t) const
+{
+    return false;
+}
+void MainWindowServices::ShowHintBar(int32_t) { }
 void MainWindowServices::ClearRenderings() { }
 void MainWindowServices::ShowSections(bool) { }
 

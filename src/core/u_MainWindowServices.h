@@ -3,7 +3,11 @@
 
 #include "u_Objects.h" // TSectData
 
+#include <QPoint>
 #include <QString>
+
+#include <array>
+#include <optional>
 
 #include <cstdint>
 #include <memory>
@@ -75,6 +79,19 @@ public:
     virtual void FocusEditorLine(int32_t line);
     // Clears the ten bookmarks of the current editor.
     virtual void ClearBookmarks();
+    // ---- Bookmarks and hints the directive check sets -------------------------------------
+    // Whether bookmark n (0 to 9) of the current editor is set.
+    virtual bool IsBookmarkSet(int32_t n) const;
+    // Sets bookmark n at a 1-based column of a 1-based editor line; n outside 0 to 9 is ignored.
+    virtual void SetBookmark(int32_t n, int32_t column, int32_t line);
+    // Whether hint n of the hint table waits to be shown (it was not dismissed); false without a
+    // window.
+    virtual bool HintPending(int32_t hint) const;
+    // Shows hint n in the hint bar.
+    virtual void ShowHintBar(int32_t hint);
+    // The bookmarks as the headless stand-in keeps them: (column, line), or nothing when unset.
+    std::array<std::optional<QPoint>, 10> Bookmarks;
+    // ---- End of bookmarks and hints -------------------------------------------------------
     // Hides the Render window and empties its list.
     virtual void ClearRenderings();
     // The sections list changed (or is to be shown or hidden).

@@ -87,6 +87,38 @@ ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(const QString& name)
     // A directive whose check is not written yet is accepted as it stands, so that scripts
     // validate.
     static const QHash<QString, DirectiveCheck> checks {
+        { "BASERANGE", &ValidationRun::CheckCounterLine },
+        { "BORDER", &ValidationRun::CheckBorder },
+        { "CANVAS", &ValidationRun::CheckCanvas },
+        { "CANVASSIZE", &ValidationRun::CheckCanvasSize },
+        { "CANVASWORK", &ValidationRun::CheckCanvasWork },
+        { "CARDS", &ValidationRun::CheckCards },
+        { "CARDSIZE", &ValidationRun::CheckCardSize },
+        { "COPYCARD", &ValidationRun::CheckCounterLine },
+        { "COUNTER", &ValidationRun::CheckCounterLine },
+        { "DICE", &ValidationRun::CheckCounterLine },
+        { "DPI", &ValidationRun::CheckDpi },
+        { "DUPLEX", &ValidationRun::CheckDuplex },
+        { "EXPRESSION", &ValidationRun::CheckExpressionDelimiters },
+        { "FACTORS", &ValidationRun::CheckFactors },
+        { "FLAGS", &ValidationRun::CheckCounterLine },
+        { "FOLD", &ValidationRun::CollectFold },
+        { "FOR", &ValidationRun::CheckCounterLine },
+        { "GAP", &ValidationRun::CheckGap },
+        { "LIMIT", &ValidationRun::CheckCounterLine },
+        { "MARGINS", &ValidationRun::CheckMargins },
+        { "NEXT", &ValidationRun::CheckCounterLine },
+        { "ORIGIN", &ValidationRun::CheckCounterLine },
+        { "OVERSAMPLE", &ValidationRun::CheckOversample },
+        { "PAGE", &ValidationRun::CheckPage },
+        { "PAGEBREAK", &ValidationRun::CheckPageBreak },
+        { "RANGE", &ValidationRun::CheckRangeOffset },
+        { "SEEDRANGE", &ValidationRun::CheckCounterLine },
+        { "SET", &ValidationRun::CheckCounterLine },
+        { "SPECIAL", &ValidationRun::CheckSpecialChars },
+        { "THREADS", &ValidationRun::CheckThreads },
+        { "UNIT", &ValidationRun::CheckUnit },
+        { "ZOOM", &ValidationRun::CheckZoom },
     };
     return checks.value(name, &ValidationRun::AcceptUnchecked);
 }
@@ -95,6 +127,9 @@ void ValidationRun::CheckDirectives()
 {
     m_highestCard = 0;
     m_rangeOffset = 0;
+    m_renderRangeGiven = false;
+    m_highestCardLine = -1;
+    m_layout = {};
     Deck.CardsFixed = false;
     Deck.StoreLoaded = false;
     MainWindow().ClearBookmarks();
@@ -128,6 +163,7 @@ void ValidationRun::CheckDirectives()
         }
         FullCheck(line);
     }
+    SettleCardLayout();
 }
 
 void ValidationRun::CheckLineBalance(const DirectiveLine& line)
@@ -151,14 +187,14 @@ void ValidationRun::ReducedCheck(DirectiveLine& line)
     line.Params.SetCommaText(line.Parts.Params);
     const TStringListD& p = line.Params;
     if (name == u"COPYCARD" && p.size() >= 2) {
-        m_highestCard = RangeEnd(p[0], line.Index, m_highestCard, m_rangeOffset);
-        m_highestCard = RangeEnd(p[1], line.Index, m_highestCard, m_rangeOffset);
+        CheckRange(line, p[0]);
+        CheckRange(line, p[1]);
     } else if (name == u"RENDER" && p.size() >= 4) {
-        m_highestCard = RangeEnd(p[3], line.Index, m_highestCard, m_rangeOffset);
+        CheckRange(line, p[3]);
     } else if (name == u"COPY" && !p.isEmpty()) {
-        m_highestCard = MaxCardOfRanges(p[0], line.Index, m_highestCard, m_rangeOffset);
+        RaiseHighestCard(MaxCardOfRanges(p[0], line.Index, m_highestCard, m_rangeOffset), line.Index);
     } else if (RangeFirstDirectives().contains(name) && !p.isEmpty()) {
-        m_highestCard = RangeEnd(p[0], line.Index, m_highestCard, m_rangeOffset);
+        CheckRange(line, p[0]);
     }
 }
 
@@ -181,7 +217,9 @@ int32_t ValidationRun::RangeEnd(QStringView range, int32_t line, int32_t highest
         ReportWarningSkipLine(QStringLiteral("Wrong range <") + range + u'>', line);
         return highest;
     }
-    return std::max(highest, offset + Deck.GetRangeMaxCard(range));
+    // A huge range or offset must not wrap round to a small card count.
+    const int64_t last = int64_t(offset) + Deck.GetRangeMaxCard(range);
+    return int32_t(std::clamp<int64_t>(std::max<int64_t>(highest, last), 0, INT32_MAX));
 }
 
 int32_t ValidationRun::MaxCardOfRanges(QStringView ranges, int32_t line, int32_t highest, int32_t offset)

@@ -46,13 +46,17 @@ QString ReplaceLabelNamesInText(const TDeck& deck, const QString& text)
     return result + text.mid(from);
 }
 
-// The size item in centimetres, when it reads as an expression.
+// The size item in centimetres, when it reads as an expression giving more than 0 (the
+// directive check refuses the others; until then the last good size stands).
 std::optional<double> SizeItemInCm(TDeck& deck, const QString& item)
 {
     const QString text = ReplaceLabelNamesInText(deck, item);
     if (!IsExpressionText(text))
         return std::nullopt;
-    return UnitToCm(deck.Units, EvalExpression(text, deck.Counters));
+    const double cm = UnitToCm(deck.Units, EvalExpression(text, deck.Counters));
+    if (cm <= 0)
+        return std::nullopt;
+    return cm;
 }
 
 // A part split off a line: its name upper-cased, "=" and the rest; a part without "=" upper-cased.

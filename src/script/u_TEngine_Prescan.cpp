@@ -131,7 +131,9 @@ bool ValidationRun::PreScanCardSize(const QString& params, int32_t line)
             continue;
         }
         const double cm = UnitToCm(Deck.Units, EvalExpression(items[k], Deck.Counters));
-        (k == 0 ? Deck.CardWidth : Deck.CardHeight) = cm;
+        // The directive check refuses sizes of 0 or less; until then the last good one stands.
+        if (cm > 0)
+            (k == 0 ? Deck.CardWidth : Deck.CardHeight) = cm;
     }
     return result;
 }

@@ -6,12 +6,14 @@
 #include "script/u_TEngine.h"
 #include "script/u_TEngine_Link_p.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -67,6 +69,82 @@ struct DirectiveLine {
     int32_t Code = 0;
     TStringListD Params; // refilled by each check from Parts.Params
 };
+
+// ---- Check primitives: types --------------------------------------------------------------
+// A directive's accepted parameter counts, 0 to 63, as a bit set.
+struct ParamCounts {
+    uint64_t Mask = 0;
+
+    constexpr bool Accepts(qsizetype n) const { return n >= 0 && n < 64 && ((Mask >> n) & 1u) != 0; }
+};
+// The counts listed.
+constexpr ParamCounts CountsOf(std::initializer_list<int32_t> counts)
+{
+    uint64_t mask = 0;
+    for (const int32_t n : counts)
+        mask |= uint64_t(1) << n;
+    return { mask };
+}
+// Every count from first to last.
+constexpr ParamCounts CountsFrom(int32_t first, int32_t last)
+{
+    uint64_t mask = 0;
+    for (int32_t n = first; n <= last; ++n)
+        mask |= uint64_t(1) << n;
+    return { mask };
+}
+
+// What one parameter of a directive must be, with the message its failure gives.
+enum class ParamKind : uint8_t {
+    Range, // RangeEnd: "Wrong range <v>", else raises the highest card
+    NonEmptyRange, // "Invalid empty range" when blank, else as Range
+    Expression, // IsExpressionText: "Invalid expression <v>"
+    Position, // IsPercentExprSeqText: "Invalid expression <v>"
+    PercentExpr, // IsPercentExprText: "Invalid expression <v>"
+    Number, // IsNumericExprSeqText: "Invalid expression <v>"
+    Integer, // IsNumericExprText: "Invalid integer expression <v>"
+    IntegerSeq, // IsNumericExprSeqText: "Invalid integer expression <v>"
+    WholeNumber, // written as a whole number: "Invalid integer value <v>"
+    Colour, // IsGradientSequenceText: "Invalid color <v>"
+    PlainColour, // IsColorText: "Invalid color <v>"
+    ColourSeq, // IsColorSequenceText: "Invalid color <v>"
+    Fill, // IsFillText: "Invalid color | keyword <v>"
+    Counter, // one counter letter: "Invalid counter <v>, valid counters are ABCDEFGHIJ"
+    Counter2, // one or two counter letters, the same message
+    Flags, // IsFlagsText(Letters, AllowPipe): Head + v + ">, only " + List + " are accepted"
+    Keyword, // upper-cased, one of the "/"-joined words of List: Head + upper-cased v + ...
+    OnOff, // IsOnOffText: Head + v (as written) + ">, only ON/OFF are accepted"
+};
+
+// When a rule's test runs.
+enum class ParamPresence : uint8_t {
+    Always, // on an empty or missing item too (a missing item counts as empty)
+    IfGiven, // only when the list reaches the item
+    IfGivenNotEmpty, // only when the item is there and not empty
+};
+
+// One row of a directive's table: the item at Index tested as Kind. Head ("Invalid DICE flags <"),
+// List ("+/*/-/#/£/^") and Letters serve Flags, Keyword and OnOff only.
+struct ParamRule {
+    int8_t Index = 0;
+    ParamKind Kind = ParamKind::Expression;
+    ParamPresence When = ParamPresence::Always;
+    const char16_t* Head = nullptr;
+    const char16_t* List = nullptr;
+    const char16_t* Letters = nullptr;
+    bool AllowPipe = true;
+};
+
+// A directive whose check is regular: accepted counts, then its rules in order.
+struct DirectiveRule {
+    ParamCounts Counts;
+    std::vector<ParamRule> Rules;
+};
+
+// The most cards a deck may have (as many as a range may expand to), and the widest and highest
+// card or canvas bitmap in pixels (after resolution, zoom and oversampling).
+inline constexpr int32_t MaxCheckCard = 1'000'000;
+inline constexpr int32_t MaxBitmapSide = 20000;
 
 class ValidationRun {
 public:
@@ -144,6 +222,65 @@ public:
     // RangeEnd over every element of a "|" sequence of ranges; 0 for no element.
     int32_t MaxCardOfRanges(QStringView ranges, int32_t line, int32_t highest, int32_t offset);
 
+    // ---- Check primitives (shared by every directive check) -------------------------------
+    // Messages go through ReportWarningSkipLine at the line's index. "Expanded" means
+    // ExpandTextExpressions with the deck's counters and labels, character codes decoded.
+
+    // Fills line.Params from the parameter text; a count outside counts is reported as "Wrong
+    // directive <" + the directive's syntax line + "> : " + the line, and gives false.
+    bool AcceptParamCount(DirectiveLine& line, ParamCounts counts);
+    void ReportWrongCount(const DirectiveLine& line);
+    // The regular check: the count, then every rule in order (a failed rule does not stop the
+    // others). False only for a wrong count.
+    bool CheckByRule(DirectiveLine& line, const DirectiveRule& rule);
+    // CheckByRule with the table's rule for the line's directive name; a name the table lacks is
+    // accepted untested.
+    bool CheckByTable(DirectiveLine& line, const QHash<QString, DirectiveRule>& table);
+    // One rule on the item of line.Params it names; true when it passed or did not run.
+    bool CheckParam(const DirectiveLine& line, const ParamRule& rule);
+    // One value tested as kind; reports and gives false when it fails.
+    bool TestValue(const DirectiveLine& line, QStringView value, const ParamRule& rule);
+    // Raises the highest card to card, remembering the line for a message about the count.
+    void RaiseHighestCard(int32_t card, int32_t line);
+    // RangeEnd with the check's highest card and RANGE offset.
+    void CheckRange(const DirectiveLine& line, QStringView range);
+    int32_t HighestCard() const { return m_highestCard; }
+    int32_t RangeOffset() const { return m_rangeOffset; }
+    void SetRangeOffset(int32_t offset) { m_rangeOffset = offset; }
+    // A RENDER line gave a whole first and last card: the build range after the loop is its own.
+    void SetRenderRangeGiven() { m_renderRangeGiven = true; }
+
+    // A length: IsExpressionText (or test), evaluated for no card and converted from the deck's
+    // unit to centimetres. Failing the test reports "Invalid expression <v>" and gives nothing.
+    std::optional<double> LengthParam(
+        const DirectiveLine& line, QStringView value, ParamKind test = ParamKind::Expression);
+    // "ON" or "OFF" in any case; otherwise head + upper-cased value + ">, only ON/OFF are accepted"
+    // and nothing.
+    std::optional<bool> OnOffParam(const DirectiveLine& line, QStringView value, QStringView head);
+    // The position of the upper-cased value among the "/"-joined words of list; otherwise
+    // head + upper-cased value + ">, only " + list + " are accepted" and nothing.
+    std::optional<int32_t> KeywordParam(
+        const DirectiveLine& line, QStringView value, QStringView head, QStringView list);
+    // IsFlagsText(value, letters, allowPipe); otherwise head + value + ">, only " + list + " are
+    // accepted". With an empty list the letters joined by "/" are the list.
+    bool FlagsParam(const DirectiveLine& line, QStringView value, QStringView letters, bool allowPipe,
+        QStringView head, QStringView list = {});
+    // A number written with "." (no expression): the value, or nothing and no message.
+    static std::optional<double> ScriptNumber(QStringView value);
+    // Sizes, resolutions and factors that work scales with must be above 0: otherwise "Invalid " +
+    // what + " <" + shown + ">, only values above 0 are accepted" and false.
+    bool RequirePositive(const DirectiveLine& line, double value, QStringView shown, QStringView what);
+    // The text expanded for no card.
+    QString ExpandForCheck(QStringView text);
+    // The expression evaluated against the deck's counters.
+    double EvalForCheck(QStringView text);
+    // ---- End of check primitives ----------------------------------------------------------
+
+    // After the line loop: the zoomed card, FOLD pairs and direction, the gaps FOLD's flag A
+    // widens, the card count with DUPLEX and FOLD copies, the build range, the DISPLAY sheets on
+    // the canvas; too many cards or too large a card or canvas bitmap is an error.
+    void SettleCardLayout();
+
     // IF, ELSE, ELSEIF, ENDIF, SELECT, CASE, CASEELSE and ENDSELECT (name upper-cased) move the
     // deck's conditional state, their conditions evaluated for no card; true for those words.
     bool ApplyBlockWord(const QString& name, const QString& params);
@@ -194,4 +331,79 @@ private:
     std::array<int32_t, 3> m_linkRows {};
     int32_t m_highestCard = 0;
     int32_t m_rangeOffset = 0;
+    bool m_renderRangeGiven = false;
+    int32_t m_highestCardLine = -1;
+
+    // ---- Checks of the counter, card, canvas and page directives, and the layout after them
+    void CheckCounterLine(DirectiveLine& line);
+    void CheckRangeOffset(DirectiveLine& line);
+    void CheckExpressionDelimiters(DirectiveLine& line);
+    void CheckFactors(DirectiveLine& line);
+    void CheckSpecialChars(DirectiveLine& line);
+
+    void CheckCardSize(DirectiveLine& line);
+    void CheckCanvasSize(DirectiveLine& line);
+    void CheckCanvas(DirectiveLine& line);
+    void CheckCanvasWork(DirectiveLine& line);
+    void CheckCards(DirectiveLine& line);
+    void CheckDpi(DirectiveLine& line);
+    void CheckUnit(DirectiveLine& line);
+    void CheckZoom(DirectiveLine& line);
+    void CheckOversample(DirectiveLine& line);
+    // Sets the bookmark at the line (the first line of its directive) unless it is set.
+    void MarkFirstLine(const DirectiveLine& line, int32_t bookmark, int32_t column);
+    // A length above 0 in centimetres, or nothing after a message; what names it ("card width").
+    std::optional<double> SizeParam(const DirectiveLine& line, QStringView value, QStringView what);
+    // p0 and p1 as sizes into width and height.
+    void StoreSize(const DirectiveLine& line, double& width, double& height, QStringView what);
+
+    void CheckPage(DirectiveLine& line);
+    void ApplyPageFlags(DirectiveLine& line);
+    void CheckMargins(DirectiveLine& line);
+    void CheckGap(DirectiveLine& line);
+    void CheckBorder(DirectiveLine& line);
+    void CheckPageBreak(DirectiveLine& line);
+    static bool ParamGiven(const DirectiveLine& line, qsizetype index);
+    // The item as a length into target; a failed test leaves target.
+    void StoreLength(
+        const DirectiveLine& line, qsizetype index, double& target, ParamKind test = ParamKind::Expression);
+    // The items at index and index + 1 as lengths; x is 0 when not given, y takes x when not given.
+    void StoreBorderPair(const DirectiveLine& line, qsizetype index, double& x, double& y);
+
+    void CheckThreads(DirectiveLine& line);
+
+    void CheckDuplex(DirectiveLine& line);
+    void CollectFold(DirectiveLine& line);
+    // The cards a range names once expressions and "$" patterns are resolved.
+    int64_t RangeCardCount(QStringView range);
+    // "Invalid empty range" or "Wrong range <r>" for each bad one; true when both are good.
+    bool CheckCopyRanges(const DirectiveLine& line, QStringView fronts, QStringView backs);
+    void PairFoldRanges();
+    void ApplyFoldFlags(const DirectiveLine& line);
+    void WidenGapsForFold();
+    void SettleCardCount();
+    void RefuseTooManyCards(int64_t cards);
+    void LayOutDisplaySheets();
+    void RefuseHugeBitmaps();
+
+    // What the layout after the loop needs of the lines before it.
+    struct LayoutState {
+        int64_t DuplexFronts = 0; // card positions of DUPLEX copies
+        int64_t DuplexBacks = 0;
+        int64_t FoldFronts = 0;
+        int64_t FoldBacks = 0;
+        bool FoldDirectionGiven = false;
+        bool BorderSeen = false;
+        int32_t LastFoldLine = -1;
+        // The last lines that set what a bitmap size or the card count comes from, for messages.
+        int32_t CardSizeLine = -1;
+        int32_t CanvasSizeLine = -1;
+        int32_t CardsLine = -1;
+
+        bool HasCopies() const
+        {
+            return DuplexFronts != 0 || DuplexBacks != 0 || FoldFronts != 0 || FoldBacks != 0;
+        }
+    };
+    LayoutState m_layout;
 };
