@@ -87,6 +87,37 @@ ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(const QString& name)
     // A directive whose check is not written yet is accepted as it stands, so that scripts
     // validate.
     static const QHash<QString, DirectiveCheck> checks {
+        // Shapes, pens, brushes, fills and backgrounds.
+        { QStringLiteral("BACKGROUND"), &ValidationRun::CheckFillDirective },
+        { QStringLiteral("BLEED"), &ValidationRun::CheckFillDirective },
+        { QStringLiteral("BRUSH"), &ValidationRun::CheckBrush },
+        { QStringLiteral("BUTTON"), &ValidationRun::CheckShape },
+        { QStringLiteral("CIRCLE"), &ValidationRun::CheckShape },
+        { QStringLiteral("EDGE"), &ValidationRun::CheckEdge },
+        { QStringLiteral("ELLIPSE"), &ValidationRun::CheckShape },
+        { QStringLiteral("FILL"), &ValidationRun::CheckFillDirective },
+        { QStringLiteral("GRADIENTS"), &ValidationRun::CheckFillDirective },
+        { QStringLiteral("MANDALA"), &ValidationRun::CheckShape },
+        { QStringLiteral("PIE"), &ValidationRun::CheckShape },
+        { QStringLiteral("POLY"), &ValidationRun::CheckShape },
+        { QStringLiteral("POLYGON"), &ValidationRun::CheckShape },
+        { QStringLiteral("QRCODE"), &ValidationRun::CheckShape },
+        { QStringLiteral("RECTANGLE"), &ValidationRun::CheckShape },
+        { QStringLiteral("RHOMBUS"), &ValidationRun::CheckShape },
+        { QStringLiteral("ROUNDRECT"), &ValidationRun::CheckShape },
+        { QStringLiteral("STAR"), &ValidationRun::CheckShape },
+        { QStringLiteral("SYMBOL"), &ValidationRun::CheckShape },
+        { QStringLiteral("TRIANGLE"), &ValidationRun::CheckShape },
+        { QStringLiteral("VORONOI"), &ValidationRun::CheckFillDirective },
+        // Print, page files and DISPLAY.
+        { QStringLiteral("BOOKMARK"), &ValidationRun::CheckBookmark },
+        { QStringLiteral("DISPLAY"), &ValidationRun::CheckDisplay },
+        { QStringLiteral("MERGEPDF"), &ValidationRun::CheckMergePdf },
+        { QStringLiteral("PRINT"), &ValidationRun::CheckPrint },
+        { QStringLiteral("RENDER"), &ValidationRun::CheckRender },
+        { QStringLiteral("SAVEGIFA"), &ValidationRun::CheckSaveGifA },
+        { QStringLiteral("SAVEPAGES"), &ValidationRun::CheckSavePages },
+        { QStringLiteral("SAVEPDF"), &ValidationRun::CheckSavePdf },
     };
     return checks.value(name, &ValidationRun::AcceptUnchecked);
 }
