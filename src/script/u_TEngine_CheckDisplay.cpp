@@ -15,8 +15,8 @@
 
 namespace {
 
-// The card of a first- or last-card element; no value (after the message) when the element is
-// neither blank nor a whole number.
+// The card of a first- or last-card element: 0 when it is blank; not valid (after the message)
+// when it is neither blank nor a whole number.
 struct CardParse {
     int32_t Card = 0;
     bool Valid = true;

@@ -8,7 +8,6 @@
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Small.h"
 #include "core/u_Function_Text.h"
-#include "core/u_Function_Validators.h"
 #include "core/u_MainWindowServices.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
