@@ -15,6 +15,9 @@
 
 namespace {
 
+// Sheets one DISPLAY line may make.
+constexpr int32_t kDisplaySheetLimit = 1000;
+
 // The card of a first- or last-card element: 0 when it is blank; not valid (after the message)
 // when it is neither blank nor a whole number.
 struct CardParse {
@@ -45,6 +48,14 @@ void ValidationRun::CheckDisplay(DirectiveLine& line)
     if (!AcceptParamCount(line, CountsOf({ 0, 1, 3, 4, 5, 6, 7, 8, 12, 13, 14 })))
         return;
     const int32_t sheets = line.Params.isEmpty() ? 1 : SequenceLength(line.Params[0]);
+    // Each sheet reads its elements afresh from the whole line, and the build saves each one.
+    if (sheets > kDisplaySheetLimit) {
+        ReportWarningSkipLine(QStringLiteral("Too many DISPLAY sheets <%1>, at most %2 are accepted")
+                                  .arg(sheets)
+                                  .arg(kDisplaySheetLimit),
+            line.Index);
+        return;
+    }
     for (int32_t sheet = 1; sheet <= sheets; ++sheet)
         CheckDisplaySheet(line, sheet);
 }

@@ -160,6 +160,11 @@ TEST_F(ValidatePrintTest, DisplayMakesOneSheetPerFileName)
     EXPECT_EQ(
         (std::array { Sheet(1).Columns, Sheet(1).Rows, Sheet(1).ExtraCards }), (std::array { 4, 0, -1 }));
 
+    const QString manySheets = QStringLiteral("DISPLAY=") + QStringLiteral("a|").repeated(1000) + "b,1,2";
+    EXPECT_EQ(Check({ manySheets }),
+        QStringList { "1: Too many DISPLAY sheets <1001>, at most 1000 are accepted" });
+    EXPECT_EQ(deck.DisplayCount(), 0);
+
     EXPECT_EQ(Check({ "DISPLAY=a.png,1" }), QStringList { WrongCount(u"DISPLAY", "DISPLAY=a.png,1") });
     EXPECT_EQ(deck.DisplayCount(), 0);
 }
