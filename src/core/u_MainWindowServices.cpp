@@ -48,7 +48,13 @@ bool MainWindowServices::HintPending(int32_t) const
     return false;
 }
 void MainWindowServices::ShowHintBar(int32_t) { }
-void MainWindowServices::ClearRenderings() { }
+
+void MainWindowServices::ClearRenderings()
+{
+    Renderings.clear();
+    SelectedRendering = -1;
+}
+
 void MainWindowServices::ShowSections(bool) { }
 
 int32_t MainWindowServices::IndexOfSection(const QString& name) const
@@ -69,6 +75,18 @@ void MainWindowServices::SetSectionChecked(int32_t index, bool checked)
 {
     if (index >= 0 && size_t(index) < Sections.size())
         Sections[size_t(index)].Checked = checked;
+}
+
+int32_t MainWindowServices::AddRendering(const QString& caption)
+{
+    Renderings.append(caption);
+    return int32_t(Renderings.size()) - 1;
+}
+
+void MainWindowServices::SelectRendering(int32_t index)
+{
+    if (index >= 0 && index < Renderings.size())
+        SelectedRendering = index;
 }
 
 MainWindowServices& MainWindow()

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -96,6 +97,17 @@ public:
     virtual void ClearRenderings();
     // The sections list changed (or is to be shown or hidden).
     virtual void ShowSections(bool show);
+
+    // ---- The Render window, filled by the directive check --------------------------------
+    // Its list is kept here as well, so that a batch run and the tests see what the window
+    // would show.
+
+    // Shows the Render window and appends a caption to its list; the item's position.
+    virtual int32_t AddRendering(const QString& caption);
+    // Selects the item; ignored for an index out of range.
+    virtual void SelectRendering(int32_t index);
+    QStringList Renderings;
+    int32_t SelectedRendering = -1;
 
     // One entry of the sections window: a ticked entry is a section switched ON.
     struct SectionEntry {

@@ -20,7 +20,9 @@
 #include <QLine>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -38,6 +40,7 @@ class QObject;
 class TDMData;
 class TDisplayData;
 class TListFrame;
+class TLog;
 enum class DeckView;
 
 // Pixels per inch of the screen for font sizes and screen scaling, the same on every machine
@@ -118,8 +121,8 @@ public:
     // drawn rectangle 0 and marked set; every FONT setting, the LAYER settings (but Drawn and
     // LayerTarget), the GRADIENTS settings, the SAVEGIFA settings, THREADS, STORE, TABLE, the
     // form-field font, FRAMEREC (from the options), LINKADO, LINKENCODE and LINKENCCSV back to
-    // new; the LINKMULTI copy list, the HTMLIMAGE entries, the DISPLAY items and the frames'
-    // snapped sections emptied (the frames stay); the counters reset with
+    // new; the LINKMULTI copy list, the HTMLIMAGE entries, the DISPLAY items, the output requests
+    // and the frames' snapped sections emptied (the frames stay); the counters reset with
     // PlainCounters the opposite of the main window's AutoCounters; the IF and SELECT states
     // and the IF log emptied; the labels emptied and then given the command line's labels;
     // the names of labels not found, the missing fonts, the FONTCHANGE map, the tags, the
@@ -1082,6 +1085,62 @@ public:
     QStringList MultiFirsts;
     // The entry of each marker, coordinate text and name, so that none is registered twice.
     QHash<QString, qsizetype> MultiKeys;
+
+    // ---- Output requests and file tests of the directive check (u_TDeck_Outputs.cpp) ------
+    // What SAVEPDF, SAVEPAGES and MERGEPDF ask to be written after a successful build, in
+    // script order.
+
+    // One PDF of the deck's pages. Compression: 0 none, 1 low, 2 default, 3 maximum.
+    struct TPDFData {
+        QString File; // as written, a leading "?" included
+        QString IccProfile; // empty: none
+        bool PdfA = false;
+        bool Jpeg = false;
+        bool ScaleDown = false;
+        bool Cmyk = false;
+        bool OpenAfter = false;
+        uint8_t Compression = 2;
+    };
+    // One image per page: the format from the file's extension.
+    struct PageImageOutput {
+        QString File;
+        QString Cmyk; // "ON" or "OFF"
+        QString Profile; // empty: none
+        QString TransparentColor;
+        QString MaskFile;
+    };
+    // A PDF merged from others: "|" sequences of sources, page ranges and rotations.
+    struct PdfMerge {
+        QString Result;
+        QString Source;
+        QString Range;
+        QString Rotation;
+        friend bool operator==(const PdfMerge&, const PdfMerge&) = default;
+    };
+    std::vector<TPDFData> PdfOutputs;
+    std::vector<PageImageOutput> PageImageOutputs;
+    std::vector<PdfMerge> PdfMerges;
+
+    void AddPdfOutput(const TPDFData& output) { PdfOutputs.push_back(output); }
+    void AddPageImageOutput(const PageImageOutput& output) { PageImageOutputs.push_back(output); }
+    // Appended unless an entry with the same four texts is there.
+    void AddPdfMerge(const PdfMerge& merge);
+    // Empties the three lists above and the card store's filter range (PRINT), which every
+    // validation starts without.
+    void ClearOutputRequests();
+
+    // Whether every image file of the "|" sequence is there. Elements are decoded, trimmed and
+    // unquoted; empty ones, braced ones, web addresses and names without a file part pass. A
+    // file is looked for as written, then in ZipFolder, then in Folder. Each missing one logs
+    // "Missing image file <name>" with the line's origin; all elements are visited. A text
+    // holding the sequence-group markers (codes 1 and 2) passes whole.
+    bool CheckImageFiles(QStringView text, int32_t line, TLog& log) const;
+
+    // The DISPLAY area of a card: x, y, width and height texts in card coordinates to a
+    // rectangle of card pixels (right and bottom at x + width and y + height), and the width and
+    // height in cm.
+    QRect DisplayAreaPixels(QStringView x, QStringView y, QStringView width, QStringView height);
+    QSizeF DisplayAreaCm(QStringView width, QStringView height);
 
 private:
     struct ValuesOnly { };

@@ -66,6 +66,7 @@ void TDeck::ResetForValidation(bool lowResolutionRun)
     ShowCanvasView(false);
     ClearFrameSnaps();
     ClearDisplay();
+    ClearOutputRequests();
 
     CopyFields(*this, values, &TDeck::Cards, &TDeck::ScriptCards, &TDeck::AutoRangeLast, &TDeck::RenderRange,
         &TDeck::RenderUsed, &TDeck::RenderList, &TDeck::RangeOffset, &TDeck::CanvasRange,

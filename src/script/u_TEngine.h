@@ -77,6 +77,12 @@ public:
     // marked validated.
     void Validate(TDeck& deck, const QString& scriptText);
 
+    // Size texts of a shape, area or output that are a plain zero: "Warning - element's width
+    // equal to zero" when width is digits and "." only and worth 0, then the same for the
+    // height, each logged with the origin. Nothing when either text is " 000 " (the size marker
+    // of a frame reference with several frames). A log line only: the line stays valid.
+    void WarnZeroSize(QStringView width, QStringView height, const QString& origin) const;
+
 private:
     QString RunFunction(TDeck& deck, int32_t code, const QString& arguments);
 

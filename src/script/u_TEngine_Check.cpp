@@ -87,6 +87,7 @@ ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(const QString& name)
     // A directive whose check is not written yet is accepted as it stands, so that scripts
     // validate.
     static const QHash<QString, DirectiveCheck> checks {
+        // Counters, loops, card, canvas, resolution and page.
         { "BASERANGE", &ValidationRun::CheckCounterLine },
         { "BORDER", &ValidationRun::CheckBorder },
         { "CANVAS", &ValidationRun::CheckCanvas },
@@ -119,6 +120,37 @@ ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(const QString& name)
         { "THREADS", &ValidationRun::CheckThreads },
         { "UNIT", &ValidationRun::CheckUnit },
         { "ZOOM", &ValidationRun::CheckZoom },
+        // Shapes, pens, brushes, fills and backgrounds.
+        { "BACKGROUND", &ValidationRun::CheckFillDirective },
+        { "BLEED", &ValidationRun::CheckFillDirective },
+        { "BRUSH", &ValidationRun::CheckBrush },
+        { "BUTTON", &ValidationRun::CheckShape },
+        { "CIRCLE", &ValidationRun::CheckShape },
+        { "EDGE", &ValidationRun::CheckEdge },
+        { "ELLIPSE", &ValidationRun::CheckShape },
+        { "FILL", &ValidationRun::CheckFillDirective },
+        { "GRADIENTS", &ValidationRun::CheckFillDirective },
+        { "MANDALA", &ValidationRun::CheckShape },
+        { "PIE", &ValidationRun::CheckShape },
+        { "POLY", &ValidationRun::CheckShape },
+        { "POLYGON", &ValidationRun::CheckShape },
+        { "QRCODE", &ValidationRun::CheckShape },
+        { "RECTANGLE", &ValidationRun::CheckShape },
+        { "RHOMBUS", &ValidationRun::CheckShape },
+        { "ROUNDRECT", &ValidationRun::CheckShape },
+        { "STAR", &ValidationRun::CheckShape },
+        { "SYMBOL", &ValidationRun::CheckShape },
+        { "TRIANGLE", &ValidationRun::CheckShape },
+        { "VORONOI", &ValidationRun::CheckFillDirective },
+        // Print, page files and DISPLAY.
+        { "BOOKMARK", &ValidationRun::CheckBookmark },
+        { "DISPLAY", &ValidationRun::CheckDisplay },
+        { "MERGEPDF", &ValidationRun::CheckMergePdf },
+        { "PRINT", &ValidationRun::CheckPrint },
+        { "RENDER", &ValidationRun::CheckRender },
+        { "SAVEGIFA", &ValidationRun::CheckSaveGifA },
+        { "SAVEPAGES", &ValidationRun::CheckSavePages },
+        { "SAVEPDF", &ValidationRun::CheckSavePdf },
     };
     return checks.value(name, &ValidationRun::AcceptUnchecked);
 }

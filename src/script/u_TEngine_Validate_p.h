@@ -18,7 +18,9 @@
 #include <vector>
 
 class TDeck;
+class TDisplayData;
 class TLog;
+struct SizedRule;
 
 // A working line split at its first "=": the name (upper-cased by the caller where a pass
 // compares it) and the parameter text, both trimmed with TrimKeepMarkers. Without "=" the whole
@@ -320,6 +322,32 @@ private:
     // The check of a directive that has none written yet: the line is accepted.
     void AcceptUnchecked(DirectiveLine&) { }
     void ReportFirstErrorLine(int32_t line);
+
+    // ---- Checks of shapes, fills, page files and DISPLAY ----------------------------------
+    // The count, the plain-zero size warning, then every rule in order
+    // (u_TEngine_CheckShapes.cpp).
+    void CheckSizedRule(DirectiveLine& line, const SizedRule& rule);
+    void CheckShape(DirectiveLine& line);
+    // u_TEngine_CheckPens.cpp
+    void CheckFillDirective(DirectiveLine& line);
+    void CheckEdge(DirectiveLine& line);
+    void CheckBrush(DirectiveLine& line);
+    // u_TEngine_CheckPrint.cpp
+    void CheckPrint(DirectiveLine& line);
+    void CheckRender(DirectiveLine& line);
+    void CheckSavePdf(DirectiveLine& line);
+    void CheckSavePages(DirectiveLine& line);
+    void CheckSaveGifA(DirectiveLine& line);
+    void CheckMergePdf(DirectiveLine& line);
+    void CheckBookmark(DirectiveLine& line);
+    // u_TEngine_CheckDisplay.cpp: one sheet per element of the file-name item (1-based).
+    void CheckDisplay(DirectiveLine& line);
+    void CheckDisplaySheet(const DirectiveLine& line, int32_t sheet);
+    // "columns", "columnsxrows", either with "/extra cards".
+    void ReadDisplaySize(QStringView text, TDisplayData& item);
+    // Items 8 to 11: the card area a sheet saves, in card pixels and cm.
+    void ReadDisplayArea(const DirectiveLine& line, TDisplayData& item);
+    // ---- End of checks of shapes, fills, page files and DISPLAY ---------------------------
     void FinishValidation(bool chainCompleted, bool canvasShown);
     // The file an INCLUDE line names: braces and script functions expanded, path normalised.
     QString IncludeFileName(const QString& params, int32_t line);

@@ -25,20 +25,20 @@ TEST_F(ValidateTest, CallsTakeTheirValuesOrTheDefaults)
         const char* expanded;
     };
     const Case cases[] = {
-        { "BOX=5", "RECTANGLE=1,5,2,5" },
-        { "box", "RECTANGLE=1,1,2,1" },
-        { "BOX=,7", "RECTANGLE=1,1,7,1" },
-        { "BOX=\"1,5\",x y", "RECTANGLE=1,\"1,5\",\"x y\",\"1,5\"" },
+        { "BOX=5", "PUT=1,5,2,5" },
+        { "box", "PUT=1,1,2,1" },
+        { "BOX=,7", "PUT=1,1,7,1" },
+        { "BOX=\"1,5\",x y", "PUT=1,\"1,5\",\"x y\",\"1,5\"" },
         // Placeholders are replaced in parameter order: a value may bring a later one, not an earlier.
-        { "BOX=(h)", "RECTANGLE=1,2,2,2" },
-        { "BOX=x,(w)", "RECTANGLE=1,x,(w),x" },
+        { "BOX=(h)", "PUT=1,2,2,2" },
+        { "BOX=x,(w)", "PUT=1,x,(w),x" },
         // An empty value with an empty default, and a quoted default holding a blank.
         { "PAIR=,", "TEXT=1,,a b" },
         { "PAIR=x", "TEXT=1,x,a b" },
     };
     for (const Case& c : cases) {
         log = TLog();
-        Validate({ "MACRO=BOX,(w)1,(h)2", "RECTANGLE=1,(w),(h),(w)", "END", "MACRO=PAIR,(a) \"(b)a b\"",
+        Validate({ "MACRO=BOX,(w)1,(h)2", "PUT=1,(w),(h),(w)", "END", "MACRO=PAIR,(a) \"(b)a b\"",
             "TEXT=1,(a),(b)", "END", QString::fromLatin1(c.call) });
         EXPECT_EQ(deck.WorkLines, QStringList { QString::fromLatin1(c.expanded) }) << c.call;
     }

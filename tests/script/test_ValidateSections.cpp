@@ -5,7 +5,7 @@ namespace {
 
 TEST_F(ValidateTest, VisualBlocksAreRecordedWithTheirLines)
 {
-    const QStringList lines = Validate({ "CARDS=2", "VISUAL=1", "<F>=0,0,1,1", "RECTANGLE=1,0,0,1,1",
+    const QStringList lines = Validate({ "CARDS=2", "VISUAL=1", "<F>=0,0,1,1", "RECTANGLE=1,0,0,1,1,#000000",
         "ENDVISUAL", "visual=2", "ENDVISUAL" });
     EXPECT_TRUE(lines.isEmpty()) << lines.join(u'/').toStdString();
     ASSERT_EQ(deck.VisualBlocks.size(), 3u);

@@ -1,0 +1,94 @@
+// The deck's output requests (PDF files, page images, PDF merges), the image-file test of the
+// directive check, and the DISPLAY area of a card.
+#include "u_TDeck.h"
+
+#include "core/u_Function_Expressions.h"
+#include "core/u_Function_Html.h"
+#include "core/u_Function_Sequences.h"
+#include "core/u_Function_Small.h"
+#include "core/u_Function_Text.h"
+#include "deck/u_DMData.h"
+#include "deck/u_TLog.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+bool IsHttpUrl(QStringView text)
+{
+    return text.startsWith(u"http://", Qt::CaseInsensitive)
+        || text.startsWith(u"https://", Qt::CaseInsensitive);
+}
+
+bool HasFilePart(QStringView name)
+{
+    const qsizetype separator = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    return separator < name.size() - 1;
+}
+
+// The name as written, else relative to each folder that is set.
+bool ImageFileExists(const QString& name, const QString& zipFolder, const QString& folder)
+{
+    if (!FindFileIgnoringCase(name).isEmpty())
+        return true;
+    for (const QString& base : { zipFolder, folder }) {
+        if (!base.isEmpty() && QDir::isRelativePath(name)
+            && !FindFileIgnoringCase(QDir(TrimBlanks(base)).filePath(name)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TDeck::AddPdfMerge(const PdfMerge& merge)
+{
+    if (std::find(PdfMerges.begin(), PdfMerges.end(), merge) == PdfMerges.end())
+        PdfMerges.push_back(merge);
+}
+
+void TDeck::ClearOutputRequests()
+{
+    PdfOutputs.clear();
+    PageImageOutputs.clear();
+    PdfMerges.clear();
+    Store->SetFilterRange(QString());
+}
+
+bool TDeck::CheckImageFiles(QStringView text, int32_t line, TLog& log) const
+{
+    if (text.contains(QChar(1)) || text.contains(QChar(2)))
+        return true;
+    bool result = true;
+    for (const QString& element : SplitSequence(text)) {
+        const QString name
+            = TrimBlanks(StripQuotes(TrimBlanks(DecodeCharCodes(element)))).replace(u'\\', u'/');
+        if (name.isEmpty() || name.contains(u'{') || name.contains(u'}') || IsHttpUrl(name)
+            || !HasFilePart(name))
+            continue;
+        if (ImageFileExists(name, ZipFolder, Folder))
+            continue;
+        log.AddMessage(QStringLiteral("Missing image file <") + name + u'>', GetLineOrigin(line));
+        result = false;
+    }
+    return result;
+}
+
+QRect TDeck::DisplayAreaPixels(QStringView x, QStringView y, QStringView width, QStringView height)
+{
+    const double left = CoordTextToUnitsX(x);
+    const double top = CoordTextToUnitsY(y);
+    const double right = left + CoordTextToUnitsX(width);
+    const double bottom = top + CoordTextToUnitsY(height);
+    QRect area;
+    area.setCoords(UnitsToPixelsX(false, left), UnitsToPixelsY(false, top), UnitsToPixelsX(false, right),
+        UnitsToPixelsY(false, bottom));
+    return area;
+}
+
+QSizeF TDeck::DisplayAreaCm(QStringView width, QStringView height)
+{
+    return { UnitToCm(Units, CoordTextToUnitsX(width)), UnitToCm(Units, CoordTextToUnitsY(height)) };
+}
