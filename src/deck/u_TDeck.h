@@ -143,7 +143,8 @@ public:
     void ResetCardStartSettings();
 
     // The link settings as a new deck has them, which the LINK pass that resets the link
-    // options starts from; also empties LinkMultiFields and LinkCopies.
+    // options starts from (LINKSTYLES included); also empties LinkMultiFields, LinkMulDisFields
+    // and LinkCopies.
     void ResetLinkSettings();
 
     // Counters A to J and AA to JJ cleared (limit 2147483647), D the standard die, position
@@ -319,6 +320,10 @@ public:
     void AddCommandLineLabels();
     const QStringList& LabelNames() const { return Labels.Names(); }
     const QStringList& LabelValues() const { return Labels.Values(); }
+
+    // SEQUENCE: a label not yet known (brackets added where missing) gets the element as its
+    // value; a known one gets "|" and the element appended.
+    void AddSequenceElement(const QString& label, const QString& element);
 
     // Names of labels not found, offered as the header of a linked file the user may create.
     void ClearLinkFields() { LinkFields.clear(); }
@@ -922,8 +927,22 @@ public:
     bool LinkAuto = false;
     bool LinkTrim = true;
     bool LinkMulCopy = true;
-    int32_t LinkFill = 0; // LINKFILL columns; 0 off
+    bool LinkFill = false; // LINKFILL
     uint8_t LinkCsvEncoding = 0; // 0 ANSI, 1 UTF7, 2 UTF8, 3 UTF16, 4 UTF16BE
+
+    // ---- LINK pass: options and embedded files -------------------------------------------
+    // LINKFILL's column count; 0 when none is given.
+    int32_t LinkFillColumns = 0;
+    // LINKSTYLES: the texts written for bold, italic, underline, strike-out, superscript and
+    // subscript runs of linked cells, each as an opening and a closing text.
+    std::array<QString, 12> LinkStyleTags { QStringLiteral("<b>"), QStringLiteral("</b>"),
+        QStringLiteral("<i>"), QStringLiteral("</i>"), QStringLiteral("<u>"), QStringLiteral("</u>"),
+        QStringLiteral("<s>"), QStringLiteral("</s>"), QStringLiteral("<sup>"), QStringLiteral("</sup>"),
+        QStringLiteral("<sub>"), QStringLiteral("</sub>") };
+    // IMAGEENC blocks of the last validation: the file name as the script writes it (letter case
+    // ignored) and the file in the private temporary folder that holds the decoded bytes. Image
+    // lookups try it before the disk, so an embedded image never touches a file of the user's.
+    LabelList EmbeddedFiles;
 
     // ---- Registries -----------------------------------------------------------------------
     LabelList Labels; // "[NAME]" and value, the command line's first

@@ -12,7 +12,7 @@
 
 // The options whose values live only for one call of the pass (the others are kept in the deck).
 struct LinkCallState {
-    int32_t Step = 0; // 0 the first call, 1 the second
+    int32_t Step = 0; // 0 in step 1 (the first two calls), 1 in step 2
     // LINKREP: (from, to) pairs applied by the sheet reader, with the two keep flags.
     std::vector<std::pair<QString, QString>> Replacements;
     bool KeepLessThan = false;
@@ -23,7 +23,7 @@ struct LinkCallState {
     std::array<QStringList, 3> SplitFields;
     bool Cache = false; // LINKCACHE
     bool LabelMerge = false; // LABELMERGE
-    bool Post = false; // LINKPOST
+    bool Post = false; // LINKPOST, or an option line left for step 2: LINK lines wait too
     QString SortField; // LINKSORT; empty: no sorting
     bool SortDescending = false;
     bool SortNumeric = false;

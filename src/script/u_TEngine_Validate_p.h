@@ -94,11 +94,11 @@ public:
     bool IncludePass(IncludeMode mode);
     // The passes not written yet let the chain go on.
     bool FrameBlockPass() { return true; }
-    bool LinkPass(int32_t, bool, int32_t& rows)
-    {
-        rows = 0;
-        return true;
-    }
+    // Linked data, their option lines and the SEQUENCE and IMAGEENC blocks into script lines.
+    // step 1 leaves what is not final yet (label references, LINKPOST) for step 2;
+    // resetSettings starts the deck's link settings afresh. rowCount: the call's linked rows.
+    // False only when a linked file is missing in step 2.
+    bool LinkPass(int32_t step, bool resetSettings, int32_t& rowCount);
     bool MacroPass() { return true; }
     bool InputPass() { return true; }
     bool ValidateLabels(int32_t) { return true; }
