@@ -939,9 +939,10 @@ public:
         QStringLiteral("<i>"), QStringLiteral("</i>"), QStringLiteral("<u>"), QStringLiteral("</u>"),
         QStringLiteral("<s>"), QStringLiteral("</s>"), QStringLiteral("<sup>"), QStringLiteral("</sup>"),
         QStringLiteral("<sub>"), QStringLiteral("</sub>") };
-    // IMAGEENC blocks of the last validation: the file name as the script writes it (letter case
-    // ignored) and the file in the private temporary folder that holds the decoded bytes. Image
-    // lookups try it before the disk, so an embedded image never touches a file of the user's.
+    // IMAGEENC blocks of the last validation: the file name as the script writes it (path
+    // normalised, letter case ignored) and the file in the private temporary folder that holds
+    // the decoded bytes. Image lookups are to try it before the disk: an embedded image is never
+    // written over a file of the user's.
     LabelList EmbeddedFiles;
 
     // ---- Registries -----------------------------------------------------------------------
