@@ -13,8 +13,10 @@
 #include "core/u_Objects.h"
 #include "core/u_TAlphaSpec.h"
 #include "core/u_THImage.h"
+#include "core/u_THtmlTags.h"
 #include "deck/u_DeckRecords.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QLine>
@@ -1014,6 +1016,28 @@ public:
     // With one THREADS part WorkFile is cleared; otherwise WorkLines are written to a file of
     // the script's name in the temporary folder, which WorkFile then names (empty on failure).
     void SaveWorkFile();
+
+    // ---- Records of linked data (u_TDeck_Links.cpp) ----------------------------------------
+    // The files linked data were read from, with their modification times when read, for the
+    // LINKAUTO timer.
+    struct LinkedFile {
+        QString File;
+        QDateTime Modified;
+    };
+    std::vector<LinkedFile> LinkedFiles;
+    // Adds the file with its current modification time, or updates the time of a file listed.
+    void AddLinkedFile(const QString& file);
+    void ClearLinkedFiles() { LinkedFiles.clear(); }
+    // The label lines that linked data gave, one text per distinct result, with the time
+    // ("hh:mm:ss") each was first made; kept for the whole life of the deck.
+    QStringList LinkVersions;
+    QStringList LinkVersionCaptions;
+    // Appends the text unless it is a version already; the index of its version.
+    int32_t AddLinkVersion(const QString& text);
+    // The text of version index; empty out of range.
+    QString GetLinkVersion(int32_t index) const { return LinkVersions.value(index); }
+    // LINKSTYLES: the texts the sheet reader marks bold ... subscript runs with.
+    THtmlTags LinkStyleTags;
 
     // ---- Frame helpers (u_TDeck_Frames.cpp) ----------------------------------------------
     // References are resolved against Frames with the deck's labels and counters. Nothing here
