@@ -13,7 +13,6 @@
 #include "core/u_Objects.h"
 #include "core/u_TAlphaSpec.h"
 #include "core/u_THImage.h"
-#include "core/u_THtmlTags.h"
 #include "deck/u_DeckRecords.h"
 
 #include <QDateTime>
@@ -924,8 +923,18 @@ public:
     bool LinkAuto = false;
     bool LinkTrim = true;
     bool LinkMulCopy = true;
-    int32_t LinkFill = 0; // LINKFILL columns; 0 off
+    bool LinkFill = false; // LINKFILL
     uint8_t LinkCsvEncoding = 0; // 0 ANSI, 1 UTF7, 2 UTF8, 3 UTF16, 4 UTF16BE
+
+    // ---- LINK options read by the linked-data readers --------------------------------------
+    // LINKFILL's column count; 0 when none is given.
+    int32_t LinkFillColumns = 0;
+    // LINKSTYLES: the texts written for bold, italic, underline, strike-out, superscript and
+    // subscript runs of linked cells, each as an opening and a closing text.
+    std::array<QString, 12> LinkStyleTags { QStringLiteral("<b>"), QStringLiteral("</b>"),
+        QStringLiteral("<i>"), QStringLiteral("</i>"), QStringLiteral("<u>"), QStringLiteral("</u>"),
+        QStringLiteral("<s>"), QStringLiteral("</s>"), QStringLiteral("<sup>"), QStringLiteral("</sup>"),
+        QStringLiteral("<sub>"), QStringLiteral("</sub>") };
 
     // ---- Registries -----------------------------------------------------------------------
     LabelList Labels; // "[NAME]" and value, the command line's first
@@ -1036,8 +1045,6 @@ public:
     int32_t AddLinkVersion(const QString& text);
     // The text of version index; empty out of range.
     QString GetLinkVersion(int32_t index) const { return LinkVersions.value(index); }
-    // LINKSTYLES: the texts the sheet reader marks bold ... subscript runs with.
-    THtmlTags LinkStyleTags;
 
     // ---- Frame helpers (u_TDeck_Frames.cpp) ----------------------------------------------
     // References are resolved against Frames with the deck's labels and counters. Nothing here

@@ -223,7 +223,7 @@ bool ValidationRun::ReadLinkSheet(
     options.DecodeGt = !call.KeepGreaterThan;
     options.CsvSeparator = Deck.LinkSeparator.unicode();
     options.CsvEncoding = Deck.LinkCsvEncoding;
-    options.Tags = Deck.LinkStyleTags;
+    options.Tags.Tags = Deck.LinkStyleTags;
     SheetLists lists;
     if (const QString failure = TDMExcelOEX::ReadSheet(lists, options); !failure.isEmpty()) {
         ReportError(failure, line);
@@ -236,12 +236,10 @@ bool ValidationRun::ReadLinkSheet(
 
 void ValidationRun::PrepareLinkRows(LinkSource& source)
 {
-    // LINKFILL keeps its column count in the switch: above 0 a count, below 0 on without one.
-    if (Deck.LinkFill != 0) {
-        const int32_t columns = std::max(Deck.LinkFill, 0);
-        RefillLinkRows(source.Rows, columns, source.Separator);
+    if (Deck.LinkFill) {
+        RefillLinkRows(source.Rows, Deck.LinkFillColumns, source.Separator);
         for (QStringList& formats : source.Formats)
-            RefillLinkRows(formats, columns, u'\t');
+            RefillLinkRows(formats, Deck.LinkFillColumns, u'\t');
     }
     if (Deck.LinkTrim && !source.Rows.isEmpty())
         source.TrimmedRowCount = TrimTrailingSeparatorRows(source.Rows, source.Separator);

@@ -164,10 +164,10 @@ TEST_F(LinkSourcesTest, InlineBlockRowsRunToEndLink)
 TEST_F(LinkSourcesTest, FillRefillsRowsAndRandomKeepsTheHeaderFirst)
 {
     Write("fill.csv", "h1,h2,h3\na,b\nc,d,e\nf");
-    deck.LinkFill = -1;
+    deck.LinkFill = true;
     EXPECT_EQ(Read("fill.csv").Rows, (QStringList { "h1,h2,h3", "a,b,c", "d,e,f" }));
 
-    deck.LinkFill = 0;
+    deck.LinkFill = false;
     deck.LinkRandom = true;
     Write("many.csv", "h\n1\n2\n3\n4\n5\n6\n7\n8");
     ScriptRandom::Process().SetSeed(7);
