@@ -115,6 +115,43 @@ void NumberRepeatedNames(QStringList& names)
             name += QString::number(++next[name]);
 }
 
+// LINKSORT: the rows, and the format rows with them so that colours stay on the cards they
+// belong to. A field that is not there is logged and nothing moves.
+void SortLinkRowsWithFormats(QStringList& rows, std::array<QStringList, 4>& formats, QChar separator,
+    const LinkFieldList& fields, const LinkCallState& call, TLog& log)
+{
+    const int32_t column = fields.ColumnOf(call.SortField);
+    if (column == -1) {
+        log.AddLine(QStringLiteral("LINKSORT field not found: ") + call.SortField);
+        return;
+    }
+    const LinkRowOrder order = SortLinkRows(rows, separator, column, call.SortDescending, call.SortNumeric);
+    ApplyLinkRowOrder(rows, order);
+    for (QStringList& list : formats)
+        if (!list.isEmpty())
+            ApplyLinkRowOrder(list, order);
+}
+
+// LINKSPLIT: every element of the listed fields' values doubled, or paired with an empty one
+// before or after it; the factor the row count grows by.
+int32_t SplitLinkValues(const QStringList& names, std::vector<QString>& values, const LinkCallState& call)
+{
+    for (qsizetype f = 0; f < names.size(); ++f) {
+        const QString upper = UpperAscii(names[f]);
+        const auto listed
+            = [&](int list) { return call.SplitFields[size_t(list)].contains(upper, Qt::CaseInsensitive); };
+        QString& value = values[size_t(f)];
+        // Element 0 (before the first "|") stays single.
+        if (listed(0))
+            value = u'|' + DuplicateSequenceItems(value.mid(1), true, true);
+        else if (listed(1))
+            value = u'|' + DuplicateSequenceItems(value.mid(1), true, false);
+        else if (listed(2))
+            value = u'|' + DuplicateSequenceItems(value.mid(1), false, true);
+    }
+    return 2;
+}
+
 } // namespace
 
 // What one source's rows turn into while they are handled.
@@ -151,20 +188,8 @@ int32_t ValidationRun::LinkRowsToLabels(const LinkSource& source, const QStringL
         if (name.contains(u':'))
             ReportError(QStringLiteral("Character invalid <:> in field name: <") + name + u'>', line);
 
-    if (!call.SortField.isEmpty()) {
-        const int32_t column = run.Fields.ColumnOf(call.SortField);
-        if (column == -1) {
-            Log.AddLine(QStringLiteral("LINKSORT field not found: ") + call.SortField);
-        } else {
-            const LinkRowOrder order
-                = SortLinkRows(run.Rows, separator, column, call.SortDescending, call.SortNumeric);
-            ApplyLinkRowOrder(run.Rows, order);
-            // Formats go with their rows, so that colours stay on the cards they belong to.
-            for (QStringList& formats : run.Formats)
-                if (!formats.isEmpty())
-                    ApplyLinkRowOrder(formats, order);
-        }
-    }
+    if (!call.SortField.isEmpty())
+        SortLinkRowsWithFormats(run.Rows, run.Formats, separator, run.Fields, call, Log);
     const bool firstOnly = MainWindow().LinkFirstOnly || MainWindow().LinkFieldNamesOnly;
     const int32_t lastData = firstOnly ? run.FirstData : int32_t(run.Rows.size() - 1);
 
@@ -216,19 +241,8 @@ int32_t ValidationRun::LinkRowsToLabels(const LinkSource& source, const QStringL
                            .arg(run.OddRows - kRowShapeReports),
             Deck.GetLineOrigin(line));
 
-    if (call.Split) {
-        for (qsizetype f = 0; f < run.Fields.Names.size(); ++f) {
-            const QString upper = UpperAscii(run.Fields.Names[f]);
-            QString& value = run.Values[size_t(f)];
-            if (call.SplitFields[0].contains(upper, Qt::CaseInsensitive))
-                value = u'|' + DuplicateSequenceItems(value.mid(1), true, true);
-            else if (call.SplitFields[1].contains(upper, Qt::CaseInsensitive))
-                value = u'|' + DuplicateSequenceItems(value.mid(1), true, false);
-            else if (call.SplitFields[2].contains(upper, Qt::CaseInsensitive))
-                value = u'|' + DuplicateSequenceItems(value.mid(1), false, true);
-        }
-        run.OutputRows *= 2;
-    }
+    if (call.Split)
+        run.OutputRows *= SplitLinkValues(run.Fields.Names, run.Values, call);
     NumberRepeatedNames(run.Fields.Names);
     AppendLinkLabelLines(run, line, out);
     AppendLinkExecLines(run, line, out);
