@@ -4,6 +4,7 @@
 #include "u_Objects.h" // TSectData
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -112,6 +113,18 @@ public:
 
     // The running number each new tab's deck, and so its card store, takes.
     int32_t DeckCounter = 1;
+
+    // ---- Linked data ------------------------------------------------------------------------
+    // The test modes of linking: only the first data row ("Link first"), or every field's own
+    // name as its value ("Link dis.").
+    bool LinkFirstOnly = false;
+    bool LinkFieldNamesOnly = false;
+    // The ticked entry of the linked-data version list; -1 for none.
+    int32_t CheckedLinkVersion = -1;
+    // Online sheets cached beside their scripts, which the window deletes when it closes.
+    QStringList CachedSheets;
+    // Remembers an existing file once.
+    void AddCachedSheet(const QString& file);
 };
 
 // The stand-in used when no window is registered.

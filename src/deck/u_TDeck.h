@@ -15,6 +15,7 @@
 #include "core/u_THImage.h"
 #include "deck/u_DeckRecords.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QLine>
@@ -930,7 +931,7 @@ public:
     bool LinkFill = false; // LINKFILL
     uint8_t LinkCsvEncoding = 0; // 0 ANSI, 1 UTF7, 2 UTF8, 3 UTF16, 4 UTF16BE
 
-    // ---- LINK pass: options and embedded files -------------------------------------------
+    // ---- LINK options read by the linked-data readers --------------------------------------
     // LINKFILL's column count; 0 when none is given.
     int32_t LinkFillColumns = 0;
     // LINKSTYLES: the texts written for bold, italic, underline, strike-out, superscript and
@@ -939,6 +940,8 @@ public:
         QStringLiteral("<i>"), QStringLiteral("</i>"), QStringLiteral("<u>"), QStringLiteral("</u>"),
         QStringLiteral("<s>"), QStringLiteral("</s>"), QStringLiteral("<sup>"), QStringLiteral("</sup>"),
         QStringLiteral("<sub>"), QStringLiteral("</sub>") };
+
+    // ---- Embedded files ----------------------------------------------------------------------
     // IMAGEENC blocks of the last validation: the file name as the script writes it (path
     // normalised, letter case ignored) and the file in the private temporary folder that holds
     // the decoded bytes. Image lookups are to try it before the disk: an embedded image is never
@@ -1034,6 +1037,26 @@ public:
     // With one THREADS part WorkFile is cleared; otherwise WorkLines are written to a file of
     // the script's name in the temporary folder, which WorkFile then names (empty on failure).
     void SaveWorkFile();
+
+    // ---- Records of linked data (u_TDeck_Links.cpp) ----------------------------------------
+    // The files linked data were read from, with their modification times when read, for the
+    // LINKAUTO timer.
+    struct LinkedFile {
+        QString File;
+        QDateTime Modified;
+    };
+    std::vector<LinkedFile> LinkedFiles;
+    // Adds the file with its current modification time, or updates the time of a file listed.
+    void AddLinkedFile(const QString& file);
+    void ClearLinkedFiles() { LinkedFiles.clear(); }
+    // The label lines that linked data gave, one text per distinct result, with the time
+    // ("hh:mm:ss") each was first made; kept for the whole life of the deck.
+    QStringList LinkVersions;
+    QStringList LinkVersionCaptions;
+    // Appends the text unless it is a version already; the index of its version.
+    int32_t AddLinkVersion(const QString& text);
+    // The text of version index; empty out of range.
+    QString GetLinkVersion(int32_t index) const { return LinkVersions.value(index); }
 
     // ---- Frame helpers (u_TDeck_Frames.cpp) ----------------------------------------------
     // References are resolved against Frames with the deck's labels and counters. Nothing here

@@ -58,6 +58,7 @@ LinkPassRun::LinkPassRun(ValidationRun& run, int32_t step, bool resetSettings)
 void LinkPassRun::ResetLinkSettings()
 {
     m_deck.ResetLinkSettings();
+    m_deck.ClearLinkedFiles();
     m_deck.LabelMerge = false;
     m_deck.EmbeddedFiles.Clear();
 }

@@ -399,4 +399,86 @@ TEST_F(LinkPassTest, AnInlineBlockHandledNowLeavesTheWorkingLines)
     EXPECT_EQ(deck.WorkLines.last(), u"TEXT=1,a");
 }
 
+// ---- Linked files read through the pass ---------------------------------------------------
+
+class LinkedFileTest : public LinkPassTest {
+protected:
+    void SetUp() override
+    {
+        LinkPassTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        deck.FileName = m_dir.filePath(QStringLiteral("deck.txt"));
+        QDir::setCurrent(m_dir.path());
+    }
+
+    // A CSV file of a Name and a Cost column with rows data rows.
+    void WriteCsv(const QString& name, int32_t rows)
+    {
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Name,Cost\n");
+        for (int32_t k = 1; k <= rows; ++k)
+            file.write(QStringLiteral("Card%1,%2\n").arg(k).arg(k * 10).toUtf8());
+    }
+
+    QStringList LabelLines() const
+    {
+        QStringList labels;
+        for (const QString& line : deck.WorkLines)
+            if (line.startsWith(u'['))
+                labels.append(line);
+        return labels;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(LinkedFileTest, AValidatedScriptTakesItsCardCountFromTheLinkedRows)
+{
+    WriteCsv(QStringLiteral("cards.csv"), 12);
+    EXPECT_TRUE(Pass({ "TEXT=1,[Name]", "link = cards.csv", "END" }).isEmpty());
+    EXPECT_EQ(m_rows, 12);
+    ASSERT_EQ(LabelLines().size(), 2);
+    EXPECT_EQ(deck.WorkLines.first(), u"TEXT=1,[Name]");
+    EXPECT_EQ(deck.WorkLines.last(), u"END");
+    EXPECT_EQ(deck.LineOrigins[1], u"2");
+    EXPECT_TRUE(LabelLines()[0].startsWith(QStringLiteral("[Name]=Card1|Card2|")));
+    EXPECT_TRUE(LabelLines()[1].endsWith(QStringLiteral("|120")));
+
+    Validate({ "LINK=cards.csv", "TEXT=1,[Name]" });
+    EXPECT_EQ(deck.LinkedCards, 12);
+}
+
+TEST_F(LinkedFileTest, RowsOfSeveralLinkLinesTakeTheLargestOrTheSumWithLabelMerge)
+{
+    WriteCsv(QStringLiteral("five.csv"), 5);
+    WriteCsv(QStringLiteral("eight.csv"), 8);
+    Pass({ "LINK=five.csv", "LINK=eight.csv" });
+    EXPECT_EQ(m_rows, 8);
+    Pass({ "LABELMERGE=ON", "LINK=five.csv", "LINK=eight.csv" });
+    EXPECT_EQ(m_rows, 13);
+    // The files of one line add up.
+    Pass({ "LINK=five.csv|eight.csv" });
+    EXPECT_EQ(m_rows, 13);
+}
+
+TEST_F(LinkedFileTest, ASortLineActsOnlyOnLinkLinesOfItsOwnCall)
+{
+    WriteCsv(QStringLiteral("cards.csv"), 3);
+    Pass({ "LINKSORT=Name,D", "LINK=cards.csv" });
+    EXPECT_TRUE(LabelLines()[0].startsWith(QStringLiteral("[Name]=Card3|Card2|Card1")));
+    Pass({ "LINKSORT=Name,D", "LINKPOST=ON", "LINK=cards.csv" }, 1);
+    Pass(deck.WorkLines, 2, false);
+    EXPECT_TRUE(LabelLines()[0].startsWith(QStringLiteral("[Name]=Card1|Card2|Card3")));
+}
+
+TEST_F(LinkedFileTest, AnInlineBlockGivesItsRows)
+{
+    Pass({ "LINK", "Name,Cost", "Axe,3", "Bow,5", "ENDLINK", "TEXT=1,a" });
+    EXPECT_EQ(m_rows, 2);
+    EXPECT_EQ(LabelLines().size(), 2);
+    EXPECT_EQ(deck.WorkLines.last(), u"TEXT=1,a");
+    EXPECT_EQ(deck.WorkLines.size(), 3);
+}
+
 } // namespace
