@@ -54,3 +54,17 @@ bool DeleteFolder(const QString& folder)
         QFile::remove(dir.filePath(name));
     return dir.rmdir(dir.absolutePath());
 }
+
+bool Base64LinesToFile(const QString& fileName, const QStringList& lines)
+{
+    QByteArray encoded;
+    for (const QString& line : lines)
+        encoded += line.toLatin1();
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    if (file.write(QByteArray::fromBase64(encoded)) >= 0 && file.flush())
+        return true;
+    file.remove();
+    return false;
+}

@@ -25,3 +25,9 @@ QStringList ListFolderFiles(const QString& folder, const QString& ending);
 // current folder) or a folder that is itself a symbolic link is refused. True when the folder
 // is gone.
 bool DeleteFolder(const QString& folder);
+
+// Decodes the Base64 text of the lines, read as one text in order, into a new file. The file
+// must not exist yet, so nothing already on disk (nor the target of a link) is overwritten.
+// Characters outside the Base64 alphabet are skipped. False when the file cannot be created
+// or written; a partly written file is removed.
+bool Base64LinesToFile(const QString& fileName, const QStringList& lines);

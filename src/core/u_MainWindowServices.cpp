@@ -1,5 +1,7 @@
 #include "u_MainWindowServices.h"
 
+#include <QFileInfo>
+
 namespace {
 
 MainWindowServices*& Registered()
@@ -97,3 +99,9 @@ MainWindowServices& MainWindow()
 }
 
 void SetMainWindow(MainWindowServices* window) { Registered() = window; }
+
+void MainWindowServices::AddCachedSheet(const QString& file)
+{
+    if (QFileInfo::exists(file) && !CachedSheets.contains(file))
+        CachedSheets.append(file);
+}

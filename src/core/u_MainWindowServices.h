@@ -141,6 +141,18 @@ public:
 
     // The running number each new tab's deck, and so its card store, takes.
     int32_t DeckCounter = 1;
+
+    // ---- Linked data ------------------------------------------------------------------------
+    // The test modes of linking: only the first data row ("Link first"), or every field's own
+    // name as its value ("Link dis.").
+    bool LinkFirstOnly = false;
+    bool LinkFieldNamesOnly = false;
+    // The ticked entry of the linked-data version list; -1 for none.
+    int32_t CheckedLinkVersion = -1;
+    // Online sheets cached beside their scripts, which the window deletes when it closes.
+    QStringList CachedSheets;
+    // Remembers an existing file once.
+    void AddCachedSheet(const QString& file);
 };
 
 // The stand-in used when no window is registered.

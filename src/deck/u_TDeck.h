@@ -15,6 +15,7 @@
 #include "core/u_THImage.h"
 #include "deck/u_DeckRecords.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QLine>
@@ -146,7 +147,8 @@ public:
     void ResetCardStartSettings();
 
     // The link settings as a new deck has them, which the LINK pass that resets the link
-    // options starts from; also empties LinkMultiFields and LinkCopies.
+    // options starts from (LINKSTYLES included); also empties LinkMultiFields, LinkMulDisFields
+    // and LinkCopies.
     void ResetLinkSettings();
 
     // Counters A to J and AA to JJ cleared (limit 2147483647), D the standard die, position
@@ -322,6 +324,10 @@ public:
     void AddCommandLineLabels();
     const QStringList& LabelNames() const { return Labels.Names(); }
     const QStringList& LabelValues() const { return Labels.Values(); }
+
+    // SEQUENCE: a label not yet known (brackets added where missing) gets the element as its
+    // value; a known one gets "|" and the element appended.
+    void AddSequenceElement(const QString& label, const QString& element);
 
     // Names of labels not found, offered as the header of a linked file the user may create.
     void ClearLinkFields() { LinkFields.clear(); }
@@ -925,8 +931,25 @@ public:
     bool LinkAuto = false;
     bool LinkTrim = true;
     bool LinkMulCopy = true;
-    int32_t LinkFill = 0; // LINKFILL columns; 0 off
+    bool LinkFill = false; // LINKFILL
     uint8_t LinkCsvEncoding = 0; // 0 ANSI, 1 UTF7, 2 UTF8, 3 UTF16, 4 UTF16BE
+
+    // ---- LINK options read by the linked-data readers --------------------------------------
+    // LINKFILL's column count; 0 when none is given.
+    int32_t LinkFillColumns = 0;
+    // LINKSTYLES: the texts written for bold, italic, underline, strike-out, superscript and
+    // subscript runs of linked cells, each as an opening and a closing text.
+    std::array<QString, 12> LinkStyleTags { QStringLiteral("<b>"), QStringLiteral("</b>"),
+        QStringLiteral("<i>"), QStringLiteral("</i>"), QStringLiteral("<u>"), QStringLiteral("</u>"),
+        QStringLiteral("<s>"), QStringLiteral("</s>"), QStringLiteral("<sup>"), QStringLiteral("</sup>"),
+        QStringLiteral("<sub>"), QStringLiteral("</sub>") };
+
+    // ---- Embedded files ----------------------------------------------------------------------
+    // IMAGEENC blocks of the last validation: the file name as the script writes it (path
+    // normalised, letter case ignored) and the file in the private temporary folder that holds
+    // the decoded bytes. Image lookups are to try it before the disk: an embedded image is never
+    // written over a file of the user's.
+    LabelList EmbeddedFiles;
 
     // ---- Registries -----------------------------------------------------------------------
     LabelList Labels; // "[NAME]" and value, the command line's first
@@ -1017,6 +1040,26 @@ public:
     // With one THREADS part WorkFile is cleared; otherwise WorkLines are written to a file of
     // the script's name in the temporary folder, which WorkFile then names (empty on failure).
     void SaveWorkFile();
+
+    // ---- Records of linked data (u_TDeck_Links.cpp) ----------------------------------------
+    // The files linked data were read from, with their modification times when read, for the
+    // LINKAUTO timer.
+    struct LinkedFile {
+        QString File;
+        QDateTime Modified;
+    };
+    std::vector<LinkedFile> LinkedFiles;
+    // Adds the file with its current modification time, or updates the time of a file listed.
+    void AddLinkedFile(const QString& file);
+    void ClearLinkedFiles() { LinkedFiles.clear(); }
+    // The label lines that linked data gave, one text per distinct result, with the time
+    // ("hh:mm:ss") each was first made; kept for the whole life of the deck.
+    QStringList LinkVersions;
+    QStringList LinkVersionCaptions;
+    // Appends the text unless it is a version already; the index of its version.
+    int32_t AddLinkVersion(const QString& text);
+    // The text of version index; empty out of range.
+    QString GetLinkVersion(int32_t index) const { return LinkVersions.value(index); }
 
     // ---- Frame helpers (u_TDeck_Frames.cpp) ----------------------------------------------
     // References are resolved against Frames with the deck's labels and counters. Nothing here

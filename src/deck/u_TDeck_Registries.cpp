@@ -80,6 +80,23 @@ void TDeck::SetLabel(const QString& name, const QString& value)
     Labels.Set(EnsureBracketed(name), value);
 }
 
+void TDeck::AddSequenceElement(const QString& label, const QString& element)
+{
+    const QString name = EnsureBracketed(label);
+    const qsizetype index = Labels.IndexOf(name);
+    if (index < 0) {
+        Labels.Add(name, element);
+        return;
+    }
+    // Taken out of the list first, so that the value is appended to in place: long sequences
+    // would otherwise be copied for every element.
+    QString value = Labels.Value(index);
+    Labels.SetValue(index, QString());
+    value += u'|';
+    value += element;
+    Labels.SetValue(index, value);
+}
+
 void TDeck::AddCommandLineLabels()
 {
     const TDMBase& options = DMBase();

@@ -169,7 +169,8 @@ void TDeck::ResetLinkSettings()
         &TDeck::LinkTrue, &TDeck::LinkFalse, &TDeck::LinkMultiFields, &TDeck::LinkMultiOff,
         &TDeck::LinkRandom, &TDeck::LinkAdo, &TDeck::LinkEncode, &TDeck::LinkEncodeCsv, &TDeck::LinkCopies,
         &TDeck::LinkUni, &TDeck::LinkFont, &TDeck::LinkAuto, &TDeck::LinkTrim, &TDeck::LinkMulCopy,
-        &TDeck::LinkFill, &TDeck::LinkCsvEncoding);
+        &TDeck::LinkFill, &TDeck::LinkFillColumns, &TDeck::LinkCsvEncoding, &TDeck::LinkMulDisFields,
+        &TDeck::LinkStyleTags);
 }
 
 void TDeck::ResetCounters()

@@ -31,20 +31,6 @@ QString FilePart(const QString& name)
     return QFileInfo(name).fileName();
 }
 
-// As named (relative names against the current folder, the script's), else the file part in
-// the unzipped deck's folder, else in the script's folder.
-QString FindIncludeFile(const QString& name, const TDeck& deck)
-{
-    if (QString found = FindFileIgnoringCase(name); !found.isEmpty())
-        return found;
-    for (const QString& folder : { deck.ZipFolder, deck.Folder }) {
-        if (folder.isEmpty())
-            continue;
-        if (QString found = FindFileIgnoringCase(QDir(folder).filePath(FilePart(name))); !found.isEmpty())
-            return found;
-    }
-    return {};
-}
 
 // Appends the lines of file, trimmed, with the origin and chain of the INCLUDE line that names
 // it. The message that stops the validation when it may not be included; empty when it was.
@@ -73,6 +59,19 @@ QString AppendIncludeFile(
 }
 
 } // namespace
+
+QString FindScriptFile(const QString& name, const TDeck& deck)
+{
+    if (QString found = FindFileIgnoringCase(name); !found.isEmpty())
+        return found;
+    for (const QString& folder : { deck.ZipFolder, deck.Folder }) {
+        if (folder.isEmpty())
+            continue;
+        if (QString found = FindFileIgnoringCase(QDir(folder).filePath(FilePart(name))); !found.isEmpty())
+            return found;
+    }
+    return {};
+}
 
 QString ValidationRun::IncludeFileName(const QString& params, int32_t line)
 {
@@ -111,7 +110,7 @@ bool ValidationRun::IncludePass(IncludeMode mode)
                 continue;
             }
             const QString name = IncludeFileName(line.Params, j);
-            const QString found = FindIncludeFile(name, Deck);
+            const QString found = FindScriptFile(name, Deck);
             if (found.isEmpty()) {
                 if (mode == IncludeMode::Strict) {
                     result = IncludeFailed(QStringLiteral("Include file not found: ") + FilePart(name), j);

@@ -2,7 +2,252 @@
 // into rows.
 #include "u_TEngine_Validate_p.h"
 
-LinkSource ValidationRun::ReadLinkSource(const QString&, const LinkCallState&, int32_t)
+#include "core/u_Function_Expand.h"
+#include "core/u_Function_Files.h"
+#include "core/u_Function_Html.h"
+#include "core/u_Function_Links.h"
+#include "core/u_Function_Search.h"
+#include "core/u_Function_Settings.h"
+#include "core/u_Function_Small.h"
+#include "core/u_Function_Text.h"
+#include "core/u_MainWindowServices.h"
+#include "core/u_TextFile.h"
+#include "deck/u_TDeck.h"
+#include "deck/u_TLog.h"
+#include "output/u_DMExcelOEX.h"
+#include "output/u_Download.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Rounds of brace expansion of one file element.
+constexpr int32_t kElementExpansionLimit = 100;
+
+bool IsSheetFileExt(const QString& ext)
 {
-    return {};
+    return ext == u".ods" || ext == u".xls" || ext == u".xlsx" || ext == u".xlsm";
+}
+
+QString BareName(const QString& file)
+{
+    return QFileInfo(file).fileName();
+}
+
+} // namespace
+
+LinkSource ValidationRun::ReadLinkSource(const QString& fileElement, const LinkCallState& call, int32_t line)
+{
+    if (TrimBlanks(fileElement).isEmpty())
+        return ReadInlineLinkBlock(line);
+    LinkSource source;
+    QString name = ExpandLinkFileElement(fileElement);
+    if (const qsizetype bang = name.indexOf(u'!'); bang >= 0) {
+        source.SheetName = name.mid(bang + 1);
+        name.truncate(bang);
+    }
+    name = NormalizePath(name);
+    QString found = FindScriptFile(name, Deck);
+    if (found.isEmpty() && LowerFileExt(name).isEmpty())
+        found = FetchOnlineSheet(name, call, source);
+    else if (found.isEmpty())
+        NoteMissingLinkFile(name, source.SheetName, call, line);
+    if (found.isEmpty())
+        return source;
+    source.Found = true;
+    source.FileName = found;
+    ReadLinkFile(found, call, line, source);
+    return source;
+}
+
+QString ValidationRun::ExpandLinkFileElement(const QString& element)
+{
+    QString text = element;
+    TarCounters counters = Deck.Counters;
+    for (int32_t round = 0; round < kElementExpansionLimit && HasBraces(text); ++round) {
+        const QString expanded = ExpandTextExpressions(text, counters, &Deck.Labels, true);
+        if (expanded == text)
+            break;
+        text = expanded;
+    }
+    return text;
+}
+
+LinkSource ValidationRun::ReadInlineLinkBlock(int32_t line)
+{
+    LinkSource source;
+    source.Inline = true;
+    source.ReadDirectly = true;
+    source.Separator = Deck.LinkSeparator;
+    QStringList rows;
+    for (qsizetype j = qsizetype(line) + 1; j < Deck.WorkLines.size(); ++j) {
+        const QString& text = Deck.WorkLines[j];
+        if (UpperAscii(TrimBlanks(text)) == u"ENDLINK") {
+            source.Found = true;
+            break;
+        }
+        rows.append(EscapeCharCodes(text, Deck.LinkEncodeCsv, false, true));
+    }
+    if (!source.Found) {
+        ReportError(QStringLiteral("LINK closing keyword <ENDLINK> not found"), line);
+        return source;
+    }
+    source.Rows = rows;
+    PrepareLinkRows(source);
+    return source;
+}
+
+QString ValidationRun::FetchOnlineSheet(const QString& key, const LinkCallState& call, LinkSource& source)
+{
+    source.DownloadTried = true;
+    const QString address = OnlineSheetExportUrl(key);
+    if (address.isEmpty()) {
+        // The key becomes part of a file name and of an address: nothing else may pass.
+        Log.AddLine(QStringLiteral("Invalid online sheet key <") + key
+            + QStringLiteral(">, only letters, digits, - and _ are accepted"));
+        return {};
+    }
+    QString local;
+    if (call.Cache) {
+        local = QDir(Deck.Folder).filePath(key + FileNameInstanceId() + QStringLiteral(".xlsx"));
+        if (QFileInfo::exists(local)) {
+            MainWindow().AddCachedSheet(local);
+            source.DownloadTried = false;
+            return local;
+        }
+    } else {
+        local = UniqueTempFileName(QStringLiteral("temp"), QStringLiteral(".xlsx"));
+        QFile::remove(local);
+    }
+    if (!DownloadUrlToFile(address, local)) {
+        Log.AddLine(QStringLiteral("Unable to download file from <") + address + u'>');
+        return {};
+    }
+    return local;
+}
+
+void ValidationRun::NoteMissingLinkFile(
+    const QString& name, const QString& sheet, const LinkCallState& call, int32_t line)
+{
+    if (call.Step != 0 || MainWindow().QuickBuild)
+        return;
+    const QString ext = LowerFileExt(name);
+    if (ext == u".csv" && !MissingCsvFiles.contains(name, Qt::CaseInsensitive)) {
+        MissingCsvFiles.append(name);
+    } else if ((ext == u".xls" || ext == u".xlsx")
+        && std::none_of(MissingSheets.begin(), MissingSheets.end(),
+            [&](const auto& missing) { return missing.first.compare(name, Qt::CaseInsensitive) == 0; })) {
+        MissingSheets.emplace_back(name, sheet);
+    } else {
+        return;
+    }
+    Deck.AddLinkFieldsFromLine(SplitDirectiveLine(Deck.WorkLines.value(line)).Params);
+}
+
+void ValidationRun::ReadLinkFile(
+    const QString& file, const LinkCallState& call, int32_t line, LinkSource& source)
+{
+    Deck.AddLinkedFile(file);
+    QString readFrom = file;
+    if (!Deck.LinkAdo && IsFileLocked(file)) {
+        const QString copy = TempFileName(BareName(file));
+        QFile::remove(copy);
+        if (QFile::copy(file, copy))
+            readFrom = copy;
+    }
+    const QString ext = LowerFileExt(file);
+    bool read = false;
+    if (IsSheetFileExt(ext))
+        read = ReadLinkSheet(readFrom, false, call, line, source);
+    else if (ext == u".conn")
+        ReportError(
+            QStringLiteral("Database connection files can not be linked here: <") + BareName(file) + u'>',
+            line);
+    else if (Deck.LinkCsvEncoding != 0)
+        read = ReadLinkSheet(readFrom, true, call, line, source);
+    else
+        read = ReadLinkCsvDirectly(readFrom, line, source);
+    if (!read)
+        return;
+    PrepareLinkRows(source);
+    Deck.AddUsedFile(file, QStringLiteral("LINK"), line);
+}
+
+bool ValidationRun::ReadLinkCsvDirectly(const QString& file, int32_t line, LinkSource& source)
+{
+    source.Separator = Deck.LinkSeparator;
+    source.ReadDirectly = true;
+    const QString failure = QStringLiteral("Unable to read linked file <") + BareName(file) + u'>';
+    if (QFileInfo(file).size() > MaxSheetPartBytes) {
+        ReportError(failure + QStringLiteral(": larger than %1 bytes").arg(MaxSheetPartBytes), line);
+        return false;
+    }
+    DecodedText decoded;
+    if (!ReadTextFile(file, decoded)) {
+        ReportError(failure, line);
+        return false;
+    }
+    QStringList rows = SplitTextLines(decoded.text);
+    if (rows.size() > MaxSheetRows) {
+        ReportError(failure + QStringLiteral(": more than %1 rows").arg(MaxSheetRows), line);
+        return false;
+    }
+    if (!Deck.LinkEncodeCsv.isEmpty())
+        for (QString& row : rows)
+            row = EscapeCharCodes(row, Deck.LinkEncodeCsv, false, true);
+    source.Rows = rows;
+    return true;
+}
+
+bool ValidationRun::ReadLinkSheet(
+    const QString& file, bool csvMode, const LinkCallState& call, int32_t line, LinkSource& source)
+{
+    source.Separator = u'\t';
+    SheetReadOptions options;
+    options.FileName = file;
+    options.SheetName = source.SheetName;
+    options.LineBreak = Deck.LinkNewLine;
+    options.Tab = Deck.LinkTab;
+    options.Separator = QStringLiteral("\t");
+    options.ExtraEscape = Deck.LinkEncode;
+    options.TrueWord = Deck.LinkTrue;
+    options.FalseWord = Deck.LinkFalse;
+    for (const auto& [from, to] : call.Replacements)
+        options.Replacements.emplace_back(from, TObjString(to));
+    options.TypedValues = Deck.LinkUni;
+    options.FontTags = Deck.LinkFont;
+    options.CsvMode = csvMode;
+    options.DecodeLt = !call.KeepLessThan;
+    options.DecodeGt = !call.KeepGreaterThan;
+    options.CsvSeparator = Deck.LinkSeparator.unicode();
+    options.CsvEncoding = Deck.LinkCsvEncoding;
+    options.Tags.Tags = Deck.LinkStyleTags;
+    SheetLists lists;
+    if (const QString failure = TDMExcelOEX::ReadSheet(lists, options); !failure.isEmpty()) {
+        ReportError(failure, line);
+        return false;
+    }
+    source.Rows = lists.Values;
+    source.Formats = { lists.FontColors, lists.BackgroundColors, lists.FontNames, lists.FontSizes };
+    return true;
+}
+
+void ValidationRun::PrepareLinkRows(LinkSource& source)
+{
+    if (Deck.LinkFill) {
+        RefillLinkRows(source.Rows, Deck.LinkFillColumns, source.Separator);
+        for (QStringList& formats : source.Formats)
+            RefillLinkRows(formats, Deck.LinkFillColumns, u'\t');
+    }
+    if (Deck.LinkTrim && !source.Rows.isEmpty())
+        source.TrimmedRowCount = TrimTrailingSeparatorRows(source.Rows, source.Separator);
+    if (Deck.LinkRandom) {
+        const LinkRowOrder order = ShuffleLinkRows(source.Rows.size());
+        ApplyLinkRowOrder(source.Rows, order);
+        for (QStringList& formats : source.Formats)
+            if (!formats.isEmpty())
+                ApplyLinkRowOrder(formats, order);
+    }
 }

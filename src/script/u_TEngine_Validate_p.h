@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TDeck;
@@ -35,6 +36,11 @@ SplitLine SplitDirectiveLine(QStringView line);
 std::optional<SplitLine> BlockLine(QStringView text);
 // The text cut before its first in-line comment while in-line comments are on.
 QString CutInlineComment(QStringView text);
+
+// A file a script names: as named (relative names against the current folder, the script's),
+// else its file part in the unzipped deck's folder, else in the script's folder; letter case
+// ignored where the exact name is missing. Empty when none exists.
+QString FindScriptFile(const QString& name, const TDeck& deck);
 
 // The working lines and their origins that a pass builds to replace the deck's.
 struct NewWorkLines {
@@ -198,11 +204,11 @@ public:
     // INPUT lines become label definitions holding the stored values, or the defaults.
     bool InputPass();
     // The passes not written yet let the chain go on.
-    bool LinkPass(int32_t, bool, int32_t& rows)
-    {
-        rows = 0;
-        return true;
-    }
+    // Linked data, their option lines and the SEQUENCE and IMAGEENC blocks into script lines.
+    // step 1 leaves what is not final yet (label references, LINKPOST) for step 2;
+    // resetSettings starts the deck's link settings afresh. rowCount: the call's linked rows.
+    // False only when a linked file is missing in step 2.
+    bool LinkPass(int32_t step, bool resetSettings, int32_t& rowCount);
     // One run of the label pass: step 1 silent, step 2 reporting; false only when step 2 fails.
     bool ValidateLabels(int32_t step);
 
@@ -214,6 +220,10 @@ public:
     // field items; the number of output rows.
     int32_t LinkRowsToLabels(const LinkSource& source, const QStringList& fieldItems, const LinkCallState& call,
         int32_t line, NewWorkLines& out);
+    // Linked files with an extension that were not found in the first step, for the validation
+    // to offer creating them: CSV files, and spreadsheets with their sheet names.
+    QStringList MissingCsvFiles;
+    std::vector<std::pair<QString, QString>> MissingSheets;
 
     // ---- Directive check ------------------------------------------------------------------
 
@@ -353,6 +363,33 @@ private:
     QString IncludeFileName(const QString& params, int32_t line);
     // Reports the message as an error, logs "Validation aborted" and gives false.
     bool IncludeFailed(const QString& message, int32_t line);
+
+    // ---- Linked data sources ----
+    LinkSource ReadInlineLinkBlock(int32_t line);
+    // The element with its brace expressions expanded until nothing changes.
+    QString ExpandLinkFileElement(const QString& element);
+    // Downloads (or finds cached) the online sheet; the local file, empty when there is none.
+    QString FetchOnlineSheet(const QString& key, const LinkCallState& call, LinkSource& source);
+    void NoteMissingLinkFile(
+        const QString& name, const QString& sheet, const LinkCallState& call, int32_t line);
+    void ReadLinkFile(const QString& file, const LinkCallState& call, int32_t line, LinkSource& source);
+    bool ReadLinkCsvDirectly(const QString& file, int32_t line, LinkSource& source);
+    bool ReadLinkSheet(
+        const QString& file, bool csvMode, const LinkCallState& call, int32_t line, LinkSource& source);
+    // LINKFILL, LINKTRIM and LINKRANDOM on the rows read.
+    void PrepareLinkRows(LinkSource& source);
+    // ---- Linked rows to labels ----
+    struct LinkRowsRun;
+    static QString LinkSourceName(const LinkSource& source);
+    // Logs a row of a plain text source whose cell count differs from the fields' or whose
+    // quote is never closed (the first few per source; the rest are counted).
+    void LogOddLinkRow(LinkRowsRun& run, int32_t row, const QString& text, qsizetype cells, int32_t line);
+    // The number of output rows a row gives; a LINKMULTI split request rewrites its cells.
+    int32_t LinkCopiesOfRow(LinkRowsRun& run, int32_t row, QStringList& cells);
+    void AppendLinkCopies(
+        LinkRowsRun& run, int32_t row, const QStringList& cells, int32_t copies, bool copyList);
+    void AppendLinkLabelLines(LinkRowsRun& run, int32_t line, NewWorkLines& out);
+    void AppendLinkExecLines(const LinkRowsRun& run, int32_t line, NewWorkLines& out);
 
     bool m_valid = true;
     int32_t m_firstErrorLine = -1;

@@ -9,10 +9,10 @@ namespace {
 TEST_F(ValidateTest, NamesThatAreNoDirectiveNeedAnEqualsSign)
 {
     const QStringList lines = Validate({ "[LABEL]=a|b", "<FRAME>=1,1,2,2", "rectangle=1,0,0,1,1,#000000",
-        "HELLO", "SEQUENCE", "SEQUENCE=", "ELSE", "RECTANGLE=1,0,0,1,1,#000000" });
-    EXPECT_EQ(lines, (QStringList { "4: Wrong directive <HELLO> : ", "5: Wrong directive <SEQUENCE> : " }));
+        "HELLO", "FRAMEREC", "FRAMEREC=", "ELSE", "RECTANGLE=1,0,0,1,1,#000000" });
+    EXPECT_EQ(lines, (QStringList { "4: Wrong directive <HELLO> : ", "5: Wrong directive <FRAMEREC> : " }));
     EXPECT_EQ(deck.WorkLines[3], u"'HELLO");
-    EXPECT_EQ(deck.WorkLines[4], u"'SEQUENCE");
+    EXPECT_EQ(deck.WorkLines[4], u"'FRAMEREC");
     EXPECT_TRUE(deck.Validated);
 }
 

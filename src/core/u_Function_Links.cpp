@@ -1,0 +1,89 @@
+#include "u_Function_Links.h"
+
+#include "u_Function_Html.h"
+
+namespace {
+
+// The row without the separators at its end.
+QStringView WithoutTrailingSeparators(QStringView row, QChar separator)
+{
+    qsizetype end = row.size();
+    while (end > 0 && row[end - 1] == separator)
+        --end;
+    return row.first(end);
+}
+
+bool HoldsOnlySeparators(QStringView row, QChar separator)
+{
+    return WithoutTrailingSeparators(row, separator).isEmpty();
+}
+
+} // namespace
+
+void RefillLinkRows(QStringList& rows, int32_t columns, QChar separator)
+{
+    if (rows.size() <= 1)
+        return;
+    const qsizetype width = rows.first().count(separator) + 1;
+    QStringList stream;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QStringView row = rows[r];
+        QStringList cells = WithoutTrailingSeparators(row, separator).toString().split(separator);
+        const qsizetype asRead = row.count(separator) + 1;
+        if (columns > 0 && asRead < columns)
+            cells.resize(cells.size() + (columns - asRead));
+        stream += cells;
+    }
+    QStringList refilled { rows.first() };
+    for (qsizetype start = 0; start < stream.size(); start += width) {
+        const QString row = stream.mid(start, width).join(separator);
+        const bool shortLast = start + width > stream.size();
+        if (!shortLast || !HoldsOnlySeparators(row, separator))
+            refilled.append(row);
+    }
+    rows = refilled;
+}
+
+int32_t TrimTrailingSeparatorRows(QStringList& rows, QChar separator)
+{
+    while (!rows.isEmpty() && HoldsOnlySeparators(rows.last(), separator))
+        rows.removeLast();
+    return int32_t(rows.size());
+}
+
+QString SplitIntoSegments(
+    QStringView cell, QStringView wordSeparator, QStringView extra, bool words, int32_t length)
+{
+    if (length < 1)
+        return cell.toString();
+    const QString text = UnescapeCharCodes(cell, extra, true, true);
+    QString separator = UnescapeCharCodes(wordSeparator, extra, true, true);
+    if (separator.isEmpty())
+        separator = QStringLiteral(" ");
+    QStringList pieces;
+    qsizetype pos = 0;
+    while (text.size() - pos > length) {
+        const qsizetype cut = words ? text.lastIndexOf(separator, pos + length) : -1;
+        if (cut >= pos) {
+            pieces.append(text.sliced(pos, cut - pos));
+            pos = cut + separator.size();
+        } else {
+            pieces.append(text.sliced(pos, length));
+            pos += length;
+        }
+    }
+    pieces.append(text.sliced(pos));
+    return EscapeCharCodes(pieces.join(u'|'), extra, true, true);
+}
+
+QString FormatColumnSequence(const QStringList& rows, int32_t column, int32_t limit)
+{
+    QStringList cells;
+    const qsizetype end = limit >= 0 ? std::min<qsizetype>(limit, rows.size()) : rows.size();
+    for (qsizetype r = 1; r < end; ++r) {
+        const QStringList row = rows[r].split(u'\t');
+        if (column >= 0 && column < row.size())
+            cells.append(row[column]);
+    }
+    return cells.join(u'|');
+}

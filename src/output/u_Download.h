@@ -1,0 +1,34 @@
+// Downloads over HTTP(S) into files, and the export address of an online spreadsheet.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+// What one download may take before it is given up.
+struct DownloadLimits {
+    int32_t ConnectSeconds = 20;
+    int32_t TotalSeconds = 120;
+    int64_t MaxBytes = 256 * 1024 * 1024;
+};
+
+// Fetches the address (http or https only, redirects followed within those two, certificates
+// verified) into the file. The file is replaced only by a complete download; a failed download
+// (no answer, an HTTP error status, over a limit) removes an older file of that name, so no
+// stale copy passes for the fetched one. True when the file exists afterwards.
+bool DownloadUrlToFile(const QString& address, const QString& fileName, const DownloadLimits& limits = {});
+// The same download: there is one route on this system.
+bool DownloadWithCurl(const QString& address, const QString& fileName, const DownloadLimits& limits = {});
+
+// The text begins with "http://" or "https://", letter case ignored.
+bool IsHttpUrl(QStringView text);
+
+// A key of an online sheet holds only ASCII letters, digits, "-" and "_" (at most 200).
+bool IsOnlineSheetKey(QStringView key);
+
+// The export address of the online sheet: the host of the settings key "sheet_export_host" of
+// section "main" (default https://docs.google.com), the path "/feeds/download/spreadsheets/Export",
+// the query key "key" set to the percent-encoded key and the xlsx export format. Empty when the
+// key is not IsOnlineSheetKey.
+QString OnlineSheetExportUrl(const QString& key);
