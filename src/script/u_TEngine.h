@@ -7,7 +7,9 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
+class QImage;
 class TDeck;
 class TLog;
 
@@ -76,6 +78,38 @@ public:
     // A deck that does not mirror into the main window is validated the same way but never
     // marked validated.
     void Validate(TDeck& deck, const QString& scriptText);
+
+    // ---- Shape handlers: pens, fills, box shapes and fill settings (src/build) ---------------
+    // Each takes the parameter text of its line, the card (0 the canvas), force (run whatever
+    // the range) and the working line's index (for message origins and the sequence mode), and
+    // returns true when it ran for the card. Bad values are logged, never thrown.
+
+    // The box shapes draw into bitmap (Format_RGB32) with the EDGE pen, the BRUSH fill and
+    // gradient placeholders repainted afterwards, and record the drawn box in the deck.
+    bool DoRectangle(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoRoundRect(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoRhombus(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoEllipse(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoCircle(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // Settings of later shapes: EDGE the pen, CORRECTION the extra right and bottom pixel, BRUSH
+    // the fill style or picture, GRADIENTS the gradient settings and added colour stops.
+    bool DoEdge(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoCorrection(TDeck& deck, const QString& params, int32_t card, bool force);
+    bool DoBrush(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoGradients(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
+    // DashPattern from O (one pixel of dash), D (2 x width of dash) and S (2 x width of gap)
+    // letters: runs of dash letters make one dash, runs of S one gap, starting with a dash (a
+    // leading S is moved to the end); an empty pattern is "OS". A pattern of S letters alone
+    // leaves no dash: DashPattern is empty and the pen draws nothing.
+    void BuildDashPattern(const QString& pattern, int32_t width);
+    // Logs "Warning - element's width equal to zero" (then the height's) with origin when the
+    // text is plain decimal text ("0", "0.0") of value 0; nothing when either is " 000 " (the
+    // size of a reference to a group of frames). x, y and line are not used.
+    void WarnZeroSize(const QString& x, const QString& y, const QString& width, const QString& height,
+        int32_t line, const QString& origin);
+    // Dash and gap lengths of the CUSTOM pen, rebuilt before each shape that uses it.
+    std::vector<uint32_t> DashPattern;
 
 private:
     QString RunFunction(TDeck& deck, int32_t code, const QString& arguments);
