@@ -991,13 +991,13 @@ public:
 
     // FLAGS: the flags text of a directive (upper-cased name) for the card, replacing an earlier
     // one.
-    void SetFlagOverride(const QString& directive, const QString& flags);
+    void SetDirectiveFlags(const QString& directive, const QString& flags);
     // The line's flags changed by the directive's FLAGS text, read character by character: "-"
     // removes every occurrence of the character after it, any other character is appended. The
     // flags unchanged when the directive has no FLAGS text.
     QString ApplyFlags(const QString& flags, const QString& directive) const;
-    void ClearFlagOverrides() { FlagOverrides.clear(); }
-    QHash<QString, QString> FlagOverrides;
+    void ClearDirectiveFlags() { DirectiveFlags.clear(); }
+    QHash<QString, QString> DirectiveFlags;
 
     // A GRADIENTS colour stop appended to GradientBands.
     void AddGradientBand(

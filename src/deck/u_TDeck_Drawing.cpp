@@ -23,15 +23,15 @@ void TDeck::UpdateLimitCounters()
     Counters.PB = thousandths(PixelsToUnitsY(LastDrawnRect.Bottom));
 }
 
-void TDeck::SetFlagOverride(const QString& directive, const QString& flags)
+void TDeck::SetDirectiveFlags(const QString& directive, const QString& flags)
 {
-    FlagOverrides.insert(directive, flags);
+    DirectiveFlags.insert(directive, flags);
 }
 
 QString TDeck::ApplyFlags(const QString& flags, const QString& directive) const
 {
-    const auto found = FlagOverrides.constFind(directive);
-    if (found == FlagOverrides.cend())
+    const auto found = DirectiveFlags.constFind(directive);
+    if (found == DirectiveFlags.cend())
         return flags;
     QString result = flags;
     const QString& changes = *found;

@@ -172,7 +172,7 @@ TEST_F(ShapeTest, GradientsStoresSettingsModesAndStops)
 TEST_F(ShapeTest, FlagsOverridesChangeTheFlagsOfTheirDirective)
 {
     Prepare({});
-    deck.SetFlagOverride("GRADIENTS", "-FP");
+    deck.SetDirectiveFlags("GRADIENTS", "-FP");
     ASSERT_TRUE(engine.DoGradients(deck, "1,1,0,FM", 1, false, 0));
     EXPECT_EQ(deck.GradientMode, 4);
     EXPECT_EQ(deck.ApplyFlags("FFM", "GRADIENTS"), "MP");
