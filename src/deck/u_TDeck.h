@@ -1004,6 +1004,32 @@ public:
     // Discards the space snapped sections took from frames (at each validation and build).
     void ClearFrameSnaps();
 
+    // ---- Drawn objects, FLAGS overrides and gradient stops (u_TDeck_Drawing.cpp) -----------
+
+    // The pixel bounds of the object just drawn: stored and marked set, the line marked as having
+    // drawn (LineDrawn), appended to DrawnRects; with LIMIT on, the counters' PL PT PR PB follow.
+    void SetLastDrawnRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // PL, PT, PR, PB from LastDrawnRect, as lengths in thousandths of the script unit.
+    void UpdateLimitCounters();
+    void ClearDrawnRects() { DrawnRects.clear(); }
+    std::vector<EdgeRect> DrawnRects; // every object drawn on the card, in drawing order
+    bool LineDrawn = false; // the line at hand drew an object
+
+    // FLAGS: the flags text of a directive (upper-cased name) for the card, replacing an earlier
+    // one.
+    void SetDirectiveFlags(const QString& directive, const QString& flags);
+    // The line's flags changed by the directive's FLAGS text, read character by character: "-"
+    // removes every occurrence of the character after it, any other character is appended. The
+    // flags unchanged when the directive has no FLAGS text.
+    QString ApplyFlags(const QString& flags, const QString& directive) const;
+    void ClearDirectiveFlags() { DirectiveFlags.clear(); }
+    QHash<QString, QString> DirectiveFlags;
+
+    // A GRADIENTS colour stop appended to GradientBands.
+    void AddGradientBand(
+        const QString& colors, QPoint centre, double compression, double rotation, double position);
+    void ClearGradients() { GradientBands.clear(); }
+
     // ---- Records of a validation (u_TDeck_Validation.cpp) ---------------------------------
 
     // One VISUAL ... ENDVISUAL block: the VISUAL line's parameter text and the working-line

@@ -7,7 +7,9 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
+class QImage;
 class TDeck;
 class TLog;
 
@@ -82,6 +84,32 @@ public:
     // height, each logged with the origin. Nothing when either text is " 000 " (the size marker
     // of a frame reference with several frames). A log line only: the line stays valid.
     void WarnZeroSize(QStringView width, QStringView height, const QString& origin) const;
+    // ---- Shape handlers: pens, fills, box shapes and fill settings (src/build) ---------------
+    // Each takes the parameter text of its line, the card (0 the canvas), force (run whatever
+    // the range) and the working line's index (for message origins and the sequence mode), and
+    // returns true when it ran for the card. Bad values are logged, never thrown.
+
+    // The box shapes draw into bitmap (Format_RGB32) with the EDGE pen, the BRUSH fill and
+    // gradient placeholders repainted afterwards, and record the drawn box in the deck.
+    bool DoRectangle(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoRoundRect(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoRhombus(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoEllipse(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoCircle(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // Settings of later shapes: EDGE the pen, CORRECTION the extra right and bottom pixel, BRUSH
+    // the fill style or picture, GRADIENTS the gradient settings and added colour stops.
+    bool DoEdge(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoCorrection(TDeck& deck, const QString& params, int32_t card, bool force);
+    bool DoBrush(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoGradients(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
+    // DashPattern from O (one pixel of dash), D (2 x width of dash) and S (2 x width of gap)
+    // letters: runs of dash letters make one dash, runs of S one gap, starting with a dash (a
+    // leading S is moved to the end); an empty pattern is "OS". A pattern of S letters alone
+    // leaves no dash: DashPattern is empty and the pen draws nothing.
+    void BuildDashPattern(const QString& pattern, int32_t width);
+    // Dash and gap lengths of the CUSTOM pen, rebuilt before each shape that uses it.
+    std::vector<uint32_t> DashPattern;
 
 private:
     QString RunFunction(TDeck& deck, int32_t code, const QString& arguments);

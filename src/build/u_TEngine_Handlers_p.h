@@ -1,0 +1,55 @@
+// The opening steps every directive handler shares: its parameter list, the range test, the
+// sequence mode, and the reading of one parameter for the card. Private to the handlers.
+#pragma once
+
+#include "core/u_TStringListD.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class TDeck;
+class TLog;
+
+class HandlerCall {
+public:
+    HandlerCall(TDeck& deck, TLog& log, const QString& params, int32_t card, int32_t line);
+
+    // Item i as written; empty when missing.
+    QString Item(qsizetype i) const { return Params.value(i); }
+    bool Has(qsizetype i) const { return i < Params.size(); }
+    qsizetype Count() const { return Params.size(); }
+
+    // The card's element of item i's "|" sequence, or of a text's.
+    QString Element(qsizetype i) const { return ElementOf(Item(i)); }
+    QString ElementOf(const QString& sequence) const;
+    // Colours and texts: the card's element, then its braces expanded.
+    QString TextParam(qsizetype i);
+    // Positions, sizes and numbers: the item's braces expanded and written back, then the card's
+    // element.
+    QString NumberParam(qsizetype i);
+    // The braces of item i expanded and written back, when it holds both.
+    void ExpandItemBraces(qsizetype i);
+    // The text with its brace expressions expanded for the card when it holds both braces.
+    QString ExpandBraces(const QString& text);
+    // Flag letters: upper-cased, the card's element, then the FLAGS changes for the directive.
+    QString FlagsParam(qsizetype i, const QString& directive) const;
+    // Logs the message with the line's origin.
+    void Report(const QString& message) const;
+
+    TDeck& Deck;
+    TLog& Log;
+    TStringListD Params;
+    QString Range; // item 0 expanded
+    int32_t Card;
+    int32_t Line;
+    bool Canvas; // card 0: conversions use the canvas's size
+    bool LabelRange = false; // sequence elements pair with card numbers
+};
+
+// Steps 1 to 5: the list read, the range expanded and tested (skipped with force), the drawn
+// flag set for drawing handlers, the sequence mode read. No value when the range does not hold
+// the card; then nothing in the deck has changed beyond what the range's expressions did.
+std::optional<HandlerCall> OpenHandler(
+    TDeck& deck, TLog& log, const QString& params, int32_t card, bool force, int32_t line, bool drawing);
