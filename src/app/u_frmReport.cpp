@@ -360,7 +360,8 @@ QString TfrmReport::ProposedSaveName(const QString& folder)
     // More files than this of one name are not worth counting past.
     constexpr int limit = 1000000;
     for (int n = 1; n < limit; ++n) {
-        const QString name = folder + QStringLiteral("Clipboard") + QString::number(n) + QStringLiteral(".png");
+        const QString name
+            = folder + QStringLiteral("Clipboard") + QString::number(n) + QStringLiteral(".png");
         if (!QFileInfo::exists(name))
             return name;
     }

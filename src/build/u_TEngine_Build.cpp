@@ -39,8 +39,8 @@ int32_t CardFieldValue(const QString& text, int32_t fallback)
 double EstimatedDeckBytes(const TDeck& deck)
 {
     const double inches = 1.0 / 2.54;
-    const double pixels = std::nearbyint(
-        deck.CardWidth * inches * deck.Dpi * deck.CardHeight * inches * deck.Dpi);
+    const double pixels
+        = std::nearbyint(deck.CardWidth * inches * deck.Dpi * deck.CardHeight * inches * deck.Dpi);
     return pixels * 4.0 * deck.Cards;
 }
 
@@ -158,6 +158,12 @@ void BuildRun::SetUp()
     Log.AddLine(QStringLiteral("Building deck..."));
     Deck.UpdatePixelSizes();
     Deck.SetupWorkBitmaps();
+    if (!CheckBitmapSize(Deck.CardWidthPx(), Deck.CardHeightPx(), QStringLiteral("Card"))
+        || !CheckBitmapSize(Deck.CanvasWidthPx(), Deck.CanvasHeightPx(), QStringLiteral("Canvas"))) {
+        Log.AddLine(QStringLiteral("Building aborted."));
+        m_ok = false;
+        return;
+    }
     if (Deck.Windows)
         Deck.Windows->BuildStarted();
     Deck.AdjustPreviewPanel();
@@ -168,6 +174,16 @@ void BuildRun::SetUp()
     ApplyLinkCopies();
     LimitThreads();
     PrepareLines();
+}
+
+bool BuildRun::CheckBitmapSize(int64_t width, int64_t height, const QString& what)
+{
+    if (width * height <= TDeck::WorkBitmapPixelLimit)
+        return true;
+    Log.AddLine(what + QStringLiteral(" bitmap too large <") + QString::number(width) + QStringLiteral(" x ")
+        + QString::number(height) + QStringLiteral(">, at most ")
+        + QString::number(TDeck::WorkBitmapPixelLimit) + QStringLiteral(" pixels"));
+    return false;
 }
 
 void BuildRun::SetBuildRange()
@@ -200,7 +216,8 @@ void BuildRun::PrepareStore()
 
 void BuildRun::LogStatusText()
 {
-    QString text = QStringLiteral("Deck size: ") + MiBText(EstimatedDeckBytes(Deck)) + QStringLiteral(" MBytes");
+    QString text
+        = QStringLiteral("Deck size: ") + MiBText(EstimatedDeckBytes(Deck)) + QStringLiteral(" MBytes");
     if (DMBase().CacheImg) {
         double cached = 0;
         for (const auto& entry : Deck.ImageCache)
@@ -338,7 +355,8 @@ void BuildRun::CopyCanvasPiece(int32_t card)
     if (bitmap.isNull() || Deck.WorkBitmaps[1].isNull())
         return;
     QPainter painter(&bitmap);
-    painter.drawImage(QRect(0, 0, int(Deck.CardWidthPx()), int(Deck.CardHeightPx())), Deck.WorkBitmaps[1], source);
+    painter.drawImage(
+        QRect(0, 0, int(Deck.CardWidthPx()), int(Deck.CardHeightPx())), Deck.WorkBitmaps[1], source);
 }
 
 QImage BuildRun::StoredImage() const
@@ -348,7 +366,8 @@ QImage BuildRun::StoredImage() const
         return ReduceToDepth(card, Deck.CardDepth);
     const int width = std::max(1, int(std::nearbyint(card.width() / Deck.Oversample)));
     const int height = std::max(1, int(std::nearbyint(card.height() / Deck.Oversample)));
-    const Qt::TransformationMode mode = Deck.ImageFilter == 0 ? Qt::FastTransformation : Qt::SmoothTransformation;
+    const Qt::TransformationMode mode
+        = Deck.ImageFilter == 0 ? Qt::FastTransformation : Qt::SmoothTransformation;
     return ReduceToDepth(card.scaled(width, height, Qt::IgnoreAspectRatio, mode), Deck.CardDepth);
 }
 
@@ -372,43 +391,50 @@ void BuildRun::ShowProgress(int32_t card)
     MainWindow().ProcessPendingEvents();
 }
 
+int32_t BuildRun::FinalCopySource(int32_t card) const
+{
+    const int32_t cards = int32_t(m_copySource.size());
+    int32_t source = m_copySource[size_t(card - 1)];
+    // A chain of copies is followed to the card drawn from the script; a loop never gets there.
+    for (int32_t steps = 0; source >= 1 && source <= cards && m_copySource[size_t(source - 1)] != 0;
+         ++steps) {
+        if (steps == cards)
+            return 0;
+        source = m_copySource[size_t(source - 1)];
+    }
+    return source >= 1 && source <= cards ? source : 0;
+}
+
 void BuildRun::CopyPass()
 {
     if (!m_copiesPending || !DMBase().Running)
         return;
-    TDMData& store = *Deck.Store;
-    const int32_t cards = int32_t(m_copySource.size());
-    // Sources are read before any copy is written, so that a copy of a copy gets the original.
-    std::map<int32_t, QImage> images;
-    for (int32_t n = 1; n <= cards && DMBase().Running; ++n) {
-        int32_t source = m_copySource[size_t(n - 1)];
-        // A chain of copies leads to a card drawn from the script; a loop or a card outside the
-        // deck ends it.
-        for (int32_t steps = 0; source >= 1 && source <= cards && m_copySource[size_t(source - 1)] != 0
-             && steps < cards;
-             ++steps)
-            source = m_copySource[size_t(source - 1)];
-        if (source < 1 || images.contains(source) || !store.LocateCard(source))
+    // The copies of each source, so that every source is read once and only one image is
+    // held at a time.
+    std::map<int32_t, std::vector<int32_t>> copiesOf;
+    for (int32_t n = 1; n <= int32_t(m_copySource.size()) && DMBase().Running; ++n) {
+        if (m_copySource[size_t(n - 1)] == 0)
             continue;
-        images[source] = store.CurrentCardImage();
+        if (const int32_t source = FinalCopySource(n); source != 0)
+            copiesOf[source].push_back(n);
         MainWindow().ProcessPendingEvents();
     }
-    for (int32_t n = 1; n <= cards; ++n) {
-        int32_t source = m_copySource[size_t(n - 1)];
-        for (int32_t steps = 0; source >= 1 && source <= cards && m_copySource[size_t(source - 1)] != 0
-             && steps < cards;
-             ++steps)
-            source = m_copySource[size_t(source - 1)];
-        const auto found = images.find(source);
-        if (found == images.end() || !store.LocateCard(n))
+    TDMData& store = *Deck.Store;
+    for (const auto& [source, copies] : copiesOf) {
+        if (!store.LocateCard(source))
             continue;
-        QImage image = found->second;
-        if (m_copyFlip[size_t(n - 1)])
-            Rotate180(image);
-        store.Edit();
-        store.SetCardImage(image);
-        store.Post();
-        MainWindow().ProcessPendingEvents();
+        const QImage image = store.CurrentCardImage();
+        for (const int32_t n : copies) {
+            if (!store.LocateCard(n))
+                continue;
+            QImage copy = image;
+            if (m_copyFlip[size_t(n - 1)])
+                Rotate180(copy);
+            store.Edit();
+            store.SetCardImage(copy);
+            store.Post();
+            MainWindow().ProcessPendingEvents();
+        }
     }
 }
 
@@ -423,10 +449,11 @@ void BuildRun::Finish()
         if (DMBase().Running)
             LogBuilt();
         else
-            Log.AddLine(QStringLiteral("Deck interrupted (") + FormatElapsedTime(m_clock.nsecsElapsed() / NanosecondsPerDay)
-                + u')');
+            Log.AddLine(QStringLiteral("Deck interrupted (")
+                + FormatElapsedTime(m_clock.nsecsElapsed() / NanosecondsPerDay) + u')');
         if (Deck.Store->DbType() == 0)
-            Log.AddLine(QStringLiteral("Free disk space: ") + MiBText(double(store.DiskFree())) + QStringLiteral(" MBytes"));
+            Log.AddLine(QStringLiteral("Free disk space: ") + MiBText(double(store.DiskFree()))
+                + QStringLiteral(" MBytes"));
     }
     MainWindowServices& window = MainWindow();
     if (Deck.UpdateMainForm && !window.SimRunning)

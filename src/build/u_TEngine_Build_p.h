@@ -84,6 +84,8 @@ public:
 private:
     // ---- Set-up and end ----------------------------------------------------------------
     void SetUp();
+    // False, with a message naming the size, for a work bitmap too large to make.
+    bool CheckBitmapSize(int64_t width, int64_t height, const QString& what);
     void SetBuildRange();
     void PrepareStore();
     void LogStatusText();
@@ -104,6 +106,9 @@ private:
     // The card bitmap as the store keeps it: scaled down by OVERSAMPLE and reduced to DEPTH.
     QImage StoredImage() const;
     void ShowProgress(int32_t card);
+    // The card drawn from the script that a copy card shows in the end; 0 for none (a loop, or
+    // a source outside the deck).
+    int32_t FinalCopySource(int32_t card) const;
     void CopyPass();
 
     // ---- Lines (u_TEngine_Lines.cpp) ------------------------------------------------------

@@ -31,7 +31,8 @@ constexpr int32_t HighlightKeep = 30;
 
 bool IsBlockWord(const QString& name)
 {
-    static const QSet<QString> words { "IF", "ELSE", "ELSEIF", "ENDIF", "SELECT", "CASE", "CASEELSE", "ENDSELECT" };
+    static const QSet<QString> words { "IF", "ELSE", "ELSEIF", "ENDIF", "SELECT", "CASE", "CASEELSE",
+        "ENDSELECT" };
     return words.contains(name);
 }
 
@@ -182,7 +183,8 @@ void BuildRun::RunText(const LineRun& run, int32_t index, int32_t copyIndex, int
         Highlight(index, run.Text);
 }
 
-bool BuildRun::Dispatch(const LineRun& run, const QString& params, int32_t index, int32_t copyIndex, int32_t card)
+bool BuildRun::Dispatch(
+    const LineRun& run, const QString& params, int32_t index, int32_t copyIndex, int32_t card)
 {
     DirectiveCall call { *this, run.Name, params, card, index, copyIndex };
     // A library may throw from inside a handler (memory, a damaged file); the card and the build
@@ -211,7 +213,8 @@ QString BuildRun::SplitMultiValues(const QString& params, int32_t index, int32_t
     QString result = items[0];
     for (qsizetype k = 1; k < items.size(); ++k) {
         result += u',';
-        result += StripQuotedReplaceChar(ResolveSequenceForCard(range, items[k], card, labelRange), u';', u',');
+        result
+            += StripQuotedReplaceChar(ResolveSequenceForCard(range, items[k], card, labelRange), u';', u',');
     }
     return result;
 }
@@ -227,8 +230,8 @@ void BuildRun::Highlight(int32_t index, const QString& text)
         if (isNumber) {
             const PlaceholderColorPair pair = PlaceholderColorsOf(int(Deck.Highlights.size()));
             const QString background = QString::fromLatin1(pair.Background);
-            Deck.Highlights.push_back(
-                { UpperCaseNoSpaces(window.EditorLineText(line)), background, QString::fromLatin1(pair.Text) });
+            Deck.Highlights.push_back({ UpperCaseNoSpaces(window.EditorLineText(line)), background,
+                QString::fromLatin1(pair.Text) });
             BlendRectWithColor(bitmap, area, ColorToQRgb(HtmlToColor(background)), HighlightKeep);
         }
     }

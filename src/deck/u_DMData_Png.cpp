@@ -1,6 +1,6 @@
 // The card store's own PNG writer: 8-bit RGB rows with the Sub filter, deflated at zlib's
-// fastest level. Qt's writer spends most of its time choosing filters per row and converting
-// pixels; cards are written once per build and must not dominate it. Any PNG reader loads the
+// fastest level with run-length matches only. Qt's writer spends most of its time choosing filters per row
+// and converting pixels; cards are written once per build and must not dominate it. Any PNG reader loads the
 // result, the store file's loader included.
 #include "u_DMData_p.h"
 
@@ -17,22 +17,30 @@ namespace {
 constexpr uint8_t PngFilterSub = 1;
 constexpr int BytesPerPixel = 3;
 
-void AppendUInt32(QByteArray& out, uint32_t value)
+void PutUInt32(char* at, uint32_t value)
 {
     const uint32_t big = qToBigEndian(value);
-    out.append(reinterpret_cast<const char*>(&big), 4);
+    std::memcpy(at, &big, 4);
 }
 
-// A chunk: length, type, data, CRC-32 of type and data.
-void AppendChunk(QByteArray& out, const char type[4], const uint8_t* data, size_t size)
+// A chunk whose type and data are already in out from typeAt on: its length in front, its
+// CRC-32 (of type and data) behind.
+void CloseChunk(QByteArray& out, qsizetype typeAt, size_t size)
 {
-    AppendUInt32(out, uint32_t(size));
-    const qsizetype typeAt = out.size();
-    out.append(type, 4);
-    if (size > 0)
-        out.append(reinterpret_cast<const char*>(data), qsizetype(size));
+    PutUInt32(out.data() + typeAt - 4, uint32_t(size));
     const auto* crcData = reinterpret_cast<const Bytef*>(out.constData() + typeAt);
-    AppendUInt32(out, uint32_t(crc32(crc32(0L, Z_NULL, 0), crcData, uInt(4 + size))));
+    PutUInt32(out.data() + typeAt + 4 + qsizetype(size),
+        uint32_t(crc32(crc32(0L, Z_NULL, 0), crcData, uInt(4 + size))));
+}
+
+// Appends an empty chunk of type with room for size data bytes; the position of its type.
+qsizetype OpenChunk(QByteArray& out, const char type[4], size_t size)
+{
+    const qsizetype typeAt = out.size() + 4;
+    // Left uninitialised: the caller writes the data, CloseChunk the rest.
+    out.resize(typeAt + 4 + qsizetype(size) + 4);
+    std::memcpy(out.data() + typeAt, type, 4);
+    return typeAt;
 }
 
 // One row of 32-bit pixels as filter byte and Sub-filtered RGB bytes.
@@ -54,36 +62,39 @@ void FilterRowSub(const QRgb* pixels, int width, uint8_t* row)
     }
 }
 
-// The filtered rows as one zlib stream; empty when zlib fails.
-QByteArray DeflateRows(const QImage& image)
+// The filtered rows deflated straight into the data of an IDAT chunk appended to out, which
+// then holds the whole chunk. False when zlib fails.
+bool AppendImageData(QByteArray& out, const QImage& image)
 {
     const int width = image.width();
     const size_t rowBytes = 1 + size_t(width) * BytesPerPixel;
     z_stream stream {};
-    if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
+    // Run-length matches only: far faster than a full search on artwork, and flat areas, which
+    // the Sub filter turns into runs of zeros, still shrink to almost nothing.
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+        return false;
+    const size_t bound = deflateBound(&stream, uLong(rowBytes * size_t(image.height())));
+    const qsizetype typeAt = OpenChunk(out, "IDAT", bound);
     std::vector<uint8_t> row(rowBytes);
-    std::vector<uint8_t> chunk(1 << 16);
-    QByteArray out;
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + typeAt + 4);
+    stream.avail_out = uInt(bound);
     bool ok = true;
     for (int y = 0; y < image.height() && ok; ++y) {
         FilterRowSub(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, row.data());
-        const int flush = y + 1 == image.height() ? Z_FINISH : Z_NO_FLUSH;
         stream.next_in = row.data();
         stream.avail_in = uInt(rowBytes);
-        do {
-            stream.next_out = chunk.data();
-            stream.avail_out = uInt(chunk.size());
-            const int result = deflate(&stream, flush);
-            if (result == Z_STREAM_ERROR) {
-                ok = false;
-                break;
-            }
-            out.append(reinterpret_cast<const char*>(chunk.data()), qsizetype(chunk.size() - stream.avail_out));
-        } while (stream.avail_out == 0);
+        const int result = deflate(&stream, y + 1 == image.height() ? Z_FINISH : Z_NO_FLUSH);
+        // The bound leaves room for everything, so each row goes in at once.
+        ok = result != Z_STREAM_ERROR && result != Z_BUF_ERROR && stream.avail_in == 0;
     }
+    ok = ok && stream.total_out <= bound;
+    const size_t size = stream.total_out;
     deflateEnd(&stream);
-    return ok ? out : QByteArray();
+    if (!ok)
+        return false;
+    out.resize(typeAt + 4 + qsizetype(size) + 4);
+    CloseChunk(out, typeAt, size);
+    return true;
 }
 
 } // namespace
@@ -95,25 +106,23 @@ QByteArray EncodeStorePng(const QImage& image)
     const QImage pixels = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
         ? image
         : image.convertToFormat(QImage::Format_RGB32);
-    const QByteArray data = DeflateRows(pixels);
-    if (data.isEmpty())
-        return {};
 
     QByteArray out;
-    out.reserve(data.size() + 64);
     out.append("\x89PNG\r\n\x1a\n", 8);
-    uint8_t header[13];
-    const uint32_t width = qToBigEndian(uint32_t(pixels.width()));
-    const uint32_t height = qToBigEndian(uint32_t(pixels.height()));
-    std::memcpy(header, &width, 4);
-    std::memcpy(header + 4, &height, 4);
+    const qsizetype headerAt = OpenChunk(out, "IHDR", 13);
+    char* header = out.data() + headerAt + 4;
+    PutUInt32(header, uint32_t(pixels.width()));
+    PutUInt32(header + 4, uint32_t(pixels.height()));
     header[8] = 8; // bits per channel
     header[9] = 2; // RGB
     header[10] = 0; // deflate
     header[11] = 0; // adaptive filtering, one filter byte per row
     header[12] = 0; // not interlaced
-    AppendChunk(out, "IHDR", header, sizeof header);
-    AppendChunk(out, "IDAT", reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
-    AppendChunk(out, "IEND", nullptr, 0);
+    CloseChunk(out, headerAt, 13);
+    if (!AppendImageData(out, pixels))
+        return {};
+    CloseChunk(out, OpenChunk(out, "IEND", 0), 0);
+    // The room reserved for incompressible data goes back: the store keeps thousands of these.
+    out.squeeze();
     return out;
 }

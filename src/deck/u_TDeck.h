@@ -1089,8 +1089,10 @@ public:
     // layer, 3 the canvas's layer. They live with the deck, so that a headless build draws as a
     // windowed one does; the preview only shows them. Between builds 0 keeps the last card.
     std::array<QImage, 4> WorkBitmaps;
+    // Work bitmaps above this many pixels are not made: four of them must fit in memory.
+    static constexpr int64_t WorkBitmapPixelLimit = 150'000'000;
     // The four made anew, white, at the card's and the canvas's oversampled pixel sizes (a
-    // size of 0 gives a null bitmap).
+    // size of 0, or one above WorkBitmapPixelLimit, gives a null bitmap).
     void SetupWorkBitmaps();
     // The bitmap of DrawTarget; the card's for a target out of range.
     QImage& DrawBitmap();

@@ -9,7 +9,7 @@
 void TDeck::SetupWorkBitmaps()
 {
     const auto make = [](int64_t width, int64_t height) {
-        if (width <= 0 || height <= 0)
+        if (width <= 0 || height <= 0 || width * height > WorkBitmapPixelLimit)
             return QImage();
         QImage bitmap(int(width), int(height), QImage::Format_RGB32);
         bitmap.fill(Qt::white);

@@ -18,17 +18,22 @@
 
 namespace {
 
+// Widgets need an application object, which must go before the program's statics do.
+class WidgetsEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override { m_app = std::make_unique<QApplication>(m_argc, m_argv); }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[10] = "tests_app";
+    char* m_argv[2] = { m_name, nullptr };
+    std::unique_ptr<QApplication> m_app;
+};
+[[maybe_unused]] const auto* const g_widgets = ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
+
 class PreviewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "tests_app";
-            static char* argv[] = { name, nullptr };
-            static QApplication app(argc, argv);
-        }
-    }
 
     void SetUp() override
     {
@@ -65,6 +70,12 @@ protected:
     {
         return { preview->FirstButton()->isEnabled(), preview->PriorButton()->isEnabled(),
             preview->NextButton()->isEnabled(), preview->LastButton()->isEnabled() };
+    }
+
+    void TearDown() override
+    {
+        preview.reset();
+        deck.reset();
     }
 
     ScopedSettingsFolder m_settings;
@@ -129,9 +140,9 @@ TEST_F(PreviewTest, NavigationFollowsTheStore)
         int Key;
         int32_t Card;
     };
-    for (const Step& step : { Step { Qt::Key_Right, 2 }, Step { Qt::Key_PageDown, 12 }, Step { Qt::Key_Right, 12 },
-             Step { Qt::Key_Left, 11 }, Step { Qt::Key_PageUp, 1 }, Step { Qt::Key_End, 12 },
-             Step { Qt::Key_Home, 1 } }) {
+    for (const Step& step : { Step { Qt::Key_Right, 2 }, Step { Qt::Key_PageDown, 12 },
+             Step { Qt::Key_Right, 12 }, Step { Qt::Key_Left, 11 }, Step { Qt::Key_PageUp, 1 },
+             Step { Qt::Key_End, 12 }, Step { Qt::Key_Home, 1 } }) {
         ReleaseKey(step.Key);
         EXPECT_EQ(deck->Store->CurrentCard(), step.Card) << step.Key;
     }

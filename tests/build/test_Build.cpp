@@ -47,7 +47,8 @@ protected:
 
 bool HasLineStarting(const QStringList& lines, const QString& start)
 {
-    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(start); });
+    return std::any_of(
+        lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(start); });
 }
 
 TEST_F(BuildTest, EveryCardIsStoredByNumberWithItsPagesPaperColour)
@@ -59,7 +60,8 @@ TEST_F(BuildTest, EveryCardIsStoredByNumberWithItsPagesPaperColour)
     engine.Build(deck);
 
     ASSERT_EQ(deck.Store->RecordCount(), 10);
-    for (const auto& [card, color] : { std::pair { 1, QColor(Qt::red) }, { 9, QColor(Qt::red) }, { 10, QColor(Qt::green) } }) {
+    for (const auto& [card, color] :
+        { std::pair { 1, QColor(Qt::red) }, { 9, QColor(Qt::red) }, { 10, QColor(Qt::green) } }) {
         const QImage image = StoredCard(card);
         ASSERT_EQ(image.size(), QSize(709, 1063)) << card;
         EXPECT_EQ(image.pixelColor(0, 0), color) << card;
@@ -87,6 +89,20 @@ TEST_F(BuildTest, ADeckWithoutCardsBuildsOnlyTheCanvas)
     Build({ "; no drawing" }, 0);
     EXPECT_EQ(deck.Store->RecordCount(), 0);
     EXPECT_TRUE(DMBase().BuildOK);
+}
+
+TEST_F(BuildTest, ACardTooLargeToDrawAbortsTheBuild)
+{
+    Validate({ "; no drawing" });
+    deck.Cards = 2;
+    deck.CardWidth = 200;
+    deck.CardHeight = 200;
+    engine.Build(deck);
+    EXPECT_TRUE(log.History().contains("Card bitmap too large <23622 x 23622>, at most 150000000 pixels"));
+    EXPECT_EQ(log.History().last(), "Building aborted.");
+    EXPECT_FALSE(DMBase().BuildOK);
+    EXPECT_FALSE(deck.Built);
+    EXPECT_FALSE(DMBase().Running);
 }
 
 TEST_F(BuildTest, DirectivesNotAvailableAreReportedOncePerBuild)
@@ -118,6 +134,31 @@ TEST_F(BuildTest, BaseRangeIsSetPerCardAndResetBeforeTheNext)
         Build({ c.Line }, 3);
         EXPECT_EQ(deck.BaseRange, c.Expected) << c.Line << " option " << c.OptionOn;
     }
+}
+
+TEST_F(BuildTest, ALineThatDoesNotRunLeavesTheCountersAsTheyWere)
+{
+    // The range reads counter A on every card and holds none of them.
+    Build({ "BASERANGE={A+5},OFF" }, 3);
+    EXPECT_FALSE(deck.Counters.Counters[0].Used);
+    EXPECT_EQ(deck.BaseRange, 1);
+
+    Build({ "BASERANGE={A+3},OFF" }, 3);
+    EXPECT_TRUE(deck.Counters.Counters[0].Used);
+    EXPECT_EQ(deck.BaseRange, 2);
+}
+
+TEST_F(BuildTest, TimingLinesFollowTheBuiltLineForDirectivesOnly)
+{
+    const QStringList history = Build({ "BASERANGE=,ON", "NOTADIRECTIVE=1", "ZOOM=100" }, 3);
+    const qsizetype built = std::find_if(history.begin(), history.end(), [](const QString& line) {
+        return line.startsWith("Deck built (");
+    }) - history.begin();
+    ASSERT_LT(built, history.size());
+    const QStringList after = history.mid(built + 1);
+    EXPECT_TRUE(HasLineStarting(after, "BASERANGE 00:00:"));
+    EXPECT_TRUE(after.last().endsWith("%)"));
+    EXPECT_FALSE(HasLineStarting(after, "NOTADIRECTIVE"));
 }
 
 TEST_F(BuildTest, PartialBuildRunsUpToTheCaretLine)
@@ -176,6 +217,21 @@ TEST_F(BuildTest, LinkedCopiesTakeTheirSourcesImage)
     const QImage copy = StoredCard(2);
     ASSERT_FALSE(copy.isNull());
     EXPECT_EQ(copy.pixelColor(10, 10), QColor(Qt::blue));
+}
+
+TEST_F(BuildTest, ChainsOfCopiesEndAtTheCardDrawnAndLoopsCopyNothing)
+{
+    Validate({ "; no drawing" });
+    deck.Cards = 10;
+    deck.PageColor = QStringLiteral("#FF0000|#00FF00"); // card 10 alone on page 2
+    // Card 1 copies card 10, card 2 copies card 1; cards 3 and 4 copy each other.
+    deck.LinkCopies = QStringList { "9", "0", "3", "2", "-1", "-1", "-1", "-1", "-1", "-1" };
+    engine.Build(deck);
+    EXPECT_EQ(StoredCard(1).pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(StoredCard(2).pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_TRUE(StoredCard(3).isNull());
+    EXPECT_TRUE(StoredCard(4).isNull());
+    EXPECT_EQ(StoredCard(5).pixelColor(5, 5), QColor(Qt::red));
 }
 
 TEST_F(BuildTest, AFailureInsideAHandlerIsLoggedWithItsLineAndCountsAsNotRun)
