@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -77,26 +76,24 @@ void FillStore(TDMData& store)
     }
 }
 
-void SetCompressedSize(benchmark::State& state)
+void SetCompressedSize(benchmark::State& state, const TDMData& store)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    SampleCards()[0].save(&buffer, "PNG", 80);
-    state.counters["kB_per_card"] = double(bytes.size()) / 1024.0;
+    state.counters["kB_per_card"] = double(store.ImageBytes()) / 1024.0 / CardCount;
 }
 
 void BM_StoreCards(benchmark::State& state)
 {
     SampleCards();
+    QTemporaryDir dir;
     for (auto _ : state) {
-        QTemporaryDir dir;
         TDMData store(Options(int32_t(state.range(0)), dir));
         FillStore(store);
         benchmark::DoNotOptimize(store.RecordCount());
+        state.PauseTiming();
+        SetCompressedSize(state, store);
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * CardCount);
-    SetCompressedSize(state);
 }
 BENCHMARK(BM_StoreCards)->ArgName("dbtype")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 

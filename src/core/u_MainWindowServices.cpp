@@ -1,6 +1,7 @@
 #include "u_MainWindowServices.h"
 
 #include <QFileInfo>
+#include "u_DMBase.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ MainWindowServices*& Registered()
 std::unique_ptr<DeckWindows> MainWindowServices::CreateDeckWindows(TDeck&) { return nullptr; }
 void MainWindowServices::SetStatusPanelText(int32_t, const QString&) { }
 void MainWindowServices::SetDeckCaption(const TDeck&, const QString&) { }
-void MainWindowServices::SetRangeStartText(const QString&) { }
-void MainWindowServices::SetRangeEndText(const QString&) { }
+void MainWindowServices::SetRangeStartText(const QString& text) { m_rangeStartText = text; }
+void MainWindowServices::SetRangeEndText(const QString& text) { m_rangeEndText = text; }
 void MainWindowServices::SetViewButtonDown(DeckView, bool) { }
 void MainWindowServices::RefreshDeckActions(const TDeck&) { }
 int32_t MainWindowServices::FormHeight() const { return 0; }
@@ -58,6 +59,11 @@ void MainWindowServices::ClearRenderings()
 }
 
 void MainWindowServices::ShowSections(bool) { }
+
+void MainWindowServices::SetBusy(bool busy, bool) { DMBase().Running = busy; }
+void MainWindowServices::SetBuildProgress(int32_t, int32_t) { }
+void MainWindowServices::ProcessPendingEvents() { }
+QString MainWindowServices::EditorLineText(int32_t) const { return {}; }
 
 int32_t MainWindowServices::IndexOfSection(const QString& name) const
 {

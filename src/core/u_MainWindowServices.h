@@ -28,6 +28,12 @@ class DeckWindows {
 public:
     virtual ~DeckWindows() = default;
     virtual void ShowView(DeckView view, bool show) = 0;
+
+    // ---- Build -----------------------------------------------------------------------------
+    // The work bitmaps were made for a new build (the preview's caption follows them).
+    virtual void BuildStarted() { }
+    // A build ended: the preview takes the deck's OVERSAMPLE and shows the store's card anew.
+    virtual void BuildEnded(double /*oversample*/) { }
 };
 
 // The main window implements this; without one (batch runs, tests) a headless stand-in keeps
@@ -153,6 +159,35 @@ public:
     QStringList CachedSheets;
     // Remembers an existing file once.
     void AddCachedSheet(const QString& file);
+    // ---- What a build asks of the main window ---------------------------------------------
+    // Requests do nothing without a window, except that busy mode sets and clears the options'
+    // running flag, which Stop clears.
+
+    // The texts of the start and end card fields; without a window, what was last set.
+    virtual QString RangeStartText() const { return m_rangeStartText; }
+    virtual QString RangeEndText() const { return m_rangeEndText; }
+    // Busy mode: controls disabled, Cancel shown when asked, the running flag set or cleared.
+    virtual void SetBusy(bool busy, bool showCancel);
+    // The build's progress bar: position of maximum (maximum 0: no maximum known).
+    virtual void SetBuildProgress(int32_t position, int32_t maximum);
+    // Lets pending window events run (Stop among them); nothing without a window.
+    virtual void ProcessPendingEvents();
+    // Line n (1-based) of the current script editor; empty without one.
+    virtual QString EditorLineText(int32_t line) const;
+
+    // "View 1": show the card view when a build starts.
+    bool PreviewOnBuild = false;
+    // Build only up to the line of the editor's caret (1-based, CaretLine).
+    bool PartialBuild = false;
+    int32_t CaretLine = 0;
+    // Tint the area each line draws.
+    bool HighlightAll = false;
+    // Keep the card store's records from the previous build (one card built, visual editor).
+    bool KeepStore = false;
+
+protected:
+    QString m_rangeStartText;
+    QString m_rangeEndText;
 };
 
 // The stand-in used when no window is registered.

@@ -6,7 +6,6 @@
 #include "core/u_MainWindowServices.h"
 #include "u_DMData_p.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStorageInfo>
@@ -14,23 +13,6 @@
 
 #include <algorithm>
 #include <limits>
-
-namespace {
-
-// QImage's PNG quality 80 is zlib level 1: the store favours speed over size.
-constexpr int StorePngQuality = 80;
-
-QByteArray EncodeCardPng(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG", StorePngQuality))
-        return {};
-    return bytes;
-}
-
-} // namespace
 
 // ---- Creation -----------------------------------------------------------------------------
 
@@ -192,7 +174,7 @@ bool TDMData::SetCardImage(const QImage& image)
         table->Pending = QByteArray();
         return true;
     }
-    QByteArray png = EncodeCardPng(image);
+    QByteArray png = EncodeStorePng(image);
     if (png.isEmpty())
         return false;
     table->Pending = std::move(png);
@@ -472,4 +454,15 @@ int64_t TDMData::DiskFree() const
     if (!storage.isValid())
         return 0;
     return std::max<int64_t>(storage.bytesAvailable(), 0);
+}
+
+int64_t TDMData::ImageBytes() const
+{
+    const CardTable* table = CurrentTable();
+    if (!table || !table->IsOpen())
+        return 0;
+    int64_t bytes = 0;
+    for (const int32_t card : table->Cards())
+        bytes += table->ReadImage(card).size();
+    return bytes;
 }

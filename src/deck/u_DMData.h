@@ -141,6 +141,8 @@ public:
 
     // Free bytes on the disk of DbPath; 0 when it cannot be found out.
     int64_t DiskFree() const;
+    // Bytes of the compressed images of the current table (filter ignored); 0 when closed.
+    int64_t ImageBytes() const;
 
 private:
     CardTable* CurrentTable() const;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+class QImage;
 class QLockFile;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -173,3 +174,8 @@ bool WriteStoreFile(const QString& fileName, const CardTable& table);
 // The records of a store file; nullopt (with a warning naming the file) when it is missing,
 // damaged, not a store file, or holds a record that is not a card number with a PNG image.
 std::optional<StoreRecords> ReadStoreFile(const QString& fileName);
+
+// ---- Card images ------------------------------------------------------------------------
+
+// The image as a lossless 24-bit PNG made for speed (alpha is dropped); empty for a null image.
+QByteArray EncodeStorePng(const QImage& image);

@@ -1211,6 +1211,47 @@ public:
     QRect DisplayAreaPixels(QStringView x, QStringView y, QStringView width, QStringView height);
     QSizeF DisplayAreaCm(QStringView width, QStringView height);
 
+    // ---- Build: work bitmaps, per-card state and highlights (u_TDeck_Build.cpp) -----------
+
+    // The bitmaps a build draws into, by DrawTarget: 0 the card, 1 the canvas, 2 the card's
+    // layer, 3 the canvas's layer. They live with the deck, so that a headless build draws as a
+    // windowed one does; the preview only shows them. Between builds 0 keeps the last card.
+    std::array<QImage, 4> WorkBitmaps;
+    // Work bitmaps above this many pixels are not made: four of them must fit in memory.
+    static constexpr int64_t WorkBitmapPixelLimit = 150'000'000;
+    // The four made anew, white, at the card's and the canvas's oversampled pixel sizes (a
+    // size of 0, or one above WorkBitmapPixelLimit, gives a null bitmap).
+    void SetupWorkBitmaps();
+    // The bitmap of DrawTarget; the card's for a target out of range.
+    QImage& DrawBitmap();
+    // Everything a card of a build starts from: ResetCardStartSettings, and besides it the
+    // chroma-key mode TOPLEFT, every FONT setting, the COLOR texts, AUTORANGE, the frames'
+    // snapped sections, the ORIGIN reference size, IMAGEFILTER (LINEAR, SOLID, no mask), the
+    // plain-counter flag from the main window, CORRECTION on, the added GRADIENTS axes,
+    // TRANSFORM, the POLY points, the FLAGS texts, the drawn rectangles and the line highlights.
+    void ResetCardBuildState();
+    // False when the card's LINKMULTI entry exists and is not "-1": the card is a copy of another.
+    bool IsBuiltFromScript(int32_t card) const;
+    // The line with each frame-name character replaced by the frame name of the first
+    // multi-frame entry whose marker the line holds; unchanged when none does.
+    QString ResolveFrameNameChar(const QString& line) const;
+    // IF, ELSE, ELSEIF, ENDIF, SELECT, CASE, CASEELSE and ENDSELECT (name upper-cased) move the
+    // conditional state, conditions evaluated on a copy of counters; false for any other name.
+    bool ApplyBlockWord(const QString& name, const QString& params, const TarCounters& counters);
+
+    // One highlighted line of the current card: the editor line upper-cased without blanks and
+    // the colour pair its area was tinted with.
+    struct LineHighlight {
+        QString Text;
+        QString Background;
+        QString Foreground;
+    };
+    std::vector<LineHighlight> Highlights;
+    // The main window's highlight action: the line text (upper-cased without blanks) whose
+    // drawn area is tinted toward HighlightColor; empty for none.
+    QString HighlightText;
+    TColor HighlightColor = 0x00FFFF;
+
 private:
     struct ValuesOnly { };
     // Initialisers only: no store, windows, settings or options.

@@ -193,3 +193,19 @@ void TDeck::ApplyZoomToCardSize()
     CardWidth = CardWidth * ZoomX / 100;
     CardHeight = CardHeight * ZoomY / 100;
 }
+
+void TDeck::ResetCardBuildState()
+{
+    ResetCardStartSettings();
+    const TDeck& values = NewValues();
+    CopyFields(*this, values, &TDeck::ChromaKeyMode, &TDeck::FontTransparent, &TDeck::FontNoClip,
+        &TDeck::FontVertical, &TDeck::FontColor, &TDeck::FontBackColor, &TDeck::FontOutlineX,
+        &TDeck::FontOutlineY, &TDeck::FontStepX, &TDeck::FontStepY, &TDeck::ImageBriConSat, &TDeck::ImageColor,
+        &TDeck::AutoRangeLast, &TDeck::OriginWidth, &TDeck::OriginHeight, &TDeck::ImageFilter,
+        &TDeck::ImageBlend, &TDeck::ImageMask, &TDeck::Correction, &TDeck::GradientBands, &TDeck::PolyPoints,
+        &TDeck::DrawnRects, &TDeck::Highlights, &TDeck::DirectiveFlags);
+    AutoRangeExpr = QStringLiteral("0");
+    ClearFrameSnaps();
+    Counters.PlainCounters = !MainWindow().AutoCounters;
+    ResetTransform();
+}

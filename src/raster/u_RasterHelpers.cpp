@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QRgb kColorMask = 0x00FFFFFF;
@@ -100,4 +102,25 @@ void UnionRectList(std::vector<TRectData>& list, EdgeRect& rect)
         rect.Bottom = std::max(rect.Bottom, data.Height);
     }
     list.clear();
+}
+
+void BlendRectWithColor(QImage& bitmap, const EdgeRect& rect, QRgb color, int32_t proportion)
+{
+    if (bitmap.depth() != 32)
+        return;
+    const int32_t keep = std::clamp(proportion, 0, 100);
+    const int32_t add = 100 - keep;
+    const int32_t left = std::max(0, rect.Left);
+    const int32_t top = std::max(0, rect.Top);
+    const int32_t right = std::min(bitmap.width(), rect.Right);
+    const int32_t bottom = std::min(bitmap.height(), rect.Bottom);
+    const int32_t red = qRed(color) * add, green = qGreen(color) * add, blue = qBlue(color) * add;
+    for (int32_t y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+        for (int32_t x = left; x < right; ++x) {
+            const QRgb p = row[x];
+            row[x] = qRgba((qRed(p) * keep + red) / 100, (qGreen(p) * keep + green) / 100,
+                (qBlue(p) * keep + blue) / 100, qAlpha(p));
+        }
+    }
 }

@@ -36,3 +36,8 @@ void AddRectToList(std::vector<TRectData>& list, const EdgeRect& rect);
 // rect grows to hold every stored rectangle (smallest left and top, largest right and bottom);
 // the list is then emptied.
 void UnionRectList(std::vector<TRectData>& list, EdgeRect& rect);
+
+// The part of rect (right and bottom exclusive) inside a 32-bit bitmap tinted toward colour:
+// each channel becomes (proportion x old + (100 - proportion) x colour's) / 100, proportion
+// limited to 0..100.
+void BlendRectWithColor(QImage& bitmap, const EdgeRect& rect, QRgb color, int32_t proportion);

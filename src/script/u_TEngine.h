@@ -110,6 +110,18 @@ public:
     void BuildDashPattern(const QString& pattern, int32_t width);
     // Dash and gap lengths of the CUSTOM pen, rebuilt before each shape that uses it.
     std::vector<uint32_t> DashPattern;
+    // ---- Build (src/build) -------------------------------------------------------------------
+    // Builds the deck as its last validation left it, never validating again: the canvas and
+    // every card of the range drawn line by line into the deck's work bitmaps and each card
+    // stored under its number in the deck's card store. Handlers report bad values to the log
+    // and the build goes on; only Stop (the options' running flag cleared) ends it early. The
+    // deck is left validated and built either way; the options' BuildOK tells a complete build.
+    void Build(TDeck& deck);
+
+    // BASERANGE: "ON" pairs sequence element n with card n of the deck, "OFF" with the n-th
+    // card of the line's range; any other text changes nothing. False when the range does not
+    // hold the card (unless force).
+    bool DoBaseRange(TDeck& deck, const QString& params, int32_t card, bool force);
 
 private:
     QString RunFunction(TDeck& deck, int32_t code, const QString& arguments);

@@ -45,25 +45,7 @@ bool ApplyCommentStyle(const TStringListD& items)
 
 bool ValidationRun::ApplyBlockWord(const QString& name, const QString& params)
 {
-    if (name == u"IF")
-        Deck.PushIf(params, DefaultCounters());
-    else if (name == u"ELSE")
-        Deck.ApplyElse();
-    else if (name == u"ELSEIF")
-        Deck.ApplyElseIf(params, DefaultCounters());
-    else if (name == u"ENDIF")
-        Deck.PopIf();
-    else if (name == u"SELECT")
-        Deck.PushSelect(params);
-    else if (name == u"CASE")
-        Deck.ApplyCase(params, DefaultCounters());
-    else if (name == u"CASEELSE")
-        Deck.ApplyCaseElse();
-    else if (name == u"ENDSELECT")
-        Deck.PopSelect();
-    else
-        return false;
-    return true;
+    return Deck.ApplyBlockWord(name, params, DefaultCounters());
 }
 
 bool ValidationRun::PreScanPass()

@@ -491,6 +491,31 @@ TEST_F(CardStoreFolder, UnknownStorageTypeDoesNothing)
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
 }
 
+TEST(DMData, EveryImageFormatIsStoredLosslesslyWithoutAlpha)
+{
+    StoreOptions options;
+    options.DbType = 1;
+    options.Rebuild = false;
+    TDMData store(options);
+    QImage translucent = NoiseCard(33, 7, 5).convertToFormat(QImage::Format_ARGB32);
+    translucent.setPixel(0, 0, qRgba(10, 20, 30, 0));
+    const QImage sources[] = {
+        NoiseCard(1, 1, 1),
+        NoiseCard(257, 3, 2), // rows longer than one deflate window's worth of pixels per call
+        translucent,
+        NoiseCard(16, 16, 3).convertToFormat(QImage::Format_RGB555),
+        NoiseCard(16, 16, 4).convertToFormat(QImage::Format_Indexed8),
+        NoiseCard(16, 16, 6).convertToFormat(QImage::Format_RGB888),
+    };
+    int32_t card = 0;
+    for (const QImage& source : sources) {
+        ++card;
+        ASSERT_TRUE(PutCard(store, card, source)) << card;
+        const QImage expected = source.convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(AsRgb32(CardImage(store, card)), expected) << card;
+    }
+}
+
 TEST(DMData, InstanceIdComesFromTheLastIdSwitchUpperCased)
 {
     EXPECT_EQ(TDMData::ReadInstanceId({ "deck.txt", "/id=ab", "/CREATEBMP", "/Id=x2" }), "X2");

@@ -1,0 +1,390 @@
+#include "u_frmReport.h"
+
+#include "core/u_Function_Expressions.h"
+#include "core/u_Function_Settings.h"
+#include "deck/u_DMData.h"
+#include "deck/u_TDeck.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+constexpr int PanelHeight = 40;
+// Cards jumped by Page Up and Page Down.
+constexpr int PageStep = 10;
+constexpr double InchesPerMetre = 39.370079;
+
+int RoundInt(double value)
+{
+    return int(std::nearbyint(value));
+}
+
+// The largest size of source's proportions inside target.
+QSize FitInside(QSize target, QSize source)
+{
+    if (source.isEmpty() || target.isEmpty())
+        return {};
+    return source.scaled(target, Qt::KeepAspectRatio);
+}
+
+QString TwoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+TfrmReport::TfrmReport(TDeck& deck, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    , m_deck(deck)
+{
+    setWindowTitle(QStringLiteral("Card preview"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* top = new QWidget(this);
+    top->setFixedHeight(PanelHeight);
+    auto* topLayout = new QHBoxLayout(top);
+    m_save = new QPushButton(QStringLiteral("Save as..."), top);
+    m_stretch = new QPushButton(QStringLiteral("Actual size"), top);
+    m_stretch->setCheckable(true);
+    m_zoom = new QSlider(Qt::Horizontal, top);
+    m_zoom->setRange(ZoomMin, ZoomMax);
+    m_zoom->setValue(ZoomMin);
+    topLayout->addWidget(m_save);
+    topLayout->addWidget(m_stretch);
+    topLayout->addWidget(m_zoom);
+    topLayout->addStretch(1);
+
+    m_scroll = new QScrollArea(this);
+    m_image = new QLabel(m_scroll);
+    m_image->setScaledContents(true);
+    m_image->setMouseTracking(true);
+    m_image->installEventFilter(this);
+    m_scroll->setWidget(m_image);
+    m_scroll->setWidgetResizable(false);
+
+    auto* bottom = new QWidget(this);
+    bottom->setFixedHeight(PanelHeight);
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    m_first = new QPushButton(QStringLiteral("|<"), bottom);
+    m_prior = new QPushButton(QStringLiteral("<"), bottom);
+    m_next = new QPushButton(QStringLiteral(">"), bottom);
+    m_last = new QPushButton(QStringLiteral(">|"), bottom);
+    for (QPushButton* button : { m_first, m_prior, m_next, m_last })
+        bottomLayout->addWidget(button, 1);
+
+    layout->addWidget(top);
+    layout->addWidget(m_scroll, 1);
+    layout->addWidget(bottom);
+
+    connect(m_first, &QPushButton::clicked, this, [this] { First(); });
+    connect(m_prior, &QPushButton::clicked, this, [this] { Prior(); });
+    connect(m_next, &QPushButton::clicked, this, [this] { Next(); });
+    connect(m_last, &QPushButton::clicked, this, [this] { Last(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { SaveAs(); });
+    connect(m_stretch, &QPushButton::clicked, this, [this](bool on) { SetStretch(on); });
+    connect(m_zoom, &QSlider::valueChanged, this, [this] { ApplyZoom(); });
+
+    SetStretch(IniReadBool(QStringLiteral("main"), QStringLiteral("preview_stretch"), false));
+    UpdateNavigation();
+}
+
+TfrmReport::~TfrmReport()
+{
+    IniWriteBool(QStringLiteral("main"), QStringLiteral("preview_stretch"), PreviewStretch);
+}
+
+// ---- View -------------------------------------------------------------------------------
+
+QSize TfrmReport::CardSize() const
+{
+    const QImage& card = m_deck.WorkBitmaps[0];
+    if (Oversample <= 0)
+        return card.size();
+    return { RoundInt(card.width() / Oversample), RoundInt(card.height() / Oversample) };
+}
+
+int TfrmReport::Zoom() const
+{
+    return m_zoom->value();
+}
+
+void TfrmReport::SetZoom(int zoom)
+{
+    m_zoom->setValue(std::clamp(zoom, ZoomMin, ZoomMax));
+}
+
+QSize TfrmReport::ImageSize() const
+{
+    return m_image->size();
+}
+
+void TfrmReport::ApplyZoom()
+{
+    const QImage& card = m_deck.WorkBitmaps[0];
+    QSize size;
+    if (PreviewStretch) {
+        size = FitInside(m_scroll->viewport()->size(), card.size());
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        const double factor = Zoom() / (Oversample > 0 ? Oversample : 1.0);
+        size = QSize(RoundInt(card.width() * factor), RoundInt(card.height() * factor));
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    m_image->resize(size);
+    UpdateCaption();
+}
+
+void TfrmReport::UpdateCaption()
+{
+    const QSize card = CardSize();
+    QString caption = QStringLiteral("Card ") + QString::number(card.width()) + QStringLiteral(" x ")
+        + QString::number(card.height());
+    if (PreviewStretch)
+        caption += QStringLiteral(" (") + QString::number(m_image->width()) + QStringLiteral(" x ")
+            + QString::number(m_image->height()) + u')';
+    setWindowTitle(caption);
+}
+
+void TfrmReport::ResetPreview()
+{
+    ApplyZoom();
+    m_scroll->horizontalScrollBar()->setValue(0);
+    m_scroll->verticalScrollBar()->setValue(0);
+    ShowCurrentCard();
+}
+
+void TfrmReport::SetStretch(bool on)
+{
+    PreviewStretch = on;
+    m_stretch->setChecked(on);
+    m_stretch->setText(on ? QStringLiteral("Zoom to fit") : QStringLiteral("Actual size"));
+    ApplyZoom();
+}
+
+void TfrmReport::ShowCurrentCard()
+{
+    const QImage card = m_deck.Store ? m_deck.Store->CurrentCardImage() : QImage();
+    m_image->setPixmap(QPixmap::fromImage(card));
+}
+
+// ---- Navigation -------------------------------------------------------------------------
+
+void TfrmReport::UpdateNavigation()
+{
+    const TDMData* store = m_deck.Store.get();
+    const bool empty = !store || store->IsEmpty();
+    const bool atFirst = empty || store->IsFirstRecord();
+    const bool atLast = empty || store->IsLastRecord();
+    m_first->setEnabled(!atFirst);
+    m_prior->setEnabled(!atFirst);
+    m_next->setEnabled(!atLast);
+    m_last->setEnabled(!atLast);
+    ShowCurrentCard();
+}
+
+void TfrmReport::First()
+{
+    if (m_deck.Store)
+        m_deck.Store->First();
+    UpdateNavigation();
+}
+
+void TfrmReport::Prior()
+{
+    Move(-1);
+}
+
+void TfrmReport::Next()
+{
+    Move(1);
+}
+
+void TfrmReport::Last()
+{
+    if (m_deck.Store)
+        m_deck.Store->Last();
+    UpdateNavigation();
+}
+
+void TfrmReport::Move(int steps)
+{
+    TDMData* store = m_deck.Store.get();
+    if (!store)
+        return;
+    for (int i = 0; i < steps && !store->IsLastRecord(); ++i)
+        store->Next();
+    for (int i = 0; i > steps && !store->IsFirstRecord(); --i)
+        store->Prior();
+    UpdateNavigation();
+}
+
+// ---- Keys, wheel and size ---------------------------------------------------------------
+
+void TfrmReport::keyReleaseEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        Prior();
+        break;
+    case Qt::Key_Right:
+        Next();
+        break;
+    case Qt::Key_PageUp:
+        Move(-PageStep);
+        break;
+    case Qt::Key_PageDown:
+        Move(PageStep);
+        break;
+    case Qt::Key_Home:
+        First();
+        break;
+    case Qt::Key_End:
+        Last();
+        break;
+    case Qt::Key_Up:
+        SetZoom(Zoom() + 1);
+        break;
+    case Qt::Key_Down:
+        SetZoom(Zoom() - 1);
+        break;
+    default:
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TfrmReport::wheelEvent(QWheelEvent* event)
+{
+    if (event->angleDelta().y() <= 0)
+        Next();
+    else
+        Prior();
+    event->accept();
+}
+
+void TfrmReport::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (PreviewStretch)
+        ApplyZoom();
+}
+
+// ---- Mouse on the image -----------------------------------------------------------------
+
+QPoint TfrmReport::CardPixel(QPoint onImage) const
+{
+    const QSize image = ImageSize();
+    if (image.isEmpty())
+        return {};
+    const QImage& card = m_deck.WorkBitmaps[0];
+    return { RoundInt(double(onImage.x()) * card.width() / image.width()),
+        RoundInt(double(onImage.y()) * card.height() / image.height()) };
+}
+
+QString TfrmReport::PointText(QPoint onImage, bool percent) const
+{
+    const QSize image = ImageSize();
+    if (image.isEmpty())
+        return {};
+    const double fx = double(onImage.x()) / image.width();
+    const double fy = double(onImage.y()) / image.height();
+    if (percent)
+        return TwoDecimals(fx * 100) + QStringLiteral("%,") + TwoDecimals(fy * 100) + u'%';
+    return TwoDecimals(CmToUnit(m_deck.Units, m_deck.CardWidth * fx)) + u','
+        + TwoDecimals(CmToUnit(m_deck.Units, m_deck.CardHeight * fy));
+}
+
+bool TfrmReport::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_image && ImageMouseEvent(event))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmReport::ImageMouseEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        m_dragging = true;
+        m_dragStart = mouse->globalPosition().toPoint();
+        m_scrollStart = { m_scroll->horizontalScrollBar()->value(), m_scroll->verticalScrollBar()->value() };
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        m_image->setToolTip(PointText(at, mouse->modifiers().testFlag(Qt::ShiftModifier)));
+        if (m_dragging) {
+            const QPoint moved = m_dragStart - mouse->globalPosition().toPoint();
+            m_scroll->horizontalScrollBar()->setValue(m_scrollStart.x() + moved.x());
+            m_scroll->verticalScrollBar()->setValue(m_scrollStart.y() + moved.y());
+        }
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        m_dragging = false;
+        return true;
+    case QEvent::Wheel:
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Saving -----------------------------------------------------------------------------
+
+QString TfrmReport::ProposedSaveName(const QString& folder)
+{
+    // More files than this of one name are not worth counting past.
+    constexpr int limit = 1000000;
+    for (int n = 1; n < limit; ++n) {
+        const QString name
+            = folder + QStringLiteral("Clipboard") + QString::number(n) + QStringLiteral(".png");
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+    return folder + QStringLiteral("Clipboard.png");
+}
+
+bool TfrmReport::SaveCard(const QString& fileName) const
+{
+    if (!m_deck.Store)
+        return false;
+    QImage card = m_deck.Store->CurrentCardImage();
+    if (card.isNull())
+        return false;
+    const int dotsPerMetre = RoundInt(m_deck.Dpi * InchesPerMetre);
+    card.setDotsPerMeterX(dotsPerMetre);
+    card.setDotsPerMeterY(dotsPerMetre);
+    return card.save(fileName, "PNG");
+}
+
+void TfrmReport::SaveAs()
+{
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, QString(), ProposedSaveName(DesktopFolder()), QStringLiteral("PNG image (*.png)"));
+    if (!fileName.isEmpty())
+        SaveCard(fileName);
+}

@@ -1,0 +1,99 @@
+// The card preview window of a deck: the store's current card with zoom, fit to window,
+// navigation, coordinates under the pointer and saving as PNG.
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+class TDeck;
+
+class TfrmReport : public QWidget {
+public:
+    // Hidden at creation; shows the deck's store and reads the size of its card work bitmap.
+    explicit TfrmReport(TDeck& deck, QWidget* parent = nullptr);
+    ~TfrmReport() override;
+
+    // The zoom factor: 1 to 8.
+    static constexpr int ZoomMin = 1;
+    static constexpr int ZoomMax = 8;
+
+    double Oversample = 1.0;
+    bool PreviewStretch = false;
+
+    // Enables the first/prior buttons unless the store is empty or on its first card, the
+    // next/last ones unless empty or on its last card, and shows the current card.
+    void UpdateNavigation();
+    // "Card w x h" (the card work bitmap divided by Oversample, rounded), with " (w x h)" of
+    // the shown image when fitted to the window.
+    void UpdateCaption();
+    // Scrolled to the top left, zoom applied.
+    void ResetPreview();
+    // The image's size for the zoom or the fit, then the caption.
+    void ApplyZoom();
+    void SetStretch(bool on);
+    int Zoom() const;
+    void SetZoom(int zoom);
+
+    // Store navigation, as the buttons do it.
+    void First();
+    void Prior();
+    void Next();
+    void Last();
+    // steps cards back (negative) or on, stopping at either end.
+    void Move(int steps);
+
+    // The size the card is shown at.
+    QSize ImageSize() const;
+    // The pointer's place on the shown image as coordinate texts: with percent, "x%" and "y%"
+    // of the image's size, else the card's size in the script's unit; numbers with two
+    // decimals and "." as separator.
+    QString PointText(QPoint onImage, bool percent) const;
+    // The card pixel under a point of the shown image.
+    QPoint CardPixel(QPoint onImage) const;
+
+    // "Clipboard" + n + ".png" in folder (ending with "/") with the smallest n from 1 that is
+    // not taken.
+    static QString ProposedSaveName(const QString& folder);
+    // The store's current card as PNG with the deck's DPI as its resolution; false when there
+    // is no card or it cannot be written.
+    bool SaveCard(const QString& fileName) const;
+
+    QLabel* ImageLabel() const { return m_image; }
+    QPushButton* FirstButton() const { return m_first; }
+    QPushButton* PriorButton() const { return m_prior; }
+    QPushButton* NextButton() const { return m_next; }
+    QPushButton* LastButton() const { return m_last; }
+    QPushButton* StretchButton() const { return m_stretch; }
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QSize CardSize() const;
+    void ShowCurrentCard();
+    void SaveAs();
+    bool ImageMouseEvent(QEvent* event);
+
+    TDeck& m_deck;
+    QScrollArea* m_scroll = nullptr;
+    QLabel* m_image = nullptr;
+    QPushButton* m_first = nullptr;
+    QPushButton* m_prior = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_last = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_stretch = nullptr;
+    QSlider* m_zoom = nullptr;
+    bool m_dragging = false;
+    QPoint m_dragStart;
+    QPoint m_scrollStart;
+};

@@ -1,0 +1,486 @@
+// The build driver: set-up, the canvas and card passes, the store, the copy pass and the end.
+#include "script/u_TEngine.h"
+
+#include "u_TEngine_Build_p.h"
+
+#include "core/u_DMBase.h"
+#include "core/u_Function_Colors.h"
+#include "core/u_Function_Numbers.h"
+#include "core/u_Function_Ranges.h"
+#include "core/u_Function_Sequences.h"
+#include "core/u_MainWindowServices.h"
+#include "deck/u_DMData.h"
+#include "deck/u_TDeck.h"
+#include "deck/u_TLog.h"
+#include "raster/u_RasterHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr double MiB = 1024.0 * 1024.0;
+constexpr double NanosecondsPerDay = 86400.0 * 1e9;
+
+// The integer of a card field, or fallback when the text is no integer.
+int32_t CardFieldValue(const QString& text, int32_t fallback)
+{
+    bool ok = false;
+    const int32_t value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// The deck's cards at their pixel size with four bytes a pixel: what the store may have to hold.
+double EstimatedDeckBytes(const TDeck& deck)
+{
+    const double inches = 1.0 / 2.54;
+    const double pixels
+        = std::nearbyint(deck.CardWidth * inches * deck.Dpi * deck.CardHeight * inches * deck.Dpi);
+    return pixels * 4.0 * deck.Cards;
+}
+
+QString MiBText(double bytes)
+{
+    return QLocale(QLocale::English).toString(std::nearbyint(bytes / MiB), 'f', 0);
+}
+
+// The 16 colours of a 4-bit bitmap.
+const QList<QRgb>& Palette16()
+{
+    static const QList<QRgb> colors { qRgb(0, 0, 0), qRgb(128, 0, 0), qRgb(0, 128, 0), qRgb(128, 128, 0),
+        qRgb(0, 0, 128), qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 128), qRgb(192, 192, 192),
+        qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0), qRgb(0, 0, 255), qRgb(255, 0, 255),
+        qRgb(0, 255, 255), qRgb(255, 255, 255) };
+    return colors;
+}
+
+// The bitmap with the colours a DEPTH code keeps (0 = 4, 1 = 8, 2 = 16 bits); any other code
+// keeps every colour.
+QImage ReduceToDepth(const QImage& bitmap, uint8_t depth)
+{
+    switch (depth) {
+    case 0:
+        return bitmap.convertToFormat(QImage::Format_Indexed8, Palette16(), Qt::ThresholdDither);
+    case 1:
+        return bitmap.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    case 2:
+        return bitmap.convertToFormat(QImage::Format_RGB555);
+    default:
+        return bitmap;
+    }
+}
+
+} // namespace
+
+void TEngine::Build(TDeck& deck)
+{
+    BuildRun run(*this, deck);
+    run.Run();
+}
+
+BuildRun::BuildRun(TEngine& engine, TDeck& deck)
+    : Engine(engine)
+    , Deck(deck)
+    , Log(engine.Log())
+{
+}
+
+void BuildRun::ReportNotAvailable(const QString& name)
+{
+    if (m_notAvailable.contains(name))
+        return;
+    m_notAvailable.insert(name);
+    Log.AddLine(QStringLiteral("Directive ") + name + QStringLiteral(" is not available yet"));
+}
+
+void BuildRun::Run()
+{
+    SetUp();
+    if (m_ok) {
+        if (!DMBase().RunId.isEmpty() || Deck.Threads == 1) {
+            PrePass();
+            CardLoop();
+        } else {
+            // Parallel builds by worker instances come later; the cards are built here meanwhile.
+            ReportNotAvailable(QStringLiteral("THREADS"));
+            PrePass();
+            CardLoop();
+        }
+        CopyPass();
+    }
+    Finish();
+}
+
+// ---- Set-up -----------------------------------------------------------------------------
+
+void BuildRun::SetUp()
+{
+    m_clock.start();
+    MainWindowServices& window = MainWindow();
+    if (Deck.UpdateMainForm) {
+        ++window.BuildsThisRun;
+        ++window.BuildsEver;
+        if (window.PreviewOnBuild && !Deck.PreviewShown)
+            Deck.ShowCardPreview(true);
+    }
+    if (Deck.UpdateMainForm && !window.SimRunning) {
+        window.SetBusy(true, true);
+        window.SaveModifiedLinkEditors(Deck);
+    } else {
+        DMBase().Running = true;
+    }
+    if (!Deck.Folder.isEmpty())
+        QDir::setCurrent(Deck.Folder);
+    Deck.ClearIfState();
+    Deck.ClearSelectState();
+    SetBuildRange();
+    DMBase().BuildOK = false;
+    PrepareStore();
+    Log.AddSeparator();
+    LogStatusText();
+
+    if (Deck.Store->DbType() == 0) {
+        const double freeBytes = double(Deck.Store->DiskFree());
+        Log.AddLine(QStringLiteral("Free disk space: ") + MiBText(freeBytes) + QStringLiteral(" MBytes"));
+        if (freeBytes < EstimatedDeckBytes(Deck)) {
+            Log.AddLine(QStringLiteral(
+                "There is not enough free space on this disk, try moving the program to another disk..."));
+            Log.AddLine(QStringLiteral("Building aborted."));
+            m_ok = false;
+            return;
+        }
+    }
+    Log.AddLine(QStringLiteral("Building deck..."));
+    Deck.UpdatePixelSizes();
+    Deck.SetupWorkBitmaps();
+    if (!CheckBitmapSize(Deck.CardWidthPx(), Deck.CardHeightPx(), QStringLiteral("Card"))
+        || !CheckBitmapSize(Deck.CanvasWidthPx(), Deck.CanvasHeightPx(), QStringLiteral("Canvas"))) {
+        Log.AddLine(QStringLiteral("Building aborted."));
+        m_ok = false;
+        return;
+    }
+    if (Deck.Windows)
+        Deck.Windows->BuildStarted();
+    Deck.AdjustPreviewPanel();
+    if (!window.SimRunning)
+        window.SetBuildProgress(0, std::max(0, Deck.Cards));
+    m_copySource.assign(size_t(std::max(0, Deck.Cards)), 0);
+    m_copyFlip.assign(m_copySource.size(), false);
+    ApplyLinkCopies();
+    LimitThreads();
+    PrepareLines();
+}
+
+bool BuildRun::CheckBitmapSize(int64_t width, int64_t height, const QString& what)
+{
+    if (width * height <= TDeck::WorkBitmapPixelLimit)
+        return true;
+    Log.AddLine(what + QStringLiteral(" bitmap too large <") + QString::number(width) + QStringLiteral(" x ")
+        + QString::number(height) + QStringLiteral(">, at most ")
+        + QString::number(TDeck::WorkBitmapPixelLimit) + QStringLiteral(" pixels"));
+    return false;
+}
+
+void BuildRun::SetBuildRange()
+{
+    const MainWindowServices& window = MainWindow();
+    Deck.SetRangeStart(CardFieldValue(window.RangeStartText(), 1));
+    Deck.SetRangeEnd(CardFieldValue(window.RangeEndText(), Deck.Cards));
+    const auto clamp = [this](int32_t card) { return std::min(std::max(card, 1), Deck.Cards); };
+    if (Deck.RangeStart < 1 || Deck.RangeStart > Deck.Cards)
+        Deck.SetRangeStart(clamp(Deck.RangeStart));
+    if (Deck.RangeEnd < 1 || Deck.RangeEnd > Deck.Cards)
+        Deck.SetRangeEnd(clamp(Deck.RangeEnd));
+}
+
+void BuildRun::PrepareStore()
+{
+    TDMData& store = *Deck.Store;
+    m_keep = MainWindow().KeepStore ? store.IsOpen() : Deck.StoreLoaded;
+    if (!m_keep) {
+        if (store.Rebuild()) {
+            store.CloseStore();
+            store.DeleteStoreFile();
+            store.OpenStore();
+        } else {
+            store.EmptyStore();
+        }
+    }
+    store.SetFiltered(false);
+}
+
+void BuildRun::LogStatusText()
+{
+    QString text
+        = QStringLiteral("Deck size: ") + MiBText(EstimatedDeckBytes(Deck)) + QStringLiteral(" MBytes");
+    if (DMBase().CacheImg) {
+        double cached = 0;
+        for (const auto& entry : Deck.ImageCache)
+            cached += double(entry.second.ByteSize());
+        text += QStringLiteral(" (Cache: ") + MiBText(cached) + QStringLiteral(" MBytes)");
+    }
+    Deck.SetBuildStatusText(text);
+}
+
+void BuildRun::ApplyLinkCopies()
+{
+    if (Deck.LinkCopies.size() != qsizetype(m_copySource.size())) {
+        Deck.LinkCopies.clear();
+        return;
+    }
+    for (qsizetype n = 0; n < Deck.LinkCopies.size(); ++n) {
+        const int32_t k = Deck.LinkCopies[n].toInt();
+        if (k == -1)
+            continue;
+        m_copySource[size_t(n)] = k + 1;
+        m_copiesPending = true;
+    }
+}
+
+void BuildRun::LimitThreads()
+{
+    if (Deck.Threads == 1)
+        return;
+    if (Deck.UserRangeStart != 0 || Deck.UserRangeEnd != 0 || !Deck.RenderRange.isEmpty() || Deck.RenderUsed)
+        Deck.Threads = 1;
+}
+
+// ---- Passes -----------------------------------------------------------------------------
+
+void BuildRun::PrePass()
+{
+    TarCounters counters = DefaultCounters();
+    for (const PreparedLine& line : m_lines) {
+        MainWindow().ProcessPendingEvents();
+        if (line.Skip)
+            continue;
+        if (Deck.ApplyBlockWord(line.Self.Name, line.Self.Params, counters))
+            continue;
+        const QString& name = line.Self.Name;
+        if ((name == u"COPYCARD" || name == u"DUPLEX" || name == u"FOLD") && Deck.IsIfActive()
+            && Deck.IsSelectActive())
+            ReportNotAvailable(name);
+    }
+    Deck.ClearIfState();
+    Deck.ClearSelectState();
+}
+
+void BuildRun::CardLoop()
+{
+    const bool canvasWork = !Deck.CanvasWorkRange.isEmpty();
+    for (int32_t i = 0; i <= Deck.Cards; ++i) {
+        const bool cardPass = !(i == 0 && canvasWork);
+        if (cardPass && !BuildPass(i, i))
+            break;
+        if (canvasWork && CardInRange(Deck.CanvasWorkRange, i, INT_MAX) && !BuildPass(0, i))
+            break;
+    }
+}
+
+bool BuildRun::InBuildRange(int32_t card) const
+{
+    return card >= Deck.RangeStart && card <= Deck.RangeEnd && Deck.IsBuiltFromScript(card)
+        && Deck.InRenderRange(card);
+}
+
+bool BuildRun::BuildPass(int32_t card, int32_t i)
+{
+    MainWindow().ProcessPendingEvents();
+    Deck.ClearTracks();
+    if (!DMBase().Running)
+        return false;
+    TDMData& store = *Deck.Store;
+    if (card > 0 && (!m_keep || !store.LocateCard(card)))
+        store.AppendCard(card);
+    if (card == 0 || InBuildRange(card)) {
+        Deck.DrawTarget = card == 0 ? 1 : 0;
+        FillPaper(card);
+        if (card > 0 && Deck.StoreLoaded) {
+            const QImage stored = store.CurrentCardImage();
+            if (!stored.isNull()) {
+                QPainter painter(&Deck.DrawBitmap());
+                painter.drawImage(Deck.DrawBitmap().rect(), stored);
+            }
+        }
+        Deck.ClearIcons();
+        if (DMBase().ResetHtmlx) {
+            Deck.ClearHtmlKeys();
+            Deck.ClearHtmlImages();
+        }
+        Deck.ResetCardBuildState();
+        CopyCanvasPiece(card);
+        RunLines(card, i);
+        Deck.BrushBitmap = QImage();
+        Deck.BrushRelative = false;
+        Deck.BrushTransparent = false;
+        Deck.BrushProportional = false;
+        if (card > 0)
+            StoreCard(card);
+        ++DMBase().CardCount;
+    }
+    ShowProgress(card);
+    return true;
+}
+
+void BuildRun::FillPaper(int32_t card)
+{
+    QString color = Deck.PageColor;
+    if (SequenceLength(color) != 1) {
+        int32_t page = Deck.PageOfCard(card);
+        const QString pages = QStringLiteral("1-") + QString::number(std::max(1, Deck.DeckPageCount()));
+        color = ResolveSequenceForCard(pages, Deck.PageColor, page, true);
+    }
+    QImage& bitmap = Deck.DrawBitmap();
+    if (bitmap.isNull())
+        return;
+    QPainter painter(&bitmap);
+    painter.fillRect(QRect(0, 0, int(Deck.CardWidthPx()), int(Deck.CardHeightPx())),
+        QColor(QRgb(ColorToQRgb(Deck.ParseColor(color)))));
+}
+
+void BuildRun::CopyCanvasPiece(int32_t card)
+{
+    if (Deck.CanvasRange.isEmpty() || !CardInRange(Deck.CanvasRange, card, INT_MAX))
+        return;
+    const EdgeRect tile = Deck.CanvasTileRect(card);
+    const QPoint offset = Deck.CanvasCenterOffsets();
+    QRect source(QPoint(tile.Left, tile.Top), QPoint(tile.Right - 1, tile.Bottom - 1));
+    source.translate(Deck.CanvasCenterH ? -offset.x() : 0, Deck.CanvasCenterV ? -offset.y() : 0);
+    QImage& bitmap = Deck.DrawBitmap();
+    if (bitmap.isNull() || Deck.WorkBitmaps[1].isNull())
+        return;
+    QPainter painter(&bitmap);
+    painter.drawImage(
+        QRect(0, 0, int(Deck.CardWidthPx()), int(Deck.CardHeightPx())), Deck.WorkBitmaps[1], source);
+}
+
+QImage BuildRun::StoredImage() const
+{
+    const QImage& card = Deck.WorkBitmaps[0];
+    if (Deck.Oversample == 1.0 || Deck.Oversample <= 0)
+        return ReduceToDepth(card, Deck.CardDepth);
+    const int width = std::max(1, int(std::nearbyint(card.width() / Deck.Oversample)));
+    const int height = std::max(1, int(std::nearbyint(card.height() / Deck.Oversample)));
+    const Qt::TransformationMode mode
+        = Deck.ImageFilter == 0 ? Qt::FastTransformation : Qt::SmoothTransformation;
+    return ReduceToDepth(card.scaled(width, height, Qt::IgnoreAspectRatio, mode), Deck.CardDepth);
+}
+
+void BuildRun::StoreCard(int32_t card)
+{
+    if (!Deck.StoreCards || Deck.DrawTarget != 0)
+        return;
+    TDMData& store = *Deck.Store;
+    if (store.CurrentCard() != card && !store.LocateCard(card))
+        return;
+    store.Edit();
+    if (!store.SetCardImage(StoredImage()))
+        Log.AddLine(QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
+    store.Post();
+}
+
+void BuildRun::ShowProgress(int32_t card)
+{
+    if (!MainWindow().SimRunning)
+        MainWindow().SetBuildProgress(card, std::max(0, Deck.Cards));
+    MainWindow().ProcessPendingEvents();
+}
+
+int32_t BuildRun::FinalCopySource(int32_t card) const
+{
+    const int32_t cards = int32_t(m_copySource.size());
+    int32_t source = m_copySource[size_t(card - 1)];
+    // A chain of copies is followed to the card drawn from the script; a loop never gets there.
+    for (int32_t steps = 0; source >= 1 && source <= cards && m_copySource[size_t(source - 1)] != 0;
+         ++steps) {
+        if (steps == cards)
+            return 0;
+        source = m_copySource[size_t(source - 1)];
+    }
+    return source >= 1 && source <= cards ? source : 0;
+}
+
+void BuildRun::CopyPass()
+{
+    if (!m_copiesPending || !DMBase().Running)
+        return;
+    // The copies of each source, so that every source is read once and only one image is
+    // held at a time.
+    std::map<int32_t, std::vector<int32_t>> copiesOf;
+    for (int32_t n = 1; n <= int32_t(m_copySource.size()) && DMBase().Running; ++n) {
+        if (m_copySource[size_t(n - 1)] == 0)
+            continue;
+        if (const int32_t source = FinalCopySource(n); source != 0)
+            copiesOf[source].push_back(n);
+        MainWindow().ProcessPendingEvents();
+    }
+    TDMData& store = *Deck.Store;
+    for (const auto& [source, copies] : copiesOf) {
+        if (!store.LocateCard(source))
+            continue;
+        const QImage image = store.CurrentCardImage();
+        for (const int32_t n : copies) {
+            if (!store.LocateCard(n))
+                continue;
+            QImage copy = image;
+            if (m_copyFlip[size_t(n - 1)])
+                Rotate180(copy);
+            store.Edit();
+            store.SetCardImage(copy);
+            store.Post();
+            MainWindow().ProcessPendingEvents();
+        }
+    }
+}
+
+// ---- End --------------------------------------------------------------------------------
+
+void BuildRun::Finish()
+{
+    TDMData& store = *Deck.Store;
+    if (m_ok) {
+        store.LocateCard(Deck.RangeStart);
+        Deck.SetValidatedBuilt(true, true);
+        if (DMBase().Running)
+            LogBuilt();
+        else
+            Log.AddLine(QStringLiteral("Deck interrupted (")
+                + FormatElapsedTime(m_clock.nsecsElapsed() / NanosecondsPerDay) + u')');
+        if (Deck.Store->DbType() == 0)
+            Log.AddLine(QStringLiteral("Free disk space: ") + MiBText(double(store.DiskFree()))
+                + QStringLiteral(" MBytes"));
+    }
+    MainWindowServices& window = MainWindow();
+    if (Deck.UpdateMainForm && !window.SimRunning)
+        window.SetBusy(false, false);
+    else
+        DMBase().Running = false;
+    if (Deck.Windows)
+        Deck.Windows->BuildEnded(Deck.Oversample);
+}
+
+void BuildRun::LogBuilt()
+{
+    TDMData& store = *Deck.Store;
+    store.ApplyFilter();
+    const int64_t whole = m_clock.nsecsElapsed();
+    Log.AddLine(QStringLiteral("Deck built (") + FormatElapsedTime(double(whole) / NanosecondsPerDay) + u')');
+    for (const auto& [name, spent] : m_timing) {
+        if (spent <= 0)
+            continue;
+        const double percent = whole > 0 ? std::nearbyint(100.0 * double(spent) / double(whole)) : 0.0;
+        Log.AddLine(name + u' ' + FormatElapsedTime(double(spent) / NanosecondsPerDay) + QStringLiteral(" (")
+            + QString::number(int64_t(percent)) + QStringLiteral("%)"));
+    }
+    DMBase().BuildOK = true;
+}
+
+void BuildRun::AddTiming(const QString& name, int64_t nanoseconds)
+{
+    m_timing[name] += nanoseconds;
+}

@@ -1,0 +1,148 @@
+// The dispatch of a directive to its branch: one table from directive name to branch, read
+// through the directive codes, and the settings handlers of the build itself.
+#include "u_TEngine_Build_p.h"
+
+#include "core/u_DMBase.h"
+#include "core/u_Function_Expand.h"
+#include "core/u_Function_Ranges.h"
+#include "core/u_Function_Search.h"
+#include "core/u_Function_Sequences.h"
+#include "core/u_Function_Text.h"
+#include "core/u_TStringListD.h"
+#include "deck/u_TDeck.h"
+#include "script/u_TEngine.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <vector>
+
+namespace {
+
+// Settled by validation or at the end of the build: nothing to do per card.
+bool NoAction(DirectiveCall&)
+{
+    return true;
+}
+
+// A directive whose handler this version lacks must not vanish silently.
+bool NotAvailable(DirectiveCall& call)
+{
+    call.Run.ReportNotAvailable(call.Name);
+    return true;
+}
+
+// Their copies were laid out before the first card; the copy pass writes them.
+bool MarkCopies(DirectiveCall& call)
+{
+    call.Run.SetCopiesPending();
+    return true;
+}
+
+// The handlers' argument shapes; the build never forces a handler.
+using DrawingHandler = bool (TEngine::*)(QImage&, TDeck&, const QString&, int32_t, bool, int32_t);
+using SettingHandler = bool (TEngine::*)(TDeck&, const QString&, int32_t, bool, int32_t);
+using LinelessHandler = bool (TEngine::*)(TDeck&, const QString&, int32_t, bool);
+
+template <DrawingHandler handler>
+bool RunDrawing(DirectiveCall& call)
+{
+    TDeck& deck = call.Run.Deck;
+    return (call.Run.Engine.*handler)(deck.DrawBitmap(), deck, call.Params, call.Card, false, call.Line);
+}
+
+template <SettingHandler handler>
+bool RunSetting(DirectiveCall& call)
+{
+    return (call.Run.Engine.*handler)(call.Run.Deck, call.Params, call.Card, false, call.Line);
+}
+
+template <LinelessHandler handler>
+bool RunLineless(DirectiveCall& call)
+{
+    return (call.Run.Engine.*handler)(call.Run.Deck, call.Params, call.Card, false);
+}
+
+// The directives with a branch of their own; every other directive name not listed as having no
+// build action takes NotAvailable.
+const QHash<QString, DirectiveBranch>& OwnBranches()
+{
+    static const QHash<QString, DirectiveBranch> branches {
+        { "BASERANGE", &RunLineless<&TEngine::DoBaseRange> },
+        { "BRUSH", &RunSetting<&TEngine::DoBrush> },
+        { "CIRCLE", &RunDrawing<&TEngine::DoCircle> },
+        { "COPYCARD", &MarkCopies },
+        { "CORRECTION", &RunLineless<&TEngine::DoCorrection> },
+        { "DUPLEX", &MarkCopies },
+        { "EDGE", &RunSetting<&TEngine::DoEdge> },
+        { "ELLIPSE", &RunDrawing<&TEngine::DoEllipse> },
+        { "FOLD", &MarkCopies },
+        { "GRADIENTS", &RunSetting<&TEngine::DoGradients> },
+        { "RECTANGLE", &RunDrawing<&TEngine::DoRectangle> },
+        { "RHOMBUS", &RunDrawing<&TEngine::DoRhombus> },
+        { "ROUNDRECT", &RunDrawing<&TEngine::DoRoundRect> },
+    };
+    return branches;
+}
+
+// Values stored by validation, used (if at all) when the build ends.
+const QSet<QString>& DirectivesWithoutBuildAction()
+{
+    static const QSet<QString> names { "BATCH", "BOOKMARK", "BORDER", "CANVAS", "CANVASSIZE", "CANVASWORK",
+        "CARDS", "CARDSIZE", "COMMENT", "COMPARE", "DECK", "DISPLAY", "DOWNLOAD", "DPI", "DRAW", "ENDFRAME",
+        "ENDIMAGEENC", "ENDLINK", "ENDSECTION", "ENDSEQUENCE", "ENDVISUAL", "EXPRESSION", "FACTORS",
+        "FONTCHANGE", "FOOTER", "FRAME", "FRAMEREC", "GAP", "HEADER", "HTMLLANG", "IMAGEENC", "INCLUDE",
+        "INPUTCHOICE", "INPUTLIST", "INPUTNUMBER", "INPUTTEXT", "LABELMERGE", "LINK", "MARGINS", "MERGEPDF",
+        "MODULEPDF", "OVERSAMPLE", "PAGE", "PAGEBREAK", "PAGEFONT", "PAGEIMAGE", "PAGESHAPE", "PAGETEXT",
+        "PRINT", "RENDER", "SAVEGIFA", "SAVEPAGES", "SAVEPDF", "SECTION", "SEED", "SEQUENCE", "SPECIAL",
+        "STORELOAD", "STORESAVE", "TABLE", "TAGF", "TAGS", "THREADS", "TOKEN", "UNIT", "VISUAL", "ZOOM",
+        // The conditional words are the line loop's own.
+        "IF", "ELSE", "ELSEIF", "ENDIF", "SELECT", "CASE", "CASEELSE", "ENDSELECT" };
+    return names;
+}
+
+DirectiveBranch BranchOfName(const QString& name)
+{
+    if (const auto own = OwnBranches().constFind(name); own != OwnBranches().constEnd())
+        return own.value();
+    if (name.startsWith(u"LINK") || DirectivesWithoutBuildAction().contains(name))
+        return &NoAction;
+    return &NotAvailable;
+}
+
+std::vector<DirectiveBranch> MakeBranchTable()
+{
+    const TStringListEx& names = DMBase().DirectiveNames;
+    std::vector<DirectiveBranch> table(size_t(names.Count()) + 1, &NoAction);
+    for (qsizetype i = 0; i < names.Count(); ++i)
+        table[size_t(i) + 1] = BranchOfName(names[i]);
+    return table;
+}
+
+} // namespace
+
+DirectiveBranch BranchOfCode(int32_t code)
+{
+    static const std::vector<DirectiveBranch> table = MakeBranchTable();
+    if (code <= 0 || size_t(code) >= table.size())
+        return &NoAction;
+    return table[size_t(code)];
+}
+
+bool TEngine::DoBaseRange(TDeck& deck, const QString& params, int32_t card, bool force)
+{
+    TStringListD items;
+    items.SetCommaText(params);
+    const QString range = deck.ExpandRangeParam(items.value(0));
+    if (!force && !CardInRange(range, card, deck.LastCard))
+        return false;
+    QString value = ResolveSequenceForCard(range, items.value(1), card, deck.BaseRange == 1);
+    if (HasBraces(value))
+        value = ExpandTextExpressions(value, deck.Counters, &deck.Labels, false);
+    const QString switchText = UpperAscii(value.trimmed());
+    if (switchText == u"ON")
+        deck.BaseRange = 1;
+    else if (switchText == u"OFF")
+        deck.BaseRange = 2;
+    return true;
+}

@@ -1,0 +1,72 @@
+// What the build keeps in the deck: the work bitmaps, the copy test of linked cards, the
+// frame-name character of a line and the conditional words.
+#include "u_TDeck.h"
+
+#include "core/u_DMBase.h"
+
+#include <QColor>
+
+void TDeck::SetupWorkBitmaps()
+{
+    const auto make = [](int64_t width, int64_t height) {
+        if (width <= 0 || height <= 0 || width * height > WorkBitmapPixelLimit)
+            return QImage();
+        QImage bitmap(int(width), int(height), QImage::Format_RGB32);
+        bitmap.fill(Qt::white);
+        return bitmap;
+    };
+    WorkBitmaps[0] = make(CardWidthPx(), CardHeightPx());
+    WorkBitmaps[1] = make(CanvasWidthPx(), CanvasHeightPx());
+    WorkBitmaps[2] = make(CardWidthPx(), CardHeightPx());
+    WorkBitmaps[3] = make(CanvasWidthPx(), CanvasHeightPx());
+}
+
+QImage& TDeck::DrawBitmap()
+{
+    if (DrawTarget < 0 || DrawTarget >= int32_t(WorkBitmaps.size()))
+        return WorkBitmaps[0];
+    return WorkBitmaps[size_t(DrawTarget)];
+}
+
+bool TDeck::IsBuiltFromScript(int32_t card) const
+{
+    const qsizetype index = qsizetype(card) - 1;
+    return index < 0 || index >= LinkCopies.size() || LinkCopies[index] == u"-1";
+}
+
+QString TDeck::ResolveFrameNameChar(const QString& line) const
+{
+    const QChar nameChar = DMBase().FrameNameChar;
+    if (nameChar.isNull() || !line.contains(nameChar))
+        return line;
+    for (qsizetype i = 0; i < MultiMarkers.size(); ++i) {
+        if (!MultiMarkers[i].isEmpty() && line.contains(MultiMarkers[i])) {
+            QString resolved = line;
+            return resolved.replace(nameChar, MultiNames.value(i));
+        }
+    }
+    return line;
+}
+
+bool TDeck::ApplyBlockWord(const QString& name, const QString& params, const TarCounters& counters)
+{
+    if (name == u"IF")
+        PushIf(params, counters);
+    else if (name == u"ELSE")
+        ApplyElse();
+    else if (name == u"ELSEIF")
+        ApplyElseIf(params, counters);
+    else if (name == u"ENDIF")
+        PopIf();
+    else if (name == u"SELECT")
+        PushSelect(params);
+    else if (name == u"CASE")
+        ApplyCase(params, counters);
+    else if (name == u"CASEELSE")
+        ApplyCaseElse();
+    else if (name == u"ENDSELECT")
+        PopSelect();
+    else
+        return false;
+    return true;
+}
