@@ -14,14 +14,24 @@
 namespace {
 
 // The lines every card runs. Drawing directives join here as their handlers arrive.
-const QStringList& CardScript()
+// Ten shape lines per card, one with a gradient fill, colours changing from card to card.
+QString CardScript(int32_t cards)
 {
-    static const QStringList lines {
+    const QStringList lines {
         "CARDSIZE=6,9",
         "DPI=300",
-        "BASERANGE=,ON",
+        "RECTANGLE=1-%1,0.3,0.3,5.4,8.4,#202020,#F0E0C0|#C0E0F0|#E0F0C0,0.1",
+        "ROUNDRECT=1-%1,0.6,0.6,4.8,2,#400000,#FFFFFF",
+        "ELLIPSE=1-%1,1,3,4,3,#004000,#00FF00#0000FF",
+        "CIRCLE=1-%1,2,6.5,2,2,#000080,EMPTY,0.05",
+        "RHOMBUS=1-%1,0.5,6,2,2,#808000,#FFFF00",
+        "RECTANGLE=1-%1,4,6,1.5,2.5,#000000,EMPTY",
+        "ELLIPSE=1-%1,3.5,0.5,2,1.5,#FF00FF|#00FFFF",
+        "ROUNDRECT=1-%1,0.5,8,5,0.6,#0000FF,#C0C0FF",
+        "CIRCLE=1-%1,4.5,7.5,1,1,#FF8000",
+        "RHOMBUS=1-%1,2.5,1,1,1.5,#008080,#80FFFF",
     };
-    return lines;
+    return lines.join(u'\n').arg(cards);
 }
 
 void BM_BuildCards(benchmark::State& state)
@@ -34,13 +44,14 @@ void BM_BuildCards(benchmark::State& state)
     TDeck deck;
     for (auto _ : state) {
         state.PauseTiming();
-        engine.Validate(deck, CardScript().join(u'\n'));
-        // The card count is settled by the directive check; until then it is given here.
-        deck.Cards = cards;
+        engine.Validate(deck, CardScript(cards));
+        if (!deck.Validated || deck.Cards != cards) {
+            state.SkipWithError("the benchmark script does not validate");
+            break;
+        }
         // Every card of the deck, whatever range an earlier run left in the card fields.
         MainWindow().SetRangeStartText(QString());
         MainWindow().SetRangeEndText(QString());
-        deck.PageColor = QStringLiteral("#F0E0C0|#C0E0F0");
         state.ResumeTiming();
         engine.Build(deck);
     }

@@ -29,6 +29,7 @@ public:
     int32_t ResizeWidth = 0;
     int32_t ResizeHeightMode = 0; // 1 ">=", -1 "<=", 0 exact
     int32_t ResizeWidthMode = 0;
+    int32_t Line = -1; // the working line of its DISPLAY, for messages
 
     bool HasRange() const { return !Range.isEmpty(); }
 

@@ -126,6 +126,7 @@ void ValidationRun::CheckDisplaySheet(const DirectiveLine& line, int32_t sheet)
             line.Index);
         return;
     }
+    item.Line = line.Index;
     Deck.AddDisplayItem(file, item);
 }
 

@@ -217,6 +217,11 @@ void ValidationRun::LayOutDisplaySheets()
         TDisplayData& sheet = *Deck.GetDisplayData(i);
         if (sheet.LastCard == 0)
             sheet.LastCard = Deck.Cards;
+        if (sheet.LastCard == 0 && !sheet.HasRange()) {
+            ReportError(QStringLiteral("No cards to display <") + FormatRange(sheet.FirstCard, sheet.LastCard) + u'>',
+                sheet.Line);
+            continue;
+        }
         if (sheet.HasRange())
             sheet.ComputeLayoutByRange(DMBase().FactorizeDisp, Deck.CardWidth, Deck.CardHeight);
         else

@@ -199,6 +199,10 @@ TEST_F(ValidatePrintTest, DisplayRefusesBadCardsAndLeavesOutBadSettings)
     EXPECT_EQ(Sheet(0).MaskFile, u"m.png");
     EXPECT_EQ(Sheet(0).BitPlanes, 2);
     EXPECT_EQ(Sheet(1).BitPlanes, 3);
+
+    // A deck that turns out to have no cards has nothing to display.
+    EXPECT_EQ(Check({ "DISPLAY=e.png" }), (QStringList { "1: No cards to display <1-0>", "Deck not valid" }));
+    EXPECT_FALSE(deck.Validated);
 }
 
 TEST_F(ValidatePrintTest, DisplayAreaAndResize)
