@@ -306,6 +306,14 @@ LinkPassRun::Outcome LinkPassRun::LinkFill(const PassLine& line)
     if (const std::optional<bool> on = Switch(line, items->at(0)))
         m_deck.LinkFill = *on;
     m_deck.LinkFillColumns = items->size() == 2 ? TryStrToInt(items->at(1)).value_or(0) : 0;
+    // Every row is padded to this many cells: a sheet's own column limit bounds it.
+    constexpr int32_t kMaxFillColumns = 16384;
+    if (m_deck.LinkFillColumns > kMaxFillColumns) {
+        m_run.ReportError(QStringLiteral("Invalid LINKFILL columns <") + items->at(1)
+                + QStringLiteral(">, at most %1 are accepted").arg(kMaxFillColumns),
+            line.Index);
+        m_deck.LinkFillColumns = 0;
+    }
     return Outcome::Drop;
 }
 

@@ -220,6 +220,8 @@ TEST_F(LinkPassTest, OptionLinesSetTheDeckOrReportTheirMessage)
                 return d.LinkExecFields == QStringList { "A", "B", "A" };
             } },
         { { "LINKFILL=ON,3" }, [](const TDeck& d) { return d.LinkFill && d.LinkFillColumns == 3; } },
+        { { "LINKFILL=ON,2000000000" }, [](const TDeck& d) { return d.LinkFill && d.LinkFillColumns == 0; },
+            lineOne + "Invalid LINKFILL columns <2000000000>, at most 16384 are accepted", false },
         { { "LINKFILL=maybe,4" }, [](const TDeck& d) { return !d.LinkFill && d.LinkFillColumns == 4; },
             lineOne + "Invalid LINKFILL switch value <maybe>, only ON/OFF are accepted" },
         { { "LINKUNI=off", "LINKTRIM=OFF", "LINKFONT=on", "LINKADO=ON", "LINKAUTO=ON" },
