@@ -1,5 +1,6 @@
 // Linked data sources: CSV and text files, spreadsheets, online sheets and inline blocks read
 // into rows.
+#include "u_TEngine_LinkPass_p.h"
 #include "u_TEngine_Validate_p.h"
 
 #include "core/u_Function_Expand.h"
@@ -81,20 +82,14 @@ LinkSource ValidationRun::ReadInlineLinkBlock(int32_t line)
     source.Inline = true;
     source.ReadDirectly = true;
     source.Separator = Deck.LinkSeparator;
-    QStringList rows;
-    for (qsizetype j = qsizetype(line) + 1; j < Deck.WorkLines.size(); ++j) {
-        const QString& text = Deck.WorkLines[j];
-        if (UpperAscii(TrimBlanks(text)) == u"ENDLINK") {
-            source.Found = true;
-            break;
-        }
-        rows.append(EscapeCharCodes(text, Deck.LinkEncodeCsv, false, true));
-    }
-    if (!source.Found) {
+    const int32_t end = FindBlockEnd(Deck.WorkLines, line, u"ENDLINK");
+    if (end < 0) {
         ReportError(QStringLiteral("LINK closing keyword <ENDLINK> not found"), line);
         return source;
     }
-    source.Rows = rows;
+    source.Found = true;
+    for (int32_t j = line + 1; j < end; ++j)
+        source.Rows.append(EscapeCharCodes(Deck.WorkLines[j], Deck.LinkEncodeCsv, false, true));
     PrepareLinkRows(source);
     return source;
 }
