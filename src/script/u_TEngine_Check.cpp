@@ -142,6 +142,14 @@ ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(const QString& name)
         { "SYMBOL", &ValidationRun::CheckShape },
         { "TRIANGLE", &ValidationRun::CheckShape },
         { "VORONOI", &ValidationRun::CheckFillDirective },
+        // Fonts and plain text.
+        { "FONT", &ValidationRun::CheckFontDirective },
+        { "FONTALIAS", &ValidationRun::CheckFontDirective },
+        { "FONTCHANGE", &ValidationRun::CheckFontChange },
+        { "FONTRANGE", &ValidationRun::CheckFontDirective },
+        { "TEXT", &ValidationRun::CheckFontDirective },
+        { "TEXTFONT", &ValidationRun::CheckFontDirective },
+        { "TEXTLIMIT", &ValidationRun::CheckFontDirective },
         // Print, page files and DISPLAY.
         { "BOOKMARK", &ValidationRun::CheckBookmark },
         { "DISPLAY", &ValidationRun::CheckDisplay },

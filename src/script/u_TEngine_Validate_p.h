@@ -358,6 +358,19 @@ private:
     // Items 8 to 11: the card area a sheet saves, in card pixels and cm.
     void ReadDisplayArea(const DirectiveLine& line, TDisplayData& item);
     // ---- End of checks of shapes, fills, page files and DISPLAY ---------------------------
+    // ---- Checks of the font and plain-text directives (u_TEngine_CheckFonts.cpp) ----------
+    // FONT, FONTALIAS, FONTRANGE, TEXT, TEXTFONT and TEXTLIMIT; FONT also stores the form-field
+    // font of the items that passed.
+    void CheckFontDirective(DirectiveLine& line);
+    // The pair stored when the new font is installed; else "Unknown font <new>", remembered.
+    void CheckFontChange(DirectiveLine& line);
+    // The count, the zero-size warning, the range and every item test of the line's directive;
+    // per item whether it passed (a test that did not run passes), empty after a wrong count.
+    std::vector<bool> CheckFontItems(DirectiveLine& line);
+    // The name (a braced one passes unless sequence) through FONTCHANGE, installed; with
+    // sequence every "|" element. Otherwise "Unknown font <name>" and the name remembered in the
+    // deck's missing fonts.
+    bool FontNameInstalled(const DirectiveLine& line, const QString& name, bool sequence);
     void FinishValidation(bool chainCompleted, bool canvasShown);
     // The file an INCLUDE line names: braces and script functions expanded, path normalised.
     QString IncludeFileName(const QString& params, int32_t line);

@@ -40,9 +40,9 @@ protected:
 TEST_F(ValidateDriverTest, AScriptBecomesWorkingLinesWithTheirOrigins)
 {
     deck.LinkedCards = 5; // from an earlier validation
-    const QString text = QStringLiteral("CARDS=3\r\n\r\n;note\nTEXT=1,\"a\u00a0b\"\n");
+    const QString text = QStringLiteral("CARDS=3\r\n\r\n;note\nTEXT=1,\"a\u00a0b\",0,0,1,1\n");
     engine.Validate(deck, text);
-    EXPECT_EQ(deck.WorkLines, (QStringList { "CARDS=3", "TEXT=1,\"a b\"" }));
+    EXPECT_EQ(deck.WorkLines, (QStringList { "CARDS=3", "TEXT=1,\"a b\",0,0,1,1" }));
     EXPECT_EQ(deck.LineOrigins, (QStringList { "1", "4" }));
     EXPECT_TRUE(log.History().isEmpty());
     EXPECT_TRUE(deck.Validated);
@@ -52,7 +52,7 @@ TEST_F(ValidateDriverTest, AScriptBecomesWorkingLinesWithTheirOrigins)
 
 TEST_F(ValidateDriverTest, ABadLineIsLoggedAndCommentedOutWhileTheDeckStaysValid)
 {
-    const QStringList lines = Validate({ "CARDS=3", "NOTHING", "TEXT=1,a" });
+    const QStringList lines = Validate({ "CARDS=3", "NOTHING", "TEXT=1,a,0,0,1,1" });
     EXPECT_EQ(lines, QStringList { "2: Wrong directive <NOTHING> : " });
     EXPECT_EQ(deck.WorkLines[1], u"'NOTHING");
     EXPECT_TRUE(deck.Validated);

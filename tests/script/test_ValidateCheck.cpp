@@ -19,7 +19,7 @@ TEST_F(ValidateTest, NamesThatAreNoDirectiveNeedAnEqualsSign)
 TEST_F(ValidateTest, CommentsAndLinesSplitBySemicolonsAreLeftToTheBuild)
 {
     DMBase().InlineComment = false;
-    const QStringList lines = Validate({ "HELLO;WORLD", "TEXT=1,\"a;b\"", "'HELLO" });
+    const QStringList lines = Validate({ "HELLO;WORLD", "TEXT=1,\"a;b\",0,0,1,1", "'HELLO" });
     EXPECT_EQ(lines, QStringList { "3: Wrong directive <'HELLO> : " });
     EXPECT_EQ(deck.WorkLines[0], u"HELLO;WORLD");
 }
@@ -34,10 +34,10 @@ TEST_F(ValidateTest, UnbalancedBracketsAreAnErrorExceptParenthesesInQuotes)
         lines, (QStringList { "1: [ and ] are not balanced: TEXT=1,\"a[b\",0,0,1,1", "Deck not valid" }));
     EXPECT_FALSE(deck.Validated);
 
-    EXPECT_EQ(Validate({ "TEXT=1,(a],{b" }).mid(2, 1),
-        QStringList { "1: ( and ) are not balanced: TEXT=1,(a],{b" });
+    EXPECT_EQ(Validate({ "PUT=1,(a],{b" }).mid(2, 1),
+        QStringList { "1: ( and ) are not balanced: PUT=1,(a],{b" });
     DMBase().CheckMatchPare = false;
-    EXPECT_EQ(Validate({ "TEXT=1,(a],{b" }).size(), 4);
+    EXPECT_EQ(Validate({ "PUT=1,(a],{b" }).size(), 4);
     EXPECT_TRUE(deck.Validated);
 }
 

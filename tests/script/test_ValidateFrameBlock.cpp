@@ -7,7 +7,7 @@ namespace {
 QStringList RingGrid(const QString& frameLine)
 {
     return { "CARDS=1", frameLine, "AAAAAA", "ABBBBA", "ABBBBA", "ABBBBA", "ACCCCA", "ACCCCA", "AAAAAA",
-        "ENDFRAME", "TEXT=1,a" };
+        "ENDFRAME", "TEXT=1,a,0,0,1,1" };
 }
 
 TEST_F(ValidateTest, AreasOfAGridBecomeFramesInPercentOfTheCard)
@@ -15,7 +15,7 @@ TEST_F(ValidateTest, AreasOfAGridBecomeFramesInPercentOfTheCard)
     EXPECT_TRUE(Validate(RingGrid(QStringLiteral("FRAME"))).isEmpty());
     EXPECT_EQ(deck.WorkLines,
         (QStringList { "CARDS=1", "<A>=0%,0%,100%,100%", "<B>=16.7%,14.3%,66.7%,42.9%",
-            "<C>=16.7%,57.1%,66.7%,28.6%", "TEXT=1,a" }));
+            "<C>=16.7%,57.1%,66.7%,28.6%", "TEXT=1,a,0,0,1,1" }));
     // The frames stand where ENDFRAME stood.
     EXPECT_EQ(deck.LineOrigins, (QStringList { "1", "10", "10", "10", "11" }));
     EXPECT_TRUE(deck.Validated);
@@ -73,7 +73,7 @@ TEST_F(ValidateTest, UnbalancedFrameBlocksStopTheValidation)
         { { "A=1", "ENDFRAME" }, { "<ENDFRAME> directive before <FRAME>" } },
         { { "FRAME", "AB", "FRAME", "CD", "ENDFRAME" }, { "<FRAME> directive without a <ENDFRAME> one" } },
         // Unclosed, the block would take every later line as a row.
-        { { "CARDS=1", "FRAME", "AB", "TEXT=1,a" }, { "2: <FRAME> directive without a <ENDFRAME> one" } },
+        { { "CARDS=1", "FRAME", "AB", "TEXT=1,a,0,0,1,1" }, { "2: <FRAME> directive without a <ENDFRAME> one" } },
     };
     for (const Case& c : cases) {
         log = TLog();

@@ -30,10 +30,10 @@ protected:
 TEST_F(ValidateIncludeTest, IncludedLinesTakeTheOriginOfTheIncludeLine)
 {
     WriteFile(QStringLiteral("part.txt"), "  [A]=1  \r\n\r\n;comment\r\nINCLUDE=\"inner.txt\"\r\nLAST=1");
-    WriteFile(QStringLiteral("inner.txt"), "BAD\nTEXT=1,a ;; note");
+    WriteFile(QStringLiteral("inner.txt"), "BAD\nTEXT=1,a,0,0,1,1 ;; note");
     const QStringList lines = Validate({ "CARDS=1", "   ", "include=part.txt", "FINAL=1" });
     EXPECT_EQ(lines, QStringList { "3: Wrong directive <BAD> : " });
-    EXPECT_EQ(deck.WorkLines, (QStringList { "CARDS=1", "[A]=1", "'BAD", "TEXT=1,a", "LAST=1", "FINAL=1" }));
+    EXPECT_EQ(deck.WorkLines, (QStringList { "CARDS=1", "[A]=1", "'BAD", "TEXT=1,a,0,0,1,1", "LAST=1", "FINAL=1" }));
     EXPECT_EQ(deck.LineOrigins, (QStringList { "1", "3", "3", "3", "3", "4" }));
     ASSERT_EQ(deck.UsedFiles.size(), 2u);
     EXPECT_EQ(deck.UsedFiles[0].Directive, u"INCLUDE");
@@ -43,8 +43,8 @@ TEST_F(ValidateIncludeTest, IncludedLinesTakeTheOriginOfTheIncludeLine)
 TEST_F(ValidateIncludeTest, InlineCommentsAreCutEvenInsideQuotes)
 {
     DMBase().CommentStyle = 0;
-    Validate({ "TEXT=1,\"it''s\"", "'whole line" });
-    EXPECT_EQ(deck.WorkLines, QStringList { "TEXT=1,\"it" });
+    Validate({ "TEXT=1,x,0,0,1,\"1''s\"", "'whole line" });
+    EXPECT_EQ(deck.WorkLines, QStringList { "TEXT=1,x,0,0,1,\"1" });
 }
 
 TEST_F(ValidateIncludeTest, AMissingFileIsAnErrorOnlyInTheStrictRun)

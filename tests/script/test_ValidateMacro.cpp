@@ -33,13 +33,13 @@ TEST_F(ValidateTest, CallsTakeTheirValuesOrTheDefaults)
         { "BOX=(h)", "PUT=1,2,2,2" },
         { "BOX=x,(w)", "PUT=1,x,(w),x" },
         // An empty value with an empty default, and a quoted default holding a blank.
-        { "PAIR=,", "TEXT=1,,a b" },
-        { "PAIR=x", "TEXT=1,x,a b" },
+        { "PAIR=,", "PUT=1,,a b" },
+        { "PAIR=x", "PUT=1,x,a b" },
     };
     for (const Case& c : cases) {
         log = TLog();
         Validate({ "MACRO=BOX,(w)1,(h)2", "PUT=1,(w),(h),(w)", "END", "MACRO=PAIR,(a) \"(b)a b\"",
-            "TEXT=1,(a),(b)", "END", QString::fromLatin1(c.call) });
+            "PUT=1,(a),(b)", "END", QString::fromLatin1(c.call) });
         EXPECT_EQ(deck.WorkLines, QStringList { QString::fromLatin1(c.expanded) }) << c.call;
     }
 }

@@ -15,13 +15,13 @@ TEST_F(ValidateTest, CommentSetsTheStyleForEveryLaterLine)
 
 TEST_F(ValidateTest, TheCommentCharacterIsUpperCased)
 {
-    const QStringList lines = Validate({ "COMMENT=x,inline", "XNOTE", "xNOTE", "TEXT=1,a XX rest" });
+    const QStringList lines = Validate({ "COMMENT=x,inline", "XNOTE", "xNOTE", "TEXT=1,a,0,0,1,1 XX rest" });
     // "xNOTE" is no comment; the label pass then writes its name in capitals, which makes it one
     // that the strict INCLUDE run drops.
     EXPECT_TRUE(lines.isEmpty());
     EXPECT_FALSE(deck.WorkLines.contains(u"XNOTE"));
     EXPECT_TRUE(DMBase().InlineComment);
-    EXPECT_EQ(deck.WorkLines.last(), u"TEXT=1,a"); // the strict run trims again
+    EXPECT_EQ(deck.WorkLines.last(), u"TEXT=1,a,0,0,1,1"); // the strict run trims again
 }
 
 TEST_F(ValidateTest, ASemicolonWrittenPlainIsPassedOverAndQuotedSetsTheStyle)
