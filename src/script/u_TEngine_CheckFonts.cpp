@@ -90,7 +90,8 @@ std::vector<FontItemTest> TextBoxTests()
 {
     return {
         Plain(2, 5, IsPercentExprSeqText, kExpression),
-        Plain(6, 6, IsHorzAlignSequence, u"Invalid alignment <", IfGiven, u">, only LEFT/CENTER/RIGHT are accepted"),
+        Plain(6, 6, IsHorzAlignSequence, u"Invalid alignment <", IfGiven,
+            u">, only LEFT/CENTER/RIGHT are accepted"),
         Plain(7, 7, IsTextVertAlignSequence, u"Invalid alignment <", IfGiven,
             u">, only TOP/CENTER/BOTTOM/WORDWRAP/CHARWRAP/WWTOP/WWCENTER/WWBOTTOM are accepted"),
         Plain(8, 8, IsNumericExprSeqText, kExpression, IfGivenNotEmpty),
@@ -183,7 +184,8 @@ std::vector<bool> ValidationRun::CheckFontItems(DirectiveLine& line)
                 ok = FontNameInstalled(line, value, test.Kind == FontItemKind::FontSequence);
             } else if (!test.Accepts(value)) {
                 ok = false;
-                ReportWarningSkipLine(test.Head + (test.Upper ? UpperAscii(value) : value) + test.Tail, line.Index);
+                ReportWarningSkipLine(
+                    test.Head + (test.Upper ? UpperAscii(value) : value) + test.Tail, line.Index);
             }
             if (given)
                 passed[size_t(i)] = ok;

@@ -31,7 +31,10 @@ protected:
     }
 
     // FONT as a build runs it, on working line 1 unless told.
-    void Font(const QString& params, int32_t card = 1, int32_t line = 1) { engine.DoFont(deck, params, card, line); }
+    void Font(const QString& params, int32_t card = 1, int32_t line = 1)
+    {
+        engine.DoFont(deck, params, card, line);
+    }
     bool FontRange(const QString& params, int32_t card, int32_t line = 1)
     {
         return engine.DoFontRange(deck, params, card, false, line);
@@ -79,9 +82,10 @@ TEST_F(FontTest, StyleLettersSetTheirFlagsAndTheArc)
     }
 
     Font(QStringLiteral("Arial,10,TNCRZFVPDGAXYL,#000000"));
-    for (bool flag : { deck.FontTransparent, deck.FontNoClip, deck.FontCircular, deck.FontCircularReversed,
-             deck.FontOnBezier, deck.FontFit, deck.FontVertical, deck.FontNoClipArea, deck.FontDiagonalDown,
-             deck.FontDiagonalUp, deck.FontGradientOnText, deck.FontShrink, deck.FontStretch, deck.FontFlagL })
+    for (bool flag :
+        { deck.FontTransparent, deck.FontNoClip, deck.FontCircular, deck.FontCircularReversed,
+            deck.FontOnBezier, deck.FontFit, deck.FontVertical, deck.FontNoClipArea, deck.FontDiagonalDown,
+            deck.FontDiagonalUp, deck.FontGradientOnText, deck.FontShrink, deck.FontStretch, deck.FontFlagL })
         EXPECT_TRUE(flag);
     EXPECT_FALSE(deck.FontTransparentText);
     EXPECT_EQ(deck.DrawFont().Style, 0);
@@ -201,8 +205,11 @@ TEST_F(FontTest, FontAliasSwitchesSmoothedText)
         bool ran;
         bool smoothing;
     } steps[] = {
-        { "1,off", 1, true, false }, { "1,maybe", 1, true, false }, { "2,ON", 1, false, false },
-        { "2,ON", 2, true, true }, { "", 3, true, true },
+        { "1,off", 1, true, false },
+        { "1,maybe", 1, true, false },
+        { "2,ON", 1, false, false },
+        { "2,ON", 2, true, true },
+        { "", 3, true, true },
     };
     for (const auto& s : steps) {
         EXPECT_EQ(engine.DoFontAlias(deck, QString::fromLatin1(s.params), s.card, false), s.ran) << s.params;
@@ -214,7 +221,8 @@ TEST_F(FontTest, ABuildRunsTheFontLinesOfEveryCard)
 {
     DMBase().BaseRangeOn = true;
     MainWindow().PartialBuild = false;
-    Validate({ "FONT=Times New Roman,12,BU,#FF0000", "FONTRANGE=2,Courier New,9,I,#00FF00", "FONTALIAS=1,OFF" });
+    Validate(
+        { "FONT=Times New Roman,12,BU,#FF0000", "FONTRANGE=2,Courier New,9,I,#00FF00", "FONTALIAS=1,OFF" });
     deck.Cards = 2;
     engine.Build(deck);
     for (const QString& line : log.History())

@@ -64,7 +64,8 @@ TEST_F(Fonts, BitmapFontBecomesTheQFontThatDraws)
     EXPECT_FALSE(font.kerning());
     EXPECT_EQ(font.styleStrategy() & QFont::NoAntialias, 0);
 
-    const QFont lined = DrawingFont({ QStringLiteral("Courier New"), 9, FontStyleUnderline | FontStyleStrikeOut });
+    const QFont lined
+        = DrawingFont({ QStringLiteral("Courier New"), 9, FontStyleUnderline | FontStyleStrikeOut });
     EXPECT_EQ(QFontInfo(lined).family(), u"Liberation Mono");
     EXPECT_EQ(lined.pixelSize(), 12);
     EXPECT_FALSE(lined.bold());
@@ -78,7 +79,12 @@ TEST_F(Fonts, AnySizeGivesADrawablePixelSize)
         int32_t points;
         int pixels;
     } cases[] = {
-        { 0, 1 }, { 1, 1 }, { 2, 3 }, { -12, 16 }, { 15000, 20000 }, { INT32_MAX, MaxFontPixelSize },
+        { 0, 1 },
+        { 1, 1 },
+        { 2, 3 },
+        { -12, 16 },
+        { 15000, 20000 },
+        { INT32_MAX, MaxFontPixelSize },
         { INT32_MIN, MaxFontPixelSize },
     };
     for (const auto& c : cases)
@@ -109,7 +115,8 @@ TEST_F(Fonts, FontFilesAreCollectedByExtension)
     ASSERT_TRUE(root.mkdir(QStringLiteral("sub")));
     for (const char* name : { "b.TTF", "a.otf", "c.txt", "ttf", "sub/d.ttf" })
         ASSERT_TRUE(WriteFile(root.filePath(QString::fromLatin1(name)), "x"));
-    EXPECT_EQ(CollectFontFiles(dir.path(), false), QStringList({ root.filePath("a.otf"), root.filePath("b.TTF") }));
+    EXPECT_EQ(
+        CollectFontFiles(dir.path(), false), QStringList({ root.filePath("a.otf"), root.filePath("b.TTF") }));
     EXPECT_EQ(CollectFontFiles(dir.path(), true).size(), 3);
     EXPECT_TRUE(CollectFontFiles(root.filePath("missing"), true).isEmpty());
     EXPECT_TRUE(CollectFontFiles(QString(), false).isEmpty());

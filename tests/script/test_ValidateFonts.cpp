@@ -38,12 +38,13 @@ TEST_F(ValidateFontsTest, FontCountsAndItems)
         { "FONT=Courier New,{s},{st},#000000,#FFFFFF,0,0,3,3,0.1", {} },
         { "FONT={fn},10,B,#000000", {} },
         { "FONT=Arial,ten,K,#QQ,#Q?,a?,b?,c?,d?,e?",
-            { "1: Invalid size <ten>", "1: " + kStyle + "K>", "1: Invalid color <#QQ>", "1: Invalid color <#Q?>",
-                "1: Invalid expression <a?>", "1: Invalid expression <b?>", "1: Invalid expression <c?>",
-                "1: Invalid expression <d?>", "1: Invalid expression <e?>" } },
+            { "1: Invalid size <ten>", "1: " + kStyle + "K>", "1: Invalid color <#QQ>",
+                "1: Invalid color <#Q?>", "1: Invalid expression <a?>", "1: Invalid expression <b?>",
+                "1: Invalid expression <c?>", "1: Invalid expression <d?>", "1: Invalid expression <e?>" } },
         // FONT's style item may not hold a sequence.
         { "FONT=Arial,10,b|i,#000000", { "1: " + kStyle + "b|i>" } },
-        { "FONT=Quarvex No Such Font,,,", { "1: Unknown font <Quarvex No Such Font>", "1: Invalid size <>" } },
+        { "FONT=Quarvex No Such Font,,,",
+            { "1: Unknown font <Quarvex No Such Font>", "1: Invalid size <>" } },
     });
 }
 
@@ -72,8 +73,8 @@ TEST_F(ValidateFontsTest, MissingFontsAreListedOnceAsWritten)
     const QStringList log = Check({ "FONT=NoSuchFont,12,B,#000000", "FONT=NoSuchFont,10,,#000000",
         "FONTRANGE=1-5,{fn},10,B,#000000", "TEXTFONT=1,Hi,0,0,6,2,center,center,0,100,Gone Font" });
     EXPECT_EQ(log,
-        QStringList({ "1: Unknown font <NoSuchFont>", "2: Unknown font <NoSuchFont>", "3: Unknown font <{fn}>",
-            "4: Unknown font <Gone Font>" }));
+        QStringList({ "1: Unknown font <NoSuchFont>", "2: Unknown font <NoSuchFont>",
+            "3: Unknown font <{fn}>", "4: Unknown font <Gone Font>" }));
     EXPECT_EQ(deck.MissingFonts, QStringList({ "NoSuchFont", "{fn}", "Gone Font" }));
     // The size and colour of the line with the unknown font are stored still.
     EXPECT_EQ(deck.FieldFontSize, 10);
@@ -125,18 +126,19 @@ TEST_F(ValidateFontsTest, TextItems)
     ExpectMessages({
         { "TEXT=1,Hi,0,0,6,2", {} },
         { "TEXT=1,Hi,0,0,6,2,left|RIGHT,wwtop,45,50,,,,,", {} },
-        { "TEXT=1,Hi,0,0,6,2,,center",
-            { "1: Invalid alignment <>, only LEFT/CENTER/RIGHT are accepted" } },
+        { "TEXT=1,Hi,0,0,6,2,,center", { "1: Invalid alignment <>, only LEFT/CENTER/RIGHT are accepted" } },
         { "TEXT=1,Hi,0,0,6,2,center,middle",
-            { "1: Invalid alignment <middle>, only TOP/CENTER/BOTTOM/WORDWRAP/CHARWRAP/WWTOP/WWCENTER/WWBOTTOM "
+            { "1: Invalid alignment <middle>, only "
+              "TOP/CENTER/BOTTOM/WORDWRAP/CHARWRAP/WWTOP/WWCENTER/WWBOTTOM "
               "are accepted" } },
         { "TEXT=1,Hi,0,0,6,2,center,center,a?,b?,c?,d?,e?,f?,g?",
             { "1: Invalid expression <a?>", "1: Invalid expression <b?>", "1: Invalid expression <c?>",
                 "1: Invalid expression <d?>", "1: Invalid expression <e?>", "1: Invalid expression <f?>",
                 "1: Invalid expression <g?>" } },
         // Size warnings come first and keep the line; the range comes next.
-        { "TEXT=z-,Hi,?,0,0,2", { "1: Warning - element's width equal to zero", "1: Wrong range <z->",
-                                     "1: Invalid expression <?>" } },
+        { "TEXT=z-,Hi,?,0,0,2",
+            { "1: Warning - element's width equal to zero", "1: Wrong range <z->",
+                "1: Invalid expression <?>" } },
         { "TEXT=1,Hi,0,0,{w},2", {} },
         { "TEXT=1,Hi,0,0,6,0.0", { "1: Warning - element's height equal to zero" } },
     });
@@ -146,15 +148,16 @@ TEST_F(ValidateFontsTest, TextItems)
 
 TEST_F(ValidateFontsTest, TextFontItems)
 {
-    EXPECT_EQ(Check({ "TEXTFONT=1,Hi,0,0,6" }), QStringList { WrongCount(u"TEXTFONT", "TEXTFONT=1,Hi,0,0,6") });
+    EXPECT_EQ(
+        Check({ "TEXTFONT=1,Hi,0,0,6" }), QStringList { WrongCount(u"TEXTFONT", "TEXTFONT=1,Hi,0,0,6") });
     ExpectMessages({
         { "TEXTFONT=1,Hi,0,0,6,2", {} },
         { "TEXTFONT=1,Hi,0,0,6,2,center,center,0,,Arial", { "1: Invalid expression <>" } },
         { "TEXTFONT=1,Hi,0,0,6,2,center,center,0,100,Arial,{s},b|i,#000000,#FFFFFF,,,,,,", {} },
         { "TEXTFONT=1,Hi,0,0,6,2,center,center,0,100,{fn},12,B", {} },
         { "TEXTFONT=1,Hi,0,0,6,2,center,center,0,100,Arial,x,K,#QQ,,a?,,b?,,,c?",
-            { "1: Invalid size <x>", "1: " + kStyle + "K>", "1: Invalid color <#QQ>", "1: Invalid expression <a?>",
-                "1: Invalid expression <b?>", "1: Invalid expression <c?>" } },
+            { "1: Invalid size <x>", "1: " + kStyle + "K>", "1: Invalid color <#QQ>",
+                "1: Invalid expression <a?>", "1: Invalid expression <b?>", "1: Invalid expression <c?>" } },
     });
 }
 
