@@ -43,7 +43,8 @@ CurvedTextMode CurvedTextModeOf(int32_t code);
 // (divideByN) or by the count minus one, and a single glyph gets spacing 0; otherwise spacing
 // pixels go between glyphs. penWidth 0 draws plain glyphs; any other value (rounded) outlines
 // them. Glyphs are measured and counted by Unicode code point; a character below code 32 has the
-// width of the space. A spacing that is not a finite number counts as 0.
+// width of the space. A spacing that is not a finite number counts as 0, and spacings are
+// limited to -1e7 .. 1e7 pixels (beyond that every glyph lies off the bitmap anyway).
 double DrawTextOnPath(TCanvas& canvas, const QFont& font, TColor color, std::span<const QPoint> points,
     const QString& text, double rotation, bool divideByN, bool fit, double spacing, double penWidth,
     CurvedTextMode mode);

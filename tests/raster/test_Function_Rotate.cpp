@@ -163,6 +163,30 @@ TEST(Rotate, SameSizeCornersTakeDestTopLeft)
     }
 }
 
+// Resampling may round a channel by one; a pixel from a neighbouring place differs by 7 or more.
+bool Near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1
+        && std::abs(qBlue(a) - qBlue(b)) <= 1;
+}
+
+// Trimming drops the picture's outermost pixels and keeps the rest in place.
+TEST(Rotate, TrimEdgeKeepsThePictureInPlace)
+{
+    const QImage source = Numbered(20, 16);
+    const QRgb green = qRgb(0, 255, 0);
+    for (bool trimEdge : { false, true }) {
+        QImage dest = Filled(20, 16, green);
+        ASSERT_TRUE(RotateBitmap(source, dest, trimEdge, 1e-9));
+        EXPECT_TRUE(Near(dest.pixel(0, 0), trimEdge ? green : source.pixel(0, 0)));
+        if (trimEdge) {
+            EXPECT_EQ(dest.pixel(19, 15), green);
+        }
+        for (const QPoint p : { QPoint(1, 1), QPoint(5, 7), QPoint(18, 14) })
+            EXPECT_TRUE(Near(dest.pixel(p), source.pixel(p))) << trimEdge << " " << p.x() << "," << p.y();
+    }
+}
+
 TEST(Rotate, BadInputLeavesBitmapsAlone)
 {
     const QImage source = Numbered(6, 4);
