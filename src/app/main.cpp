@@ -4,9 +4,11 @@
 #include "u_frmMain.h"
 #include "u_frmMain_Settings.h"
 
+#include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -59,6 +61,29 @@ int AnswerInformationSwitches(int argc, char** argv)
     return -1;
 }
 
+// Messages and questions as dialog boxes, for a person at a desktop.
+class DialogMessages final : public MessageHandler {
+public:
+    void ShowMessage(const QString& text) override
+    {
+        QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Quarvex"), text);
+    }
+    MessageAnswer AskQuestion(const QString& text, QuestionButtons buttons, MessageAnswer) override
+    {
+        QMessageBox::StandardButtons offered = QMessageBox::Yes | QMessageBox::No;
+        if (buttons == QuestionButtons::YesNoCancel)
+            offered |= QMessageBox::Cancel;
+        switch (QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Quarvex"), text, offered)) {
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        default:
+            return MessageAnswer::Cancel;
+        }
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,6 +96,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(QUARVEX_VERSION));
     QApplication::setApplicationDisplayName(QStringLiteral("Quarvex"));
 
+    DialogMessages dialogs;
+    if (HasDesktop())
+        SetMessageHandler(&dialogs);
     SingleInstanceLock lock;
     if (ReadJustOne() && !lock.TryLock()) {
         ShowMessage(QStringLiteral("An instance of Quarvex is already running."));
@@ -78,5 +106,7 @@ int main(int argc, char** argv)
     }
     ProgramWindows windows;
     windows.Main->show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    SetMessageHandler(nullptr);
+    return code;
 }

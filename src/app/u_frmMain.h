@@ -118,17 +118,11 @@ public:
     void timStartTimer();
     // The LINKAUTO tick: validate and build again when a linked file of the current deck changed.
     void timLinkAutoTimer();
-    void SetLinkAutoTimer(bool on);
+    void SetLinkAutoTimer(bool on) override;
     bool LinkAutoTimerOn() const;
     // Remembers an existing temporary copy of a linked file; all are deleted at exit.
     void AddTempLinkFile(const QString& file);
     void DeleteTempLinkFiles();
-    // The PDF files builds wrote, for the cycle build's merge.
-    void AddOutputFile(const QString& file);
-    void ClearOutputFiles();
-    int32_t OutputFileCount() const;
-    // Empty outside the list.
-    QString OutputFile(int32_t index) const;
     // The whole log text.
     QString LogText() const;
 
@@ -237,7 +231,6 @@ private:
     std::unique_ptr<TEngine> m_engine;
     std::unique_ptr<TListDeck> m_decks;
     int32_t m_deckIndex = 0;
-    QStringList m_outputFiles;
     bool m_linkAutoOn = false;
     std::array<QLabel*, 3> m_statusPanels {};
     std::array<QPushButton*, 3> m_viewButtons {};

@@ -60,23 +60,3 @@ void TfrmMain::DeleteTempLinkFiles()
             QFile::remove(file);
     CachedSheets.clear();
 }
-
-void TfrmMain::AddOutputFile(const QString& file)
-{
-    m_outputFiles.append(file);
-}
-
-void TfrmMain::ClearOutputFiles()
-{
-    m_outputFiles.clear();
-}
-
-int32_t TfrmMain::OutputFileCount() const
-{
-    return int32_t(m_outputFiles.size());
-}
-
-QString TfrmMain::OutputFile(int32_t index) const
-{
-    return m_outputFiles.value(index);
-}
