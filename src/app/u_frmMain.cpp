@@ -265,6 +265,8 @@ QWidget* TfrmMain::CreateCardPanel()
     connect(all, &QPushButton::clicked, actRangeAll, &QAction::trigger);
     range->addWidget(all);
     column->addLayout(range);
+    edStart->installEventFilter(this);
+    edEnd->installEventFilter(this);
     connect(edStart, &QLineEdit::textChanged, this, [this] { OnRangeEdited(edStart, true); });
     connect(edEnd, &QLineEdit::textChanged, this, [this] { OnRangeEdited(edEnd, false); });
 

@@ -199,6 +199,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A double click on a range field copies its text into the other one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // LogView

@@ -46,6 +46,16 @@ void TfrmMain::OnRangeEdited(QLineEdit* edit, bool start)
         deck->SetRangeEnd(card);
 }
 
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == edStart || watched == edEnd)) {
+        QLineEdit* other = watched == edStart ? edEnd : edStart;
+        other->setText(static_cast<QLineEdit*>(watched)->text());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TfrmMain::actRangeAllExecute()
 {
     TDeck* deck = CurrentDeck();

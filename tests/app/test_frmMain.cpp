@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTextStream>
 
 #include "u_Qsci.h"
@@ -187,6 +189,13 @@ TEST_F(MainWindowTest, RangeFieldsSetTheDeckOnlyForIntegersAndReachTheBuild)
     // The engine reads the fields through the services it knows.
     EXPECT_EQ(MainWindow().RangeStartText(), QStringLiteral("1a"));
     EXPECT_EQ(MainWindow().RangeEndText(), QStringLiteral("30"));
+    // A double click copies a field into the other, and the deck follows.
+    main.edStart->setText(QStringLiteral("4"));
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main.edStart, &doubleClick);
+    EXPECT_EQ(main.edEnd->text(), QStringLiteral("4"));
+    EXPECT_EQ(deck.RangeEnd, 4);
     // A deck's own range change shows in the fields.
     deck.SetRangeEnd(7);
     EXPECT_EQ(main.edEnd->text(), QStringLiteral("7"));
