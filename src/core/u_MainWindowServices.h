@@ -185,6 +185,18 @@ public:
     // Keep the card store's records from the previous build (one card built, visual editor).
     bool KeepStore = false;
 
+    // ---- Timers and lists of the main window ------------------------------------------------
+    // The LINKAUTO timer, on after a validation that read LINKAUTO=ON, off after any other.
+    virtual void SetLinkAutoTimer(bool on);
+    // The PDF files that builds wrote (SAVEPDF), for the cycle build's merge.
+    QStringList OutputFiles;
+    void AddOutputFile(const QString& file) { OutputFiles.append(file); }
+    void ClearOutputFiles() { OutputFiles.clear(); }
+    int32_t OutputFileCount() const { return int32_t(OutputFiles.size()); }
+    // Empty outside the list.
+    QString OutputFile(int32_t index) const { return OutputFiles.value(index); }
+    // ---- End of timers and lists ----------------------------------------------------------
+
 protected:
     QString m_rangeStartText;
     QString m_rangeEndText;

@@ -151,6 +151,8 @@ void ValidationRun::FinishValidation(bool chainCompleted, bool canvasShown)
 {
     if (!Deck.UpdateMainForm)
         return;
+    // Every validation starts with LINKAUTO off; a LINKAUTO=ON line of the LINK pass turns it on.
+    MainWindow().SetLinkAutoTimer(Deck.LinkAuto);
     const bool valid = chainCompleted && m_valid;
     if (valid) {
         Log.SetStatus(QStringLiteral("Deck valid"));
