@@ -8,7 +8,6 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 
-#include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>

@@ -123,6 +123,9 @@ public:
     const QString& LastMessage() const { return m_lastMessage; }
 
     // ---- What the layout computed (report units unless said otherwise) --------------------
+    // The guide positions, paper and edge settings are kept for the page decorations. The
+    // column positions, the top and bottom margins and the card count of the page follow the
+    // page at hand while a run lays pages out; the Base values keep what the layout set.
 
     double PaperWidth = 210000; // as given, before the orientation
     double PaperHeight = 297000;

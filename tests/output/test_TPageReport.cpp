@@ -130,6 +130,25 @@ TEST_F(PageReportTest, CentringWithinGivenMarginsLaysOutAgainWithTheLargerMargin
     EXPECT_EQ(report->ColumnPositions, QList<double>({ 45000, 105000 }));
 }
 
+TEST_F(PageReportTest, CentringWithoutEdgesCentresBetweenThem)
+{
+    // A 2 cm edge on the left only: three cards leave 1 cm beside them between the edges.
+    deck->PageEdgeSet = true;
+    deck->PageEdgeColor = QStringLiteral("#00FF00");
+    deck->PageEdgeLeft = 2;
+    deck->PageCenterH = true;
+    deck->PageCenterV = true;
+    Layout();
+    EXPECT_NEAR(report->MarginLeft, 15000, 1e-6);
+    EXPECT_NEAR(report->MarginTop, 13500, 1e-6);
+    EXPECT_NEAR(report->MarginBottom, 13500, 1e-6);
+    deck->PageCenterIgnoreEdges = true;
+    Layout();
+    EXPECT_NEAR(report->MarginLeft, 25000, 1e-6);
+    EXPECT_NEAR(report->MarginRight, 5000, 1e-6);
+    EXPECT_EQ(report->EdgeLeft, 20000);
+}
+
 TEST_F(PageReportTest, StandardA4PageAndLandscape)
 {
     Layout();
