@@ -59,8 +59,8 @@ const QList<QRgb>& Palette16()
     return colors;
 }
 
-// The bitmap with the colours a DEPTH code keeps (0 = 4, 1 = 8, 2 = 16 bits); any other code
-// keeps every colour.
+} // namespace
+
 QImage ReduceToDepth(const QImage& bitmap, uint8_t depth)
 {
     switch (depth) {
@@ -74,8 +74,6 @@ QImage ReduceToDepth(const QImage& bitmap, uint8_t depth)
         return bitmap;
     }
 }
-
-} // namespace
 
 void TEngine::Build(TDeck& deck)
 {
@@ -112,6 +110,8 @@ void BuildRun::Run()
             CardLoop();
         }
         CopyPass();
+        Deck.ZipSavedFiles(Log);
+        Deck.DeleteTempFiles();
     }
     Finish();
 }
@@ -138,6 +138,7 @@ void BuildRun::SetUp()
         QDir::setCurrent(Deck.Folder);
     Deck.ClearIfState();
     Deck.ClearSelectState();
+    Deck.ClearZipEntries();
     SetBuildRange();
     DMBase().BuildOK = false;
     PrepareStore();
