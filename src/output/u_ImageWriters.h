@@ -42,7 +42,7 @@ int32_t PixelsPerMetreToDpi(double pixelsPerMetre);
 struct ImageWriteOptions {
     double Dpi = 300; // 0 or below: no resolution is written
     bool Cmyk = false; // JPEG and TIFF: four CMYK channels
-    QString IccProfile; // JPEG: embedded when the file exists; CMYK without one embeds a generated profile
+    QString IccProfile; // JPEG: embedded as the ICC profile when the file exists
     int32_t JpegQuality = 80; // 1..100
     uint8_t JpegColorSpace = 0; // 0 AUTO, 1 GRAY, 2 RGB, 3 CMYK, 4 YCBCR, 5 YCBCRK, 6 YCCK
     int32_t PngCompression = 7; // zlib level 0..9
@@ -65,7 +65,8 @@ ImageFileResult SaveBmpFile(const QImage& image, const QString& fileName, double
 // per metre, through libpng with the options' compression level and its single row filter.
 ImageFileResult SavePngFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options);
 // JPEG through libjpeg with a JFIF header holding the DPI (units dots per inch); CMYK when
-// options.Cmyk or the colour space asks for it, with an ICC profile embedded.
+// options.Cmyk or the colour space asks for it (stored inverted with the Adobe marker, the
+// resolution then as EXIF, since JFIF holds only gray and YCbCr), with the ICC profile embedded.
 ImageFileResult SaveJpegFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options);
 // SAVE's alternate JPEG writer: default quality, RGB, the deck's Dpi as the JFIF density.
 ImageFileResult SaveJpegAlt(const TDeck& deck, const QImage& image, const QString& fileName);
@@ -85,7 +86,9 @@ ImageFileResult SaveTiffPages(int32_t pageCount, const std::function<QImage(int3
 // order, one page each; the store is left on its first record.
 ImageFileResult SaveTiffMultipage(TDeck& deck, const QString& fileName, bool rgb, double dpi);
 
-// Animated GIF: one frame per picture frameAt(0 .. frameCount - 1), called in order.
+// Animated GIF: one frame per picture frameAt(0 .. frameCount - 1), called in order (with
+// OnePalette a first pass over every frame gathers the colours, so each is fetched twice). Frames
+// of another size than the first are cut or padded to it. Loops endlessly by default.
 struct GifAnimationOptions {
     int32_t DelayMs = 1000; // stored in hundredths of a second per frame
     bool OnePalette = false; // one global palette quantised from all frames

@@ -1,0 +1,169 @@
+// Writing files under a temporary name and renaming them into place; byte and pixel helpers
+// shared by the image writers and readers.
+#include "u_ImageFiles_p.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace imagefiles {
+
+namespace {
+
+// Tries with fresh names before giving up on a folder that keeps refusing new files.
+constexpr int MaxTempNameTries = 64;
+
+QString FreshTempName(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const quint64 draw = QRandomGenerator::system()->generate64();
+    return info.path() + u"/." + info.fileName() + u'.' + QString::number(draw, 36) + u".tmp";
+}
+
+} // namespace
+
+QString FileError(const char* what, const QString& fileName, int errorNumber)
+{
+    QString text = QString::fromLatin1(what) + u" '" + fileName + u'\'';
+    if (errorNumber != 0)
+        text += u": " + QString::fromLocal8Bit(std::strerror(errorNumber));
+    return text;
+}
+
+TempTarget::TempTarget(const QString& fileName)
+    : m_fileName(fileName)
+{
+    for (int tries = 0; tries < MaxTempNameTries; ++tries) {
+        m_tempName = FreshTempName(fileName);
+        const QByteArray native = QFile::encodeName(m_tempName);
+        m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0)
+            return;
+        if (errno != EEXIST)
+            break;
+    }
+    m_error = FileError("Unable to create file", fileName, errno);
+    m_tempName.clear();
+}
+
+TempTarget::~TempTarget()
+{
+    Discard();
+}
+
+void TempTarget::Discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_tempName.isEmpty())
+        ::unlink(QFile::encodeName(m_tempName).constData());
+    m_tempName.clear();
+}
+
+bool TempTarget::Write(const char* data, int64_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            // A zero-byte write means the device took nothing: report it as a full disk.
+            m_error = FileError("Failed to write", m_fileName, written < 0 ? errno : ENOSPC);
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool TempTarget::Commit()
+{
+    if (m_fd < 0)
+        return false;
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0) {
+        m_error = FileError("Failed to write", m_fileName, errno);
+        Discard();
+        return false;
+    }
+    const QByteArray from = QFile::encodeName(m_tempName);
+    const QByteArray to = QFile::encodeName(m_fileName);
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        m_error = FileError("Unable to replace file", m_fileName, errno);
+        Discard();
+        return false;
+    }
+    m_tempName.clear();
+    return true;
+}
+
+ImageFileResult WriteFileAtomically(const QString& fileName, const QByteArray& bytes)
+{
+    TempTarget target(fileName);
+    if (!target.IsOpen() || !target.Write(bytes.constData(), bytes.size()) || !target.Commit())
+        return ImageFileResult::Failure(target.Error());
+    return ImageFileResult::Success();
+}
+
+bool ReadWholeFile(const QString& fileName, QByteArray& bytes, int64_t maxBytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool IsReadableSize(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= 65535 && height <= 65535 && width * height <= MaxImagePixels;
+}
+
+QImage AsRgb32(const QImage& image)
+{
+    if (image.format() == QImage::Format_RGB32)
+        return image;
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage AsArgb32(const QImage& image)
+{
+    if (image.format() == QImage::Format_ARGB32)
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+uint16_t GetU16(const uint8_t* at, bool bigEndian)
+{
+    return bigEndian ? uint16_t(at[0] << 8 | at[1]) : uint16_t(at[1] << 8 | at[0]);
+}
+
+uint32_t GetU32(const uint8_t* at, bool bigEndian)
+{
+    const uint32_t high = GetU16(at + (bigEndian ? 0 : 2), bigEndian);
+    const uint32_t low = GetU16(at + (bigEndian ? 2 : 0), bigEndian);
+    return high << 16 | low;
+}
+
+void PutU16(uint8_t* at, uint16_t value, bool bigEndian)
+{
+    at[bigEndian ? 0 : 1] = uint8_t(value >> 8);
+    at[bigEndian ? 1 : 0] = uint8_t(value);
+}
+
+void PutU32(uint8_t* at, uint32_t value, bool bigEndian)
+{
+    PutU16(at + (bigEndian ? 0 : 2), uint16_t(value >> 16), bigEndian);
+    PutU16(at + (bigEndian ? 2 : 0), uint16_t(value), bigEndian);
+}
+
+} // namespace imagefiles

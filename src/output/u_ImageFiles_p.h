@@ -1,0 +1,79 @@
+// Private helpers of the image file writers and readers: writing a file under a temporary name
+// in its folder and renaming it into place, and the shared pixel conversions.
+#pragma once
+
+#include "u_ImageWriters.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace imagefiles {
+
+// "<what> '<file>'" with the system's reason appended when errno holds one.
+QString FileError(const char* what, const QString& fileName, int errorNumber = 0);
+
+// A file created beside the target under a fresh name; Commit renames it onto the target,
+// anything else removes it. The name is drawn from the system's generator, never from the
+// script's shared one, so writing files does not change a deck's random draws.
+class TempTarget {
+public:
+    explicit TempTarget(const QString& fileName);
+    ~TempTarget();
+    TempTarget(const TempTarget&) = delete;
+    TempTarget& operator=(const TempTarget&) = delete;
+
+    // Whether the temporary file was created; else Error() says why.
+    bool IsOpen() const { return m_fd >= 0; }
+    int Descriptor() const { return m_fd; }
+    const QString& TempName() const { return m_tempName; }
+    const QString& Error() const { return m_error; }
+
+    // All of the bytes at the current position; false (with Error) on a short or failed write.
+    bool Write(const char* data, int64_t size);
+    // Closes and renames onto the target; false (with Error) when either fails.
+    bool Commit();
+
+private:
+    void Discard();
+
+    QString m_fileName;
+    QString m_tempName;
+    QString m_error;
+    int m_fd = -1;
+};
+
+// The bytes as the whole file, written under a temporary name and renamed into place.
+ImageFileResult WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+
+// Largest picture a reader makes (1 GiB of 32-bit pixels): a file claiming more is refused
+// before any memory is taken.
+constexpr int64_t MaxImagePixels = int64_t(1) << 28;
+bool IsReadableSize(int64_t width, int64_t height);
+
+// The whole file's bytes; false when it cannot be read or exceeds maxBytes.
+bool ReadWholeFile(const QString& fileName, QByteArray& bytes, int64_t maxBytes = int64_t(1) << 31);
+
+// The picture as Format_RGB32 (alpha dropped) or Format_ARGB32 (alpha kept, not premultiplied).
+QImage AsRgb32(const QImage& image);
+QImage AsArgb32(const QImage& image);
+
+// The encoded file of a picture in one format, or an empty array with error set.
+QByteArray EncodeBmp(const QImage& image, double dpi);
+QByteArray EncodePng(const QImage& image, const ImageWriteOptions& options, QString& error);
+QByteArray EncodeJpeg(const QImage& image, const ImageWriteOptions& options, QString& error);
+QByteArray EncodeGif(const QImage& image, const ImageWriteOptions& options, QString& error);
+// TIFF pages go straight to the open temporary file: a multipage file may be far larger than memory.
+ImageFileResult WriteTiffTo(TempTarget& target, int32_t pageCount,
+    const std::function<QImage(int32_t)>& pageAt, const QString& fileName, bool rgb, double dpi, bool pages);
+
+// Big- and little-endian integers in a byte buffer.
+uint16_t GetU16(const uint8_t* at, bool bigEndian);
+uint32_t GetU32(const uint8_t* at, bool bigEndian);
+void PutU16(uint8_t* at, uint16_t value, bool bigEndian);
+void PutU32(uint8_t* at, uint32_t value, bool bigEndian);
+
+} // namespace imagefiles

@@ -1,0 +1,220 @@
+// Decoders of TIFF (libtiff), JPEG (libjpeg) and WebP (libwebp) into Qt pictures.
+#include "u_ImageReaders.h"
+
+#include "u_ImageFiles_p.h"
+#include "u_ImageTiff_p.h"
+
+#include <QImageReader>
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+#include <webp/decode.h>
+
+using namespace imagefiles;
+
+namespace {
+
+// Compressed files beyond this are not card artwork; refusing them bounds the memory a read takes.
+constexpr int64_t MaxEncodedBytes = int64_t(512) * 1024 * 1024;
+
+ImageFileData ReadFailure(const char* what, const QString& fileName, const QString& detail = {})
+{
+    ImageFileData data;
+    data.Error = FileError(what, fileName) + (detail.isEmpty() ? QString() : u": " + detail);
+    return data;
+}
+
+int32_t TiffDpi(TIFF* tiff, ttag_t tag)
+{
+    float value = 0;
+    uint16_t unit = RESUNIT_INCH;
+    if (!TIFFGetField(tiff, tag, &value))
+        return 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+    return int32_t(std::lround(unit == RESUNIT_CENTIMETER ? value * 2.54 : value));
+}
+
+struct JpegErrorManager {
+    jpeg_error_mgr Base {};
+    jmp_buf Jump {};
+    char Message[JMSG_LENGTH_MAX] {};
+};
+
+void JpegErrorExit(j_common_ptr info)
+{
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    info->err->format_message(info, manager->Message);
+    longjmp(manager->Jump, 1);
+}
+
+void JpegSilence(j_common_ptr, int) { }
+
+J_COLOR_SPACE ForcedSpace(uint8_t code, J_COLOR_SPACE stored)
+{
+    switch (code) {
+    case 1:
+        return JCS_GRAYSCALE;
+    case 2:
+        return JCS_RGB;
+    case 3:
+        return JCS_CMYK;
+    case 4:
+        return JCS_YCbCr;
+    case 5:
+    case 6:
+        return JCS_YCCK;
+    default:
+        return stored;
+    }
+}
+
+// Four-channel data is CMYK; the Adobe marker says it was stored inverted (255 = no ink).
+void CmykRowToRgb(const uint8_t* cmyk, int width, bool inverted, QRgb* out)
+{
+    for (int x = 0; x < width; ++x, cmyk += 4) {
+        const int c = inverted ? cmyk[0] : 255 - cmyk[0];
+        const int m = inverted ? cmyk[1] : 255 - cmyk[1];
+        const int y = inverted ? cmyk[2] : 255 - cmyk[2];
+        const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+    }
+}
+
+struct JpegRead {
+    QImage* Image = nullptr;
+    std::vector<uint8_t>* Row = nullptr;
+    uint8_t ColorSpace = 0;
+    int32_t DensityX = 0;
+    int32_t DensityY = 0;
+};
+
+// Kept free of C++ objects with destructors: libjpeg leaves it by longjmp on an error.
+bool DecompressRows(jpeg_decompress_struct& info, JpegErrorManager& errors, JpegRead& read)
+{
+    if (setjmp(errors.Jump))
+        return false;
+    jpeg_read_header(&info, TRUE);
+    if (!IsReadableSize(info.image_width, info.image_height)) {
+        std::snprintf(errors.Message, sizeof errors.Message, "picture too large");
+        return false;
+    }
+    info.jpeg_color_space = ForcedSpace(read.ColorSpace, info.jpeg_color_space);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    if (info.saw_JFIF_marker && info.density_unit != 0) {
+        read.DensityX = info.X_density;
+        read.DensityY = info.Y_density;
+    }
+    jpeg_start_decompress(&info);
+    *read.Image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    if (read.Image->isNull()) {
+        std::snprintf(errors.Message, sizeof errors.Message, "out of memory");
+        return false;
+    }
+    read.Row->resize(size_t(info.output_width) * 4);
+    while (info.output_scanline < info.output_height) {
+        auto* target = reinterpret_cast<QRgb*>(read.Image->scanLine(int(info.output_scanline)));
+        JSAMPROW row = cmyk ? read.Row->data() : reinterpret_cast<JSAMPROW>(target);
+        jpeg_read_scanlines(&info, &row, 1);
+        if (cmyk)
+            CmykRowToRgb(read.Row->data(), int(info.output_width), info.saw_Adobe_marker, target);
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+ImageFileData LoadTiff(const QString& fileName, int32_t page)
+{
+    TiffMessages messages;
+    TiffHandle tiff = OpenTiffFile(fileName, "r", messages);
+    if (!tiff)
+        return ReadFailure("Unable to open file", fileName, messages.Error);
+    if (page < 0 || !TIFFSetDirectory(tiff.get(), tdir_t(page)))
+        return ReadFailure("No such page in", fileName);
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+    if (!IsReadableSize(width, height))
+        return ReadFailure("Picture too large in", fileName);
+    uint16_t extraSamples = 0;
+    uint16_t* extraKinds = nullptr;
+    const bool alpha = TIFFGetField(tiff.get(), TIFFTAG_EXTRASAMPLES, &extraSamples, &extraKinds) && extraSamples > 0;
+    ImageFileData data;
+    data.Image = QImage(int(width), int(height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (data.Image.isNull())
+        return ReadFailure("Unable to create a picture for", fileName);
+    // libtiff fills R, G, B, A bytes in memory; Qt keeps B, G, R, A, so red and blue swap after.
+    auto* raster = reinterpret_cast<uint32_t*>(data.Image.bits());
+    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster, ORIENTATION_TOPLEFT, 0))
+        return ReadFailure("Unable to read file", fileName, messages.Error);
+    data.Image = std::move(data.Image).rgbSwapped();
+    data.DpiX = TiffDpi(tiff.get(), TIFFTAG_XRESOLUTION);
+    data.DpiY = TiffDpi(tiff.get(), TIFFTAG_YRESOLUTION);
+    return data;
+}
+
+int32_t TiffPageCount(const QString& fileName)
+{
+    TiffMessages messages;
+    TiffHandle tiff = OpenTiffFile(fileName, "r", messages);
+    return tiff ? int32_t(TIFFNumberOfDirectories(tiff.get())) : 0;
+}
+
+ImageFileData LoadJpegFile(const QString& fileName, bool alternate, uint8_t colorSpace)
+{
+    if (alternate) {
+        ImageFileData data;
+        QImageReader reader(fileName, "jpeg");
+        data.Image = AsRgb32(reader.read());
+        if (data.Image.isNull())
+            return ReadFailure("Unable to read file", fileName, reader.errorString());
+        data.DpiX = PixelsPerMetreToDpi(data.Image.dotsPerMeterX());
+        data.DpiY = PixelsPerMetreToDpi(data.Image.dotsPerMeterY());
+        return data;
+    }
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes, MaxEncodedBytes))
+        return ReadFailure("Unable to open file", fileName);
+    ImageFileData data;
+    std::vector<uint8_t> row;
+    JpegRead read {&data.Image, &row, colorSpace, 0, 0};
+    jpeg_decompress_struct info {};
+    JpegErrorManager errors;
+    info.err = jpeg_std_error(&errors.Base);
+    errors.Base.error_exit = JpegErrorExit;
+    errors.Base.emit_message = JpegSilence;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    const bool ok = DecompressRows(info, errors, read);
+    jpeg_destroy_decompress(&info);
+    if (!ok)
+        return ReadFailure("Unable to read file", fileName, QString::fromLocal8Bit(errors.Message));
+    data.DpiX = read.DensityX;
+    data.DpiY = read.DensityY;
+    return data;
+}
+
+ImageFileData LoadWebp(const QString& fileName)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes, MaxEncodedBytes))
+        return ReadFailure("Unable to open file", fileName);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(data, size_t(bytes.size()), &features) != VP8_STATUS_OK)
+        return ReadFailure("Not a WebP file", fileName);
+    if (!IsReadableSize(features.width, features.height))
+        return ReadFailure("Picture too large in", fileName);
+    ImageFileData result;
+    result.Image = QImage(features.width, features.height, features.has_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (result.Image.isNull())
+        return ReadFailure("Unable to create a picture for", fileName);
+    // B, G, R, A bytes are Qt's 32-bit pixels in memory.
+    if (!WebPDecodeBGRAInto(data, size_t(bytes.size()), result.Image.bits(), size_t(result.Image.sizeInBytes()),
+            int(result.Image.bytesPerLine())))
+        return ReadFailure("Unable to read file", fileName);
+    return result;
+}
