@@ -61,8 +61,8 @@ const QList<QRgb>& Palette16()
     return colors;
 }
 
-// The bitmap with the colours a DEPTH code keeps (0 = 4, 1 = 8, 2 = 16 bits); any other code
-// keeps every colour.
+} // namespace
+
 QImage ReduceToDepth(const QImage& bitmap, uint8_t depth)
 {
     switch (depth) {
@@ -76,8 +76,6 @@ QImage ReduceToDepth(const QImage& bitmap, uint8_t depth)
         return bitmap;
     }
 }
-
-} // namespace
 
 void TEngine::Build(TDeck& deck)
 {
@@ -114,6 +112,8 @@ void BuildRun::Run()
             CardLoop();
         }
         CopyPass();
+        Deck.ZipSavedFiles(Log);
+        Deck.DeleteTempFiles();
     }
     Finish();
 }
@@ -142,6 +142,7 @@ void BuildRun::SetUp()
         QDir::setCurrent(Deck.Folder);
     Deck.ClearIfState();
     Deck.ClearSelectState();
+    Deck.ClearZipEntries();
     SetBuildRange();
     DMBase().BuildOK = false;
     PrepareStore();

@@ -31,6 +31,10 @@ struct DirectiveCall {
 // A branch runs one directive; its result is the handler's (true when the branch has none).
 using DirectiveBranch = bool (*)(DirectiveCall& call);
 
+// The bitmap with the colours a DEPTH code keeps (0 = 4, 1 = 8, 2 = 16 bits); any other code
+// keeps every colour.
+QImage ReduceToDepth(const QImage& bitmap, uint8_t depth);
+
 // The branch of every directive code (the position of a name in the options' directive list
 // plus one); code 0 and codes beyond the list take the branch that does nothing.
 DirectiveBranch BranchOfCode(int32_t code);

@@ -91,6 +91,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "RECTANGLE", &RunDrawing<&TEngine::DoRectangle> },
         { "RHOMBUS", &RunDrawing<&TEngine::DoRhombus> },
         { "ROUNDRECT", &RunDrawing<&TEngine::DoRoundRect> },
+        { "SAVE", &RunDrawing<&TEngine::DoSave> },
     };
     return branches;
 }

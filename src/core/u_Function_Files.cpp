@@ -1,12 +1,13 @@
 #include "u_Function_Files.h"
 
-#include "u_Function_Text.h" // TrimBlanks
+#include "u_Function_Text.h" // TrimBlanks, NormalizePath
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <initializer_list>
 
 QString LowerFileExt(QStringView fileName)
 {
@@ -30,6 +31,75 @@ QString SanitizeFileName(QStringView text, bool pathFlag)
             out += u'_';
     }
     return out;
+}
+
+namespace {
+
+bool ExtIsOneOf(QStringView fileName, std::initializer_list<QStringView> extensions)
+{
+    const QString ext = LowerFileExt(fileName);
+    return std::any_of(extensions.begin(), extensions.end(), [&ext](QStringView e) { return ext == e; });
+}
+
+} // namespace
+
+bool IsCsvFileName(QStringView fileName)
+{
+    return ExtIsOneOf(fileName, { u".txt", u".csv" });
+}
+
+bool IsSpreadsheetFileName(QStringView fileName)
+{
+    return ExtIsOneOf(fileName, { u".xls", u".xlsx", u".xlsm", u".ods" });
+}
+
+bool IsExcelFileName(QStringView fileName)
+{
+    return ExtIsOneOf(fileName, { u".xls", u".xlsx", u".xlsm" });
+}
+
+bool IsXlsxFileName(QStringView fileName)
+{
+    return ExtIsOneOf(fileName, { u".xlsx", u".xlsm" });
+}
+
+bool IsOdsFileName(QStringView fileName)
+{
+    return ExtIsOneOf(fileName, { u".ods" });
+}
+
+bool IsConnFileName(QStringView fileName)
+{
+    return ExtIsOneOf(fileName, { u".conn" });
+}
+
+bool IsImageFileName(QStringView fileName, bool includeTiff)
+{
+    if (fileName.contains(u'*') || fileName.contains(u'?'))
+        return false;
+    if (includeTiff && ExtIsOneOf(fileName, { u".tif", u".tiff" }))
+        return true;
+    return ExtIsOneOf(fileName, { u".bmp", u".png", u".gif", u".jpg", u".jpeg" });
+}
+
+QString SanitizePath(QStringView text)
+{
+    return NormalizePath(text).replace(QStringLiteral("//"), QStringLiteral("/"));
+}
+
+bool IsSafeZipEntryName(QStringView name)
+{
+    if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u'\\'))
+        return false;
+    if (name.size() >= 2 && name[1] == u':')
+        return false;
+    for (const QStringView part : name.tokenize(u'/')) {
+        for (const QStringView piece : part.tokenize(u'\\')) {
+            if (piece == u"." || piece == u"..")
+                return false;
+        }
+    }
+    return true;
 }
 
 QStringList ListFolderFiles(const QString& folder, const QString& ending)

@@ -14,6 +14,29 @@ QString LowerFileExt(QStringView fileName);
 // are removed and separators stay; as a single name \ / : * ? " < > | each become "_".
 QString SanitizeFileName(QStringView text, bool pathFlag);
 
+// ---- File kinds and paths of output files ----------------------------------------------
+// Each kind test looks at LowerFileExt only: ".txt" and ".csv" (IsCsvFileName); ".xls", ".xlsx",
+// ".xlsm", ".ods" (IsSpreadsheetFileName); ".xls", ".xlsx", ".xlsm" (IsExcelFileName); ".xlsx",
+// ".xlsm" (IsXlsxFileName); ".ods" (IsOdsFileName); ".conn", a linked-data connection file
+// (IsConnFileName).
+bool IsCsvFileName(QStringView fileName);
+bool IsSpreadsheetFileName(QStringView fileName);
+bool IsExcelFileName(QStringView fileName);
+bool IsXlsxFileName(QStringView fileName);
+bool IsOdsFileName(QStringView fileName);
+bool IsConnFileName(QStringView fileName);
+// ".bmp", ".png", ".gif", ".jpg", ".jpeg", with includeTiff also ".tif" and ".tiff"; a name
+// holding "*" or "?" (a mask) is never an image file.
+bool IsImageFileName(QStringView fileName, bool includeTiff);
+// NormalizePath, then every "//" collapsed into one "/" in one pass from the left ("c://x//y"
+// gives "c:/x/y"; "///" gives "//").
+QString SanitizePath(QStringView text);
+// Whether a name may be stored in a zip archive as it is: not empty, relative (no leading "/"
+// or "\", no drive letter), and no "." or ".." among its parts, so that extracting it can
+// never write outside the folder it is extracted into.
+bool IsSafeZipEntryName(QStringView name);
+// ---- End of file kinds and paths ---------------------------------------------------------
+
 // folder + name (with a "/" between) of every regular file directly in the folder whose name
 // ends with ending without regard to case (a literal ending, no wildcards), sorted by name.
 // Hidden files, symbolic links and subfolders are left out; empty when the folder is unreadable.

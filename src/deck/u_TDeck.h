@@ -1274,6 +1274,25 @@ public:
     QString HighlightText;
     TColor HighlightColor = 0x00FFFF;
 
+    // ---- Files SAVE leaves for the end of a build (u_TDeck_SaveFiles.cpp) -------------------
+    // A written image and the zip archive it is to be added to, as SAVE named the archive.
+    struct ZipEntry {
+        QString File;
+        QString ZipName;
+    };
+    std::vector<ZipEntry> ZipEntries;
+    void AddZipEntry(const QString& file, const QString& zipName) { ZipEntries.push_back({ file, zipName }); }
+    // Emptied when a build starts.
+    void ClearZipEntries() { ZipEntries.clear(); }
+    // Adds every listed file that still exists to its archive, in list order: a zip name without
+    // a "/" lies in Folder; the entry is the file's bare name, replacing an entry of that
+    // name. Each archive is written once, to a temporary file renamed into place (AddFilesToZip).
+    // Every failure is logged naming the file or archive; false when any occurred.
+    bool ZipSavedFiles(TLog& log) const;
+    // Deletes every listed file that exists and empties TempFiles.
+    void DeleteTempFiles();
+    // ---- End of SAVE's files ---------------------------------------------------------------
+
 private:
     struct ValuesOnly { };
     // Initialisers only: no store, windows, settings or options.

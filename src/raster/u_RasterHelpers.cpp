@@ -1,5 +1,7 @@
 #include "u_RasterHelpers.h"
 
+#include "core/u_Function_Colors.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -123,4 +125,36 @@ void BlendRectWithColor(QImage& bitmap, const EdgeRect& rect, QRgb color, int32_
                 (qBlue(p) * keep + blue) / 100, qAlpha(p));
         }
     }
+}
+
+EdgeRect FindContentBounds(const QImage& bitmap, const EdgeRect& area, QRgb background, int32_t threshold)
+{
+    EdgeRect bounds { area.Right, area.Bottom, area.Left, area.Top };
+    const QImage pixels = bitmap.format() == QImage::Format_RGB32 || bitmap.format() == QImage::Format_ARGB32
+        ? bitmap
+        : bitmap.convertToFormat(QImage::Format_RGB32);
+    const LabColor backLab = RgbToLab(qRed(background), qGreen(background), qBlue(background));
+    const QRgb backRgb = background & kColorMask;
+    // Cards are mostly runs of few colours: the distance of the last colour met is kept.
+    QRgb lastRgb = backRgb;
+    bool lastDiffers = LabDistance(backLab, backLab) > threshold;
+    const int32_t left = std::max(0, area.Left), right = std::min(pixels.width(), area.Right);
+    const int32_t top = std::max(0, area.Top), bottom = std::min(pixels.height(), area.Bottom);
+    for (int32_t y = top; y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int32_t x = left; x < right; ++x) {
+            const QRgb rgb = row[x] & kColorMask;
+            if (rgb != lastRgb) {
+                lastRgb = rgb;
+                lastDiffers = LabDistance(backLab, RgbToLab(qRed(rgb), qGreen(rgb), qBlue(rgb))) > threshold;
+            }
+            if (!lastDiffers)
+                continue;
+            bounds.Left = std::min(bounds.Left, x);
+            bounds.Right = std::max(bounds.Right, x);
+            bounds.Top = std::min(bounds.Top, y);
+            bounds.Bottom = std::max(bounds.Bottom, y);
+        }
+    }
+    return bounds;
 }

@@ -41,3 +41,10 @@ void UnionRectList(std::vector<TRectData>& list, EdgeRect& rect);
 // each channel becomes (proportion x old + (100 - proportion) x colour's) / 100, proportion
 // limited to 0..100.
 void BlendRectWithColor(QImage& bitmap, const EdgeRect& rect, QRgb color, int32_t proportion);
+
+// The content of area (right and bottom exclusive, clipped to the bitmap): the pixels whose
+// LabDistance from background is above threshold. Left and Top are the smallest column and row
+// holding content, Right and Bottom the largest ones themselves (inclusive). Without such a pixel
+// the bounds stay inverted (Left = area's Right, Right = area's Left, the same for Top and
+// Bottom), which tells the caller there is no content.
+EdgeRect FindContentBounds(const QImage& bitmap, const EdgeRect& area, QRgb background, int32_t threshold);

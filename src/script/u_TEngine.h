@@ -136,6 +136,16 @@ public:
     // hold the card (unless force).
     bool DoBaseRange(TDeck& deck, const QString& params, int32_t card, bool force);
 
+    // ---- SAVE (src/build/u_TEngine_Save.cpp) --------------------------------------------------
+    // SAVE: the bitmap (the card, or the canvas for card 0), or an area of it, written as BMP,
+    // JPEG, PNG, GIF or TIFF by the file name's extension (any other becomes ".bmp"), with the
+    // deck's resolution; cropped, scaled, turned, reduced in depth, made transparent or masked as
+    // its parameters ask; remembered for a zip archive or for deletion at the end of the build.
+    // A folder that cannot be created, a picture too large, or a writer's failure is logged with
+    // the file name and nothing is written or remembered. False only when the range does not
+    // hold the card (unless force).
+    bool DoSave(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
 private:
     QString RunFunction(TDeck& deck, int32_t code, const QString& arguments);
 

@@ -43,6 +43,78 @@ TEST(FileNames, SanitizeFileNameAsNameReplacesEveryForbiddenCharacter)
     EXPECT_EQ(SanitizeFileName(QString::fromLatin1("\xa0x"), false), QString::fromLatin1("\xa0x"));
 }
 
+TEST(FileNames, KindsByExtension)
+{
+    struct Case {
+        const char* name;
+        bool csv, sheet, excel, xlsx, ods, conn, image, imageOrTiff;
+    };
+    const Case cases[] = {
+        { "a.TXT", true, false, false, false, false, false, false, false },
+        { "a.csv", true, false, false, false, false, false, false, false },
+        { "a.xls", false, true, true, false, false, false, false, false },
+        { "a.XLSX", false, true, true, true, false, false, false, false },
+        { "a.xlsm", false, true, true, true, false, false, false, false },
+        { "a.ods", false, true, false, false, true, false, false, false },
+        { "a.conn", false, false, false, false, false, true, false, false },
+        { "a.Jpeg", false, false, false, false, false, false, true, true },
+        { "a.gif", false, false, false, false, false, false, true, true },
+        { "a.tif", false, false, false, false, false, false, false, true },
+        { "a.TIFF", false, false, false, false, false, false, false, true },
+        { "*.png", false, false, false, false, false, false, false, false },
+        { "a?.bmp", false, false, false, false, false, false, false, false },
+        { "x.png/readme", false, false, false, false, false, false, false, false },
+        { "a.webp", false, false, false, false, false, false, false, false },
+        { "", false, false, false, false, false, false, false, false },
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(IsCsvFileName(name), c.csv) << c.name;
+        EXPECT_EQ(IsSpreadsheetFileName(name), c.sheet) << c.name;
+        EXPECT_EQ(IsExcelFileName(name), c.excel) << c.name;
+        EXPECT_EQ(IsXlsxFileName(name), c.xlsx) << c.name;
+        EXPECT_EQ(IsOdsFileName(name), c.ods) << c.name;
+        EXPECT_EQ(IsConnFileName(name), c.conn) << c.name;
+        EXPECT_EQ(IsImageFileName(name, false), c.image) << c.name;
+        EXPECT_EQ(IsImageFileName(name, true), c.imageOrTiff) << c.name;
+    }
+}
+
+TEST(FileNames, SanitizePath)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "c://x//y.png", "c:/x/y.png" },
+        { "c:\\\\x\\y.png", "c:/x/y.png" },
+        { " out/*card?<1>\"\\a.png ", "out/card1/a.png" },
+        { "a///b", "a//b" }, // one pass from the left
+        { "a/b", "a/b" },
+        { "", "" },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(SanitizePath(QString::fromLatin1(text)), QString::fromLatin1(expected)) << text;
+    EXPECT_EQ(SanitizeFileName(u"a:b?c", false), "a_b_c");
+}
+
+TEST(FileNames, SafeZipEntryNames)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "card1.png", true },
+        { "sub/card1.png", true },
+        { "a..b.png", true },
+        { "", false },
+        { "/etc/passwd", false },
+        { "\\server\\x.png", false },
+        { "c:x.png", false },
+        { "../x.png", false },
+        { "a/../../x.png", false },
+        { "a\\..\\x.png", false },
+        { "./x.png", false },
+        { "..", false },
+    };
+    for (const auto& [name, safe] : cases)
+        EXPECT_EQ(IsSafeZipEntryName(QString::fromLatin1(name)), safe) << name;
+}
+
 void Touch(const QString& fileName)
 {
     QFile file(fileName);

@@ -163,6 +163,28 @@ TEST(FunctionHtml, WideToHtmlEntities)
     EXPECT_EQ(Str(WideToHtmlEntities(T(highAtEnd))), "a");
 }
 
+TEST(FunctionHtml, DecodeHexEntitiesUndoesWideToHtmlEntities)
+{
+    const TextCase cases[] = {
+        { u"card&#xE9;.png", u"card\u00e9.png" },
+        { u"&#x1F600;!", u"\U0001F600!" },
+        { u"&#x20ac;&#x41;", u"\u20acA" },
+        // Entities that name no character, or are not complete, stay as written.
+        { u"&#x;", u"&#x;" },
+        { u"&#xE9", u"&#xE9" },
+        { u"&#xG1;", u"&#xG1;" },
+        { u"&#xD800;", u"&#xD800;" },
+        { u"&#x110000;", u"&#x110000;" },
+        { u"&#x+41;", u"&#x+41;" },
+        { u"&#x&#x41;", u"&#xA" },
+        { u"", u"" },
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(Str(DecodeHexEntities(T(c.input))), Str(T(c.expected))) << Str(T(c.input));
+    const QString wide = T(u"\u00e9t\u00e9 \U0001F600 \u4e2d");
+    EXPECT_EQ(DecodeHexEntities(WideToHtmlEntities(wide)), wide);
+}
+
 TEST(FunctionHtml, HasUtf8Bom)
 {
     EXPECT_TRUE(HasUtf8Bom(u"\u00ef\u00bb\u00bfabc"));

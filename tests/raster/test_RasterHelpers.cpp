@@ -90,3 +90,30 @@ TEST(RasterHelpers, RectListUnion)
 }
 
 } // namespace
+
+TEST(RasterHelpers, FindContentBoundsByLabDistance)
+{
+    QImage bitmap(20, 10, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    bitmap.setPixel(3, 2, qRgb(250, 250, 250)); // barely off white
+    bitmap.setPixel(7, 4, qRgb(0, 0, 255));
+    bitmap.setPixel(12, 6, qRgb(0, 0, 255));
+    struct Case {
+        EdgeRect area;
+        int32_t threshold;
+        EdgeRect expected;
+    };
+    const Case cases[] = {
+        { { 0, 0, 20, 10 }, 0, { 3, 2, 12, 6 } },
+        { { 0, 0, 20, 10 }, 5, { 7, 4, 12, 6 } },
+        { { 0, 0, 10, 10 }, 5, { 7, 4, 7, 4 } },
+        // Nothing differs enough: the bounds stay inverted.
+        { { 0, 0, 20, 10 }, 200, { 20, 10, 0, 0 } },
+        { { 13, 0, 20, 10 }, 0, { 20, 10, 13, 0 } },
+        // Parts outside the bitmap are not read.
+        { { -5, -5, 40, 40 }, 5, { 7, 4, 12, 6 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindContentBounds(bitmap, c.area, qRgb(255, 255, 255), c.threshold), c.expected)
+            << c.area.Left << "," << c.area.Right << " at " << c.threshold;
+}

@@ -1,0 +1,69 @@
+#include "u_Function_Zip.h"
+
+#include "u_Function_Files.h" // IsSafeZipEntryName
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+namespace {
+
+QString ZipErrorText(zip_t* archive)
+{
+    return QString::fromUtf8(zip_strerror(archive));
+}
+
+QString OpenErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+// One file added (or put over the entry of its name); empty on success.
+QString AddEntry(zip_t* archive, const QString& archiveName, const ZipFileEntry& entry)
+{
+    if (!IsSafeZipEntryName(entry.EntryName))
+        return QStringLiteral("Unsafe zip entry name <") + entry.EntryName + QStringLiteral("> for <")
+            + entry.File + u'>';
+    // libzip reads the file only when the archive is written, where one missing file would
+    // fail them all: it is tested now.
+    if (!QFileInfo(entry.File).isFile() || !QFileInfo(entry.File).isReadable())
+        return QStringLiteral("Unable to read <") + entry.File + u'>';
+    const QByteArray path = QFile::encodeName(entry.File);
+    zip_source_t* source = zip_source_file(archive, path.constData(), 0, -1);
+    if (!source)
+        return QStringLiteral("Unable to read <") + entry.File + QStringLiteral(">: ") + ZipErrorText(archive);
+    const QByteArray name = entry.EntryName.toUtf8();
+    if (zip_file_add(archive, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        return QStringLiteral("Unable to add <") + entry.File + QStringLiteral("> to zip archive <") + archiveName
+            + QStringLiteral(">: ") + ZipErrorText(archive);
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList AddFilesToZip(const QString& archive, const std::vector<ZipFileEntry>& files)
+{
+    int code = 0;
+    const QByteArray path = QFile::encodeName(archive);
+    zip_t* zip = zip_open(path.constData(), ZIP_CREATE, &code);
+    if (!zip)
+        return { QStringLiteral("Unable to open zip archive <") + archive + QStringLiteral(">: ") + OpenErrorText(code) };
+    QStringList faults;
+    for (const ZipFileEntry& entry : files) {
+        if (const QString fault = AddEntry(zip, archive, entry); !fault.isEmpty())
+            faults.append(fault);
+    }
+    // libzip writes the whole archive to a temporary file and renames it over the old one.
+    if (zip_close(zip) < 0) {
+        faults.append(QStringLiteral("Unable to write zip archive <") + archive + QStringLiteral(">: ") + ZipErrorText(zip));
+        zip_discard(zip);
+    }
+    return faults;
+}
