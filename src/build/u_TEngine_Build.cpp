@@ -5,6 +5,7 @@
 
 #include "core/u_DMBase.h"
 #include "core/u_Function_Colors.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Numbers.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
@@ -121,6 +122,8 @@ void BuildRun::Run()
 void BuildRun::SetUp()
 {
     m_clock.start();
+    // FONTALIAS lasts for the rest of its card only.
+    m_fontSmoothing = FontSmoothingEnabled();
     MainWindowServices& window = MainWindow();
     if (Deck.UpdateMainForm) {
         ++window.BuildsThisRun;
@@ -292,6 +295,7 @@ bool BuildRun::BuildPass(int32_t card, int32_t i)
 {
     MainWindow().ProcessPendingEvents();
     Deck.ClearTracks();
+    SetFontSmoothing(m_fontSmoothing);
     if (!DMBase().Running)
         return false;
     TDMData& store = *Deck.Store;
@@ -442,6 +446,7 @@ void BuildRun::CopyPass()
 
 void BuildRun::Finish()
 {
+    SetFontSmoothing(m_fontSmoothing);
     TDMData& store = *Deck.Store;
     if (m_ok) {
         store.LocateCard(Deck.RangeStart);

@@ -130,6 +130,7 @@ private:
     bool m_ok = true;
     bool m_keep = false;
     bool m_copiesPending = false;
+    bool m_fontSmoothing = true; // the smoothed-text switch at the start, restored per card
     // Copy source per card (index card - 1; 0 none) and whether the copy is turned by 180.
     std::vector<int32_t> m_copySource;
     std::vector<bool> m_copyFlip;

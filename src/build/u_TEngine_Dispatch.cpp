@@ -63,6 +63,13 @@ bool RunLineless(DirectiveCall& call)
     return (call.Run.Engine.*handler)(call.Run.Deck, call.Params, call.Card, false);
 }
 
+// FONT runs for every card and has no result of its own.
+bool RunFont(DirectiveCall& call)
+{
+    call.Run.Engine.DoFont(call.Run.Deck, call.Params, call.Card, call.Line);
+    return true;
+}
+
 // The directives with a branch of their own; every other directive name not listed as having no
 // build action takes NotAvailable.
 const QHash<QString, DirectiveBranch>& OwnBranches()
@@ -77,6 +84,9 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "EDGE", &RunSetting<&TEngine::DoEdge> },
         { "ELLIPSE", &RunDrawing<&TEngine::DoEllipse> },
         { "FOLD", &MarkCopies },
+        { "FONT", &RunFont },
+        { "FONTALIAS", &RunLineless<&TEngine::DoFontAlias> },
+        { "FONTRANGE", &RunSetting<&TEngine::DoFontRange> },
         { "GRADIENTS", &RunSetting<&TEngine::DoGradients> },
         { "RECTANGLE", &RunDrawing<&TEngine::DoRectangle> },
         { "RHOMBUS", &RunDrawing<&TEngine::DoRhombus> },

@@ -1,21 +1,15 @@
 #include "u_Function_Validators.h"
 
 #include "u_DMBase.h"
+#include "u_Function_Fonts.h"
 #include "u_Function_Search.h" // UpperAscii, HasBrace, DropChars
 #include "u_Function_Sequences.h" // SplitSequence
 #include "u_TStringListD_p.h"
 
-#include <QCoreApplication>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QPointer>
-#include <QSet>
 #include <QString>
 
 #include <algorithm>
-#include <atomic>
 #include <initializer_list>
-#include <mutex>
 
 namespace {
 
@@ -61,65 +55,6 @@ bool EveryBarItemPasses(QStringView text, bool (*test)(QStringView))
         text, [test](QStringView item) { return !test(item); }, u'|');
     return !stoppedAtFailure;
 }
-
-// The case-folded family names of the running application's font database. They are read on
-// first use, again for another application, and again after the application registered or
-// removed fonts (the validator asks for every font parameter of every line).
-class InstalledFamilies {
-public:
-    static InstalledFamilies& Instance()
-    {
-        static InstalledFamilies families;
-        return families;
-    }
-
-    bool Contains(QStringView name)
-    {
-        // Qt aborts when its font database is asked for without a QGuiApplication.
-        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-        if (!app)
-            return false;
-        std::lock_guard lock(m_mutex);
-        if (m_source != app)
-            Follow(app);
-        if (m_stale.exchange(false))
-            Reload();
-        return m_folded.contains(name.toString().toCaseFolded());
-    }
-
-private:
-    void Follow(QGuiApplication* app)
-    {
-        m_source = app;
-        m_stale = true;
-        // The flag only: the signal may come while a reload holds the lock.
-        QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [this] { m_stale = true; });
-    }
-
-    void Reload()
-    {
-        m_folded.clear();
-        for (const QString& family : QFontDatabase::families())
-            m_folded.insert(family.toCaseFolded());
-    }
-
-    std::mutex m_mutex;
-    QPointer<QGuiApplication> m_source;
-    std::atomic<bool> m_stale { true };
-    QSet<QString> m_folded;
-};
-
-// Windows families that scripts name, with the installed metric-compatible family drawn instead.
-struct FontAlias {
-    QStringView windowsName;
-    QStringView installedName;
-};
-
-constexpr FontAlias kFontAliases[] = {
-    { u"Arial", u"Liberation Sans" },
-    { u"Times New Roman", u"Liberation Serif" },
-    { u"Courier New", u"Liberation Mono" },
-};
 
 } // namespace
 
@@ -306,14 +241,7 @@ bool IsFontStyleSequence(QStringView text)
 
 bool FontExists(QStringView name)
 {
-    InstalledFamilies& families = InstalledFamilies::Instance();
-    if (families.Contains(name))
-        return true;
-    for (const FontAlias& alias : kFontAliases) {
-        if (name.compare(alias.windowsName, Qt::CaseInsensitive) == 0)
-            return families.Contains(alias.installedName);
-    }
-    return false;
+    return !ResolveFontFamily(name).isEmpty();
 }
 
 bool FontsExist(QStringView text)

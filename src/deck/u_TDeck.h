@@ -9,6 +9,7 @@
 
 #include "core/u_Function_Colors.h"
 #include "core/u_Function_Expressions.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_LabelList.h"
 #include "core/u_Objects.h"
 #include "core/u_TAlphaSpec.h"
@@ -830,6 +831,13 @@ public:
     bool FontShrink = false;
     bool FontStretch = false;
     bool FontFlagL = false;
+
+    // ---- Bitmap fonts (FONT, FONTRANGE, TEXTFONT; u_TDeck_Build.cpp) ----------------------
+    // The font of each work bitmap, by DrawTarget: kept from card to card, made anew with the
+    // bitmaps at a build's start (SetupWorkBitmaps).
+    std::array<BitmapFont, 4> WorkFonts {};
+    // The font of the DrawTarget bitmap; the card's for a target out of range.
+    BitmapFont& DrawFont();
 
     // ---- Layer state ---------------------------------------------------------------------
     int32_t LayerOffsetX = 0; // pixels

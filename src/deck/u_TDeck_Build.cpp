@@ -19,6 +19,7 @@ void TDeck::SetupWorkBitmaps()
     WorkBitmaps[1] = make(CanvasWidthPx(), CanvasHeightPx());
     WorkBitmaps[2] = make(CardWidthPx(), CardHeightPx());
     WorkBitmaps[3] = make(CanvasWidthPx(), CanvasHeightPx());
+    WorkFonts.fill(BitmapFont {});
 }
 
 QImage& TDeck::DrawBitmap()
@@ -26,6 +27,13 @@ QImage& TDeck::DrawBitmap()
     if (DrawTarget < 0 || DrawTarget >= int32_t(WorkBitmaps.size()))
         return WorkBitmaps[0];
     return WorkBitmaps[size_t(DrawTarget)];
+}
+
+BitmapFont& TDeck::DrawFont()
+{
+    if (DrawTarget < 0 || DrawTarget >= int32_t(WorkFonts.size()))
+        return WorkFonts[0];
+    return WorkFonts[size_t(DrawTarget)];
 }
 
 bool TDeck::IsBuiltFromScript(int32_t card) const

@@ -110,6 +110,19 @@ public:
     void BuildDashPattern(const QString& pattern, int32_t width);
     // Dash and gap lengths of the CUSTOM pen, rebuilt before each shape that uses it.
     std::vector<uint32_t> DashPattern;
+    // ---- Font handlers: FONT, FONTRANGE and FONTALIAS (src/build/u_TEngine_Fonts.cpp) --------
+    // FONT and FONTRANGE set the font of the deck's draw-target bitmap (TDeck::DrawFont: name
+    // through FONTCHANGE, size, style) and the deck's Font fields that TEXT reads (colours, flags,
+    // outline, steps, char space). FONT runs for every card, canvas included, with sequences of
+    // its colours paired with cards 1 to the card count; FONTRANGE runs for the cards of its range
+    // (unless force) and takes each of name, size, style and colours per card from its sequences.
+    // Line 0 (a call from outside a build) without a background colour sets white. Nothing is
+    // reported: an unknown font name is kept and drawn with the font database's substitute.
+    void DoFont(TDeck& deck, const QString& params, int32_t card, int32_t line);
+    bool DoFontRange(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // FONTALIAS: "ON" or "OFF" (any case) switches smoothed text on or off (SetFontSmoothing);
+    // any other value changes nothing. True when the range holds the card (or force).
+    bool DoFontAlias(TDeck& deck, const QString& params, int32_t card, bool force);
     // ---- Build (src/build) -------------------------------------------------------------------
     // Builds the deck as its last validation left it, never validating again: the canvas and
     // every card of the range drawn line by line into the deck's work bitmaps and each card

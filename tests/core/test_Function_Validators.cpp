@@ -2,14 +2,14 @@
 #include "core/u_DMBase.h"
 #include "core/u_Function_Validators.h"
 
+#include "GuiFonts.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -245,22 +245,10 @@ TEST(OtherTests, CounterNames)
         EXPECT_EQ(IsCounterName(c.text, c.allowTwo), c.expected) << c.text.toStdString() << ' ' << c.allowTwo;
 }
 
-// The font database needs a QGuiApplication; the offscreen platform serves without a display.
 class InstalledFonts : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        s_app = std::make_unique<QGuiApplication>(s_argc, s_argv);
-    }
-    static void TearDownTestSuite() { s_app.reset(); }
-
-private:
-    static inline int s_argc = 1;
-    static inline char s_arg0[] = "tests_core";
-    static inline char* s_argv[] = { s_arg0, nullptr };
-    static inline std::unique_ptr<QGuiApplication> s_app;
+    static void SetUpTestSuite() { SuiteGuiApplication::Start(); }
+    static void TearDownTestSuite() { SuiteGuiApplication::Stop(); }
 };
 
 TEST_F(InstalledFonts, InstalledAndAliasedFamilies)
@@ -273,26 +261,6 @@ TEST_F(InstalledFonts, InstalledAndAliasedFamilies)
     };
     for (const TextTable& t : tables)
         CheckTable(t);
-}
-
-// A copy of DejaVu Sans whose family is renamed, so that it exists only once registered.
-QByteArray RenamedDejaVuSans(QByteArrayView newName)
-{
-    QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray data = file.readAll();
-    const QByteArray oldName = "DejaVu Sans";
-    const auto utf16be = [](QByteArrayView latin1) {
-        QByteArray out;
-        for (char c : latin1)
-            out.append('\0').append(c);
-        return out;
-    };
-    // Same length, so the name table's offsets stay right.
-    data.replace(oldName, newName);
-    data.replace(utf16be(oldName), utf16be(newName));
-    return data;
 }
 
 TEST_F(InstalledFonts, FontsRegisteredDuringTheRunCount)

@@ -1,0 +1,152 @@
+// Fonts: the family a script's name draws with, the QFont of a bitmap's font, and the program's
+// font files registered for the run.
+#include "core/u_Function_Fonts.h"
+#include "core/u_Function_Validators.h"
+
+#include "GuiFonts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QTemporaryDir>
+
+#include <climits>
+
+namespace {
+
+class Fonts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { SuiteGuiApplication::Start(); }
+    static void TearDownTestSuite() { SuiteGuiApplication::Stop(); }
+    void TearDown() override { SetFontSmoothing(true); }
+};
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+TEST_F(Fonts, WindowsNamesResolveToTheirMetricCompatibleFamilies)
+{
+    const struct {
+        const char16_t* name;
+        const char16_t* family;
+    } cases[] = {
+        { u"Arial", u"Liberation Sans" },
+        { u"ARIAL", u"Liberation Sans" },
+        { u"Times New Roman", u"Liberation Serif" },
+        { u"courier new", u"Liberation Mono" },
+        { u"DejaVu Sans", u"DejaVu Sans" },
+        { u"Liberation Mono", u"Liberation Mono" },
+        { u"Quarvex No Such Font", u"" },
+        { u"", u"" },
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        EXPECT_EQ(ResolveFontFamily(name), QString::fromUtf16(c.family)) << name.toStdString();
+        EXPECT_EQ(FontExists(name), !QString::fromUtf16(c.family).isEmpty()) << name.toStdString();
+    }
+}
+
+TEST_F(Fonts, BitmapFontBecomesTheQFontThatDraws)
+{
+    const QFont font = DrawingFont({ QStringLiteral("Arial"), 12, FontStyleBold | FontStyleItalic });
+    EXPECT_EQ(QFontInfo(font).family(), u"Liberation Sans");
+    EXPECT_EQ(font.pixelSize(), 16); // 12 points at 96 pixels per inch
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(font.italic());
+    EXPECT_FALSE(font.underline());
+    EXPECT_FALSE(font.strikeOut());
+    EXPECT_FALSE(font.kerning());
+    EXPECT_EQ(font.styleStrategy() & QFont::NoAntialias, 0);
+
+    const QFont lined = DrawingFont({ QStringLiteral("Courier New"), 9, FontStyleUnderline | FontStyleStrikeOut });
+    EXPECT_EQ(QFontInfo(lined).family(), u"Liberation Mono");
+    EXPECT_EQ(lined.pixelSize(), 12);
+    EXPECT_FALSE(lined.bold());
+    EXPECT_TRUE(lined.underline());
+    EXPECT_TRUE(lined.strikeOut());
+}
+
+TEST_F(Fonts, AnySizeGivesADrawablePixelSize)
+{
+    const struct {
+        int32_t points;
+        int pixels;
+    } cases[] = {
+        { 0, 1 }, { 1, 1 }, { 2, 3 }, { -12, 16 }, { 15000, 20000 }, { INT32_MAX, MaxFontPixelSize },
+        { INT32_MIN, MaxFontPixelSize },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DrawingFont({ QStringLiteral("Arial"), c.points, 0 }).pixelSize(), c.pixels) << c.points;
+}
+
+TEST_F(Fonts, UnknownNameIsLeftToTheDatabaseSubstitute)
+{
+    const QFont font = DrawingFont({ QStringLiteral("Quarvex No Such Font"), 10, 0 });
+    EXPECT_EQ(font.family(), u"Quarvex No Such Font");
+    EXPECT_FALSE(QFontInfo(font).family().isEmpty());
+}
+
+TEST_F(Fonts, SmoothingSwitchTurnsAntialiasingOff)
+{
+    SetFontSmoothing(false);
+    EXPECT_FALSE(FontSmoothingEnabled());
+    EXPECT_NE(DrawingFont({}).styleStrategy() & QFont::NoAntialias, 0);
+    SetFontSmoothing(true);
+    EXPECT_EQ(DrawingFont({}).styleStrategy() & QFont::NoAntialias, 0);
+}
+
+TEST_F(Fonts, FontFilesAreCollectedByExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("sub")));
+    for (const char* name : { "b.TTF", "a.otf", "c.txt", "ttf", "sub/d.ttf" })
+        ASSERT_TRUE(WriteFile(root.filePath(QString::fromLatin1(name)), "x"));
+    EXPECT_EQ(CollectFontFiles(dir.path(), false), QStringList({ root.filePath("a.otf"), root.filePath("b.TTF") }));
+    EXPECT_EQ(CollectFontFiles(dir.path(), true).size(), 3);
+    EXPECT_TRUE(CollectFontFiles(root.filePath("missing"), true).isEmpty());
+    EXPECT_TRUE(CollectFontFiles(QString(), false).isEmpty());
+}
+
+TEST_F(Fonts, FolderFontsAreRegisteredOnceWithTheirLogLines)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray plain = RenamedDejaVuSans("Quarvex Reg");
+    const QByteArray icons = RenamedDejaVuSans("Quarvex Ico");
+    ASSERT_FALSE(plain.isEmpty()) << "fonts-dejavu-core is not installed";
+    const QDir root(dir.path());
+    ASSERT_TRUE(WriteFile(root.filePath("plain.ttf"), plain));
+    ASSERT_TRUE(WriteFile(root.filePath("Game-Icons-Net-2024.ttf"), icons));
+    ASSERT_TRUE(WriteFile(root.filePath("broken.otf"), "not a font"));
+    EXPECT_FALSE(FontExists(u"Quarvex Reg"));
+
+    const ProgramFonts loaded = RegisterFontFolders({ dir.path(), root.filePath("missing") });
+    EXPECT_EQ(loaded.LogLines,
+        QStringList({ "ERROR: font not loaded <broken.otf>", "Font loaded <Game-Icons-Net-2024.ttf>",
+            "Font alias added <game-icons-net>", "Font loaded <plain.ttf>" }));
+    EXPECT_EQ(loaded.Files.size(), 2);
+    EXPECT_EQ(loaded.IconFontName, u"Game-Icons-Net-2024");
+    EXPECT_EQ(loaded.IconFontFile, root.filePath("Game-Icons-Net-2024.ttf"));
+    EXPECT_TRUE(FontExists(u"quarvex reg"));
+    EXPECT_TRUE(FontExists(u"Quarvex Ico"));
+
+    const ProgramFonts again = RegisterFontFolders({ dir.path() });
+    EXPECT_TRUE(again.Files.isEmpty());
+    EXPECT_EQ(again.LogLines, QStringList({ "ERROR: font not loaded <broken.otf>" }));
+}
+
+TEST(FontsWithoutApplication, RegisterNothing)
+{
+    ASSERT_EQ(QGuiApplication::instance(), nullptr);
+    EXPECT_TRUE(RegisterFontFolders({ QStringLiteral("/usr/share/fonts/truetype/dejavu") }).Files.isEmpty());
+}
+
+} // namespace
