@@ -91,6 +91,10 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "RECTANGLE", &RunDrawing<&TEngine::DoRectangle> },
         { "RHOMBUS", &RunDrawing<&TEngine::DoRhombus> },
         { "ROUNDRECT", &RunDrawing<&TEngine::DoRoundRect> },
+        // Text
+        { "TEXT", &RunDrawing<&TEngine::DoText> },
+        { "TEXTFONT", &RunDrawing<&TEngine::DoTextFont> },
+        { "TEXTLIMIT", &RunLineless<&TEngine::DoTextLimit> },
     };
     return branches;
 }

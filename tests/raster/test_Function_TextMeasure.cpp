@@ -1,32 +1,23 @@
 #include "raster/u_Function_TextMeasure.h"
 
+#include "GuiFonts.h"
+
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace {
 
-// Fonts need a QGuiApplication; the offscreen platform serves without a display.
+// Fonts need a QGuiApplication.
 class TextLayout : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        s_app = std::make_unique<QGuiApplication>(s_argc, s_argv);
-    }
-    static void TearDownTestSuite() { s_app.reset(); }
-
-private:
-    static inline int s_argc = 1;
-    static inline char s_arg0[] = "tests";
-    static inline char* s_argv[] = { s_arg0, nullptr };
+    static void SetUpTestSuite() { SuiteGuiApplication::Start(); }
+    static void TearDownTestSuite() { SuiteGuiApplication::Stop(); }
+};
     static inline std::unique_ptr<QGuiApplication> s_app;
 };
 
