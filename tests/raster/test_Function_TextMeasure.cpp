@@ -18,8 +18,6 @@ protected:
     static void SetUpTestSuite() { SuiteGuiApplication::Start(); }
     static void TearDownTestSuite() { SuiteGuiApplication::Stop(); }
 };
-    static inline std::unique_ptr<QGuiApplication> s_app;
-};
 
 QFont TestFont(int pixels = 20)
 {
