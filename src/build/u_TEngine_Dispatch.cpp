@@ -92,6 +92,10 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "RHOMBUS", &RunDrawing<&TEngine::DoRhombus> },
         { "ROUNDRECT", &RunDrawing<&TEngine::DoRoundRect> },
         { "SAVE", &RunDrawing<&TEngine::DoSave> },
+        // Text
+        { "TEXT", &RunDrawing<&TEngine::DoText> },
+        { "TEXTFONT", &RunDrawing<&TEngine::DoTextFont> },
+        { "TEXTLIMIT", &RunLineless<&TEngine::DoTextLimit> },
     };
     return branches;
 }

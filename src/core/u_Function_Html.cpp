@@ -265,6 +265,35 @@ QString EncodeTrailingBlanks(QStringView text)
     return text.left(end) + RepeatText(u"\\32\\", static_cast<int32_t>(text.size() - end));
 }
 
+QString DecodeHexEntities(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype p = 0;
+    while (p < text.size()) {
+        const qsizetype start = text.indexOf(u"&#x", p);
+        if (start < 0)
+            break;
+        out += text.mid(p, start - p);
+        qsizetype end = start + 3;
+        char32_t code = 0;
+        // Digits stop counting once the code is out of range, so long runs cannot overflow it.
+        for (int digit; end < text.size() && (digit = HexDigitValue(text[end])) >= 0; ++end)
+            code = code > 0x10FFFF ? code : code * 16 + char32_t(digit);
+        const bool valid = end > start + 3 && end < text.size() && text[end] == u';' && code <= 0x10FFFF
+            && !QChar::isSurrogate(code);
+        if (valid) {
+            out += QString::fromUcs4(&code, 1);
+            p = end + 1;
+        } else {
+            out += text.mid(start, 3);
+            p = start + 3;
+        }
+    }
+    out += text.mid(p);
+    return out;
+}
+
 QString DecodeHtmlEntities(QStringView text)
 {
     QString out;

@@ -53,6 +53,11 @@ QString EncodeTrailingBlanks(QStringView text);
 // "&nbsp;" a plain blank. Any other "&" is copied. "&amp;lt;" gives "&lt;".
 QString DecodeHtmlEntities(QStringView text);
 
+// Every "&#x" + hexadecimal digits + ";" written as the character of that code (a code above
+// U+FFFF as its surrogate pair); an entity without digits, without its ";", or with a code
+// above U+10FFFF or in the surrogate range stays as it is.
+QString DecodeHexEntities(QStringView text);
+
 // Each UTF-16 unit below 128 copied; every other character written as "&#x" + its upper-case
 // hexadecimal code + ";", at least 2 digits for one unit and at least 4 for a surrogate pair
 // ("é" gives &#xE9;, U+1F600 &#x1F600;). A surrogate that is not part of a well-formed pair

@@ -103,6 +103,16 @@ public:
     bool DoBrush(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     bool DoGradients(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
+    // ---- Text handlers (src/build) ----------------------------------------------------------
+    // TEXT and TEXTFONT draw their text into a box of bitmap with the font in force (TEXTFONT
+    // sets that font first, as FONT would, and it stays in force), and store the text's pixel
+    // bounds in TDeck.TextRect; with the automatic limit on, TL TT TR TB follow. TEXTLIMIT copies
+    // the bounds into TL TT TR TB and switches the automatic limits of TEXT and HTMLTEXT. Each
+    // returns false when the range does not hold the card (unless force).
+    bool DoText(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoTextFont(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoTextLimit(TDeck& deck, const QString& params, int32_t card, bool force);
+
     // DashPattern from O (one pixel of dash), D (2 x width of dash) and S (2 x width of gap)
     // letters: runs of dash letters make one dash, runs of S one gap, starting with a dash (a
     // leading S is moved to the end); an empty pattern is "OS". A pattern of S letters alone

@@ -335,3 +335,24 @@ TEST(FunctionHtml, CssRgbaUsesPointAsSeparator)
     for (const Case& c : cases)
         EXPECT_EQ(Str(CssRgba(T(c.color), c.percent)), c.expected) << Str(T(c.color));
 }
+
+TEST(FunctionHtml, DecodeHexEntities)
+{
+    using namespace Qt::StringLiterals;
+    struct Case {
+        QString Input;
+        QString Expected;
+    };
+    const Case cases[] = {
+        { u"smile &#x263A; now"_s, u"smile \u263A now"_s },
+        { u"&#x41;&#x62;"_s, u"Ab"_s },
+        { u"&#x1F600;"_s, QString::fromUcs4(U"\U0001F600") },
+        { u"&#x;"_s, u"&#x;"_s }, // no digits
+        { u"&#x41"_s, u"&#x41"_s }, // no closing ";"
+        { u"&#xD800;"_s, u"&#xD800;"_s }, // a lone surrogate is no character
+        { u"&#xFFFFFFFFFFFF;"_s, u"&#xFFFFFFFFFFFF;"_s },
+        { u"&#65; &amp;"_s, u"&#65; &amp;"_s }, // other entities are left alone
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeHexEntities(c.Input), c.Expected) << c.Input.toStdString();
+}
