@@ -1,9 +1,19 @@
-// Program entry of quarvex: for now it answers --version and --help.
+// Program entry of quarvex: --version and --help answer at once; anything else starts the
+// program with its main window (offscreen when there is no display).
+#include "u_ProgramWindows.h"
+#include "u_frmMain.h"
+#include "u_frmMain_Settings.h"
+
+#include "core/u_Messages.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -15,31 +25,58 @@ void PrintLine(const QString& text)
 
 void PrintHelp()
 {
-    PrintLine(QStringLiteral("Usage: quarvex [--version] [--help]"));
+    PrintLine(QStringLiteral("Usage: quarvex [--version] [--help] [script] [switches]"));
     PrintLine(QStringLiteral("Designs and prints the parts of card and board games from a deck script."));
     PrintLine(QString());
     PrintLine(QStringLiteral("  --version  print the program's version and exit"));
     PrintLine(QStringLiteral("  --help     print this text and exit"));
+    PrintLine(QStringLiteral("  script     open the script; output switches such as /CREATEPNG build it and exit"));
+}
+
+// Without a display the program runs on Qt's offscreen platform; its windows are still made.
+void ChooseOffscreenWithoutDisplay()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// --version and --help; -1 when neither was asked.
+int AnswerInformationSwitches(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == u"--version") {
+            PrintLine(QStringLiteral("Quarvex ") + QStringLiteral(QUARVEX_VERSION));
+            return 0;
+        }
+        if (arg == u"--help") {
+            PrintHelp();
+            return 0;
+        }
+    }
+    return -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (const int code = AnswerInformationSwitches(argc, argv); code >= 0)
+        return code;
+    ChooseOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quarvex"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUARVEX_VERSION));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quarvex"));
 
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.contains(QStringLiteral("--version"))) {
-        PrintLine(QStringLiteral("Quarvex ") + QStringLiteral(QUARVEX_VERSION));
-        return 0;
+    SingleInstanceLock lock;
+    if (ReadJustOne() && !lock.TryLock()) {
+        ShowMessage(QStringLiteral("An instance of Quarvex is already running."));
+        return 1;
     }
-    if (args.isEmpty() || args.contains(QStringLiteral("--help"))) {
-        PrintHelp();
-        return 0;
-    }
-    std::fprintf(stderr, "quarvex: unknown argument: %s\n", args.first().toLocal8Bit().constData());
-    PrintHelp();
-    return 2;
+    ProgramWindows windows;
+    windows.Main->show();
+    return QApplication::exec();
 }

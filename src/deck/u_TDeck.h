@@ -1083,6 +1083,11 @@ public:
     // Adds the file with its current modification time, or updates the time of a file listed.
     void AddLinkedFile(const QString& file);
     void ClearLinkedFiles() { LinkedFiles.clear(); }
+    // ---- LINKAUTO (main window) ----
+    // Whether some linked file was modified after the time recorded when it was read; a file
+    // that is gone counts as unchanged.
+    bool LinkedFilesChanged() const;
+    // ---- End of LINKAUTO ----
     // The label lines that linked data gave, one text per distinct result, with the time
     // ("hh:mm:ss") each was first made; kept for the whole life of the deck.
     QStringList LinkVersions;

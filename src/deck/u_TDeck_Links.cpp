@@ -16,6 +16,16 @@ void TDeck::AddLinkedFile(const QString& file)
     LinkedFiles.push_back({ file, modified });
 }
 
+bool TDeck::LinkedFilesChanged() const
+{
+    for (const LinkedFile& linked : LinkedFiles) {
+        const QFileInfo info(linked.File);
+        if (info.exists() && info.lastModified() > linked.Modified)
+            return true;
+    }
+    return false;
+}
+
 int32_t TDeck::AddLinkVersion(const QString& text)
 {
     if (const qsizetype known = LinkVersions.indexOf(text); known >= 0)

@@ -1,0 +1,72 @@
+#include "u_ProgramWindows.h"
+
+#include "u_CompanionWindows.h"
+#include "u_frmMain.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+ProgramWindows*& Current()
+{
+    static ProgramWindows* windows = nullptr;
+    return windows;
+}
+
+QString LockFileName()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder + QStringLiteral("/Quarvex.lock");
+}
+
+} // namespace
+
+ProgramWindows::ProgramWindows()
+{
+    Current() = this;
+    Main = std::make_unique<TfrmMain>();
+    ScriptList = std::make_unique<TfrmScriptList>();
+    Table = std::make_unique<TfrmTable>();
+    Help = std::make_unique<TfrmHelp>();
+    WPTools = std::make_unique<TfrmWPTools>();
+    Sections = std::make_unique<TfrmSections>();
+    Renderings = std::make_unique<TfrmRenderings>();
+    Placeholders = std::make_unique<TfrmPlaceholders>();
+    GameIcons = std::make_unique<TfrmGameIcons>();
+    Simulator = std::make_unique<TfrmSimulator>();
+    Wait = std::make_unique<TfrmWait>();
+}
+
+ProgramWindows::~ProgramWindows()
+{
+    Wait.reset();
+    Simulator.reset();
+    GameIcons.reset();
+    Placeholders.reset();
+    Renderings.reset();
+    Sections.reset();
+    WPTools.reset();
+    Help.reset();
+    Table.reset();
+    ScriptList.reset();
+    Main.reset();
+    Current() = nullptr;
+}
+
+ProgramWindows* Windows()
+{
+    return Current();
+}
+
+SingleInstanceLock::SingleInstanceLock()
+    : m_lock(LockFileName())
+{
+}
+
+bool SingleInstanceLock::TryLock()
+{
+    return m_lock.tryLock(0);
+}

@@ -1,0 +1,443 @@
+#include "u_frmMain.h"
+
+#include "core/u_DMBase.h"
+#include "core/u_Function_Colors.h"
+#include "core/u_Function_Settings.h"
+#include "deck/u_TDeck.h"
+#include "deck/u_TListDeck.h"
+#include "script/u_TEngine.h"
+#include "u_DeckWindows.h"
+#include "u_FormPlacement.h"
+#include "u_frmMain_Panels.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "u_Qsci.h"
+
+namespace {
+
+TfrmMain*& ProgramMainWindow()
+{
+    static TfrmMain* window = nullptr;
+    return window;
+}
+
+const QString kCaption = QStringLiteral("Quarvex - Ver. 1.28.3");
+const QString kFormSection = QStringLiteral("form_main");
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setAcceptDrops(true);
+    // The decks made below ask the registered window for their own windows and deck number.
+    SetMainWindow(this);
+    ProgramMainWindow() = this;
+
+    m_ownedBase = std::make_unique<TDMBase>(TDMBase::Settings::Read);
+    m_base = m_ownedBase.get();
+    setWindowTitle(kCaption);
+    setMinimumSize(700, 600);
+
+    m_decks = std::make_unique<TListDeck>();
+    m_engine = std::make_unique<TEngine>(m_log);
+    DeckCounter = 1;
+    CreateActions();
+    CreateLayout();
+    m_log.SetLines(this);
+    m_log.SetStatusLabel(true);
+
+    QsciScintilla* editor = CreateEditor();
+    AddDeck(editor, pcEdit->widget(0));
+    SelectDeck(0);
+
+    ReadSettings();
+    ApplySettings();
+    LoadFormPlacement(*this, kFormSection, 1024, true, 768);
+    if (Settings.LastWork)
+        OpenLastWork();
+    timStart->start();
+}
+
+TfrmMain::~TfrmMain()
+{
+    timStart->stop();
+    timLinkAuto->stop();
+    if (!m_base->NoIniSave)
+        WriteSettings();
+    m_engine.reset();
+    m_decks->Clear();
+    if (m_base->WriteLog)
+        m_log.SaveToFile(SettingsFolder() + FileNameInstanceId() + QStringLiteral("Quarvex.log"));
+    m_log.SetLines(nullptr);
+    m_ownedBase.reset();
+    DeleteTempLinkFiles();
+    SetMainWindow(nullptr);
+    if (ProgramMainWindow() == this)
+        ProgramMainWindow() = nullptr;
+}
+
+TfrmMain* TfrmMain::Instance()
+{
+    return ProgramMainWindow();
+}
+
+TDeck* TfrmMain::CurrentDeck() const
+{
+    return m_decks->GetItem(m_deckIndex);
+}
+
+QsciScintilla* TfrmMain::CurrentEditor() const
+{
+    const TDeck* deck = CurrentDeck();
+    return deck ? qobject_cast<QsciScintilla*>(deck->Editor) : nullptr;
+}
+
+// ---- Layout -------------------------------------------------------------------------------
+
+void TfrmMain::CreateActions()
+{
+    auto make = [this](const QString& caption, const QString& name) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        return action;
+    };
+    actValidate = make(QStringLiteral("&Validate"), QStringLiteral("actValidate"));
+    actBuild = make(QStringLiteral("&Build deck"), QStringLiteral("actBuild"));
+    actValBuild = make(QStringLiteral("Validate+B&uild"), QStringLiteral("actValBuild"));
+    actStop = make(QStringLiteral("Cancel"), QStringLiteral("actStop"));
+    actSave = make(QStringLiteral("Save"), QStringLiteral("actSave"));
+    actTabAdd = make(QStringLiteral("Add new tab"), QStringLiteral("actTabAdd"));
+    actTabVersion = make(QStringLiteral("Add new version"), QStringLiteral("actTabVersion"));
+    actTabDel = make(QStringLiteral("Close current tab"), QStringLiteral("actTabDel"));
+    actRangeAll = make(QStringLiteral("&All deck"), QStringLiteral("actRangeAll"));
+    actExit = make(QStringLiteral("E&xit program"), QStringLiteral("actExit"));
+    actBuild->setEnabled(false);
+    actStop->setVisible(false);
+
+    connect(actValidate, &QAction::triggered, this, [this] { actValidateExecute(); });
+    connect(actBuild, &QAction::triggered, this, [this] { actBuildExecute(); });
+    connect(actValBuild, &QAction::triggered, this, [this] { actValBuildExecute(); });
+    connect(actStop, &QAction::triggered, this, [this] { actStopExecute(); });
+    connect(actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
+    connect(actTabAdd, &QAction::triggered, this, [this] { actTabAddExecute(); });
+    connect(actTabVersion, &QAction::triggered, this, [this] { actTabVersionExecute(); });
+    connect(actTabDel, &QAction::triggered, this, [this] { actTabDelExecute(); });
+    connect(actRangeAll, &QAction::triggered, this, [this] { actRangeAllExecute(); });
+    connect(actExit, &QAction::triggered, this, [this] { actExitExecute(); });
+    addActions({ actValidate, actBuild, actValBuild, actStop, actSave, actTabAdd, actTabVersion, actTabDel,
+        actRangeAll, actExit });
+
+    timStart = new QTimer(this);
+    timStart->setInterval(1000);
+    timStart->setSingleShot(true);
+    connect(timStart, &QTimer::timeout, this, [this] { timStartTimer(); });
+    timLinkAuto = new QTimer(this);
+    timLinkAuto->setInterval(1000);
+    connect(timLinkAuto, &QTimer::timeout, this, [this] { timLinkAutoTimer(); });
+}
+
+void TfrmMain::CreateLayout()
+{
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    pnLeft = CreateButtonPanel();
+    row->addWidget(pnLeft);
+
+    auto* centre = new QSplitter(Qt::Vertical, central);
+    centre->setObjectName(QStringLiteral("pnCenter"));
+    pcEdit = new QTabWidget(centre);
+    pcEdit->setObjectName(QStringLiteral("pcEdit"));
+    auto* base = new QWidget(pcEdit);
+    base->setObjectName(QStringLiteral("tsBase"));
+    base->setLayout(new QVBoxLayout);
+    base->layout()->setContentsMargins(0, 0, 0, 0);
+    pcEdit->addTab(base, QString());
+    centre->addWidget(pcEdit);
+    centre->addWidget(CreateLogPanel());
+    row->addWidget(centre, 1);
+
+    pnRight = CreateCardPanel();
+    row->addWidget(pnRight);
+    setCentralWidget(central);
+
+    for (size_t i = 0; i < m_statusPanels.size(); ++i) {
+        m_statusPanels[i] = new QLabel(this);
+        statusBar()->addWidget(m_statusPanels[i], i == 1 ? 1 : 0);
+    }
+    m_statusPanels[0]->setMinimumWidth(97);
+    m_statusPanels[2]->setMinimumWidth(50);
+    connect(pcEdit, &QTabWidget::currentChanged, this, [this] { pcEditChange(); });
+}
+
+QWidget* TfrmMain::CreateLogPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnLog"));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    labLog = new QLabel(panel);
+    labLog->setObjectName(QStringLiteral("labLog"));
+    meLog = new QPlainTextEdit(panel);
+    meLog->setObjectName(QStringLiteral("meLog"));
+    meLog->setReadOnly(true);
+    column->addWidget(labLog);
+    column->addWidget(meLog, 1);
+    return panel;
+}
+
+QWidget* TfrmMain::CreateCardPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnRight"));
+    auto* column = new QVBoxLayout(panel);
+    m_cardPanel = new QWidget(panel);
+    m_cardPanel->setObjectName(QStringLiteral("pnRightTop"));
+    m_cardView = new QLabel(m_cardPanel);
+    m_cardView->setObjectName(QStringLiteral("dbiCard"));
+    m_cardView->setAlignment(Qt::AlignCenter);
+    auto* top = new QVBoxLayout(m_cardPanel);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(m_cardView);
+    column->addWidget(m_cardPanel);
+
+    auto check = [panel](const QString& caption, const QString& name) {
+        auto* box = new QCheckBox(caption, panel);
+        box->setObjectName(name);
+        return box;
+    };
+    chkTestLink = check(QStringLiteral("Link first"), QStringLiteral("chkTestLink"));
+    chkTestLinkDis = check(QStringLiteral("Link dis."), QStringLiteral("chkTestLinkDis"));
+    chkPreview = check(QStringLiteral("View 1"), QStringLiteral("chkPreview"));
+    chkAutoBuild = check(QStringLiteral("Auto build"), QStringLiteral("chkAutoBuild"));
+    chkHighlight_all = check(QStringLiteral("Highlight"), QStringLiteral("chkHighlight_all"));
+    chkPartial = check(QStringLiteral("Partial"), QStringLiteral("chkPartial"));
+    for (QCheckBox* box : { chkTestLink, chkTestLinkDis, chkPreview, chkAutoBuild, chkHighlight_all, chkPartial })
+        column->addWidget(box);
+    connect(chkTestLink, &QCheckBox::toggled, this, [this](bool on) { LinkFirstOnly = on; });
+    connect(chkTestLinkDis, &QCheckBox::toggled, this, [this](bool on) { LinkFieldNamesOnly = on; });
+    connect(chkPreview, &QCheckBox::toggled, this, [this](bool on) { PreviewOnBuild = on; });
+    connect(chkHighlight_all, &QCheckBox::toggled, this, [this](bool on) { HighlightAll = on; });
+    connect(chkPartial, &QCheckBox::toggled, this, [this](bool on) { PartialBuild = on; });
+
+    const QStringList viewCaptions { QStringLiteral("Card preview"), QStringLiteral("Canv"), QStringLiteral("Log") };
+    const QStringList viewNames { QStringLiteral("btnCardPre"), QStringLiteral("btnCanvasPre"), QStringLiteral("btnLog") };
+    for (size_t i = 0; i < m_viewButtons.size(); ++i) {
+        auto* button = new QPushButton(viewCaptions[qsizetype(i)], panel);
+        button->setObjectName(viewNames[qsizetype(i)]);
+        button->setCheckable(true);
+        column->addWidget(button);
+        m_viewButtons[i] = button;
+    }
+
+    column->addStretch(1);
+    edStart = new QLineEdit(panel);
+    edStart->setObjectName(QStringLiteral("edStart"));
+    edStart->setToolTip(QStringLiteral("Double click to copy to End"));
+    edEnd = new QLineEdit(panel);
+    edEnd->setObjectName(QStringLiteral("edEnd"));
+    edEnd->setToolTip(QStringLiteral("Double click to copy to Start"));
+    auto* range = new QHBoxLayout;
+    range->addWidget(edStart);
+    range->addWidget(edEnd);
+    auto* all = new QPushButton(panel);
+    all->setObjectName(QStringLiteral("btnRangeAll"));
+    all->setText(actRangeAll->text());
+    connect(all, &QPushButton::clicked, actRangeAll, &QAction::trigger);
+    range->addWidget(all);
+    column->addLayout(range);
+    connect(edStart, &QLineEdit::textChanged, this, [this] { OnRangeEdited(edStart, true); });
+    connect(edEnd, &QLineEdit::textChanged, this, [this] { OnRangeEdited(edEnd, false); });
+
+    pbCard = new QProgressBar(panel);
+    pbCard->setObjectName(QStringLiteral("pbCard"));
+    pbCard2 = new QProgressBar(panel);
+    pbCard2->setObjectName(QStringLiteral("pbCard2"));
+    column->addWidget(pbCard);
+    column->addWidget(pbCard2);
+    return panel;
+}
+
+// ---- Log view -----------------------------------------------------------------------------
+
+void TfrmMain::LogLineAdded(const QString& memoText)
+{
+    meLog->appendPlainText(memoText);
+}
+
+void TfrmMain::LogCleared()
+{
+    meLog->clear();
+    labLog->clear();
+    labLog->setToolTip(QString());
+}
+
+void TfrmMain::LogStatusChanged(const QString& text, const QString& hint)
+{
+    labLog->setText(text);
+    labLog->setToolTip(hint);
+}
+
+QString TfrmMain::LogText() const
+{
+    return m_log.GetText();
+}
+
+// ---- Closing ------------------------------------------------------------------------------
+
+void TfrmMain::actExitExecute()
+{
+    close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    bool allowed = true;
+    for (int32_t index = 0; index < m_decks->Count(); ++index) {
+        TDeck* deck = m_decks->GetItem(index);
+        if (auto* page = qobject_cast<QWidget*>(deck->TabSheet))
+            pcEdit->setCurrentWidget(page);
+        SelectDeck(index);
+        pcEditChange();
+        // Every tab is asked, also after one refused.
+        if (!AskSaveChanges(true, true))
+            allowed = false;
+    }
+    if (allowed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---- Settings -----------------------------------------------------------------------------
+
+void TfrmMain::ReadSettings()
+{
+    Settings.Read(IniFile(IniFileName()));
+    Settings.FixUnreadableColors();
+}
+
+void TfrmMain::ApplySettings()
+{
+    SetValidateBuildButtons(Settings.ValBuildButtons);
+    chkTestLink->setChecked(Settings.TestLink);
+    chkTestLinkDis->setChecked(Settings.TestLinkDis);
+    chkAutoBuild->setChecked(Settings.AutoBuild);
+    chkPartial->setChecked(Settings.Partial);
+    chkHighlight_all->setChecked(Settings.Highlight);
+    BuildsThisRun = 0;
+    BuildsEver = Settings.RunGlobal;
+    SectionLoop = 1;
+    BuildingOneCard = false;
+    AutoCounters = Settings.AutoCounters;
+    meLog->setMinimumHeight(0);
+    meLog->resize(meLog->width(), Settings.LogHeight);
+    pnRight->setFixedWidth(Settings.PanRightWidth);
+    if (TDeck* deck = CurrentDeck()) {
+        deck->ShowCardPreview(Settings.ShowPreview);
+        deck->ShowCanvasView(Settings.ShowCanvas);
+        deck->ShowLog(Settings.LogVisible);
+    }
+    for (int32_t i = 0; i < m_decks->Count(); ++i)
+        if (auto* editor = qobject_cast<QsciScintilla*>(m_decks->GetItem(i)->Editor))
+            ApplyEditorLook(*editor);
+    if (Settings.ButtonSize != 8)
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            QFont font = button->font();
+            font.setPointSize(Settings.ButtonSize);
+            button->setFont(font);
+        }
+}
+
+void TfrmMain::WriteSettings()
+{
+    SaveFormPlacement(*this, kFormSection);
+    Settings.ShowPreview = m_viewButtons[size_t(DeckView::CardPreview)]->isChecked();
+    Settings.ShowCanvas = m_viewButtons[size_t(DeckView::Canvas)]->isChecked();
+    Settings.LogVisible = m_viewButtons[size_t(DeckView::Log)]->isChecked();
+    Settings.LogHeight = meLog->height();
+    Settings.PanRightWidth = pnRight->width();
+    Settings.AutoBuild = chkAutoBuild->isChecked();
+    Settings.TestLink = chkTestLink->isChecked();
+    Settings.TestLinkDis = chkTestLinkDis->isChecked();
+    Settings.RunGlobal = BuildsEver;
+    Settings.AutoCounters = AutoCounters;
+    IniFile file(IniFileName());
+    Settings.Write(file);
+    SaveLastWork(file);
+    file.Save();
+}
+
+void TfrmMain::ApplyEditorLook(QsciScintilla& editor) const
+{
+    editor.setFrameShape(QFrame::NoFrame);
+    editor.setCaretLineVisible(true);
+    editor.setCaretLineBackgroundColor(QColor(ColorToQRgb(Settings.Color(EditorColor::High))));
+    editor.setPaper(QColor(ColorToQRgb(Settings.Color(EditorColor::Back))));
+    editor.setColor(QColor(ColorToQRgb(Settings.Color(EditorColor::Front))));
+    QFont font = editor.font();
+    font.setPointSize(Settings.FontSize);
+    editor.setFont(font);
+    editor.setMarginType(0, QsciScintilla::NumberMargin);
+    editor.setMarginLineNumbers(0, true);
+    editor.setMarginWidth(0, QStringLiteral("0000"));
+    editor.setMarginsForegroundColor(QColor(ColorToQRgb(Settings.Color(EditorColor::GutterText))));
+    editor.setMarginsBackgroundColor(QColor(ColorToQRgb(Settings.Color(EditorColor::GutterStart))));
+    editor.setAutoIndent(true);
+    editor.setIndentationsUseTabs(Settings.EditorTab);
+    editor.setTabWidth(Settings.SpacesTab);
+    editor.setUtf8(true);
+}
+
+// ---- Last work ----------------------------------------------------------------------------
+
+void TfrmMain::OpenLastWork()
+{
+    static const QString kSentinel = QStringLiteral("S_C_R_I_P_T_N_U_L_L");
+    const IniFile file(IniFileName());
+    // Every key read costs a tab; the count is bounded by the keys the file holds.
+    for (int n = 1;; ++n) {
+        const QString value = file.ReadString(QStringLiteral("LW"), QString::number(n), kSentinel);
+        if (value == kSentinel)
+            break;
+        if (n > 1)
+            actTabAddExecute();
+        if (!value.isEmpty() && QFileInfo::exists(value))
+            LoadDeckFile(value);
+    }
+    pcEdit->setCurrentIndex(0);
+    pcEditChange();
+}
+
+void TfrmMain::SaveLastWork(IniFile& file) const
+{
+    const QString section = QStringLiteral("LW");
+    file.EraseSection(section);
+    int n = 0;
+    for (int32_t page = 0; page < pcEdit->count(); ++page) {
+        const TDeck* deck = m_decks->GetItem(TabTag(page));
+        if (!deck)
+            continue;
+        const QString name = QFileInfo::exists(deck->FileName) ? deck->FileName : QString();
+        file.WriteString(section, QString::number(++n), name);
+    }
+}

@@ -1,0 +1,246 @@
+// The main window: one script editor and deck per tab, the button panel, the card panel with the
+// build range, the log panel and the status bar; it is also the engine's view of the windows.
+#pragma once
+
+#include "core/u_MainWindowServices.h"
+#include "deck/u_TLog.h"
+#include "u_frmMain_Settings.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class IniFile;
+class QsciScintilla;
+class TDMBase;
+class TDeck;
+class TEngine;
+class TListDeck;
+
+// The first free name of the numbered series of a script: the digits ending its base name are
+// the number (none: 1), raised while a file of that name exists. "cards007.txt" gives
+// "cards7.txt" when that is free.
+QString NextVersionFileName(const QString& fileName);
+
+class TfrmMain final : public QMainWindow, public MainWindowServices, private LogView {
+public:
+    // Builds the working state in order: the options module, the log, the engine, the first
+    // deck on the first tab, the settings of section "main", the editor look, the button panel,
+    // the tabs of the last run (option last_work); then arms the start timer. Registers itself
+    // as the engine's main window.
+    explicit TfrmMain(QWidget* parent = nullptr);
+    // Writes the settings back (not under "/NOINISAVE"), the last work and the log file (option
+    // writelog), frees the decks, the engine and the options module, deletes the temporary link
+    // files and unregisters itself.
+    ~TfrmMain() override;
+    TfrmMain(const TfrmMain&) = delete;
+    TfrmMain& operator=(const TfrmMain&) = delete;
+
+    // The program's main window; null before it is made and after it is gone.
+    static TfrmMain* Instance();
+
+    // ---- Working state -------------------------------------------------------------------
+    TListDeck& Decks() const { return *m_decks; }
+    TEngine& Engine() const { return *m_engine; }
+    TLog& Log() { return m_log; }
+    // The deck at DeckIndex, or null when the list is empty.
+    TDeck* CurrentDeck() const;
+    // The editor of the current deck, or null.
+    QsciScintilla* CurrentEditor() const;
+    int32_t DeckIndex() const { return m_deckIndex; }
+
+    // The settings of section "main" that the window keeps (read at start, written at exit).
+    MainSettings Settings;
+    // The seed lines of the validations ("SEED " and the number), for the log window.
+    QStringList SeedList;
+
+    // ---- Editor tabs and decks -------------------------------------------------------------
+    // Makes the deck at index current: card view, card navigation and the range fields follow.
+    void SelectDeck(int32_t index);
+    void SetDeckCounter(int32_t counter) { DeckCounter = counter; }
+    // The file names of every deck in list order, one per line.
+    QString DeckFileNames() const;
+    // Whether the current deck may be replaced or closed: asks "Do you want to save changes?"
+    // when the deck is modified (and always is set or the option new_tab_new_open is off). Yes
+    // saves and gives whether it worked; No restores the linked files backed up and gives
+    // resultForNo; Cancel gives false.
+    bool AskSaveChanges(bool resultForNo, bool always);
+    // Closes every tab but the first, asking to save each; false when one refused.
+    bool CloseOtherTabs();
+    // The tab's deck index (its Tag); -1 for a page that is no editor tab.
+    int32_t TabTag(int32_t page) const;
+    int32_t TabCount() const;
+    // Add new tab, Add new version, Close current tab.
+    void actTabAddExecute();
+    void actTabVersionExecute();
+    void actTabDelExecute();
+    void actSaveExecute();
+    void actSaveAsExecute();
+    // The active tab's deck becomes current; status bar, actions and deck windows follow.
+    void pcEditChange();
+    // The card view shows the current deck's current card.
+    void UpdateCardNavigation();
+    // The editor look from the settings: colours, font size, gutter, tabs.
+    void ApplyEditorLook(QsciScintilla& editor) const;
+
+    // ---- Build range fields and commands ---------------------------------------------------
+    QString RangeStartText() const override;
+    QString RangeEndText() const override;
+    void SetRangeStartText(const QString& text) override;
+    void SetRangeEndText(const QString& text) override;
+    // All deck: the range becomes 1 to the card count and the user range is cleared; a deck
+    // without cards is left alone.
+    void actRangeAllExecute();
+    // 0 shows Validate and Build, 1 the single Validate+Build; any other value changes nothing.
+    void SetValidateBuildButtons(int32_t mode);
+    bool OneButtonMode() const;
+    // Validate when enabled, pending events, then Build when enabled.
+    void actValBuildExecute();
+    // Cancel: clears the options' running flag.
+    void actStopExecute();
+    void actExitExecute();
+
+    // ---- Timers and the state the engine keeps here ----------------------------------------
+    // Runs the command line once (the start timer's tick).
+    void timStartTimer();
+    // The LINKAUTO tick: validate and build again when a linked file of the current deck changed.
+    void timLinkAutoTimer();
+    void SetLinkAutoTimer(bool on);
+    bool LinkAutoTimerOn() const;
+    // Remembers an existing temporary copy of a linked file; all are deleted at exit.
+    void AddTempLinkFile(const QString& file);
+    void DeleteTempLinkFiles();
+    // The PDF files builds wrote, for the cycle build's merge.
+    void AddOutputFile(const QString& file);
+    void ClearOutputFiles();
+    int32_t OutputFileCount() const;
+    // Empty outside the list.
+    QString OutputFile(int32_t index) const;
+    // The whole log text.
+    QString LogText() const;
+
+    // ---- Controls (tests and the windows of other parts reach them here) -----------------
+    QTabWidget* pcEdit = nullptr;
+    QLineEdit* edStart = nullptr;
+    QLineEdit* edEnd = nullptr;
+    QProgressBar* pbCard = nullptr;
+    QProgressBar* pbCard2 = nullptr;
+    QPlainTextEdit* meLog = nullptr;
+    QLabel* labLog = nullptr;
+    QCheckBox* chkTestLink = nullptr;
+    QCheckBox* chkTestLinkDis = nullptr;
+    QCheckBox* chkPreview = nullptr;
+    QCheckBox* chkAutoBuild = nullptr;
+    QCheckBox* chkHighlight_all = nullptr;
+    QCheckBox* chkPartial = nullptr;
+    QWidget* pnLeft = nullptr;
+    QWidget* pnRight = nullptr;
+    QTimer* timStart = nullptr;
+    QTimer* timLinkAuto = nullptr;
+    QAction* actValidate = nullptr;
+    QAction* actBuild = nullptr;
+    QAction* actValBuild = nullptr;
+    QAction* actStop = nullptr;
+    QAction* actSave = nullptr;
+    QAction* actTabAdd = nullptr;
+    QAction* actTabVersion = nullptr;
+    QAction* actTabDel = nullptr;
+    QAction* actRangeAll = nullptr;
+    QAction* actExit = nullptr;
+    // The left panel's buttons that busy mode places the Cancel button by.
+    QPushButton* btnExit = nullptr;
+    QPushButton* btnValidate = nullptr;
+    QPushButton* btnValBuild = nullptr;
+    QPushButton* btnBuild = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    // ---- Validate, build, files and the command line (their own units) ------------------
+    // Validate the current deck; Build follows when the input dialog asked for it.
+    void actValidateExecute();
+    // Save as asked, build the current deck, go back to the card shown.
+    void actBuildExecute();
+    // Mirrors the deck's flags into the actions and toggle buttons.
+    void UpdateDeckActions(const TDeck& deck);
+    // Busy mode: panels disabled, Cancel shown when asked, the running flag set from showCancel.
+    void SetBusy(bool busy, bool showCancel) override;
+    // Loads a file into the current deck and its editor.
+    void LoadDeckFile(const QString& fileName);
+    // Saves the current deck (asking for a name when it has none); true when saved.
+    bool SaveDeckFile(const QString& initialName);
+    // Save under a new name; true when saved.
+    bool SaveDeckFileAs();
+    // Runs the command line of the program's start.
+    void ProcessCommandLine();
+    // ---- End of validate, build, files and the command line ------------------------------
+
+    // ---- MainWindowServices --------------------------------------------------------------
+    void ShowHintPanel(bool show) override;
+    std::unique_ptr<DeckWindows> CreateDeckWindows(TDeck& deck) override;
+    void SetStatusPanelText(int32_t panel, const QString& text) override;
+    void SetDeckCaption(const TDeck& deck, const QString& caption) override;
+    void SetViewButtonDown(DeckView view, bool down) override;
+    void RefreshDeckActions(const TDeck& deck) override;
+    int32_t FormHeight() const override;
+    int32_t PreviewPanelWidth() const override;
+    void SetPreviewPanelHeight(int32_t height) override;
+    void SetBuildProgress(int32_t position, int32_t maximum) override;
+    void ProcessPendingEvents() override;
+    QString EditorLineText(int32_t line) const override;
+    void FocusEditorLine(int32_t line) override;
+    bool HintPending(int32_t hint) const override;
+    void LogSeed(const QString& text) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // LogView
+    void LogLineAdded(const QString& memoText) override;
+    void LogCleared() override;
+    void LogStatusChanged(const QString& text, const QString& hint) override;
+
+    void CreateLayout();
+    QWidget* CreateButtonPanel();
+    void CreateActions();
+    QWidget* CreateCardPanel();
+    QWidget* CreateLogPanel();
+    // A new editor configured from the settings, on a new page; the page's index.
+    QsciScintilla* CreateEditor();
+    // A new deck bound to the editor and page, appended to the list; its index.
+    int32_t AddDeck(QsciScintilla* editor, QWidget* page);
+    void ReadSettings();
+    void WriteSettings();
+    void ApplySettings();
+    void OpenLastWork();
+    void SaveLastWork(IniFile& file) const;
+    void OnEditorChanged(QsciScintilla* editor);
+    void ShowDeckWindows();
+    void UpdateDeckFolder();
+    void OnRangeEdited(QLineEdit* edit, bool start);
+
+    TDMBase* m_base = nullptr;
+    std::unique_ptr<TDMBase> m_ownedBase;
+    TLog m_log;
+    std::unique_ptr<TEngine> m_engine;
+    std::unique_ptr<TListDeck> m_decks;
+    int32_t m_deckIndex = 0;
+    QStringList m_outputFiles;
+    bool m_linkAutoOn = false;
+    std::array<QLabel*, 3> m_statusPanels {};
+    std::array<QPushButton*, 3> m_viewButtons {};
+    QWidget* m_cardPanel = nullptr;
+    QLabel* m_cardView = nullptr;
+};

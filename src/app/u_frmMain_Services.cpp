@@ -1,0 +1,99 @@
+// What the engine asks of the main window, answered by its controls.
+#include "u_frmMain.h"
+
+#include "deck/u_TDeck.h"
+#include "u_DeckWindows.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "u_Qsci.h"
+
+void TfrmMain::ShowHintPanel(bool) { }
+
+std::unique_ptr<DeckWindows> TfrmMain::CreateDeckWindows(TDeck& deck)
+{
+    return std::make_unique<QtDeckWindows>(deck);
+}
+
+void TfrmMain::SetStatusPanelText(int32_t panel, const QString& text)
+{
+    if (panel >= 0 && size_t(panel) < m_statusPanels.size())
+        m_statusPanels[size_t(panel)]->setText(text);
+}
+
+void TfrmMain::SetDeckCaption(const TDeck& deck, const QString& caption)
+{
+    if (auto* page = qobject_cast<QWidget*>(deck.TabSheet); page && pcEdit->indexOf(page) >= 0)
+        pcEdit->setTabText(pcEdit->indexOf(page), caption);
+}
+
+void TfrmMain::SetViewButtonDown(DeckView view, bool down)
+{
+    m_viewButtons[size_t(view)]->setChecked(down);
+}
+
+void TfrmMain::RefreshDeckActions(const TDeck& deck)
+{
+    UpdateDeckActions(deck);
+}
+
+int32_t TfrmMain::FormHeight() const
+{
+    return height();
+}
+
+int32_t TfrmMain::PreviewPanelWidth() const
+{
+    return m_cardPanel->width();
+}
+
+void TfrmMain::SetPreviewPanelHeight(int32_t height)
+{
+    m_cardPanel->setFixedHeight(height);
+}
+
+void TfrmMain::SetBuildProgress(int32_t position, int32_t maximum)
+{
+    pbCard->setMaximum(maximum);
+    pbCard->setValue(position);
+}
+
+void TfrmMain::ProcessPendingEvents()
+{
+    QApplication::processEvents();
+}
+
+QString TfrmMain::EditorLineText(int32_t line) const
+{
+    const QsciScintilla* editor = CurrentEditor();
+    if (!editor || line < 1 || line > editor->lines())
+        return QString();
+    QString text = editor->text(line - 1);
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
+}
+
+void TfrmMain::FocusEditorLine(int32_t line)
+{
+    QsciScintilla* editor = CurrentEditor();
+    if (!editor)
+        return;
+    editor->setFocus();
+    if (line >= 0)
+        editor->setCursorPosition(line, 0);
+}
+
+bool TfrmMain::HintPending(int32_t hint) const
+{
+    return Settings.HintsEnabled && !Settings.HintSeen(hint);
+}
+
+void TfrmMain::LogSeed(const QString& text)
+{
+    SeedList.append(text);
+}

@@ -1,0 +1,82 @@
+// The start and LINKAUTO timers, and the lists the engine keeps in the main window.
+#include "u_frmMain.h"
+
+#include "core/u_DMBase.h"
+#include "deck/u_TDeck.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+void TfrmMain::timStartTimer()
+{
+    timStart->stop();
+    ProcessCommandLine();
+}
+
+void TfrmMain::timLinkAutoTimer()
+{
+    // Off while it works, so that a slow build is never entered again by the next tick.
+    timLinkAuto->stop();
+    const TDeck* deck = CurrentDeck();
+    if (!m_base->Running && deck && deck->LinkedFilesChanged()) {
+        if (actValidate->isEnabled())
+            actValidateExecute();
+        QApplication::processEvents();
+        if (actBuild->isEnabled())
+            actBuildExecute();
+    }
+    QApplication::processEvents();
+    // A validation in this tick may have switched LINKAUTO off; that choice stands.
+    if (m_linkAutoOn)
+        timLinkAuto->start();
+}
+
+void TfrmMain::SetLinkAutoTimer(bool on)
+{
+    m_linkAutoOn = on;
+    if (on)
+        timLinkAuto->start();
+    else
+        timLinkAuto->stop();
+}
+
+bool TfrmMain::LinkAutoTimerOn() const
+{
+    return m_linkAutoOn;
+}
+
+void TfrmMain::AddTempLinkFile(const QString& file)
+{
+    AddCachedSheet(file);
+}
+
+void TfrmMain::DeleteTempLinkFiles()
+{
+    for (const QString& file : std::as_const(CachedSheets))
+        if (QFileInfo::exists(file))
+            QFile::remove(file);
+    CachedSheets.clear();
+}
+
+void TfrmMain::AddOutputFile(const QString& file)
+{
+    m_outputFiles.append(file);
+}
+
+void TfrmMain::ClearOutputFiles()
+{
+    m_outputFiles.clear();
+}
+
+int32_t TfrmMain::OutputFileCount() const
+{
+    return int32_t(m_outputFiles.size());
+}
+
+QString TfrmMain::OutputFile(int32_t index) const
+{
+    return m_outputFiles.value(index);
+}
