@@ -4,6 +4,7 @@
 #include "core/u_Function_Settings.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
+#include "output/u_TPageReport.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -387,4 +390,55 @@ void TfrmReport::SaveAs()
         this, QString(), ProposedSaveName(DesktopFolder()), QStringLiteral("PNG image (*.png)"));
     if (!fileName.isEmpty())
         SaveCard(fileName);
+}
+
+// ---- Printing ------------------------------------------------------------------------------
+
+std::unique_ptr<QPrintPreviewDialog> TfrmReport::MakePrintPreview()
+{
+    TPageReport& report = PageReportOf(m_deck);
+    if (!report.CardFitsWidth()) {
+        report.ShowMessage(QStringLiteral("Unable to print: the card width is greater than the page."));
+        return nullptr;
+    }
+    if (!report.CardFitsHeight()) {
+        report.ShowMessage(QStringLiteral("Unable to print: the card height is greater than the page."));
+        return nullptr;
+    }
+    // One printer for every preview of the window, at the printer's resolution rather than
+    // the screen's, so that printing from the preview prints the cards sharp.
+    if (!m_previewPrinter)
+        m_previewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_previewPrinter->setFullPage(true);
+    m_previewPrinter->setPageLayout(report.PaperLayout());
+    auto dialog = std::make_unique<QPrintPreviewDialog>(m_previewPrinter.get(), this);
+    dialog->setWindowTitle(QStringLiteral("Print preview"));
+    connect(dialog.get(), &QPrintPreviewDialog::paintRequested, this,
+        [this](QPrinter* printer) { PageReportOf(m_deck).PaintPages(*printer); });
+    return dialog;
+}
+
+void TfrmReport::PrintPreview()
+{
+    const std::unique_ptr<QPrintPreviewDialog> dialog = MakePrintPreview();
+    if (!dialog)
+        return;
+    dialog->showMaximized();
+    dialog->exec();
+}
+
+bool TfrmReport::PrintTo(QPrinter& printer)
+{
+    TPageReport& report = PageReportOf(m_deck);
+    if (!report.CardFitsHeight())
+        return false;
+    printer.setFullPage(true);
+    printer.setPageLayout(report.PaperLayout());
+    return report.PaintPages(printer);
+}
+
+void TfrmReport::PrintToPrinter()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    PrintTo(printer);
 }

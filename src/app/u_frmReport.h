@@ -7,7 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
+class QPrintPreviewDialog;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QSlider;
@@ -64,6 +68,25 @@ public:
     // is no card or it cannot be written.
     bool SaveCard(const QString& fileName) const;
 
+    // ---- Printing the deck's pages ---------------------------------------------------------
+    // Messages go to the deck's page report, which shows them.
+
+    // A card wider than the printable page is refused with "Unable to print: the card width is
+    // greater than the page.", else one taller with "Unable to print: the card height is
+    // greater than the page."; otherwise the print preview of the pages is shown maximised,
+    // and the user prints from it.
+    void PrintPreview();
+    // The pages on the default printer without a dialog, when the card's band fits the page
+    // height; otherwise nothing happens and nothing is said. The width is not tested.
+    void PrintToPrinter();
+    // The pages on the printer as it is set up (its page layout becomes the paper's); false
+    // when the card's band does not fit the page height or the printer cannot be painted on.
+    bool PrintTo(QPrinter& printer);
+    // The print preview of the pages on the window's printer, set to the paper's layout, not
+    // shown yet; null when the card does not fit the page (the message is given). The dialog
+    // must not outlive the window.
+    std::unique_ptr<QPrintPreviewDialog> MakePrintPreview();
+
     QLabel* ImageLabel() const { return m_image; }
     QPushButton* FirstButton() const { return m_first; }
     QPushButton* PriorButton() const { return m_prior; }
@@ -84,6 +107,7 @@ private:
     bool ImageMouseEvent(QEvent* event);
 
     TDeck& m_deck;
+    std::unique_ptr<QPrinter> m_previewPrinter;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_image = nullptr;
     QPushButton* m_first = nullptr;

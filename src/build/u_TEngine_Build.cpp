@@ -12,6 +12,7 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
+#include "output/u_TPageReport.h"
 #include "raster/u_RasterHelpers.h"
 
 #include <QDir>
@@ -156,6 +157,8 @@ void BuildRun::SetUp()
         }
     }
     Log.AddLine(QStringLiteral("Building deck..."));
+    TPageReport& report = PageReportOf(Deck);
+    report.SetPaper(Deck.Portrait, Deck.PageHeight, Deck.PageWidth);
     Deck.UpdatePixelSizes();
     Deck.SetupWorkBitmaps();
     if (!CheckBitmapSize(Deck.CardWidthPx(), Deck.CardHeightPx(), QStringLiteral("Card"))
@@ -164,6 +167,7 @@ void BuildRun::SetUp()
         m_ok = false;
         return;
     }
+    report.SetupPageLayout(GuideSizeInCm(Deck.MarkSize), GuideSizeInCm(Deck.GapCrossSize));
     if (Deck.Windows)
         Deck.Windows->BuildStarted();
     Deck.AdjustPreviewPanel();
@@ -174,6 +178,13 @@ void BuildRun::SetUp()
     ApplyLinkCopies();
     LimitThreads();
     PrepareLines();
+}
+
+double BuildRun::GuideSizeInCm(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    return UnitToCm(Deck.Units, Deck.CoordTextToUnitsX(text));
 }
 
 bool BuildRun::CheckBitmapSize(int64_t width, int64_t height, const QString& what)

@@ -86,6 +86,8 @@ private:
     void SetUp();
     // False, with a message naming the size, for a work bitmap too large to make.
     bool CheckBitmapSize(int64_t width, int64_t height, const QString& what);
+    // A BORDER mark size or GAP cross size text in cm, as the page layout takes it; 0 when empty.
+    double GuideSizeInCm(const QString& text);
     void SetBuildRange();
     void PrepareStore();
     void LogStatusText();

@@ -42,6 +42,7 @@ class TDMData;
 class TDisplayData;
 class TListFrame;
 class TLog;
+class TPageReport;
 enum class DeckView;
 
 // Pixels per inch of the screen for font sizes and screen scaling, the same on every machine
@@ -1001,6 +1002,14 @@ public:
     std::unique_ptr<DeckWindows> Windows; // null without a window layer
     // The frame store, for the deck's whole life.
     std::unique_ptr<TListFrame> Frames;
+
+    // ---- Page report ----------------------------------------------------------------------
+    // The deck's page layout and page output, made by the output layer on first use
+    // (PageReportOf); the deleter lives there too, so the deck needs only the name.
+    struct PageReportDeleter {
+        void operator()(TPageReport* report) const;
+    };
+    std::unique_ptr<TPageReport, PageReportDeleter> PageReport;
     // RANGESUB start values by upper-cased range text.
     QHash<QString, int64_t> RangeSubStarts;
     // DISPLAY sheets under their image file names, in script order; emptied at each validation.

@@ -2,6 +2,7 @@
 // copy pass, the dispatch of failing handlers and of directives not available.
 #include "build/u_TEngine_Build_p.h"
 #include "deck/u_DMData.h"
+#include "output/u_TPageReport.h"
 #include "script/ValidateFixture.h"
 
 #include <stdexcept>
@@ -270,6 +271,31 @@ TEST_F(BuildTest, ShapesOfAValidatedScriptAreInTheStoredCards)
         EXPECT_EQ(image.pixelColor(300, 300), card == 2 ? QColor(Qt::black) : QColor(Qt::white)) << card;
     }
     EXPECT_TRUE(DMBase().BuildOK);
+}
+
+TEST_F(BuildTest, EveryBuildLaysThePagesOutAnew)
+{
+    Validate({ "; no drawing" });
+    deck.Cards = 10;
+    deck.Portrait = false;
+    deck.GuideType = 1;
+    deck.MarkSize = QStringLiteral("0.5");
+    engine.Build(deck);
+    TPageReport& report = PageReportOf(deck);
+    EXPECT_EQ(report.PaperSize(), QSizeF(297000, 210000));
+    EXPECT_EQ(report.Columns, 4);
+    EXPECT_EQ(report.Rows, 2);
+    ASSERT_FALSE(report.VertGuides.empty());
+    EXPECT_EQ(report.VertGuides[0].Guide.Size, 5000);
+    std::vector<size_t> cards;
+    for (const PlannedPage& page : report.LayoutPages())
+        cards.push_back(page.Cards.size());
+    EXPECT_EQ(cards, std::vector<size_t>({ 8, 2 }));
+
+    deck.Portrait = true;
+    engine.Build(deck);
+    EXPECT_EQ(report.Columns, 3);
+    EXPECT_EQ(report.LayoutPages().size(), 2u);
 }
 
 } // namespace

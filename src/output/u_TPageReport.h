@@ -1,0 +1,220 @@
+// The page report of a deck: the stored cards laid out on sheets of paper from the deck's page
+// settings, written as PDF, PDF/A and page images, or painted on any paged device (a printer).
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QPageLayout>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QIODevice;
+class QImage;
+class QPagedPaintDevice;
+class QPainter;
+class TDeck;
+
+// Report units: page geometry in thousandths of a millimetre, so a length in cm is x 10000.
+inline constexpr double ReportUnitsPerCm = 10000.0;
+
+// One cutting guide's look: its guide type (0 NONE to 12 LINEDASH), the size of its marks,
+// crosses or short lines in report units, and the colour text of its lines.
+struct TObjGuide {
+    QString Color;
+    uint8_t Kind = 0;
+    double Size = 0;
+};
+
+// A guide at a position across (horizontal guides) or down (vertical guides) the paper, in
+// whole report units, with where it lies: "T" top of a row, "M" middle of a vertical gap, "B"
+// bottom of a row; "L" left side of a column, "C" middle of a horizontal gap, "R" right side.
+struct PageGuide {
+    double Position = 0;
+    QChar Where;
+    TObjGuide Guide;
+};
+
+// One card on a page: its number in the card store and its rectangle in report units from the
+// paper's top left corner.
+struct PlacedCard {
+    int32_t Card = 0;
+    QRectF Rect;
+};
+
+// One page of a run: its 1-based number and its cards in the order they print.
+struct PlannedPage {
+    int32_t Number = 0;
+    std::vector<PlacedCard> Cards;
+};
+
+class TPageReport {
+public:
+    explicit TPageReport(TDeck& deck);
+    ~TPageReport();
+    TPageReport(const TPageReport&) = delete;
+    TPageReport& operator=(const TPageReport&) = delete;
+
+    // ---- Layout (at the start of every build) --------------------------------------------
+
+    // The paper: width and height in cm as given, turned a quarter when not portrait (the
+    // paper's width and height then change places on the page).
+    void SetPaper(bool portrait, double pageHeight, double pageWidth);
+    // Lays the deck's page, card, margin, gap and guide settings out as margins, columns, rows,
+    // column positions, per-page offsets and guide positions, which every later run uses until
+    // the next call. The BORDER mark size and the GAP cross size come evaluated, in cm. A card
+    // wider or taller than the printable page gives 0 columns or rows; nothing is reported.
+    void SetupPageLayout(double markSize, double gapCrossSize);
+
+    // ---- Output ---------------------------------------------------------------------------
+    // Every file is written under a temporary name in its folder (made when missing) and then
+    // renamed into place, so a failed run leaves an earlier file whole. A failure is shown
+    // through the message handler with the file name, and the call returns false.
+
+    // The pages as one PDF file with the title, the creator "Quarvex" and, with pdfA, as
+    // PDF/A-1b. jpegImages lets card images be stored as JPEG, otherwise they are stored
+    // losslessly. The author, the compression level (0-3) and scaled images are taken for
+    // compatibility; the PDF writer compresses at its own level and keeps the author out of
+    // the file. With openAfter the file is opened in the desktop's PDF viewer once written.
+    bool WritePDF(const QString& title, const QString& fileName, bool openAfter, bool jpegImages,
+        bool scaledImages, int32_t compressionLevel, bool pdfA, const QString& author);
+    // One 24-bit BMP file per page at dpi, named <fileName without extension>_<n>.bmp for
+    // n = 1 to the page count, with the resolution written. With showMessage, the message
+    // "Export to BMP complete, filename(s): <name>_(n).bmp" once all are written. A page of
+    // more pixels than a work bitmap may have is refused with a message naming the size.
+    bool WriteBMPPages(const QString& fileName, int32_t dpi, bool showMessage);
+    // The number of pages of the last run (0 before any).
+    int32_t PageCount() const { return m_pageCount; }
+
+    // ---- Composing ------------------------------------------------------------------------
+
+    // The pages of a run with the last layout: the cards of the deck's card store in its
+    // order and filter, row by row from left to right, a new page when the page is full or
+    // the PAGEBREAK value changes. Sets PageCount. The store's current card is kept.
+    std::vector<PlannedPage> LayoutPages();
+    // The paper in its orientation for a paged device.
+    QPageLayout PaperLayout() const;
+    // The paper's width and height in report units, in its orientation.
+    QSizeF PaperSize() const;
+    // Paints every page on the device (which begins a page per newPage): the painter is begun
+    // on the device here. False when the device cannot be painted on.
+    bool PaintPages(QPagedPaintDevice& device);
+    // Paints one page through a painter whose coordinates are report units.
+    void PaintPage(QPainter& painter, const PlannedPage& page);
+
+    // ---- Fit tests of the print entry points ----------------------------------------------
+
+    // The printable width (paper less the left and right margins) holds the card's width.
+    bool CardFitsWidth() const;
+    // The printable height holds the card's band (card height and vertical gap).
+    bool CardFitsHeight() const;
+
+    // ---- Messages ---------------------------------------------------------------------------
+
+    // Where the messages of the output operations go; by default to standard error.
+    void SetMessageHandler(std::function<void(const QString&)> handler);
+    // Shows a message of the page output (also those of the print entry points).
+    void ShowMessage(const QString& text);
+    // The last message shown; empty before any.
+    const QString& LastMessage() const { return m_lastMessage; }
+
+    // ---- What the layout computed (report units unless said otherwise) --------------------
+
+    double PaperWidth = 210000; // as given, before the orientation
+    double PaperHeight = 297000;
+    bool Portrait = true;
+    double CardWidth = 60000; // the card image
+    double CardHeight = 90000;
+    double MarginLeft = 0; // the report's current margins
+    double MarginRight = 0;
+    double MarginTop = 0;
+    double MarginBottom = 0;
+    int32_t Columns = 0;
+    int32_t Rows = 0;
+    double ColumnWidth = 0; // card width and horizontal gap
+    QList<double> ColumnPositions; // left side of each column on the page at hand
+    double DetailBandHeight = 0; // card height and vertical gap
+
+    double GapX = 0;
+    double GapY = 0;
+    double GuideOffsetX = 0;
+    double GuideOffsetY = 0;
+    double Oversample = 1.0;
+    int32_t GuideCount = 0;
+    double GuideThickness = 0;
+    double GapMarkOffsetX = 0;
+    double GapMarkOffsetY = 0;
+    uint8_t GuideHalfSkip = 0; // 0 none; 1 top, 2 bottom, 3 left, 4 right half without guides
+    bool GapFill = false;
+    bool MirrorMargins = false;
+    bool CenterWithoutEdges = false;
+    bool EdgesOverGuides = false;
+    bool GuidesSkipEven = false;
+    bool GuidesSkipOdd = false;
+    bool HasEdges = false;
+    QString EdgeColor = QStringLiteral("#FFFFFF");
+    double EdgeLeft = 0;
+    double EdgeRight = 0;
+    double EdgeTop = 0;
+    double EdgeBottom = 0;
+    QString PaperColor = QStringLiteral("#FFFFFF");
+    QString PageBreak;
+    bool GapBeyondRight = false; // the horizontal gap left no right margin
+    double RightMarkWidth = 0;
+    bool SingleColumn = false;
+    bool PaperPending = false;
+    bool LastRowGap = false; // the last row of a full page needs no gap below it
+    double BandHeight = 0;
+    int32_t CardsBeforeLastRow = 0;
+    int32_t CardsPerPage = 0;
+    int32_t CardOnPage = 0;
+    double BaseMarginTop = 0;
+    double BaseMarginBottom = 0;
+    double BaseMarginLeft = 0;
+    double BaseMarginRight = 0;
+    double OddOffsetX = 0;
+    double OddOffsetY = 0;
+    double EvenOffsetX = 0;
+    double EvenOffsetY = 0;
+    bool HasOffsetsX = false;
+    bool HasOffsetsY = false;
+    QList<double> BaseColumnPositions;
+    std::vector<PageGuide> HorzGuides; // in list order
+    std::vector<PageGuide> VertGuides;
+    std::vector<QRectF> PageRects; // the whole paper
+
+private:
+    // The page events of a run.
+    void StartPage(int32_t page);
+    // The band height of the next card; counts it on the page.
+    double BeforePrintCard();
+    QString BreakValue(int32_t card) const;
+
+    void ComputeColumnsAndRows(double left, double right, double top, double bottom);
+    bool CentreHorizontally(double givenLeft, double givenRight, double& left, double& right);
+    bool CentreVertically(double givenTop, double givenBottom, double& top, double& bottom);
+    void AddVerticalGuides(double markSize, double gapCrossSize);
+    void AddHorizontalGuides(double markSize, double gapCrossSize);
+    void StorePageSettings();
+
+    bool PaintPagesOn(QPagedPaintDevice& device, const std::vector<PlannedPage>& pages, bool lossless);
+    bool WriteBMPPage(const QString& fileName, const PlannedPage& page, int32_t dpi);
+    // The pages through the PDF writer into a file, for the paper sizes to be set exactly.
+    bool WriteRawPDF(QIODevice& raw, const std::vector<PlannedPage>& pages, const QString& title,
+        bool jpegImages, bool pdfA);
+    // The file's folder, made when missing; false, with the message, when it cannot be.
+    bool MakeFolderOf(const QString& fileName);
+    static QString UnableToCreate(const QString& fileName);
+
+    TDeck& m_deck;
+    int32_t m_pageCount = 0;
+    QString m_lastMessage;
+    std::function<void(const QString&)> m_messageHandler;
+};
+
+// The page report of the deck, made on first use and kept for the deck's life.
+TPageReport& PageReportOf(TDeck& deck);

@@ -1,0 +1,494 @@
+// The deck's page report: margins, columns and rows, centring, per-page offsets, guide
+// positions, the cards on each page, and the PDF and page-image files read back with poppler's
+// tools and by their bytes.
+#include "output/u_TPageReport.h"
+
+#include "deck/ScopedSettingsFolder.h"
+#include "deck/u_DMData.h"
+#include "deck/u_TDeck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The card colours: card n is painted with entry n modulo the count, so neighbours differ.
+const QRgb CardColours[] = { qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 160, 0), qRgb(255, 160, 0) };
+
+class PageReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_settings.IsValid());
+        ASSERT_TRUE(m_dir.isValid());
+        deck = std::make_unique<TDeck>();
+        report = &PageReportOf(*deck);
+        report->SetMessageHandler([this](const QString& text) { messages.append(text); });
+    }
+
+    void Layout(double markSize = 0, double gapCrossSize = 0)
+    {
+        report->SetPaper(deck->Portrait, deck->PageHeight, deck->PageWidth);
+        report->SetupPageLayout(markSize, gapCrossSize);
+    }
+
+    // Cards 1 to count in the store, each a small image of its own colour.
+    void StoreCards(int32_t count)
+    {
+        TDMData& store = *deck->Store;
+        store.OpenStore();
+        for (int32_t card = 1; card <= count; ++card) {
+            QImage image(30, 45, QImage::Format_RGB32);
+            image.fill(CardColours[card % 4]);
+            store.AppendCard(card);
+            store.Edit();
+            store.SetCardImage(image);
+            store.Post();
+        }
+        store.First();
+    }
+
+    std::vector<int32_t> CardsPerPage()
+    {
+        std::vector<int32_t> counts;
+        for (const PlannedPage& page : report->LayoutPages())
+            counts.push_back(int32_t(page.Cards.size()));
+        return counts;
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    ScopedSettingsFolder m_settings;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDeck> deck;
+    TPageReport* report = nullptr;
+    QStringList messages;
+};
+
+// ---- Layout --------------------------------------------------------------------------------
+
+struct LayoutCase {
+    const char* Name;
+    double CardWidth;
+    double GapX;
+    double MarginLeft;
+    double MarginRight;
+    bool CentreH;
+    int32_t Columns;
+    double Left; // report units
+    double Right;
+};
+
+TEST_F(PageReportTest, ColumnsAndSideMarginsFollowTheDecksSettings)
+{
+    const LayoutCase cases[] = {
+        // 19 cm between the standard margins hold three 6 cm cards.
+        { "standard", 6, 0, -1, -1, false, 3, 10000, 10000 },
+        // The gap after the last column comes out of the right margin, which leaves 20 cm.
+        { "gap of 1 cm", 6, 1, -1, -1, false, 3, 10000, 0 },
+        // 6.3 x 3 + 0.5 x 2 = 19.9 cm do not fit in 19.5 cm.
+        { "6.3 cm cards, 0.5 cm gap", 6.3, 0.5, -1, -1, false, 2, 10000, 5000 },
+        // Without margins the page is divided: 21 / 6 = 3.5 columns, centred in 3 cm.
+        { "centred", 6, 0, -1, -1, true, 3, 15000, 15000 },
+        // Centring would leave 1.5 cm, under the 2 cm asked for: two cards fit between 2 cm
+        // margins and are centred.
+        { "centred within 2 cm", 6, 0, 2, 2, true, 2, 45000, 45000 },
+        { "card wider than the page", 25, 0, -1, -1, false, 0, 10000, 10000 },
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        deck->CardWidth = c.CardWidth;
+        deck->GapX = c.GapX;
+        deck->MarginLeft = c.MarginLeft;
+        deck->MarginRight = c.MarginRight;
+        deck->PageCenterH = c.CentreH;
+        Layout();
+        EXPECT_EQ(report->Columns, c.Columns);
+        EXPECT_NEAR(report->MarginLeft, c.Left, 1e-6);
+        EXPECT_NEAR(report->MarginRight, c.Right, 1e-6);
+    }
+}
+
+TEST_F(PageReportTest, CentringWithinGivenMarginsLaysOutAgainWithTheLargerMargin)
+{
+    // 3 cm and 1 cm: centring three 6 cm cards would leave 1.5 cm on the left, under the 3 cm
+    // asked for, so both margins become 3 cm and two cards are centred between them.
+    deck->MarginLeft = 3;
+    deck->MarginRight = 1;
+    deck->PageCenterH = true;
+    Layout();
+    EXPECT_EQ(report->Columns, 2);
+    EXPECT_NEAR(report->MarginLeft, 45000, 1e-6);
+    EXPECT_EQ(report->ColumnPositions, QList<double>({ 45000, 105000 }));
+}
+
+TEST_F(PageReportTest, StandardA4PageAndLandscape)
+{
+    Layout();
+    EXPECT_EQ(report->Columns, 3);
+    EXPECT_EQ(report->Rows, 3);
+    EXPECT_EQ(report->ColumnPositions, QList<double>({ 10000, 70000, 130000 }));
+    EXPECT_EQ(report->PaperSize(), QSizeF(210000, 297000));
+    EXPECT_TRUE(report->CardFitsWidth());
+    EXPECT_TRUE(report->CardFitsHeight());
+
+    deck->Portrait = false;
+    Layout();
+    EXPECT_EQ(report->PaperSize(), QSizeF(297000, 210000));
+    EXPECT_EQ(report->Columns, 4);
+    EXPECT_EQ(report->Rows, 2);
+}
+
+TEST_F(PageReportTest, AGapLargerThanTheRightMarginMovesTheRightMarksIntoIt)
+{
+    deck->GapX = 1.5;
+    Layout();
+    EXPECT_TRUE(report->GapBeyondRight);
+    EXPECT_EQ(report->RightMarkWidth, 10000);
+    EXPECT_EQ(report->MarginRight, 0);
+}
+
+TEST_F(PageReportTest, CardsTooLargeForThePrintablePageFailTheFitTests)
+{
+    deck->CardWidth = 25;
+    Layout();
+    EXPECT_FALSE(report->CardFitsWidth());
+    EXPECT_TRUE(report->CardFitsHeight());
+    deck->CardWidth = 6;
+    deck->CardHeight = 28;
+    Layout();
+    EXPECT_TRUE(report->CardFitsWidth());
+    EXPECT_FALSE(report->CardFitsHeight());
+}
+
+TEST_F(PageReportTest, GuidesLieAtTheCardSidesAndGapMiddles)
+{
+    deck->GuideType = 1;
+    deck->GapX = 1;
+    deck->GapLine = true;
+    deck->GapGuideType = 7;
+    deck->GapGuideColor = QStringLiteral("#FF0000");
+    Layout(0.5, 0.25);
+    // Columns at 1, 8 and 15 cm: each card's sides, and the middle of the two gaps.
+    const std::vector<std::pair<double, char>> expected { { 10000, 'L' }, { 70000, 'R' }, { 75000, 'C' },
+        { 80000, 'L' }, { 140000, 'R' }, { 145000, 'C' }, { 150000, 'L' }, { 210000, 'R' } };
+    ASSERT_EQ(report->VertGuides.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(report->VertGuides[i].Position, expected[i].first);
+        EXPECT_EQ(report->VertGuides[i].Where, QChar(expected[i].second));
+    }
+    EXPECT_EQ(report->VertGuides[0].Guide.Size, 5000);
+    EXPECT_EQ(report->VertGuides[2].Guide.Kind, 7);
+    EXPECT_EQ(report->VertGuides[2].Guide.Size, 2500);
+    EXPECT_EQ(report->VertGuides[2].Guide.Color, QStringLiteral("#FF0000"));
+    // Three rows with no gap: a top guide, each row's bottom and the gap guide between rows.
+    ASSERT_EQ(report->HorzGuides.size(), 6u);
+    EXPECT_EQ(report->HorzGuides[2].Position, 100000);
+    EXPECT_EQ(report->HorzGuides[2].Where, QChar(u'M'));
+    EXPECT_EQ(report->HorzGuides[5].Position, 280000);
+    EXPECT_EQ(report->HorzGuides[5].Where, QChar(u'B'));
+
+    deck->GuideType = 0;
+    deck->GapLine = false;
+    Layout();
+    EXPECT_TRUE(report->VertGuides.empty());
+    EXPECT_TRUE(report->HorzGuides.empty());
+}
+
+// ---- Cards on pages ------------------------------------------------------------------------
+
+TEST_F(PageReportTest, NineStandardCardsFillAnA4Page)
+{
+    const std::pair<int32_t, std::vector<int32_t>> cases[] = {
+        { 0, {} },
+        { 9, { 9 } },
+        { 10, { 9, 1 } },
+        { 19, { 9, 9, 1 } },
+    };
+    for (const auto& [cards, pages] : cases) {
+        SCOPED_TRACE(cards);
+        deck = std::make_unique<TDeck>();
+        report = &PageReportOf(*deck);
+        StoreCards(cards);
+        Layout();
+        EXPECT_EQ(CardsPerPage(), pages);
+        EXPECT_EQ(report->PageCount(), int32_t(pages.size()));
+    }
+}
+
+TEST_F(PageReportTest, CardsFillRowsLeftToRightAtTheirTrueSize)
+{
+    StoreCards(10);
+    deck->GapX = 0.5;
+    deck->GapY = 0.5;
+    Layout();
+    const std::vector<PlannedPage> pages = report->LayoutPages();
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<PlacedCard>& cards = pages[0].Cards;
+    ASSERT_EQ(cards.size(), 9u);
+    EXPECT_EQ(cards[0].Card, 1);
+    EXPECT_EQ(cards[0].Rect, QRectF(10000, 10000, 60000, 90000));
+    EXPECT_EQ(cards[1].Rect.topLeft(), QPointF(75000, 10000));
+    EXPECT_EQ(cards[3].Rect.topLeft(), QPointF(10000, 105000));
+    // The last row needs no gap below it, so it still fits above the bottom margin.
+    EXPECT_EQ(cards[8].Rect.topLeft(), QPointF(140000, 200000));
+    EXPECT_EQ(pages[1].Cards[0].Card, 10);
+    EXPECT_EQ(pages[1].Cards[0].Rect.topLeft(), QPointF(10000, 10000));
+}
+
+TEST_F(PageReportTest, OneColumnKeepsTheGapBelowEveryRow)
+{
+    // 15 cm cards take one column; its bands always carry the gap, so a third row does not fit.
+    StoreCards(3);
+    deck->CardWidth = 15;
+    deck->GapY = 0.5;
+    Layout();
+    EXPECT_FALSE(report->LastRowGap);
+    EXPECT_EQ(CardsPerPage(), std::vector<int32_t>({ 2, 1 }));
+}
+
+TEST_F(PageReportTest, OddAndEvenPagesShiftByTheirOffsetsAndMirrorMargins)
+{
+    StoreCards(10);
+    deck->MarginLeft = 2;
+    deck->MarginOddX = 0.5;
+    deck->MarginEvenX = -0.5;
+    deck->MarginEvenY = 1;
+    Layout();
+    std::vector<PlannedPage> pages = report->LayoutPages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].Cards[0].Rect.topLeft(), QPointF(25000, 10000));
+    EXPECT_EQ(pages[1].Cards[0].Rect.topLeft(), QPointF(15000, 20000));
+
+    deck->MarginOddX = 0;
+    deck->MarginEvenX = 0;
+    deck->MarginEvenY = 0;
+    deck->PageMirrorMargins = true;
+    Layout();
+    pages = report->LayoutPages();
+    // Even pages move right by right margin - left margin + gap: 1 - 2 cm.
+    EXPECT_EQ(pages[0].Cards[0].Rect.left(), 20000);
+    EXPECT_EQ(pages[1].Cards[0].Rect.left(), 10000);
+}
+
+TEST_F(PageReportTest, AChangedPageBreakValueStartsANewPage)
+{
+    StoreCards(6);
+    deck->PageBreakRange = QStringLiteral("A|A|B|B|B|C");
+    Layout();
+    EXPECT_EQ(CardsPerPage(), std::vector<int32_t>({ 2, 3, 1 }));
+}
+
+TEST_F(PageReportTest, TheStoresFilterAndCurrentCardAreKept)
+{
+    StoreCards(12);
+    deck->Store->SetFilterRange(QStringLiteral("2-4"));
+    deck->Store->ApplyFilter();
+    deck->Store->LocateCard(3);
+    Layout();
+    const std::vector<PlannedPage> pages = report->LayoutPages();
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].Cards.size(), 3u);
+    EXPECT_EQ(pages[0].Cards[0].Card, 2);
+    EXPECT_EQ(deck->Store->CurrentCard(), 3);
+}
+
+// ---- Files -------------------------------------------------------------------------------
+
+// The program's standard output, or nothing when it is not installed or fails.
+std::optional<QString> RunTool(const QString& program, const QStringList& arguments)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(path, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool HasPoppler()
+{
+    return !QStandardPaths::findExecutable("pdfinfo").isEmpty()
+        && !QStandardPaths::findExecutable("pdftoppm").isEmpty();
+}
+
+// The value of one "Name: value" line of pdfinfo's report.
+QString InfoValue(const QString& info, const QString& name)
+{
+    for (const QString& line : info.split(u'\n')) {
+        if (line.startsWith(name + u':'))
+            return line.mid(name.size() + 1).trimmed();
+    }
+    return {};
+}
+
+// The first and last column and row of pixels of the colour (with a little tolerance).
+QRect ColourBounds(const QImage& image, QRgb colour)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = row[x];
+            if (std::abs(qRed(p) - qRed(colour)) < 40 && std::abs(qGreen(p) - qGreen(colour)) < 40
+                && std::abs(qBlue(p) - qBlue(colour)) < 40)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+TEST_F(PageReportTest, APdfHoldsThePagesOfTheDeckAtTheirTrueSize)
+{
+    if (!HasPoppler())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    StoreCards(10);
+    Layout();
+    const QString file = Path(QStringLiteral("deck.pdf"));
+    ASSERT_TRUE(report->WritePDF(QStringLiteral("deck"), file, false, false, false, 2, false, QString()));
+    const std::optional<QString> info = RunTool(QStringLiteral("pdfinfo"), { file });
+    ASSERT_TRUE(info);
+    EXPECT_EQ(InfoValue(*info, QStringLiteral("Pages")), QStringLiteral("2"));
+    EXPECT_TRUE(
+        InfoValue(*info, QStringLiteral("Page size")).startsWith(QStringLiteral("595.276 x 841.89 pts")))
+        << info->toStdString();
+    EXPECT_EQ(InfoValue(*info, QStringLiteral("Title")), QStringLiteral("deck"));
+    EXPECT_EQ(InfoValue(*info, QStringLiteral("Creator")), QStringLiteral("Quarvex"));
+
+    // At 254 DPI a centimetre is 100 pixels: card 1 (blue) lies at 1 cm and is 6 x 9 cm.
+    const QString png = Path(QStringLiteral("page"));
+    ASSERT_TRUE(RunTool(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
+            file, png }));
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    // The rasteriser rounds a partly covered last pixel up.
+    EXPECT_NEAR(page.width(), 2100, 1);
+    EXPECT_NEAR(page.height(), 2970, 1);
+    const QRect card = ColourBounds(page.copy(0, 0, 700, 1000), CardColours[1]);
+    EXPECT_NEAR(card.left(), 100, 2);
+    EXPECT_NEAR(card.top(), 100, 2);
+    EXPECT_NEAR(card.width(), 600, 2);
+    EXPECT_NEAR(card.height(), 900, 2);
+}
+
+TEST_F(PageReportTest, APdfAFileDeclaresItsConformanceAndLandscapePagesTurn)
+{
+    if (!HasPoppler())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    StoreCards(3);
+    deck->Portrait = false;
+    Layout();
+    const QString file = Path(QStringLiteral("out/sub/deck-a.pdf"));
+    ASSERT_TRUE(
+        report->WritePDF(QStringLiteral("A"), file, false, true, false, 3, true, QStringLiteral("me")));
+    const std::optional<QString> info = RunTool(QStringLiteral("pdfinfo"), { file });
+    ASSERT_TRUE(info);
+    EXPECT_EQ(InfoValue(*info, QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_TRUE(
+        InfoValue(*info, QStringLiteral("Page size")).startsWith(QStringLiteral("841.89 x 595.276 pts")))
+        << info->toStdString();
+    const std::optional<QString> meta = RunTool(QStringLiteral("pdfinfo"), { QStringLiteral("-meta"), file });
+    ASSERT_TRUE(meta);
+    EXPECT_TRUE(
+        meta->contains(QStringLiteral("pdfaid:part")) || meta->contains(QStringLiteral("<pdfaid:part>1")))
+        << meta->toStdString();
+}
+
+TEST_F(PageReportTest, AFileThatCannotBeWrittenIsReportedByNameAndLeavesNothing)
+{
+    StoreCards(2);
+    Layout();
+    QFile blocker(Path(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A folder cannot be made where a file is.
+    const QString file = Path(QStringLiteral("blocker/deck.pdf"));
+    EXPECT_FALSE(report->WritePDF(QStringLiteral("deck"), file, false, false, false, 2, false, QString()));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Unable to create <") + file + u'>'))
+        << messages[0].toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+
+    const QString pages = Path(QStringLiteral("blocker/pages.bmp"));
+    EXPECT_FALSE(report->WriteBMPPages(pages, 50, true));
+    EXPECT_TRUE(report->LastMessage().contains(pages));
+}
+
+TEST_F(PageReportTest, ADeckWithoutCardsWritesNoPdf)
+{
+    Layout();
+    const QString file = Path(QStringLiteral("empty.pdf"));
+    EXPECT_FALSE(report->WritePDF(QStringLiteral("empty"), file, false, false, false, 2, false, QString()));
+    EXPECT_TRUE(report->LastMessage().startsWith(QStringLiteral("Unable to create <") + file));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(PageReportTest, AnEarlierPdfIsReplacedWhole)
+{
+    StoreCards(19);
+    Layout();
+    const QString file = Path(QStringLiteral("deck.pdf"));
+    QFile earlier(file);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("not a pdf");
+    earlier.close();
+    ASSERT_TRUE(report->WritePDF(QStringLiteral("deck"), file, false, true, false, 2, false, QString()));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5) == "%PDF-");
+    // Nothing else is left in the folder: the temporary file was renamed into place.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({ QStringLiteral("deck.pdf") }));
+}
+
+// Little-endian integers of a BMP header.
+int32_t HeaderInt(const QByteArray& bytes, int offset, int size)
+{
+    int32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value * 256 + uint8_t(bytes[offset + i]);
+    return value;
+}
+
+TEST_F(PageReportTest, PageImagesAreNumberedBmpFilesAtTheResolution)
+{
+    StoreCards(19);
+    Layout();
+    ASSERT_TRUE(report->WriteBMPPages(Path(QStringLiteral("deck.bmp")), 50, true));
+    EXPECT_EQ(report->PageCount(), 3);
+    EXPECT_EQ(messages,
+        QStringList({ QStringLiteral("Export to BMP complete, filename(s): ")
+            + Path(QStringLiteral("deck_(n).bmp")) }));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("deck_4.bmp"))));
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        QFile file(Path(QStringLiteral("deck_%1.bmp").arg(n)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_GT(bytes.size(), 54);
+        EXPECT_TRUE(bytes.startsWith("BM"));
+        // 21 x 29.7 cm at 50 DPI; 24 bits a pixel; 1969 pixels per metre.
+        EXPECT_EQ(HeaderInt(bytes, 18, 4), 413);
+        EXPECT_EQ(std::abs(HeaderInt(bytes, 22, 4)), 585);
+        EXPECT_EQ(HeaderInt(bytes, 28, 2), 24);
+        EXPECT_EQ(HeaderInt(bytes, 38, 4), 1969);
+    }
+    // The first card of page 3 (card 19) lies 1 cm in: its centre at 4 cm, 5.5 cm.
+    const QImage page(Path(QStringLiteral("deck_3.bmp")));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.pixel(79, 108), CardColours[19 % 4]);
+    EXPECT_EQ(page.pixel(300, 400), qRgb(255, 255, 255));
+}
+
+} // namespace
