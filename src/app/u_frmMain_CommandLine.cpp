@@ -177,13 +177,13 @@ bool TfrmMain::BuildForBatch(const CommandLineRequest& request)
     TDeck& deck = *CurrentDeck();
     const qsizetype logStart = Log().History().size();
     actValidateExecute();
-    if (!deck.Validated) {
+    // A line the check disabled counts as an error here: a batch run must not write a deck
+    // that differs from its script without failing.
+    if (!deck.Validated || deck.ValidationErrors) {
         PrintLogSince(Log(), logStart);
         PrintError(QStringLiteral("the script has errors: nothing was written"));
         return false;
     }
-    if (deck.ValidationErrors)
-        PrintLogSince(Log(), logStart);
     // Nobody typed into the range fields: the whole deck is built unless "/RANGE=" says otherwise.
     actRangeAllExecute();
     if (!request.Range.isEmpty()) {

@@ -99,7 +99,8 @@ TEST_F(BatchRunTest, PngImagesThenPdfBesideTheScript)
 
 TEST_F(BatchRunTest, RangeOutputFolderAndLabelOverride)
 {
-    const QString script = WriteDeck("deck.txt", SmallDeck(12));
+    // The label is given on the command line only.
+    const QString script = WriteDeck("deck.txt", SmallDeck(12).remove("[FILL]=#FF0000|#0000FF\n"));
     const QString out = Path("out/nested") + '/';
     const RunResult result = Run({ "/createbmp", "/RANGE=5-8", "/OUTPUT=" + out, "/[FILL]=#00FF00", script });
     ASSERT_TRUE(result.Finished);
