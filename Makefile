@@ -19,8 +19,10 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The example deck built into page and card images: $(BUILD)/demo/harbour-trade.pdf and
+# harbour-trade_01.png ... harbour-trade_24.png.
 demo: build
-	$(BUILD)/src/app/quarvex --version
+	$(BUILD)/src/app/quarvex $(CURDIR)/examples/harbour-trade.txt /CREATEPNG /CREATEPDF /NOINISAVE /OUTPUT=$(abspath $(BUILD))/demo/
 
 bench: build
 	$(BUILD)/bench/quarvex_bench

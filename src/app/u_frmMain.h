@@ -15,6 +15,8 @@
 #include <memory>
 
 class QAction;
+struct CommandLineRequest;
+enum class TCommandAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -161,23 +163,55 @@ public:
     QPushButton* btnBuild = nullptr;
     QPushButton* btnCancel = nullptr;
 
-    // ---- Validate, build, files and the command line (their own units) ------------------
+    // ---- Validate, build, files, outputs and the command line (their own units) ----------
     // Validate the current deck; Build follows when the input dialog asked for it.
     void actValidateExecute();
-    // Save as asked, build the current deck, go back to the card shown.
+    // Saves first when autosave asks for it (every tab with autosavetabs; an unchanged script
+    // that has a name is not rewritten), builds the current deck and goes back to the card
+    // shown. A failed or cancelled save builds nothing.
     void actBuildExecute();
-    // Mirrors the deck's flags into the actions and toggle buttons.
+    // Mirrors the deck's flags into the actions and toggle buttons; nothing while the
+    // simulator runs a script.
     void UpdateDeckActions(const TDeck& deck);
-    // Busy mode: panels disabled, Cancel shown when asked, the running flag set from showCancel.
+    // Busy mode: the left panel's buttons (Cancel aside) and the range fields disabled, Cancel
+    // shown when asked, the running flag set from showCancel.
     void SetBusy(bool busy, bool showCancel) override;
-    // Loads a file into the current deck and its editor.
-    void LoadDeckFile(const QString& fileName);
-    // Saves the current deck (asking for a name when it has none); true when saved.
+    // Loads a script or zipped deck into the current deck and its editor; false, with the
+    // reason in the log, when it cannot be read.
+    bool LoadDeckFile(const QString& fileName);
+    // Saves the current deck (asking for a name when it has none, except in a batch run) in the
+    // encoding it was read in; true when saved.
     bool SaveDeckFile(const QString& initialName);
-    // Save under a new name; true when saved.
+    // Save under a new name; when that fails the deck keeps its old name.
     bool SaveDeckFileAs();
-    // Runs the command line of the program's start.
+    // An existing file loaded (false and "I can't find the deck file <name>" in the log when
+    // it is missing).
+    bool OpenDeckFile(const QString& fileName);
+    void actOpenExecute();
+    void actOpenAllExecute();
+    // The ".txt" and ".qvx" files of the folder by name, the first in the current tab and each
+    // further one in a new tab.
+    void OpenFolder(const QString& folder);
+    // One image file per stored card of the build range (kind 0 BMP .. 5 TIFF CMYK); false,
+    // with the reason shown, when the store is empty or a file cannot be written.
+    bool SaveImages(TDeck& deck, const QString& target, const QString& transparency, const QString& nameLabel,
+        bool countNumbering, int32_t kind, const QString& outputFolder);
+    // Comment actions Add, Rem and Com on the selection's line starts or the caret's line.
+    void actCommentAddExecute();
+    void actCommentRemExecute();
+    void actCommentToggleExecute();
+    // The comment text rules: the line starts of a selection are its first character and each
+    // one after a line feed, the selection's last character never looked at; a line counts as
+    // commented when it starts with "'", ";" or the custom comment character.
+    static QString CommentLines(const QString& text, const QString& prefix);
+    static QString UncommentLines(const QString& text);
+    static bool AllLinesCommented(const QString& text);
+    // Runs the command line of the program's start. With output switches it is a batch run:
+    // messages go to stderr, questions take their safe answers, and the program ends with 0
+    // when every output was written, else non-zero with the reason on stderr.
     void ProcessCommandLine();
+    // A run of the command line without a person: no dialog is shown.
+    bool BatchRun = false;
     // ---- End of validate, build, files and the command line ------------------------------
 
     // ---- MainWindowServices --------------------------------------------------------------
@@ -203,6 +237,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // ---- Validate, build and the batch run (their own units) ----
+    bool SaveBeforeBuild();
+    bool SaveDeckIfNeeded();
+    void ReplaceSelectionKeepingIt(const QString& text);
+    int RunBatch(const CommandLineRequest& request);
+    bool BuildForBatch(const CommandLineRequest& request);
+    bool RunBatchAction(TCommandAction action, const CommandLineRequest& request, const QString& outputFolder);
+    // ---- End of validate, build and the batch run ----
+
     // LogView
     void LogLineAdded(const QString& memoText) override;
     void LogCleared() override;

@@ -131,6 +131,23 @@ public:
     // The directive code of name (case-sensitive); 0 when it is no directive.
     int DirectiveCode(QStringView name) const;
 
+    // ---- Zipped decks (u_DMBase_Zip.cpp) ----------------------------------------------------
+    // At most this many entries and this many bytes unpacked from one zip.
+    static constexpr int64_t MaxZipEntries = 10000;
+    static constexpr int64_t MaxZipBytes = int64_t(1) << 30;
+    // Every entry of the zip extracted under folder (created when missing), keeping the entry's
+    // relative path. The whole zip is refused before anything is written when an entry is absolute
+    // (a leading "/" or "\" or a drive letter), holds a ".." part or is a symbolic link, or
+    // when the limits above would be passed; error then names the entry or the value. A file
+    // already there is replaced.
+    static bool UnzipAll(const QString& zipFile, const QString& folder, QString& error);
+    // A new zip holding each file under its name without folder, replacing zipFile atomically.
+    // A file that does not exist, or whose name is taken by an earlier file, is left out and named
+    // in error, but the zip is still written; false (error set, zipFile untouched) when it
+    // cannot be written.
+    static bool ZipFiles(const QString& zipFile, const QStringList& files, QString& error);
+    // ---- End of zipped decks -----------------------------------------------------------------
+
     // 0 when the settings file exists, else 1 under Wine (and on Linux), else 2.
     static uint8_t HtmlEngineDefault();
 

@@ -638,6 +638,11 @@ public:
     QString Folder; // relative file names resolve against it
     QString ZipFolder; // where a zipped script was unpacked
     QString OutputFolder; // "/OUTPUT=" of the command line
+    // ---- Deck files ----
+    // How the script file was written (a save writes it the same way): 0 UTF-8, 1 UTF-8 with a
+    // byte-order mark, 2 UTF-16 LE, 3 UTF-16 BE, 4 Windows-1252, as TextEncoding numbers them.
+    uint8_t ScriptEncoding = 0;
+    // ---- End of deck files ----
     QString InputIniFile; // INPUT values file; empty: the script's own
     QString BuildStatusText;
     QObject* Editor = nullptr; // the tab's script editor, not owned

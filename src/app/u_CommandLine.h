@@ -1,0 +1,78 @@
+// The program's command line: a script, output switches and overrides, read once at start.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class TDMBase;
+class TDeck;
+
+// The batch actions, one per action switch, run in the order the switches were given.
+enum class TCommandAction {
+    ACTION_NONE,
+    ACTION_PRINT,
+    ACTION_EXEC,
+    ACTION_CREATEBMP,
+    ACTION_CREATEJPG,
+    ACTION_CREATEPDF,
+    ACTION_CREATEPDFA,
+    ACTION_CREATEPNG,
+    ACTION_CREATEGIF,
+    ACTION_CREATETIF,
+    ACTION_CREATETIFCMYK,
+    ACTION_CREATEGIFA,
+    ACTION_CANVAS,
+};
+
+// The automatic layouts of "/AUTOMONO", "/AUTOCOLOR" and "/AUTOINV".
+enum class AutoLayoutMode { None, Mono, Color, Inverse };
+
+// Everything the command line asks for, before anything is done with it.
+struct CommandLineRequest {
+    std::vector<TCommandAction> Actions { TCommandAction::ACTION_NONE };
+    QString ScriptFile; // absolute; empty when no argument named an existing file
+    QString OutputFolder; // "/OUTPUT=" folder part made absolute, ending with "/"; empty when not given
+    QString OutputName; // "/OUTPUT=" name part
+    bool OutputGiven = false;
+    QString Range;
+    int32_t Dpi = 0; // 0: not given
+    double Oversample = 1.0; // 1: not given
+    QString NameLabel;
+    QString PngTransparency;
+    int32_t ListOutputKind = -1;
+    bool AnyAction = false;
+    bool CycleBuild = false;
+    bool ListMode = false;
+    AutoLayoutMode AutoLayout = AutoLayoutMode::None;
+    // Options-module values.
+    bool NoIniSave = false;
+    bool NoPdfDialog = false;
+    QString RunId;
+    bool RunIdGiven = false;
+    // "/[name]=value" and "/(name)=ON|OFF", as typed, in their order.
+    QStringList LabelNames;
+    QStringList LabelValues;
+    QStringList SectionNames;
+    QStringList SectionValues;
+
+    bool HasAction(TCommandAction action) const;
+};
+
+// The program's parameters (without the program itself) read into a request. Switches are
+// compared in upper case; an argument that names an existing file is the script (a later one
+// replaces an earlier one) even when it begins with "/". Malformed values keep their not-given
+// values: a DPI that is no integer above 0, an oversample that is no number above 0. Unknown
+// switches are ignored.
+CommandLineRequest ParseCommandLine(const QStringList& arguments);
+
+// The request's options-module values and label and section overrides stored in options.
+void ApplyCommandLineOptions(const CommandLineRequest& request, TDMBase& options);
+
+// The action of a switch (upper case, whole text), and its list-output kind (-1 when it leaves
+// the kind unchanged); ACTION_NONE for a text that is no action switch.
+TCommandAction CommandActionOf(const QString& upperSwitch, int32_t& listKind);
+// The switch text of an action ("/CREATEPNG"); empty for ACTION_NONE.
+QString CommandActionSwitch(TCommandAction action);

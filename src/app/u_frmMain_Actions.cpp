@@ -1,0 +1,212 @@
+// The Validate and Build actions with what frames them (saving first, returning to the card
+// shown, the busy state), the mirroring of a deck's flags into the actions, and the comment
+// actions of the editor.
+#include "u_frmMain.h"
+
+#include "core/u_DMBase.h"
+#include "deck/u_DMData.h"
+#include "deck/u_TDeck.h"
+#include "script/u_TEngine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <algorithm>
+
+#include "u_Qsci.h"
+
+void TfrmMain::actValidateExecute()
+{
+    TDeck* deck = CurrentDeck();
+    if (!deck || !CurrentEditor())
+        return;
+    Engine().Validate(*deck, CurrentEditor()->text());
+    // A failed validation clears the flag without mirroring it.
+    UpdateDeckActions(*deck);
+    if (DMBase().BuildAfterValidate)
+        actBuildExecute();
+}
+
+bool TfrmMain::SaveBeforeBuild()
+{
+    if (!DMBase().AutoSave)
+        return true;
+    if (TabCount() <= 1 || !DMBase().AutoSaveTabs)
+        return SaveDeckIfNeeded();
+    const int32_t active = pcEdit->currentIndex();
+    bool saved = true;
+    for (int32_t page = 0; page < TabCount(); ++page) {
+        pcEdit->setCurrentIndex(page);
+        pcEditChange();
+        // Once a save failed the later tabs are still visited, not saved.
+        saved = saved && SaveDeckIfNeeded();
+    }
+    pcEdit->setCurrentIndex(active);
+    pcEditChange();
+    return saved;
+}
+
+bool TfrmMain::SaveDeckIfNeeded()
+{
+    const TDeck* deck = CurrentDeck();
+    // An unchanged script is on disk already: rewriting it would only fail on a read-only one.
+    if (deck && !deck->Modified && !deck->FileName.isEmpty())
+        return true;
+    return SaveDeckFile(QString());
+}
+
+void TfrmMain::actBuildExecute()
+{
+    if (!CurrentDeck() || !SaveBeforeBuild())
+        return;
+    TDeck& deck = *CurrentDeck();
+    const int32_t shown = deck.Store->CurrentCardOrFirst();
+    Engine().Build(deck);
+    deck.Store->LocateCard(shown);
+    UpdateCardNavigation();
+    if (Settings.BeepBuild)
+        QApplication::beep();
+}
+
+void TfrmMain::UpdateDeckActions(const TDeck& deck)
+{
+    if (SimRunning)
+        return;
+    actSave->setEnabled(deck.CanSave);
+    actBuild->setEnabled(deck.Validated);
+}
+
+void TfrmMain::SetBusy(bool busy, bool showCancel)
+{
+    // The Cancel button sits on the left panel, so the panel's other buttons are disabled one
+    // by one instead of the panel as a whole.
+    for (QPushButton* button : pnLeft->findChildren<QPushButton*>())
+        if (button != btnCancel)
+            button->setEnabled(!busy);
+    edStart->setEnabled(!busy);
+    edEnd->setEnabled(!busy);
+    if (!BuildingOneCard) {
+        QPushButton* below = OneButtonMode() ? btnValBuild : btnValidate;
+        btnCancel->setGeometry(btnExit->x(), (btnExit->y() + below->y()) / 2, btnExit->width(), btnExit->height());
+        btnCancel->raise();
+        actStop->setVisible(showCancel);
+        btnCancel->setVisible(showCancel);
+    }
+    DMBase().Running = showCancel;
+}
+
+// ---- Comment actions ------------------------------------------------------------------------
+
+namespace {
+
+std::vector<qsizetype> CommentLineStarts(const QString& text)
+{
+    std::vector<qsizetype> starts;
+    if (text.isEmpty())
+        return starts;
+    starts.push_back(0);
+    // The last character is not looked at: a selection ending with a line break leaves the
+    // line after it alone.
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text.at(i) == u'\n')
+            starts.push_back(i + 1);
+    return starts;
+}
+
+bool IsCommentCharacter(QChar c)
+{
+    const QString custom = DMBase().CustomComment;
+    return c == u'\'' || c == u';' || (!custom.isEmpty() && c == custom.at(0));
+}
+
+} // namespace
+
+QString TfrmMain::CommentLines(const QString& text, const QString& prefix)
+{
+    QString result = text;
+    const std::vector<qsizetype> starts = CommentLineStarts(text);
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it)
+        result.insert(*it, prefix);
+    return result;
+}
+
+QString TfrmMain::UncommentLines(const QString& text)
+{
+    QString result = text;
+    const std::vector<qsizetype> starts = CommentLineStarts(text);
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it)
+        if (*it < result.size() && IsCommentCharacter(result.at(*it)))
+            result.remove(*it, 1);
+    return result;
+}
+
+bool TfrmMain::AllLinesCommented(const QString& text)
+{
+    const std::vector<qsizetype> starts = CommentLineStarts(text);
+    return !starts.empty() && std::all_of(starts.begin(), starts.end(),
+        [&text](qsizetype start) { return start < text.size() && IsCommentCharacter(text.at(start)); });
+}
+
+void TfrmMain::ReplaceSelectionKeepingIt(const QString& text)
+{
+    QsciScintilla& editor = *CurrentEditor();
+    const long start = editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    editor.replaceSelectedText(text);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), start + long(text.toUtf8().size()));
+}
+
+void TfrmMain::actCommentAddExecute()
+{
+    QsciScintilla* editor = CurrentEditor();
+    if (!editor)
+        return;
+    const QString prefix = DMBase().CommentPrefix();
+    if (editor->hasSelectedText()) {
+        ReplaceSelectionKeepingIt(CommentLines(editor->selectedText(), prefix));
+        return;
+    }
+    int line = 0;
+    int index = 0;
+    editor->getCursorPosition(&line, &index);
+    editor->insertAt(prefix, line, 0);
+}
+
+void TfrmMain::actCommentRemExecute()
+{
+    QsciScintilla* editor = CurrentEditor();
+    if (!editor)
+        return;
+    if (editor->hasSelectedText()) {
+        ReplaceSelectionKeepingIt(UncommentLines(editor->selectedText()));
+        return;
+    }
+    int line = 0;
+    int index = 0;
+    editor->getCursorPosition(&line, &index);
+    const QString text = editor->text(line);
+    if (text.isEmpty() || !IsCommentCharacter(text.at(0)))
+        return;
+    editor->setSelection(line, 0, line, 1);
+    editor->removeSelectedText();
+}
+
+void TfrmMain::actCommentToggleExecute()
+{
+    QsciScintilla* editor = CurrentEditor();
+    if (!editor)
+        return;
+    QString text = editor->selectedText();
+    if (!editor->hasSelectedText()) {
+        int line = 0;
+        int index = 0;
+        editor->getCursorPosition(&line, &index);
+        text = editor->text(line);
+    }
+    if (AllLinesCommented(text))
+        actCommentRemExecute();
+    else
+        actCommentAddExecute();
+}

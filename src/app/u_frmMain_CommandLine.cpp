@@ -1,0 +1,224 @@
+// The command line of the program's start: open a script and, with output switches, validate,
+// build, write the outputs in the order of the switches and end with an exit code that says
+// whether every output was written.
+#include "u_frmMain.h"
+
+#include "core/u_DMBase.h"
+#include "core/u_Messages.h"
+#include "deck/u_DMData.h"
+#include "deck/u_TDeck.h"
+#include "deck/u_TLog.h"
+#include "output/u_TPageReport.h"
+#include "script/u_TEngine.h"
+#include "u_CommandLine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+void PrintError(const QString& text)
+{
+    std::fputs(("quarvex: " + text + u'\n').toLocal8Bit().constData(), stderr);
+}
+
+// Why an action cannot run in this build; empty when it can.
+QString UnavailableReason(TCommandAction action)
+{
+    switch (action) {
+    case TCommandAction::ACTION_PRINT:
+    case TCommandAction::ACTION_CREATEGIF:
+    case TCommandAction::ACTION_CREATEGIFA:
+    case TCommandAction::ACTION_CREATETIF:
+    case TCommandAction::ACTION_CREATETIFCMYK:
+    case TCommandAction::ACTION_CANVAS:
+        return CommandActionSwitch(action) + QStringLiteral(" is not available yet");
+    case TCommandAction::ACTION_CREATEPDF:
+    case TCommandAction::ACTION_CREATEPDFA:
+    case TCommandAction::ACTION_NONE:
+    case TCommandAction::ACTION_EXEC:
+    case TCommandAction::ACTION_CREATEBMP:
+    case TCommandAction::ACTION_CREATEJPG:
+    case TCommandAction::ACTION_CREATEPNG:
+        break;
+    }
+    return {};
+}
+
+// The image kind of an image action; -1 for any other action.
+int32_t ImageKindOf(TCommandAction action)
+{
+    switch (action) {
+    case TCommandAction::ACTION_CREATEBMP: return 0;
+    case TCommandAction::ACTION_CREATEJPG: return 1;
+    case TCommandAction::ACTION_CREATEPNG: return 2;
+    case TCommandAction::ACTION_CREATEGIF: return 3;
+    case TCommandAction::ACTION_CREATETIF: return 4;
+    case TCommandAction::ACTION_CREATETIFCMYK: return 5;
+    default: return -1;
+    }
+}
+
+// Lines of the log from position from on, each to stderr.
+void PrintLogSince(const TLog& log, qsizetype from)
+{
+    const QStringList& lines = log.History();
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < lines.size(); ++i)
+        if (!lines.at(i).trimmed().isEmpty())
+            std::fputs((lines.at(i) + u'\n').toLocal8Bit().constData(), stderr);
+}
+
+// Questions of a batch run are logged to stderr and take their safe answers.
+class BatchMessages final : public MessageHandler {
+public:
+    void ShowMessage(const QString& text) override { PrintError(text); }
+    MessageAnswer AskQuestion(const QString& text, QuestionButtons, MessageAnswer safeAnswer) override
+    {
+        PrintError(QStringLiteral("question answered ") + AnswerText(safeAnswer) + QStringLiteral(": ") + text);
+        return safeAnswer;
+    }
+
+private:
+    static QString AnswerText(MessageAnswer answer)
+    {
+        switch (answer) {
+        case MessageAnswer::Yes: return QStringLiteral("Yes");
+        case MessageAnswer::No: return QStringLiteral("No");
+        case MessageAnswer::Cancel: break;
+        }
+        return QStringLiteral("Cancel");
+    }
+};
+
+// The PDF of the pages: the output folder (made when missing) + the "/OUTPUT=" name without
+// extension, or the script's name, + ".pdf".
+bool WriteBatchPdf(TDeck& deck, const CommandLineRequest& request, const QString& outputFolder, bool pdfA)
+{
+    if (!QDir().mkpath(outputFolder)) {
+        PrintError(QStringLiteral("Unable to create folder <") + outputFolder + u'>');
+        return false;
+    }
+    const QString scriptName = QFileInfo(deck.FileName).completeBaseName();
+    const QString name = request.OutputName.isEmpty() ? scriptName : QFileInfo(request.OutputName).completeBaseName();
+    const TDMBase& options = DMBase();
+    return PageReportOf(deck).WritePDF(scriptName, outputFolder + name + QStringLiteral(".pdf"), false, options.PdfJpeg,
+        options.PdfCompress, options.PdfLevel, pdfA, options.PdfAuthor);
+}
+
+} // namespace
+
+void TfrmMain::ProcessCommandLine()
+{
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty())
+        return;
+    ProcessPendingEvents();
+    const CommandLineRequest request = ParseCommandLine(arguments);
+    ApplyCommandLineOptions(request, DMBase());
+    const bool batch = request.AnyAction || request.ListMode || request.AutoLayout != AutoLayoutMode::None;
+    if (!batch) {
+        if (!request.ScriptFile.isEmpty())
+            OpenDeckFile(request.ScriptFile);
+        return;
+    }
+    static BatchMessages messages;
+    SetMessageHandler(&messages);
+    BatchRun = true;
+    QCoreApplication::exit(RunBatch(request));
+}
+
+int TfrmMain::RunBatch(const CommandLineRequest& request)
+{
+    if (request.ScriptFile.isEmpty()) {
+        PrintError(QStringLiteral("no script: no argument names an existing script file"));
+        return ExitUsage;
+    }
+    if (request.ListMode) {
+        PrintError(QStringLiteral("/LIST is not available yet"));
+        return ExitFailed;
+    }
+    if (request.AutoLayout != AutoLayoutMode::None) {
+        PrintError(QStringLiteral("the automatic layouts (/AUTOMONO, /AUTOCOLOR, /AUTOINV) are not available yet"));
+        return ExitFailed;
+    }
+    // A request this build cannot meet fails before anything is built or written.
+    for (const TCommandAction action : request.Actions) {
+        if (const QString reason = UnavailableReason(action); !reason.isEmpty()) {
+            PrintError(reason);
+            return ExitFailed;
+        }
+    }
+    if (!OpenDeckFile(request.ScriptFile)) {
+        PrintLogSince(Log(), Log().History().size() - 1);
+        return ExitFailed;
+    }
+    TDeck& deck = *CurrentDeck();
+    const QString outputFolder = request.OutputFolder.isEmpty() ? deck.Folder + u'/' : request.OutputFolder;
+    deck.OutputFolder = outputFolder;
+    if (!BuildForBatch(request))
+        return ExitFailed;
+    bool allWritten = true;
+    for (const TCommandAction action : request.Actions)
+        allWritten = RunBatchAction(action, request, outputFolder) && allWritten;
+    deck.SetModified(false);
+    return allWritten ? 0 : ExitFailed;
+}
+
+bool TfrmMain::BuildForBatch(const CommandLineRequest& request)
+{
+    TDeck& deck = *CurrentDeck();
+    const qsizetype logStart = Log().History().size();
+    actValidateExecute();
+    // A line the check disabled counts as an error here: a batch run must not write a deck
+    // that differs from its script without failing.
+    if (!deck.Validated || deck.ValidationErrors) {
+        PrintLogSince(Log(), logStart);
+        PrintError(QStringLiteral("the script has errors: nothing was written"));
+        return false;
+    }
+    // Nobody typed into the range fields: the whole deck is built unless "/RANGE=" says otherwise.
+    actRangeAllExecute();
+    if (!request.Range.isEmpty()) {
+        deck.RenderRange = request.Range;
+        deck.Store->SetFilterRange(request.Range);
+    }
+    if (request.Dpi != 0) {
+        deck.Dpi = request.Dpi;
+        deck.UpdatePixelSizes();
+    }
+    if (request.Oversample != 1.0)
+        deck.Oversample = request.Oversample;
+    const qsizetype buildStart = Log().History().size();
+    actBuildExecute();
+    if (!DMBase().BuildOK) {
+        PrintLogSince(Log(), buildStart);
+        PrintError(QStringLiteral("the build did not complete: nothing was written"));
+        return false;
+    }
+    return true;
+}
+
+bool TfrmMain::RunBatchAction(TCommandAction action, const CommandLineRequest& request, const QString& outputFolder)
+{
+    TDeck& deck = *CurrentDeck();
+    try {
+        if (const int32_t kind = ImageKindOf(action); kind >= 0) {
+            const QString transparency = action == TCommandAction::ACTION_CREATEPNG ? request.PngTransparency : QString();
+            return SaveImages(deck, deck.FileName, transparency, request.NameLabel, false, kind, outputFolder);
+        }
+        if (action == TCommandAction::ACTION_CREATEPDF || action == TCommandAction::ACTION_CREATEPDFA)
+            return WriteBatchPdf(deck, request, outputFolder, action == TCommandAction::ACTION_CREATEPDFA);
+    } catch (const std::exception& error) {
+        PrintError(CommandActionSwitch(action) + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,197 @@
+// Zipped decks: unpacking a deck's zip into its folder and packing the files a deck uses.
+#include "u_DMBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+QString ZipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+// An entry that would land outside the folder it is unpacked into.
+bool EscapesFolder(const QString& name)
+{
+    if (name.startsWith(u'/') || name.startsWith(u'\\'))
+        return true;
+    if (name.size() >= 2 && name.at(1) == u':')
+        return true;
+    const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/');
+    return parts.contains(QStringLiteral(".."));
+}
+
+bool IsSymbolicLink(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
+}
+
+struct ZipEntry {
+    zip_uint64_t Index = 0;
+    QString Name; // "/" separated, relative
+    bool Folder = false;
+};
+
+// The entries to unpack, or empty with error set when the zip must be refused as a whole.
+std::vector<ZipEntry> CheckedEntries(zip_t* archive, QString& error)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count > TDMBase::MaxZipEntries) {
+        error = QStringLiteral("too many entries <%1>, at most %2").arg(count).arg(TDMBase::MaxZipEntries);
+        return {};
+    }
+    std::vector<ZipEntry> entries;
+    int64_t bytes = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = zip_uint64_t(i);
+        zip_stat_t stat;
+        if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+            error = QStringLiteral("damaged entry <%1>").arg(i);
+            return {};
+        }
+        const QString name = QString::fromUtf8(stat.name);
+        if (name.isEmpty() || EscapesFolder(name) || IsSymbolicLink(archive, index)) {
+            error = QStringLiteral("unsafe entry <%1>").arg(name);
+            return {};
+        }
+        if (stat.valid & ZIP_STAT_SIZE)
+            bytes += int64_t(std::min<zip_uint64_t>(stat.size, zip_uint64_t(TDMBase::MaxZipBytes) + 1));
+        if (bytes > TDMBase::MaxZipBytes) {
+            error = QStringLiteral("more than %1 bytes to unpack").arg(TDMBase::MaxZipBytes);
+            return {};
+        }
+        QString relative = QString(name).replace(u'\\', u'/');
+        const bool folder = relative.endsWith(u'/');
+        entries.push_back({ index, relative, folder });
+    }
+    return entries;
+}
+
+// Copies one entry into target; the declared size is trusted only as far as the reads confirm.
+bool ExtractEntry(zip_t* archive, const ZipEntry& entry, const QString& target, int64_t& budget, QString& error)
+{
+    zip_file_t* source = zip_fopen_index(archive, entry.Index, 0);
+    if (!source) {
+        error = QStringLiteral("cannot read entry <%1>").arg(entry.Name);
+        return false;
+    }
+    QFile file(target);
+    if (QFileInfo(target).isSymLink())
+        QFile::remove(target);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    char buffer[65536];
+    while (ok) {
+        const zip_int64_t read = zip_fread(source, buffer, sizeof buffer);
+        if (read == 0)
+            break;
+        budget -= read;
+        ok = read > 0 && budget >= 0 && file.write(buffer, read) == read;
+    }
+    zip_fclose(source);
+    if (!ok) {
+        file.close();
+        file.remove();
+        error = budget < 0 ? QStringLiteral("more than %1 bytes to unpack").arg(TDMBase::MaxZipBytes)
+                           : QStringLiteral("cannot unpack entry <%1>").arg(entry.Name);
+    }
+    return ok;
+}
+
+} // namespace
+
+bool TDMBase::UnzipAll(const QString& zipFile, const QString& folder, QString& error)
+{
+    int code = 0;
+    ZipHandle archive(zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &code));
+    if (!archive) {
+        error = QStringLiteral("not a readable zip <%1> (%2)").arg(zipFile, ZipErrorText(code));
+        return false;
+    }
+    error.clear();
+    const std::vector<ZipEntry> entries = CheckedEntries(archive.get(), error);
+    if (!error.isEmpty())
+        return false;
+    const QDir root(folder);
+    if (!root.mkpath(QStringLiteral("."))) {
+        error = QStringLiteral("cannot create folder <%1>").arg(folder);
+        return false;
+    }
+    int64_t budget = MaxZipBytes;
+    for (const ZipEntry& entry : entries) {
+        const QString target = root.filePath(entry.Name);
+        const QString parent = entry.Folder ? target : QFileInfo(target).path();
+        if (!root.mkpath(parent)) {
+            error = QStringLiteral("cannot create folder <%1>").arg(parent);
+            return false;
+        }
+        if (!entry.Folder && !ExtractEntry(archive.get(), entry, target, budget, error))
+            return false;
+    }
+    return true;
+}
+
+bool TDMBase::ZipFiles(const QString& zipFile, const QStringList& files, QString& error)
+{
+    error.clear();
+    const QString temporary = zipFile + QStringLiteral(".partial");
+    QFile::remove(temporary);
+    int code = 0;
+    ZipHandle archive(zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_EXCL, &code));
+    if (!archive) {
+        error = QStringLiteral("cannot write <%1> (%2)").arg(zipFile, ZipErrorText(code));
+        return false;
+    }
+    QSet<QString> names;
+    QStringList skipped;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        const QString name = info.fileName();
+        if (!info.isFile() || names.contains(name.toLower())) {
+            skipped.append(file);
+            continue;
+        }
+        zip_source_t* source = zip_source_file(archive.get(), QFile::encodeName(info.absoluteFilePath()).constData(), 0, -1);
+        if (!source || zip_file_add(archive.get(), name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            skipped.append(file);
+            continue;
+        }
+        names.insert(name.toLower());
+    }
+    if (!skipped.isEmpty())
+        error = QStringLiteral("not packed <%1>").arg(skipped.join(QStringLiteral(">, <")));
+    // libzip writes nothing at all for an archive without entries.
+    const bool written = !names.isEmpty() && zip_close(archive.get()) == 0;
+    if (written)
+        (void)archive.release();
+    // rename() replaces the old zip in one step: a reader sees the old deck or the new one.
+    if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(zipFile).constData()) != 0) {
+        QFile::remove(temporary);
+        error = QStringLiteral("cannot write <%1>").arg(zipFile);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,142 @@
+// The main window's Validate and Build actions, deck files and comment actions, offscreen.
+#include "u_frmMain.h"
+
+#include "core/u_DMBase.h"
+#include "deck/ScopedSettingsFolder.h"
+#include "deck/u_DMData.h"
+#include "deck/u_TDeck.h"
+#include "deck/u_TListDeck.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "u_Qsci.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_settings.IsValid());
+        main = std::make_unique<TfrmMain>();
+    }
+    void TearDown() override { main.reset(); }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QByteArray ReadFile(const QString& name) const
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    TDeck& Deck() const { return *main->CurrentDeck(); }
+
+    ScopedSettingsFolder m_settings;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TfrmMain> main;
+};
+
+const QByteArray kDeck = "CARDS=3\nCARDSIZE=1,1\nDPI=50\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n";
+
+TEST_F(MainWindowTest, ValidateEnablesBuildAndBuildStoresTheCards)
+{
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", kDeck)));
+    EXPECT_FALSE(Deck().Modified);
+    EXPECT_FALSE(main->actBuild->isEnabled());
+    main->actValidateExecute();
+    EXPECT_TRUE(Deck().Validated);
+    EXPECT_TRUE(main->actBuild->isEnabled());
+    main->actBuildExecute();
+    EXPECT_TRUE(DMBase().BuildOK);
+    EXPECT_EQ(Deck().Store->RecordCount(), 3);
+    EXPECT_EQ(QColor(Deck().Store->CurrentCardImage().pixel(10, 10)), QColor(255, 0, 0));
+}
+
+TEST_F(MainWindowTest, BuildFollowsTheValidationResult)
+{
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("bad.txt", "CARDS=2\nCARDSIZE=0,9\n")));
+    main->actValidateExecute();
+    EXPECT_TRUE(Deck().ValidationErrors);
+    EXPECT_EQ(main->actBuild->isEnabled(), Deck().Validated);
+}
+
+TEST_F(MainWindowTest, BuildSavesAChangedScriptFirstInItsEncoding)
+{
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", "; caf\xE9\n" + kDeck)));
+    DMBase().AutoSave = true;
+    main->CurrentEditor()->append(QStringLiteral("; more\n"));
+    EXPECT_TRUE(Deck().Modified);
+    main->actValidateExecute();
+    main->actBuildExecute();
+    EXPECT_FALSE(Deck().Modified);
+    EXPECT_EQ(ReadFile("deck.txt"), "; caf\xE9\n" + kDeck + "; more\n");
+}
+
+TEST_F(MainWindowTest, ASaveWithoutANameInABatchRunIsCancelled)
+{
+    main->BatchRun = true;
+    Deck().FileName = Path("old.txt");
+    main->CurrentEditor()->setText(QStringLiteral("CARDS=1\n"));
+    EXPECT_FALSE(main->SaveDeckFileAs());
+    EXPECT_EQ(Deck().FileName, Path("old.txt"));
+    EXPECT_TRUE(Deck().Modified);
+}
+
+TEST_F(MainWindowTest, MissingFilesAndFoldersOfScripts)
+{
+    EXPECT_FALSE(main->OpenDeckFile(Path("none.txt")));
+    EXPECT_TRUE(main->LogText().contains("I can't find the deck file <" + Path("none.txt") + ">"));
+
+    WriteFile("b.qvx", "; b\n");
+    WriteFile("a.TXT", "; a\n");
+    WriteFile("c.csv", "x\n");
+    main->OpenFolder(m_dir.path());
+    ASSERT_EQ(main->TabCount(), 2);
+    EXPECT_EQ(main->Decks().GetItem(main->TabTag(0))->FileName, Path("a.TXT"));
+    EXPECT_EQ(main->Decks().GetItem(main->TabTag(1))->FileName, Path("b.qvx"));
+}
+
+TEST(CommentActions, LineStartsOfASelection)
+{
+    DMBase().CustomComment = QStringLiteral("#");
+    struct Case {
+        const char* text;
+        const char* added;
+        const char* removed;
+        bool allCommented;
+    };
+    const Case cases[] = {
+        // Three whole lines ending with a line break: the line after them is left alone.
+        { "A=1\nB=2\nC=3\n", ";A=1\n;B=2\n;C=3\n", "A=1\nB=2\nC=3\n", false },
+        { ";A=1\nB=2", ";;A=1\n;B=2", "A=1\nB=2", false },
+        { ";A\n'B\n#C", ";;A\n;'B\n;#C", "A\nB\nC", true },
+        { "x", ";x", "x", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(TfrmMain::CommentLines(text, QStringLiteral(";")), QString::fromLatin1(c.added));
+        EXPECT_EQ(TfrmMain::UncommentLines(text), QString::fromLatin1(c.removed));
+        EXPECT_EQ(TfrmMain::AllLinesCommented(text), c.allCommented);
+    }
+    DMBase().CustomComment.clear();
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// Zipped decks: packing the files a deck uses and unpacking them safely.
+#include "core/u_DMBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+void WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A zip written entry by entry with libzip, names as given; link makes the entry a symbolic link.
+void WriteRawZip(const QString& zipFile, const QList<QPair<QByteArray, QByteArray>>& entries, bool link = false)
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0);
+        if (link)
+            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+class DeckZipTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DeckZipTest, FilesPackedWithoutFoldersUnpackAsTheyWere)
+{
+    QDir().mkpath(Path("sub"));
+    WriteFile(Path("cards.qvx"), "CARDS=2\n");
+    WriteFile(Path("sub/art.png"), QByteArray(70000, 'x'));
+    QString error;
+    ASSERT_TRUE(TDMBase::ZipFiles(Path("cards.zip"), { Path("cards.qvx"), Path("sub/art.png") }, error));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+
+    ASSERT_TRUE(TDMBase::UnzipAll(Path("cards.zip"), Path("out"), error)) << error.toStdString();
+    EXPECT_EQ(ReadFile(Path("out/cards.qvx")), "CARDS=2\n");
+    EXPECT_EQ(ReadFile(Path("out/art.png")), QByteArray(70000, 'x'));
+    EXPECT_FALSE(QFile::exists(Path("cards.zip.partial")));
+}
+
+TEST_F(DeckZipTest, ASaveReplacesTheOldZipWhole)
+{
+    WriteFile(Path("a.txt"), "a");
+    WriteFile(Path("b.txt"), "b");
+    QString error;
+    ASSERT_TRUE(TDMBase::ZipFiles(Path("deck.zip"), { Path("a.txt"), Path("b.txt") }, error));
+    ASSERT_TRUE(TDMBase::ZipFiles(Path("deck.zip"), { Path("b.txt") }, error));
+    ASSERT_TRUE(TDMBase::UnzipAll(Path("deck.zip"), Path("out"), error));
+    EXPECT_FALSE(QFile::exists(Path("out/a.txt")));
+    EXPECT_EQ(ReadFile(Path("out/b.txt")), "b");
+}
+
+TEST_F(DeckZipTest, MissingAndDuplicateFilesAreNamedButTheRestIsPacked)
+{
+    QDir().mkpath(Path("other"));
+    WriteFile(Path("deck.txt"), "x");
+    WriteFile(Path("other/deck.txt"), "y");
+    QString error;
+    ASSERT_TRUE(TDMBase::ZipFiles(Path("deck.zip"), { Path("deck.txt"), Path("gone.png"), Path("other/deck.txt") }, error));
+    EXPECT_TRUE(error.contains(u"gone.png")) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"other/deck.txt")) << error.toStdString();
+    ASSERT_TRUE(TDMBase::UnzipAll(Path("deck.zip"), Path("out"), error));
+    EXPECT_EQ(ReadFile(Path("out/deck.txt")), "x");
+}
+
+TEST_F(DeckZipTest, NothingToPackLeavesTheOldZip)
+{
+    WriteFile(Path("deck.zip"), "old");
+    QString error;
+    EXPECT_FALSE(TDMBase::ZipFiles(Path("deck.zip"), { Path("none.txt") }, error));
+    EXPECT_EQ(ReadFile(Path("deck.zip")), "old");
+}
+
+TEST_F(DeckZipTest, UnsafeEntriesRefuseTheWholeZip)
+{
+    const QList<QByteArray> unsafe { "../evil.txt", "a/../../evil.txt", "/tmp/evil.txt", "\\evil.txt",
+        "C:\\evil.txt", "a\\..\\..\\evil.txt" };
+    for (const QByteArray& name : unsafe) {
+        SCOPED_TRACE(name.toStdString());
+        WriteRawZip(Path("bad.zip"), { { "first.txt", "1" }, { name, "evil" } });
+        QString error;
+        EXPECT_FALSE(TDMBase::UnzipAll(Path("bad.zip"), Path("out/deck"), error));
+        EXPECT_TRUE(error.contains(u"unsafe entry")) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("out/deck/first.txt")));
+        EXPECT_FALSE(QFile::exists(Path("out/evil.txt")));
+    }
+}
+
+TEST_F(DeckZipTest, ASymbolicLinkEntryIsRefused)
+{
+    WriteRawZip(Path("link.zip"), { { "passwd", "/etc/passwd" } }, true);
+    QString error;
+    EXPECT_FALSE(TDMBase::UnzipAll(Path("link.zip"), Path("out"), error));
+    EXPECT_FALSE(QFile::exists(Path("out/passwd")));
+}
+
+TEST_F(DeckZipTest, SafeSubfoldersAndNonZipFiles)
+{
+    WriteRawZip(Path("deep.zip"), { { "img/", "" }, { "img/a.png", "A" }, { "./b.txt", "B" } });
+    QString error;
+    ASSERT_TRUE(TDMBase::UnzipAll(Path("deep.zip"), Path("out"), error)) << error.toStdString();
+    EXPECT_EQ(ReadFile(Path("out/img/a.png")), "A");
+    EXPECT_EQ(ReadFile(Path("out/b.txt")), "B");
+
+    WriteFile(Path("plain.zip"), "not a zip");
+    EXPECT_FALSE(TDMBase::UnzipAll(Path("plain.zip"), Path("out2"), error));
+    EXPECT_TRUE(error.contains(u"not a readable zip")) << error.toStdString();
+}
+
+} // namespace
