@@ -344,49 +344,6 @@ QString WideToHtmlEntities(QStringView text)
     return out;
 }
 
-namespace {
-
-// The code point of an entity's digits; nothing unless they are 1 to 6 hexadecimal digits
-// naming a character.
-std::optional<char32_t> HexEntityCode(QStringView digits)
-{
-    if (digits.isEmpty() || digits.size() > 6)
-        return std::nullopt;
-    bool ok = false;
-    const uint32_t code = digits.toUInt(&ok, 16);
-    const bool hexOnly = std::all_of(digits.begin(), digits.end(), [](QChar c) { return HexDigitValue(c) >= 0; });
-    if (!ok || !hexOnly || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return std::nullopt;
-    return char32_t(code);
-}
-
-} // namespace
-
-QString DecodeHexEntities(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    qsizetype p = 0;
-    while (p < text.size()) {
-        const qsizetype start = text.indexOf(u"&#x", p);
-        if (start < 0)
-            break;
-        out += text.sliced(p, start - p);
-        const qsizetype end = text.indexOf(u';', start + 3);
-        const std::optional<char32_t> code
-            = end < 0 ? std::nullopt : HexEntityCode(text.sliced(start + 3, end - start - 3));
-        if (!code) {
-            out += text.sliced(start, 3);
-            p = start + 3;
-            continue;
-        }
-        out += QString::fromUcs4(&*code, 1);
-        p = end + 1;
-    }
-    out += text.sliced(std::min(p, text.size()));
-    return out;
-}
-
 bool HasUtf8Bom(QStringView text)
 {
     return text.startsWith(kUtf8Bom);

@@ -63,10 +63,6 @@ QString DecodeHexEntities(QStringView text);
 // ("é" gives &#xE9;, U+1F600 &#x1F600;). A surrogate that is not part of a well-formed pair
 // is dropped; the unit after it is kept.
 QString WideToHtmlEntities(QStringView text);
-// The inverse: each "&#x" + hexadecimal digits + ";" becomes the character of that code point
-// (a surrogate pair above U+FFFF). An entity without its ";", with no digits, with another
-// character among them, or naming no character (a surrogate, above U+10FFFF) stays as written.
-QString DecodeHexEntities(QStringView text);
 
 // UTF-8 lines of linked files
 

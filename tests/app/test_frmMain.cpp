@@ -70,6 +70,8 @@ protected:
     TfrmMain& Open()
     {
         window = std::make_unique<TfrmMain>();
+        // Saving a nameless script before a build would ask for a file name.
+        DMBase().AutoSave = false;
         return *window;
     }
 

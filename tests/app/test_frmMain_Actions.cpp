@@ -21,7 +21,7 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -55,7 +55,7 @@ protected:
 
 const QByteArray kDeck = "CARDS=3\nCARDSIZE=1,1\nDPI=50\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n";
 
-TEST_F(MainWindowTest, ValidateEnablesBuildAndBuildStoresTheCards)
+TEST_F(MainActionsTest, ValidateEnablesBuildAndBuildStoresTheCards)
 {
     ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", kDeck)));
     EXPECT_FALSE(Deck().Modified);
@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, ValidateEnablesBuildAndBuildStoresTheCards)
     EXPECT_EQ(QColor(Deck().Store->CurrentCardImage().pixel(10, 10)), QColor(255, 0, 0));
 }
 
-TEST_F(MainWindowTest, BuildFollowsTheValidationResult)
+TEST_F(MainActionsTest, BuildFollowsTheValidationResult)
 {
     ASSERT_TRUE(main->OpenDeckFile(WriteFile("bad.txt", "CARDS=2\nCARDSIZE=0,9\n")));
     main->actValidateExecute();
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, BuildFollowsTheValidationResult)
     EXPECT_EQ(main->actBuild->isEnabled(), Deck().Validated);
 }
 
-TEST_F(MainWindowTest, BuildSavesAChangedScriptFirstInItsEncoding)
+TEST_F(MainActionsTest, BuildSavesAChangedScriptFirstInItsEncoding)
 {
     ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", "; caf\xE9\n" + kDeck)));
     DMBase().AutoSave = true;
@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, BuildSavesAChangedScriptFirstInItsEncoding)
     EXPECT_EQ(ReadFile("deck.txt"), "; caf\xE9\n" + kDeck + "; more\n");
 }
 
-TEST_F(MainWindowTest, ASaveWithoutANameInABatchRunIsCancelled)
+TEST_F(MainActionsTest, ASaveWithoutANameInABatchRunIsCancelled)
 {
     main->BatchRun = true;
     Deck().FileName = Path("old.txt");
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, ASaveWithoutANameInABatchRunIsCancelled)
     EXPECT_TRUE(Deck().Modified);
 }
 
-TEST_F(MainWindowTest, MissingFilesAndFoldersOfScripts)
+TEST_F(MainActionsTest, MissingFilesAndFoldersOfScripts)
 {
     EXPECT_FALSE(main->OpenDeckFile(Path("none.txt")));
     EXPECT_TRUE(main->LogText().contains("I can't find the deck file <" + Path("none.txt") + ">"));
