@@ -4,6 +4,7 @@
 #include "u_frmMain.h"
 #include "u_frmMain_Settings.h"
 
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
 
@@ -104,7 +105,11 @@ int main(int argc, char** argv)
         ShowMessage(QStringLiteral("An instance of Quarvex is already running."));
         return 1;
     }
+    // The program's own fonts count as installed for every script of the run.
+    const ProgramFonts fonts = RegisterProgramFonts();
     ProgramWindows windows;
+    for (const QString& line : fonts.LogLines)
+        windows.Main->Log().AddLine(line);
     windows.Main->show();
     const int code = QApplication::exec();
     SetMessageHandler(nullptr);
