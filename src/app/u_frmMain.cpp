@@ -37,7 +37,7 @@ TfrmMain*& ProgramMainWindow()
     return window;
 }
 
-const QString kCaption = QStringLiteral("Quarvex - Ver. 1.28.3");
+const QString kCaption = QStringLiteral("Quarvex - Ver. " QUARVEX_VERSION);
 const QString kFormSection = QStringLiteral("form_main");
 
 } // namespace

@@ -91,7 +91,7 @@ protected:
 TEST_F(MainWindowTest, OpensWithOneTabWhoseDeckIsCurrent)
 {
     TfrmMain& main = Open();
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Quarvex - Ver. 1.28.3"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Quarvex - Ver. " QUARVEX_VERSION));
     ASSERT_EQ(main.Decks().Count(), 1);
     EXPECT_EQ(main.TabTag(0), 0);
     EXPECT_EQ(main.CurrentDeck(), main.Decks().GetItem(0));
