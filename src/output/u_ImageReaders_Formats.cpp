@@ -2,6 +2,7 @@
 #include "u_ImageReaders.h"
 
 #include "u_ImageFiles_p.h"
+#include "u_ImageJpeg_p.h"
 #include "u_ImageTiff_p.h"
 
 #include <QImageReader>
@@ -33,19 +34,6 @@ int32_t TiffDpi(TIFF* tiff, ttag_t tag)
         return 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
     return int32_t(std::lround(unit == RESUNIT_CENTIMETER ? value * 2.54 : value));
-}
-
-struct JpegErrorManager {
-    jpeg_error_mgr Base {};
-    jmp_buf Jump {};
-    char Message[JMSG_LENGTH_MAX] {};
-};
-
-void JpegErrorExit(j_common_ptr info)
-{
-    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
-    info->err->format_message(info, manager->Message);
-    longjmp(manager->Jump, 1);
 }
 
 void JpegSilence(j_common_ptr, int) { }

@@ -5,6 +5,7 @@
 
 #include "u_ImageExif_p.h"
 #include "u_ImageFiles_p.h"
+#include "u_ImageJpeg_p.h"
 
 
 #include <QFile>
@@ -24,19 +25,6 @@ constexpr int JfifSearchBytes = 50;
 constexpr uint8_t JfifUnitsDpi = 1;
 // Profiles beyond this are not ICC profiles a card printer would hand out.
 constexpr int64_t MaxProfileBytes = 16 * 1024 * 1024;
-
-struct JpegErrorManager {
-    jpeg_error_mgr Base {};
-    jmp_buf Jump {};
-    char Message[JMSG_LENGTH_MAX] {};
-};
-
-void JpegErrorExit(j_common_ptr info)
-{
-    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
-    info->err->format_message(info, manager->Message);
-    longjmp(manager->Jump, 1);
-}
 
 enum class JpegKind : uint8_t { YCbCr, Gray, Rgb, Cmyk, Ycck };
 
