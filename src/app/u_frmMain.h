@@ -196,6 +196,11 @@ public:
     // with the reason shown, when the store is empty or a file cannot be written.
     bool SaveImages(TDeck& deck, const QString& target, const QString& transparency, const QString& nameLabel,
         bool countNumbering, int32_t kind, const QString& outputFolder);
+    // The stored cards of the deck's build range as one endlessly looping animated GIF, each
+    // frame shown delayMs; transColor ("#RRGGBB", else white) is the transparent colour when
+    // transparent is set. False, with the reason shown, when the file cannot be written.
+    bool SaveAnimatedGif(const QString& fileName, const QString& transColor, bool transparent, bool packPalette,
+        bool singlePalette, int32_t delayMs);
     // Comment actions Add, Rem and Com on the selection's line starts or the caret's line.
     void actCommentAddExecute();
     void actCommentRemExecute();

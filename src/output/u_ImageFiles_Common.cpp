@@ -2,6 +2,9 @@
 // shared by the image writers and readers.
 #include "u_ImageFiles_p.h"
 
+#include "deck/u_DMData.h"
+#include "deck/u_TDeck.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -164,6 +167,30 @@ void PutU32(uint8_t* at, uint32_t value, bool bigEndian)
 {
     PutU16(at + (bigEndian ? 0 : 2), uint16_t(value >> 16), bigEndian);
     PutU16(at + (bigEndian ? 2 : 0), uint16_t(value), bigEndian);
+}
+
+std::vector<int32_t> CardsInBuildRange(TDeck& deck)
+{
+    std::vector<int32_t> cards;
+    TDMData* store = deck.Store.get();
+    if (!store)
+        return cards;
+    for (store->First(); !store->IsEof(); store->Next()) {
+        const int32_t card = store->CurrentCard();
+        if (card >= deck.RangeStart && card <= deck.RangeEnd)
+            cards.push_back(card);
+        if (store->IsLastRecord())
+            break;
+    }
+    return cards;
+}
+
+std::function<QImage(int32_t)> BuildRangeCardAt(TDeck& deck, const std::vector<int32_t>& cards)
+{
+    return [&deck, &cards](int32_t i) {
+        TDMData* store = deck.Store.get();
+        return store && store->LocateCard(cards[size_t(i)]) ? store->CurrentCardImage() : QImage();
+    };
 }
 
 } // namespace imagefiles

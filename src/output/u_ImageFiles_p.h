@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace imagefiles {
 
@@ -75,5 +76,10 @@ uint16_t GetU16(const uint8_t* at, bool bigEndian);
 uint32_t GetU32(const uint8_t* at, bool bigEndian);
 void PutU16(uint8_t* at, uint16_t value, bool bigEndian);
 void PutU32(uint8_t* at, uint32_t value, bool bigEndian);
+
+// Card numbers of the store's records between the deck's RangeStart and RangeEnd, in store order.
+std::vector<int32_t> CardsInBuildRange(TDeck& deck);
+// The stored image of cards[i]; a null picture when the store no longer holds that card.
+std::function<QImage(int32_t)> BuildRangeCardAt(TDeck& deck, const std::vector<int32_t>& cards);
 
 } // namespace imagefiles

@@ -99,6 +99,9 @@ struct GifAnimationOptions {
 };
 ImageFileResult SaveAnimatedGif(int32_t frameCount, const std::function<QImage(int32_t frame)>& frameAt,
     const QString& fileName, const GifAnimationOptions& options);
+// The cards of the deck's store whose numbers lie between RangeStart and RangeEnd, in store
+// order, one frame each; the store is left on its first record.
+ImageFileResult SaveCardAnimation(TDeck& deck, const QString& fileName, const GifAnimationOptions& options);
 
 // Writes count pictures, imageAt(i) to fileAt(i), each as SaveImageFile would. The pictures and
 // names are fetched in order on the calling thread; encoding and writing run on up to threads

@@ -5,6 +5,9 @@
 #include "u_ColorQuantizer_p.h"
 #include "u_ImageFiles_p.h"
 
+#include "deck/u_DMData.h"
+#include "deck/u_TDeck.h"
+
 #include <gif_lib.h>
 
 #include <cmath>
@@ -280,4 +283,13 @@ ImageFileResult SaveAnimatedGif(int32_t frameCount, const std::function<QImage(i
         return ImageFileResult::Failure(reason);
     }
     return ImageFileResult::Success();
+}
+
+ImageFileResult SaveCardAnimation(TDeck& deck, const QString& fileName, const GifAnimationOptions& options)
+{
+    const std::vector<int32_t> cards = CardsInBuildRange(deck);
+    const ImageFileResult result = SaveAnimatedGif(int32_t(cards.size()), BuildRangeCardAt(deck, cards), fileName, options);
+    if (deck.Store)
+        deck.Store->First();
+    return result;
 }

@@ -174,23 +174,6 @@ ImageFileResult WriteTiffFile(int32_t pageCount, const std::function<QImage(int3
     return WriteTiffTo(target, pageCount, pageAt, fileName, rgb, dpi, pages);
 }
 
-// Card numbers of the store's records between RangeStart and RangeEnd, in store order.
-std::vector<int32_t> CardsInBuildRange(TDeck& deck)
-{
-    std::vector<int32_t> cards;
-    TDMData* store = deck.Store.get();
-    if (!store)
-        return cards;
-    for (store->First(); !store->IsEof(); store->Next()) {
-        const int32_t card = store->CurrentCard();
-        if (card >= deck.RangeStart && card <= deck.RangeEnd)
-            cards.push_back(card);
-        if (store->IsLastRecord())
-            break;
-    }
-    return cards;
-}
-
 } // namespace
 
 ImageFileResult SaveTiff(const QImage& image, const QString& fileName, bool rgb, double dpi)
@@ -209,10 +192,7 @@ ImageFileResult SaveTiffPages(int32_t pageCount, const std::function<QImage(int3
 ImageFileResult SaveTiffMultipage(TDeck& deck, const QString& fileName, bool rgb, double dpi)
 {
     const std::vector<int32_t> cards = CardsInBuildRange(deck);
-    const auto pageAt = [&](int32_t page) {
-        return deck.Store->LocateCard(cards[size_t(page)]) ? deck.Store->CurrentCardImage() : QImage();
-    };
-    const ImageFileResult result = SaveTiffPages(int32_t(cards.size()), pageAt, fileName, rgb, dpi);
+    const ImageFileResult result = SaveTiffPages(int32_t(cards.size()), BuildRangeCardAt(deck, cards), fileName, rgb, dpi);
     if (deck.Store)
         deck.Store->First();
     return result;
