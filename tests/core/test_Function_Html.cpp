@@ -169,6 +169,7 @@ TEST(FunctionHtml, DecodeHexEntitiesUndoesWideToHtmlEntities)
         { u"card&#xE9;.png", u"card\u00e9.png" },
         { u"&#x1F600;!", u"\U0001F600!" },
         { u"&#x20ac;&#x41;", u"\u20acA" },
+        { u"smile &#x263A; now", u"smile \u263A now" },
         // Entities that name no character, or are not complete, stay as written.
         { u"&#x;", u"&#x;" },
         { u"&#xE9", u"&#xE9" },
@@ -177,6 +178,8 @@ TEST(FunctionHtml, DecodeHexEntitiesUndoesWideToHtmlEntities)
         { u"&#x110000;", u"&#x110000;" },
         { u"&#x+41;", u"&#x+41;" },
         { u"&#x&#x41;", u"&#xA" },
+        { u"&#xFFFFFFFFFFFF;", u"&#xFFFFFFFFFFFF;" },
+        { u"&#65; &amp;", u"&#65; &amp;" }, // other entities are left alone
         { u"", u"" },
     };
     for (const TextCase& c : cases)
@@ -334,25 +337,4 @@ TEST(FunctionHtml, CssRgbaUsesPointAsSeparator)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Str(CssRgba(T(c.color), c.percent)), c.expected) << Str(T(c.color));
-}
-
-TEST(FunctionHtml, DecodeHexEntities)
-{
-    using namespace Qt::StringLiterals;
-    struct Case {
-        QString Input;
-        QString Expected;
-    };
-    const Case cases[] = {
-        { u"smile &#x263A; now"_s, u"smile \u263A now"_s },
-        { u"&#x41;&#x62;"_s, u"Ab"_s },
-        { u"&#x1F600;"_s, QString::fromUcs4(U"\U0001F600") },
-        { u"&#x;"_s, u"&#x;"_s }, // no digits
-        { u"&#x41"_s, u"&#x41"_s }, // no closing ";"
-        { u"&#xD800;"_s, u"&#xD800;"_s }, // a lone surrogate is no character
-        { u"&#xFFFFFFFFFFFF;"_s, u"&#xFFFFFFFFFFFF;"_s },
-        { u"&#65; &amp;"_s, u"&#65; &amp;"_s }, // other entities are left alone
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DecodeHexEntities(c.Input), c.Expected) << c.Input.toStdString();
 }
