@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int32_t columns, QWidget* parent)
     : QGroupBox(caption, parent)
     , m_buttons(new QButtonGroup(this))
@@ -31,7 +33,7 @@ int32_t RadioGroup::ItemIndex() const
 
 void RadioGroup::SetItemIndex(int32_t index)
 {
-    if (QAbstractButton* button = m_buttons->button(index)) {
+    if (QAbstractButton* button = m_buttons->button(std::min(index, Count() - 1))) {
         button->setChecked(true);
         return;
     }

@@ -20,7 +20,7 @@ public:
 
     // The checked item's index; -1 when none is.
     int32_t ItemIndex() const;
-    // Checks the item; an index outside the items checks none.
+    // Checks the item; an index past the last checks the last, a negative one none.
     void SetItemIndex(int32_t index);
     int32_t Count() const;
 

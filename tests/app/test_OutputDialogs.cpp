@@ -67,6 +67,10 @@ TEST_F(OutputDialogsTest, SaveImagesReadsAndWritesFormatAndNumbering)
     dialog.SetPath(QStringLiteral("/x/deck.txt"));
     dialog.btnSaveClick();
     EXPECT_EQ(dialog.Path(), QStringLiteral("/x/deck.txt"));
+
+    // A stored format past the last is the last one.
+    IniWriteInteger(kMain, QStringLiteral("output_images"), 9);
+    EXPECT_EQ(TfrmSaveImg().Kind(), 5);
 }
 
 TEST_F(OutputDialogsTest, GifDialogDefaultsAndRemembersACancelledDelay)
