@@ -61,6 +61,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     DeckCounter = 1;
     CreateActions();
     CreateLayout();
+    ConnectOutputActions();
     m_log.SetLines(this);
     m_log.SetStatusLabel(true);
 

@@ -27,6 +27,8 @@ class QTabWidget;
 class QTimer;
 class IniFile;
 class QsciScintilla;
+class QsciPrinter;
+struct PdfOutputChoice;
 class TDMBase;
 class TDeck;
 class TEngine;
@@ -218,6 +220,43 @@ public:
     // A run of the command line without a person: no dialog is shown.
     bool BatchRun = false;
     // ---- End of validate, build, files and the command line ------------------------------
+
+    // ---- Output actions (their own unit) ---------------------------------------------------
+    // Each action asks with its dialog, then hands the answers to its write part, which the
+    // tests drive without a dialog. The PDF, GIF, TIFF and save-images actions stop with "No
+    // cards were created with this script." on an empty store; otherwise they run in busy mode
+    // without Cancel. No dialog opens in a batch run.
+    // Connects the left panel's output buttons to their actions; called once at start.
+    void ConnectOutputActions();
+    // The deck's pages in the print preview (a card larger than the page is refused there).
+    void PrintDeck(TDeck& deck);
+    // The print dialog, then PrintScriptTo.
+    void PrintScript(TDeck& deck);
+    // The deck's script text on the printer, with the deck's file name as the document title;
+    // false when the deck has no editor or the printer cannot be painted on.
+    bool PrintScriptTo(TDeck& deck, QsciPrinter& printer);
+    void actCreatePDFExecute();
+    void actConvertPDFExecute();
+    void actCreateGIFExecute();
+    void actCreateTIFFExecute();
+    void actSaveImgExecute();
+    // "Save as BMP": page images named after the choice's file name at the deck's DPI.
+    // Otherwise the PDF options are stored in the options module and the PDF is written (the
+    // name with ".pdf", titled with the script's base name); with CmykCopy and the PDF written,
+    // its CMYK copy is made with Ghostscript from gscript_cmd and pdf_convert_exe. False, with
+    // the reason shown, when a file was not written.
+    bool WriteDeckPdf(TDeck& deck, const PdfOutputChoice& choice);
+    // The PDF's pages as images through Ghostscript, then "Operation complete"; the reason
+    // instead when the conversion failed.
+    bool ConvertPdfToImages(const QString& ghostscript, const QString& pdf, const QString& pattern, int32_t dpi);
+    // Every stored card of the deck's build range as one page of a TIFF file at the deck's DPI.
+    bool SaveDeckTiff(TDeck& deck, const QString& fileName, bool rgb);
+    // SaveImages with the dialog's answers; the store goes back to the card it showed and the
+    // card view follows when the deck is still the current one.
+    bool SaveImagesOfDialog(TDeck& deck, const QString& path, bool countNumbering, int32_t kind);
+    // The PostScript/PDF interpreter's path (setting pdf_convert_exe).
+    void SetGhostscriptPath(const QString& path) { Settings.PdfConvertExe = path; }
+    // ---- End of output actions ------------------------------------------------------------
 
     // ---- MainWindowServices --------------------------------------------------------------
     void ShowHintPanel(bool show) override;

@@ -1,18 +1,44 @@
-// The output actions of the main window: image files per card and the writers it owns.
+// The output actions of the main window: printing, PDF, page images, animated GIF, multipage TIFF
+// and image files per card, each an asking part (its dialog) and a writing part.
 #include "u_frmMain.h"
 
+#include "core/u_DMBase.h"
 #include "core/u_Function_Colors.h"
+#include "core/u_Function_Search.h"
 #include "core/u_Messages.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "output/u_CardImageFiles.h"
+#include "output/u_Ghostscript.h"
 #include "output/u_ImageWriters.h"
+#include "output/u_TPageReport.h"
+#include "u_DeckWindows.h"
+#include "u_frmConvertPDF.h"
+#include "u_frmReport.h"
+#include "u_frmSaveGIF.h"
+#include "u_frmSaveImg.h"
+#include "u_frmSavePDF.h"
+#include "u_frmSaveTIFF.h"
 
+#include <QAction>
 #include <QColor>
+#include <QFileInfo>
+#include <QPrintDialog>
 
 #include <algorithm>
+#include <functional>
+
+#include "u_Qsci.h"
+#include <Qsci/qsciprinter.h>
 
 namespace {
+
+const QString kNoCards = QStringLiteral("No cards were created with this script.");
+
+// The hints the actions show afterwards while they are pending.
+constexpr int32_t SaveImagesHint = 12;
+constexpr int32_t PdfHint = 13;
+constexpr int32_t GifHint = 14;
 
 // "#RRGGBB" as a colour; white for any other text.
 QRgb TransparentColorOf(const QString& text)
@@ -22,10 +48,284 @@ QRgb TransparentColorOf(const QString& text)
     return valid ? QColor::fromString(text).rgb() : qRgb(255, 255, 255);
 }
 
+// The deck's file name with another extension; empty when the deck has no name yet.
+QString DeckFileNameWith(const TDeck& deck, const QString& extension)
+{
+    if (deck.FileName.isEmpty())
+        return QString();
+    return StripFileExt(deck.FileName) + extension;
+}
+
+bool StoreIsEmpty(const TDeck& deck)
+{
+    return !deck.Store || deck.Store->IsEmpty();
+}
+
+// The deck's page report, its messages shown to the user.
+TPageReport& ReportOf(TDeck& deck)
+{
+    TPageReport& report = PageReportOf(deck);
+    report.SetMessageHandler([](const QString& text) { ShowMessage(text); });
+    return report;
+}
+
+bool Reported(const ImageFileResult& result)
+{
+    if (!result)
+        ShowMessage(result.Error);
+    return result.Ok;
+}
+
+bool Reported(const GhostscriptResult& result)
+{
+    if (!result)
+        ShowMessage(result.Error);
+    return result.Ok;
+}
+
 } // namespace
 
-bool TfrmMain::SaveImages(TDeck& deck, const QString& target, const QString& transparency, const QString& nameLabel,
-    bool countNumbering, int32_t kind, const QString& outputFolder)
+void TfrmMain::ConnectOutputActions()
+{
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        { "actPrint",
+            [this] {
+                if (TDeck* deck = CurrentDeck())
+                    PrintDeck(*deck);
+            } },
+        { "actPrintScript",
+            [this] {
+                if (TDeck* deck = CurrentDeck())
+                    PrintScript(*deck);
+            } },
+        { "actCreatePDF", [this] { actCreatePDFExecute(); } },
+        { "actConvertPDF", [this] { actConvertPDFExecute(); } },
+        { "actGIFa", [this] { actCreateGIFExecute(); } },
+        { "actTIFF", [this] { actCreateTIFFExecute(); } },
+        { "actSaveImg", [this] { actSaveImgExecute(); } },
+    };
+    for (const auto& [name, command] : commands)
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            connect(action, &QAction::triggered, this, command);
+    if (auto* pdf = findChild<QAction*>(QStringLiteral("actCreatePDF")))
+        pdf->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
+}
+
+// ---- Printing -------------------------------------------------------------------------------
+
+void TfrmMain::PrintDeck(TDeck& deck)
+{
+    if (auto* windows = dynamic_cast<QtDeckWindows*>(deck.Windows.get()))
+        windows->Preview().PrintPreview();
+}
+
+void TfrmMain::PrintScript(TDeck& deck)
+{
+    if (BatchRun)
+        return;
+    QsciPrinter printer;
+    QPrintDialog dlgPrint(&printer, this);
+    if (dlgPrint.exec() == QDialog::Accepted)
+        PrintScriptTo(deck, printer);
+}
+
+bool TfrmMain::PrintScriptTo(TDeck& deck, QsciPrinter& printer)
+{
+    auto* editor = qobject_cast<QsciScintilla*>(deck.Editor);
+    if (!editor)
+        return false;
+    printer.setDocName(deck.FileName);
+    return printer.printRange(editor);
+}
+
+// ---- The common frame ------------------------------------------------------------------------
+
+namespace {
+
+// Busy mode without Cancel for the life of the scope.
+class BusyScope {
+public:
+    explicit BusyScope(MainWindowServices& window)
+        : m_window(window)
+    {
+        m_window.SetBusy(true, false);
+    }
+    ~BusyScope() { m_window.SetBusy(false, false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    MainWindowServices& m_window;
+};
+
+// The frame of the store's outputs: an empty store stops with a message; otherwise the body
+// runs in busy mode, and the hint (0: none) follows when it is pending.
+void RunOutputAction(TfrmMain& window, int32_t hint, const std::function<void(TDeck&)>& body)
+{
+    TDeck* deck = window.CurrentDeck();
+    if (!deck || StoreIsEmpty(*deck)) {
+        ShowMessage(kNoCards);
+        return;
+    }
+    if (window.BatchRun)
+        return;
+    {
+        const BusyScope busy(window);
+        body(*deck);
+    }
+    if (hint > 0 && window.HintPending(hint))
+        window.ShowHintBar(hint);
+}
+
+} // namespace
+
+// ---- PDF -------------------------------------------------------------------------------------
+
+void TfrmMain::actCreatePDFExecute()
+{
+    RunOutputAction(*this, PdfHint, [this](TDeck& deck) {
+        const TDMBase& options = DMBase();
+        PdfOutputChoice initial;
+        initial.FileName = DeckFileNameWith(deck, QStringLiteral(".pdf"));
+        initial.Author = options.PdfAuthor;
+        initial.PdfA = options.PdfA;
+        initial.Jpeg = options.PdfJpeg;
+        initial.ScaledImages = options.PdfCompress;
+        initial.Level = options.PdfLevel;
+        TfrmSavePDF dialog(initial, Settings.PdfConvertExe, this);
+        dialog.exec();
+        const PdfOutputChoice choice = dialog.Choice();
+        if (choice.FileName.isEmpty())
+            return;
+        SetGhostscriptPath(dialog.GhostscriptPath());
+        WriteDeckPdf(deck, choice);
+    });
+}
+
+bool TfrmMain::WriteDeckPdf(TDeck& deck, const PdfOutputChoice& choice)
+{
+    if (choice.FileName.isEmpty())
+        return false;
+    TPageReport& report = ReportOf(deck);
+    if (choice.SaveAsBmp)
+        return report.WriteBMPPages(StripFileExt(choice.FileName) + QStringLiteral(".bmp"), deck.Dpi, true);
+    TDMBase& options = DMBase();
+    options.PdfAuthor = choice.Author;
+    options.PdfA = choice.PdfA;
+    options.PdfJpeg = choice.Jpeg;
+    options.PdfCompress = choice.ScaledImages;
+    options.PdfLevel = choice.Level;
+    const QString pdf = StripFileExt(choice.FileName) + QStringLiteral(".pdf");
+    const QString title = QFileInfo(deck.FileName).completeBaseName();
+    if (!report.WritePDF(title, pdf, options.PdfOpen, options.PdfJpeg, options.PdfCompress, options.PdfLevel,
+            options.PdfA, options.PdfAuthor))
+        return false;
+    if (!choice.CmykCopy || !QFileInfo::exists(pdf))
+        return true;
+    const QString icc
+        = choice.IccProfile.isEmpty() ? QString() : QFileInfo(choice.IccProfile).absoluteFilePath();
+    return Reported(RunGhostscriptScript(Settings.GscriptCmd, Settings.PdfConvertExe, icc, pdf));
+}
+
+// ---- Convert a PDF to images -------------------------------------------------------------------
+
+void TfrmMain::actConvertPDFExecute()
+{
+    if (BatchRun)
+        return;
+    const BusyScope busy(*this);
+    TfrmConvertPDF dialog(Settings.PdfConvertExe, DMBase().CardNumberChar, this);
+    dialog.exec();
+    if (!dialog.Done())
+        return;
+    SetGhostscriptPath(dialog.GhostscriptPath());
+    ConvertPdfToImages(dialog.GhostscriptPath(), dialog.PdfFile(), dialog.ImagePattern(), dialog.Dpi());
+}
+
+bool TfrmMain::ConvertPdfToImages(
+    const QString& ghostscript, const QString& pdf, const QString& pattern, int32_t dpi)
+{
+    if (!Reported(PdfToImages(ghostscript, pdf, pattern, dpi, DMBase().CardNumberChar)))
+        return false;
+    ShowMessage(QStringLiteral("Operation complete"));
+    return true;
+}
+
+// ---- Animated GIF and multipage TIFF --------------------------------------------------------
+
+void TfrmMain::actCreateGIFExecute()
+{
+    RunOutputAction(*this, GifHint, [this](TDeck& deck) {
+        TfrmSaveGIF dialog(DeckFileNameWith(deck, QStringLiteral(".gif")), this);
+        dialog.exec();
+        if (dialog.FileName().isEmpty())
+            return;
+        SaveAnimatedGif(dialog.FileName(), dialog.TransColor(), dialog.Transparent(), dialog.PackPalette(),
+            dialog.SinglePalette(), dialog.DelayMs());
+    });
+}
+
+bool TfrmMain::SaveAnimatedGif(const QString& fileName, const QString& transColor, bool transparent,
+    bool packPalette, bool singlePalette, int32_t delayMs)
+{
+    TDeck* deck = CurrentDeck();
+    if (!deck || StoreIsEmpty(*deck)) {
+        ShowMessage(kNoCards);
+        return false;
+    }
+    GifAnimationOptions options;
+    options.DelayMs = delayMs;
+    options.OnePalette = singlePalette;
+    options.Packed = packPalette;
+    options.Transparent = transparent;
+    options.TransparentColor = TransparentColorOf(transColor);
+    return Reported(SaveCardAnimation(*deck, fileName, options));
+}
+
+void TfrmMain::actCreateTIFFExecute()
+{
+    RunOutputAction(*this, 0, [this](TDeck& deck) {
+        TfrmSaveTIFF dialog(DeckFileNameWith(deck, QStringLiteral(".tiff")), this);
+        dialog.exec();
+        if (!dialog.FileName().isEmpty())
+            SaveDeckTiff(deck, dialog.FileName(), dialog.Rgb());
+    });
+}
+
+bool TfrmMain::SaveDeckTiff(TDeck& deck, const QString& fileName, bool rgb)
+{
+    return Reported(SaveTiffMultipage(deck, fileName, rgb, deck.Dpi));
+}
+
+// ---- Image files per card --------------------------------------------------------------------
+
+void TfrmMain::actSaveImgExecute()
+{
+    RunOutputAction(*this, SaveImagesHint, [this](TDeck& deck) {
+        TfrmSaveImg dialog(this);
+        dialog.SetPath(deck.FileName);
+        dialog.exec();
+        if (!dialog.Path().isEmpty())
+            SaveImagesOfDialog(deck, dialog.Path(), dialog.CountNumbering(), dialog.Kind());
+    });
+}
+
+bool TfrmMain::SaveImagesOfDialog(TDeck& deck, const QString& path, bool countNumbering, int32_t kind)
+{
+    if (StoreIsEmpty(deck)) {
+        ShowMessage(kNoCards);
+        return false;
+    }
+    const int32_t shown = deck.Store->CurrentCardOrFirst();
+    const bool saved = SaveImages(deck, path, QString(), QString(), countNumbering, kind, QString());
+    deck.Store->LocateCard(shown);
+    if (CurrentDeck() == &deck)
+        UpdateCardNavigation();
+    return saved;
+}
+
+bool TfrmMain::SaveImages(TDeck& deck, const QString& target, const QString& transparency,
+    const QString& nameLabel, bool countNumbering, int32_t kind, const QString& outputFolder)
 {
     SaveImagesRequest request;
     request.Target = target;
@@ -40,24 +340,4 @@ bool TfrmMain::SaveImages(TDeck& deck, const QString& target, const QString& tra
     if (!result.Ok())
         ShowMessage(result.Error);
     return result.Ok();
-}
-
-bool TfrmMain::SaveAnimatedGif(const QString& fileName, const QString& transColor, bool transparent, bool packPalette,
-    bool singlePalette, int32_t delayMs)
-{
-    TDeck* deck = CurrentDeck();
-    if (!deck || !deck->Store || deck->Store->IsEmpty()) {
-        ShowMessage(QStringLiteral("No cards were created with this script."));
-        return false;
-    }
-    GifAnimationOptions options;
-    options.DelayMs = delayMs;
-    options.OnePalette = singlePalette;
-    options.Packed = packPalette;
-    options.Transparent = transparent;
-    options.TransparentColor = TransparentColorOf(transColor);
-    const ImageFileResult result = SaveCardAnimation(*deck, fileName, options);
-    if (!result)
-        ShowMessage(result.Error);
-    return result.Ok;
 }

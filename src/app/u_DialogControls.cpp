@@ -1,0 +1,87 @@
+#include "u_DialogControls.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int32_t columns, QWidget* parent)
+    : QGroupBox(caption, parent)
+    , m_buttons(new QButtonGroup(this))
+{
+    auto* grid = new QGridLayout(this);
+    const int32_t perColumn
+        = columns > 0 ? int32_t((items.size() + columns - 1) / columns) : int32_t(items.size());
+    for (int32_t i = 0; i < int32_t(items.size()); ++i) {
+        auto* button = new QRadioButton(items.at(i), this);
+        m_buttons->addButton(button, i);
+        grid->addWidget(button, i % perColumn, i / perColumn);
+    }
+}
+
+int32_t RadioGroup::ItemIndex() const
+{
+    return m_buttons->checkedId();
+}
+
+void RadioGroup::SetItemIndex(int32_t index)
+{
+    if (QAbstractButton* button = m_buttons->button(std::min(index, Count() - 1))) {
+        button->setChecked(true);
+        return;
+    }
+    // A group that allows no checked button only while it is unchecked.
+    m_buttons->setExclusive(false);
+    for (QAbstractButton* button : m_buttons->buttons())
+        button->setChecked(false);
+    m_buttons->setExclusive(true);
+}
+
+int32_t RadioGroup::Count() const
+{
+    return int32_t(m_buttons->buttons().size());
+}
+
+void MakeFixedDialog(QDialog& dialog, const QString& caption)
+{
+    dialog.setWindowTitle(caption);
+    dialog.setWindowFlags(
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setModal(true);
+    if (dialog.layout())
+        dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QLineEdit* AddEditRow(QGridLayout& grid, int row, const QString& label, QPushButton* browse)
+{
+    auto* edit = new QLineEdit(grid.parentWidget());
+    edit->setMinimumWidth(320);
+    auto* caption = new QLabel(label, grid.parentWidget());
+    caption->setBuddy(edit);
+    grid.addWidget(caption, row, 0);
+    grid.addWidget(edit, row, 1);
+    if (browse)
+        grid.addWidget(browse, row, 2);
+    return edit;
+}
+
+QString AskSaveFileName(
+    QWidget* parent, const QString& start, const QString& filter, const QString& extension)
+{
+    QString name = QFileDialog::getSaveFileName(parent, QString(), start, filter);
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += extension;
+    return name;
+}
+
+QString AskOpenFileName(QWidget* parent, const QString& start, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), start, filter);
+}

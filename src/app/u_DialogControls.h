@@ -1,0 +1,42 @@
+// Controls the small option dialogs share: a titled group of radio buttons with an item index,
+// and the fixed-size, close-box-only frame those dialogs have.
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+#include <cstdint>
+
+class QButtonGroup;
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QGridLayout;
+
+// A titled group of radio buttons laid out in columns, one of them checked.
+class RadioGroup final : public QGroupBox {
+public:
+    RadioGroup(const QString& caption, const QStringList& items, int32_t columns, QWidget* parent);
+
+    // The checked item's index; -1 when none is.
+    int32_t ItemIndex() const;
+    // Checks the item; an index past the last checks the last, a negative one none.
+    void SetItemIndex(int32_t index);
+    int32_t Count() const;
+
+private:
+    QButtonGroup* m_buttons = nullptr;
+};
+
+// A fixed-size dialog with only a close box, centred by its parent or the screen.
+void MakeFixedDialog(QDialog& dialog, const QString& caption);
+
+// One labelled row of a grid: the label, the edit and, when browse is given, its button.
+QLineEdit* AddEditRow(QGridLayout& grid, int row, const QString& label, QPushButton* browse = nullptr);
+
+// A save dialog starting at start with one filter ("GIF files (*.gif)"); the chosen name with
+// extension (".gif") appended when it has none; empty when cancelled.
+QString AskSaveFileName(
+    QWidget* parent, const QString& start, const QString& filter, const QString& extension);
+// An open dialog for an existing file; empty when cancelled.
+QString AskOpenFileName(QWidget* parent, const QString& start, const QString& filter);

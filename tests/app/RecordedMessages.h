@@ -1,0 +1,22 @@
+// Records the messages shown while it lives; every question takes its safe answer.
+#pragma once
+
+#include "core/u_Messages.h"
+
+#include <QStringList>
+
+class RecordedMessages final : public MessageHandler {
+public:
+    RecordedMessages() { m_previous = SetMessageHandler(this); }
+    ~RecordedMessages() override { SetMessageHandler(m_previous); }
+    RecordedMessages(const RecordedMessages&) = delete;
+    RecordedMessages& operator=(const RecordedMessages&) = delete;
+
+    void ShowMessage(const QString& text) override { Shown.append(text); }
+    MessageAnswer AskQuestion(const QString&, QuestionButtons, MessageAnswer safe) override { return safe; }
+
+    QStringList Shown;
+
+private:
+    MessageHandler* m_previous = nullptr;
+};
