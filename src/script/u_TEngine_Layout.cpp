@@ -107,9 +107,11 @@ void ValidationRun::SettleCardLayout()
     if (m_layout.HasCopies())
         Deck.CardsFixed = false;
     SettleCardCount();
+    // Through the setters: the main window's range fields show the range, and the build reads it
+    // back from them.
     if (!m_renderRangeGiven) {
-        Deck.RangeStart = Deck.UserRangeStart != 0 ? Deck.UserRangeStart : 1;
-        Deck.RangeEnd = Deck.UserRangeEnd != 0 ? Deck.UserRangeEnd : Deck.Cards;
+        Deck.SetRangeStart(Deck.UserRangeStart != 0 ? Deck.UserRangeStart : 1);
+        Deck.SetRangeEnd(Deck.UserRangeEnd != 0 ? Deck.UserRangeEnd : Deck.Cards);
     }
     LayOutDisplaySheets();
     RefuseHugeBitmaps();

@@ -33,9 +33,16 @@ protected:
     QStringList Build(const QStringList& lines, int32_t cards)
     {
         Validate(lines);
-        deck.Cards = cards;
+        SetCards(cards);
         engine.Build(deck);
         return log.History();
+    }
+
+    // The card count and the build range a validation ending with that count leaves.
+    void SetCards(int32_t cards)
+    {
+        deck.Cards = cards;
+        deck.SetRangeEnd(cards);
     }
 
     QImage StoredCard(int32_t card)
@@ -56,7 +63,7 @@ TEST_F(BuildTest, EveryCardIsStoredByNumberWithItsPagesPaperColour)
 {
     // Nine 6 x 9 cm cards fill an A4 page: card 10 is on page 2.
     Validate({ "; no drawing" });
-    deck.Cards = 10;
+    SetCards(10);
     deck.PageColor = QStringLiteral("#FF0000|#00FF00");
     engine.Build(deck);
 
@@ -78,7 +85,7 @@ TEST_F(BuildTest, EveryCardIsStoredByNumberWithItsPagesPaperColour)
 TEST_F(BuildTest, OversampledCardsAreStoredAtTheirPixelSize)
 {
     Validate({ "; no drawing" });
-    deck.Cards = 2;
+    SetCards(2);
     deck.Oversample = 2;
     engine.Build(deck);
     EXPECT_EQ(deck.WorkBitmaps[0].size(), QSize(1418, 2126));
@@ -95,7 +102,7 @@ TEST_F(BuildTest, ADeckWithoutCardsBuildsOnlyTheCanvas)
 TEST_F(BuildTest, ACardTooLargeToDrawAbortsTheBuild)
 {
     Validate({ "; no drawing" });
-    deck.Cards = 2;
+    SetCards(2);
     deck.CardWidth = 200;
     deck.CardHeight = 200;
     engine.Build(deck);
@@ -211,7 +218,7 @@ TEST_F(BuildTest, StopEndsTheBuildAsInterrupted)
 TEST_F(BuildTest, LinkedCopiesTakeTheirSourcesImage)
 {
     Validate({ "; no drawing" });
-    deck.Cards = 3;
+    SetCards(3);
     deck.PageColor = QStringLiteral("#0000FF");
     deck.LinkCopies = QStringList { "-1", "0", "-1" };
     engine.Build(deck);
@@ -223,7 +230,7 @@ TEST_F(BuildTest, LinkedCopiesTakeTheirSourcesImage)
 TEST_F(BuildTest, ChainsOfCopiesEndAtTheCardDrawnAndLoopsCopyNothing)
 {
     Validate({ "; no drawing" });
-    deck.Cards = 10;
+    SetCards(10);
     deck.PageColor = QStringLiteral("#FF0000|#00FF00"); // card 10 alone on page 2
     // Card 1 copies card 10, card 2 copies card 1; cards 3 and 4 copy each other.
     deck.LinkCopies = QStringList { "9", "0", "3", "2", "-1", "-1", "-1", "-1", "-1", "-1" };
@@ -276,7 +283,7 @@ TEST_F(BuildTest, ShapesOfAValidatedScriptAreInTheStoredCards)
 TEST_F(BuildTest, EveryBuildLaysThePagesOutAnew)
 {
     Validate({ "; no drawing" });
-    deck.Cards = 10;
+    SetCards(10);
     deck.Portrait = false;
     deck.GuideType = 1;
     deck.MarkSize = QStringLiteral("0.5");

@@ -108,9 +108,13 @@ TEST_F(CheckTest, FoldingWithFlagAWidensTheGapUntilTheCardsPair)
 TEST_F(CheckTest, TheBuildRangeIsTheUsersOrTheWholeDeck)
 {
     deck.UserRangeStart = 3;
+    deck.UpdateMainForm = true;
     Check({ "SET=1-10,a,b" });
     EXPECT_EQ(deck.RangeStart, 3);
     EXPECT_EQ(deck.RangeEnd, 10);
+    // The build reads the range from the main window's fields.
+    EXPECT_EQ(MainWindow().RangeStartText(), "3");
+    EXPECT_EQ(MainWindow().RangeEndText(), "10");
 }
 
 TEST_F(CheckTest, DisplaySheetsGrowTheCanvas)
