@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -64,9 +66,16 @@ void TfrmMain::actBuildExecute()
         return;
     TDeck& deck = *CurrentDeck();
     const int32_t shown = deck.Store->CurrentCardOrFirst();
+    EnableBuildOptions(false);
     Engine().Build(deck);
+    EnableBuildOptions(true);
     deck.Store->LocateCard(shown);
     UpdateCardNavigation();
+    if (PrintAfterBuild) {
+        if (QAction* print = PrintAction())
+            print->trigger();
+        PrintAfterBuild = false;
+    }
     if (Settings.BeepBuild)
         QApplication::beep();
 }
@@ -77,6 +86,37 @@ void TfrmMain::UpdateDeckActions(const TDeck& deck)
         return;
     actSave->setEnabled(deck.CanSave);
     actBuild->setEnabled(deck.Validated);
+    for (QAction* action : { PrintAction(), actGotoCard, actTable })
+        if (action)
+            action->setEnabled(deck.Built);
+    m_viewButtons[size_t(DeckView::CardPreview)]->setChecked(deck.PreviewShown);
+    m_viewButtons[size_t(DeckView::Canvas)]->setChecked(deck.CanvasShown);
+    m_viewButtons[size_t(DeckView::Log)]->setChecked(deck.LogShown);
+}
+
+void TfrmMain::EnableBuildOptions(bool enabled)
+{
+    for (QCheckBox* box : { chkHighlight_all, chkTestLink, chkTestLinkDis, chkPreview, chkAutoBuild, chkPartial })
+        box->setEnabled(enabled);
+}
+
+void TfrmMain::ToggleDeckView(DeckView view)
+{
+    TDeck* deck = CurrentDeck();
+    if (!deck)
+        return;
+    const bool show = m_viewButtons[size_t(view)]->isChecked();
+    switch (view) {
+    case DeckView::CardPreview:
+        deck->ShowCardPreview(show);
+        break;
+    case DeckView::Canvas:
+        deck->ShowCanvasView(show);
+        break;
+    case DeckView::Log:
+        deck->ShowLog(show);
+        break;
+    }
 }
 
 void TfrmMain::SetBusy(bool busy, bool showCancel)
@@ -86,8 +126,10 @@ void TfrmMain::SetBusy(bool busy, bool showCancel)
     for (QPushButton* button : pnLeft->findChildren<QPushButton*>())
         if (button != btnCancel)
             button->setEnabled(!busy);
-    edStart->setEnabled(!busy);
-    edEnd->setEnabled(!busy);
+    for (QWidget* control : { static_cast<QWidget*>(edStart), static_cast<QWidget*>(edEnd),
+             static_cast<QWidget*>(pbCard), static_cast<QWidget*>(pbCard2) })
+        control->setEnabled(!busy);
+    actRangeAll->setEnabled(!busy);
     if (!BuildingOneCard) {
         QPushButton* below = OneButtonMode() ? btnValBuild : btnValidate;
         btnCancel->setGeometry(btnExit->x(), (btnExit->y() + below->y()) / 2, btnExit->width(), btnExit->height());
