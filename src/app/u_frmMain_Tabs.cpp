@@ -254,7 +254,8 @@ void TfrmMain::OnEditorChanged(QsciScintilla* editor)
 {
     for (int32_t i = 0; i < m_decks->Count(); ++i) {
         TDeck& deck = *m_decks->GetItem(i);
-        if (deck.Editor == editor && !deck.Modified)
+        // Also when modified already: an edit after a validation makes it stale.
+        if (deck.Editor == editor)
             deck.SetModified(true);
     }
 }

@@ -643,6 +643,18 @@ TEST_F(MainWindowTest, PanelButtonsAndShortcutsRunTheirCommands)
     EXPECT_EQ(main.CurrentEditor()->text(), QStringLiteral("CARDS=1\nDPI=300"));
 }
 
+TEST_F(MainWindowTest, AnEditAfterAValidationOfAModifiedScriptDisablesBuild)
+{
+    TfrmMain& main = Open();
+    main.CurrentEditor()->setText(QStringLiteral("CARDS=2\n"));
+    ASSERT_TRUE(main.CurrentDeck()->Modified);
+    main.actValidateExecute();
+    ASSERT_TRUE(main.actBuild->isEnabled());
+    main.CurrentEditor()->append(QStringLiteral("CARDSIZE=0,0\n"));
+    EXPECT_FALSE(main.CurrentDeck()->Validated);
+    EXPECT_FALSE(main.actBuild->isEnabled());
+}
+
 TEST_F(MainWindowTest, DeckFlagsShowInTheActionsAndViewButtons)
 {
     TfrmMain& main = Open();
