@@ -339,7 +339,8 @@ QWidget* TfrmMain::CreateCardPanel()
         connect(button, &QPushButton::clicked, this, [this, i] { ToggleDeckView(DeckView(i)); });
     }
     for (QAction* action : { actGotoCard, actScriptList, actTable }) {
-        auto* button = new QPushButton(action->text(), panel);
+        // The action carries the shortcut; a mnemonic on the button would make it ambiguous.
+        auto* button = new QPushButton(QString(action->text()).remove(u'&'), panel);
         button->setObjectName(QStringLiteral("btn") + action->objectName().mid(3));
         button->setEnabled(action->isEnabled());
         connect(button, &QPushButton::clicked, action, &QAction::trigger);

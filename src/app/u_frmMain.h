@@ -285,6 +285,16 @@ public:
     QWidget* pnCustom = nullptr;
     QWidget* pnTag = nullptr;
     QPushButton* btnReopen = nullptr;
+    // Indent.: the whole script indented by its blocks; No ind.: every line trimmed.
+    void actAutoIndAddExecute();
+    void actAutoIndRemExecute();
+    // Every line trimmed at both ends.
+    static QString RemoveIndentation(const QString& script);
+    // Trimmed lines, each indented by spaces blanks per open block (IF, FOR, MACRO ...); the
+    // middles (ELSE, CASE ...) and closers stand one level out.
+    static QString IndentScript(const QString& script, int32_t spaces);
+    QAction* actAutoIndAdd = nullptr;
+    QAction* actAutoIndRem = nullptr;
     // ---- End of new deck, recent files and commands ---------------------------------------
 
     // ---- MainWindowServices --------------------------------------------------------------
@@ -318,6 +328,7 @@ private:
     bool SaveBeforeBuild();
     bool SaveDeckIfNeeded();
     void ReplaceSelectionKeepingIt(const QString& text);
+    void ReplaceScriptKeepingCaretLine(const QString& text);
     int RunBatch(const CommandLineRequest& request);
     bool BuildForBatch(const CommandLineRequest& request);
     bool RunBatchAction(TCommandAction action, const CommandLineRequest& request, const QString& outputFolder);

@@ -3,7 +3,9 @@
 // actions of the editor.
 #include "u_frmMain.h"
 
+#include "core/u_Const_Functions.h"
 #include "core/u_DMBase.h"
+#include "core/u_Function_Search.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "script/u_TEngine.h"
@@ -251,4 +253,85 @@ void TfrmMain::actCommentToggleExecute()
         actCommentRemExecute();
     else
         actCommentAddExecute();
+}
+
+// ---- Indentation -------------------------------------------------------------------------------
+
+namespace {
+
+bool StartsWithAny(const QString& text, const char* const* prefixes, int count)
+{
+    return std::any_of(prefixes, prefixes + count,
+        [&text](const char* prefix) { return text.startsWith(QLatin1StringView(prefix)); });
+}
+
+// The script's own line break, so that re-indenting keeps the file's line ends.
+QString LineBreakOf(const QString& script)
+{
+    return script.contains(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+}
+
+QStringList TrimmedLines(const QString& script)
+{
+    QStringList lines = script.split(u'\n');
+    for (QString& line : lines)
+        line = line.trimmed();
+    return lines;
+}
+
+} // namespace
+
+QString TfrmMain::RemoveIndentation(const QString& script)
+{
+    return TrimmedLines(script).join(LineBreakOf(script));
+}
+
+QString TfrmMain::IndentScript(const QString& script, int32_t spaces)
+{
+    enum class Block { None, Opener, Middle, Closer };
+    QStringList lines = TrimmedLines(script);
+    int64_t level = 0;
+    for (QString& line : lines) {
+        const QString flat = UpperCaseNoSpaces(line);
+        // Later tests win: "ELSEIF=" is a middle, "ENDIF" a closer.
+        Block block = Block::None;
+        if (StartsWithAny(flat, BlockOpeners, BlockOpenerCount))
+            block = Block::Opener;
+        if (StartsWithAny(flat, BlockMiddles, BlockMiddleCount))
+            block = Block::Middle;
+        if (StartsWithAny(flat, BlockClosers, BlockCloserCount))
+            block = Block::Closer;
+        if (block == Block::Middle || block == Block::Closer)
+            --level;
+        if (level > 0)
+            line.prepend(QString(qsizetype(level) * std::max(spaces, 0), u' '));
+        if (block == Block::Opener || block == Block::Middle)
+            ++level;
+    }
+    return lines.join(LineBreakOf(script));
+}
+
+void TfrmMain::ReplaceScriptKeepingCaretLine(const QString& text)
+{
+    QsciScintilla& editor = *CurrentEditor();
+    int line = 0;
+    int index = 0;
+    editor.getCursorPosition(&line, &index);
+    // One replacement of the whole text is one step to undo.
+    editor.selectAll(true);
+    editor.replaceSelectedText(text);
+    editor.setFocus();
+    editor.setCursorPosition(line, 0);
+}
+
+void TfrmMain::actAutoIndRemExecute()
+{
+    if (QsciScintilla* editor = CurrentEditor())
+        ReplaceScriptKeepingCaretLine(RemoveIndentation(editor->text()));
+}
+
+void TfrmMain::actAutoIndAddExecute()
+{
+    if (QsciScintilla* editor = CurrentEditor())
+        ReplaceScriptKeepingCaretLine(IndentScript(editor->text(), Settings.SpacesTab));
 }

@@ -64,7 +64,7 @@ QWidget* TfrmMain::CreateButtonPanel()
     auto* panel = new ButtonPanel(QStringLiteral("pnLeft"), this);
     panel->setMinimumWidth(120);
     const QList<QAction*> known { actValidate, actValBuild, actBuild, actExit, actSave, actNew, actOpen, actOpenAll,
-        actReopen, actSaveAs, actCommentAdd, actCommentToggle, actCommentRem };
+        actReopen, actSaveAs, actCommentAdd, actCommentToggle, actCommentRem, actAutoIndAdd, actAutoIndRem };
     for (const PanelButton& entry : kLeftButtons) {
         const QString caption = QString::fromUtf8(entry.Caption);
         QAction* action = nullptr;
@@ -114,6 +114,8 @@ void TfrmMain::CreateCommandActions()
         [this] { actCommentRemExecute(); });
     actCommentToggle = make(QStringLiteral("Com"), QStringLiteral("actCommentToggle"),
         QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { actCommentToggleExecute(); });
+    actAutoIndAdd = make(QStringLiteral("Indent."), QStringLiteral("actAutoIndAdd"), {}, [this] { actAutoIndAddExecute(); });
+    actAutoIndRem = make(QStringLiteral("No ind."), QStringLiteral("actAutoIndRem"), {}, [this] { actAutoIndRemExecute(); });
     actScriptList = make(QStringLiteral("Script &list"), QStringLiteral("actScriptList"),
         QKeySequence(Qt::ALT | Qt::Key_L), [this] { actScriptListExecute(); });
     actTable = make(QStringLiteral("Table"), QStringLiteral("actTable"), {}, [this] { actTableExecute(); });

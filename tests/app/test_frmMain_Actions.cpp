@@ -153,6 +153,31 @@ TEST_F(MainActionsTest, GoToCardClampsTypedNumbersAndKeepsTheSliderCardForText)
     EXPECT_FALSE(text.Confirmed);
 }
 
+TEST(IndentActions, BlocksIndentTheirLinesAndMiddlesAndClosersStandOut)
+{
+    const QString script = QStringLiteral("  IF=a\nfor = 1\n\tRECTANGLE=1\nNEXT\nELSEIF=b\n;IF=c\nELSE\nENDIF\nEND\nx");
+    EXPECT_EQ(TfrmMain::IndentScript(script, 2),
+        QStringLiteral("IF=a\n  for = 1\n    RECTANGLE=1\n  NEXT\nELSEIF=b\n  ;IF=c\nELSE\nENDIF\nEND\nx"));
+    EXPECT_EQ(TfrmMain::RemoveIndentation(QStringLiteral("  A=1 \r\n\tB=2\r\n")), QStringLiteral("A=1\r\nB=2\r\n"));
+}
+
+TEST_F(MainActionsTest, IndentButtonsRewriteTheScriptAsOneUndoStep)
+{
+    main->CurrentEditor()->setText(QStringLiteral("IF=1\nA=1\nENDIF"));
+    main->CurrentEditor()->setCursorPosition(2, 3);
+    main->pnLeft->findChild<QPushButton*>(QStringLiteral("btnAutoIndAdd"))->click();
+    EXPECT_EQ(main->CurrentEditor()->text(), QStringLiteral("IF=1\n    A=1\nENDIF"));
+    int line = 0;
+    int index = 0;
+    main->CurrentEditor()->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(index, 0);
+    main->pnLeft->findChild<QPushButton*>(QStringLiteral("btnAutoIndRem"))->click();
+    EXPECT_EQ(main->CurrentEditor()->text(), QStringLiteral("IF=1\nA=1\nENDIF"));
+    main->CurrentEditor()->undo();
+    EXPECT_EQ(main->CurrentEditor()->text(), QStringLiteral("IF=1\n    A=1\nENDIF"));
+}
+
 TEST(CommentActions, LineStartsOfASelection)
 {
     DMBase().CustomComment = QStringLiteral("#");
