@@ -105,6 +105,9 @@ TfrmMain::~TfrmMain()
 {
     timStart->stop();
     timLinkAuto->stop();
+    // The program's own fonts stay registered for the rest of the process; the icon font the
+    // picker chose goes with the window.
+    UnloadIconFont();
     if (!m_base->NoIniSave)
         WriteSettings();
     m_engine.reset();
@@ -574,8 +577,10 @@ void TfrmMain::UnloadIconFont()
     if (IconFontFile.isEmpty())
         return;
     LoadedFonts.removeAll(IconFontFile);
-    if (const int id = m_iconFontIds.take(IconFontFile); id >= 0)
+    // A font registered at start has no id here and stays in the font database.
+    if (const int id = m_iconFontIds.value(IconFontFile, -1); id >= 0)
         QFontDatabase::removeApplicationFont(id);
+    m_iconFontIds.remove(IconFontFile);
     IconFontName.clear();
     IconFontFile.clear();
 }
