@@ -149,7 +149,9 @@ QWidget* TfrmMain::CreateSidePanel(const QString& name)
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(name);
+    // Without margins an empty panel takes no room beside the editors.
     panel->setLayout(new QVBoxLayout);
+    panel->layout()->setContentsMargins(0, 0, 0, 0);
     return panel;
 }
 
