@@ -105,11 +105,14 @@ int main(int argc, char** argv)
         ShowMessage(QStringLiteral("An instance of Quarvex is already running."));
         return 1;
     }
-    // The program's own fonts count as installed for every script of the run.
-    const ProgramFonts fonts = RegisterProgramFonts();
     ProgramWindows windows;
-    for (const QString& line : fonts.LogLines)
-        windows.Main->Log().AddLine(line);
+    // The program's own fonts count as installed for every script of the run.
+    if (windows.Main->Settings.FontAutoload) {
+        const ProgramFonts fonts = RegisterProgramFonts();
+        for (const QString& line : fonts.LogLines)
+            windows.Main->Log().AddLine(line);
+        windows.Main->AddLoadedFonts(fonts.Files, fonts.IconFontName, fonts.IconFontFile);
+    }
     windows.Main->show();
     const int code = QApplication::exec();
     SetMessageHandler(nullptr);

@@ -1,8 +1,11 @@
 #include "u_frmMain.h"
 
+#include "core/u_Const.h"
 #include "core/u_DMBase.h"
 #include "core/u_Function_Colors.h"
+#include "core/u_Function_Convert.h"
 #include "core/u_Function_Settings.h"
+#include "core/u_Messages.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TListDeck.h"
 #include "script/u_TEngine.h"
@@ -15,8 +18,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -29,6 +35,9 @@
 
 #include "u_Qsci.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 TfrmMain*& ProgramMainWindow()
@@ -39,6 +48,18 @@ TfrmMain*& ProgramMainWindow()
 
 const QString kCaption = QStringLiteral("Quarvex - Ver. " QUARVEX_VERSION);
 const QString kFormSection = QStringLiteral("form_main");
+
+// A directive has flag help exactly when it names its flag parameter; a row with one and not the
+// other is reported, and start-up goes on.
+void ReportFaultyFlagRows()
+{
+    for (const TKeyword_flags& row : DirectiveFlagTable) {
+        const bool noParam = row.FlagParam == 0;
+        const bool noHelp = QString::fromLatin1(row.FlagHelp).isEmpty();
+        if (noParam != noHelp)
+            ShowMessage(QStringLiteral("Error ") + QString::fromLatin1(row.Name));
+    }
+}
 
 } // namespace
 
@@ -60,8 +81,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     m_engine = std::make_unique<TEngine>(m_log);
     DeckCounter = 1;
     CreateActions();
+    CreateCommandActions();
     CreateLayout();
     ConnectOutputActions();
+    CreateTabMenu();
     m_log.SetLines(this);
     m_log.SetStatusLabel(true);
 
@@ -72,6 +95,8 @@ TfrmMain::TfrmMain(QWidget* parent)
     ReadSettings();
     ApplySettings();
     LoadFormPlacement(*this, kFormSection, 1024, true, 768);
+    LoadRecentFiles(IniFile(IniFileName()));
+    ReportFaultyFlagRows();
     if (Settings.LastWork)
         OpenLastWork();
     timStart->start();
@@ -81,6 +106,9 @@ TfrmMain::~TfrmMain()
 {
     timStart->stop();
     timLinkAuto->stop();
+    // The program's own fonts stay registered for the rest of the process; the icon font the
+    // picker chose goes with the window.
+    UnloadIconFont();
     if (!m_base->NoIniSave)
         WriteSettings();
     m_engine.reset();
@@ -132,6 +160,10 @@ void TfrmMain::CreateActions()
     actExit = make(QStringLiteral("E&xit program"), QStringLiteral("actExit"));
     actBuild->setEnabled(false);
     actStop->setVisible(false);
+    actSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    actTabAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    actTabVersion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    actTabDel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
 
     connect(actValidate, &QAction::triggered, this, [this] { actValidateExecute(); });
     connect(actBuild, &QAction::triggered, this, [this] { actBuildExecute(); });
@@ -163,6 +195,8 @@ void TfrmMain::CreateLayout()
 
     pnLeft = CreateButtonPanel();
     row->addWidget(pnLeft);
+    pnCustom = CreateSidePanel(QStringLiteral("pnCustom"));
+    row->addWidget(pnCustom);
 
     auto* centre = new QSplitter(Qt::Vertical, central);
     centre->setObjectName(QStringLiteral("pnCenter"));
@@ -176,6 +210,8 @@ void TfrmMain::CreateLayout()
     centre->addWidget(pcEdit);
     centre->addWidget(CreateLogPanel());
     row->addWidget(centre, 1);
+    pnTag = CreateSidePanel(QStringLiteral("pnTag"));
+    row->addWidget(pnTag);
 
     pnRight = CreateCardPanel();
     row->addWidget(pnRight);
@@ -192,18 +228,73 @@ void TfrmMain::CreateLayout()
 
 QWidget* TfrmMain::CreateLogPanel()
 {
-    auto* panel = new QWidget(this);
+    auto* panel = new QSplitter(Qt::Horizontal, this);
     panel->setObjectName(QStringLiteral("pnLog"));
-    auto* column = new QVBoxLayout(panel);
+    auto* log = new QWidget(panel);
+    auto* column = new QVBoxLayout(log);
     column->setContentsMargins(0, 0, 0, 0);
-    labLog = new QLabel(panel);
+    labLog = new QLabel(log);
     labLog->setObjectName(QStringLiteral("labLog"));
-    meLog = new QPlainTextEdit(panel);
+    meLog = new QPlainTextEdit(log);
     meLog->setObjectName(QStringLiteral("meLog"));
     meLog->setReadOnly(true);
     column->addWidget(labLog);
     column->addWidget(meLog, 1);
+    panel->addWidget(log);
+    // The label, image and text previews of the caret's line, each beside a splitter.
+    auto* labels = new QListWidget(panel);
+    labels->setObjectName(QStringLiteral("clbPreview"));
+    auto* image = new QLabel(panel);
+    image->setObjectName(QStringLiteral("imgPreview"));
+    image->setAlignment(Qt::AlignCenter);
+    auto* text = new QPlainTextEdit(panel);
+    text->setObjectName(QStringLiteral("memPreview"));
+    text->setReadOnly(true);
+    m_previewPanes = { text, image, labels };
+    for (QWidget* pane : { static_cast<QWidget*>(labels), static_cast<QWidget*>(image), static_cast<QWidget*>(text) })
+        panel->addWidget(pane);
+    panel->setCollapsible(0, false);
+    m_logPanel = panel;
     return panel;
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The panes' widths are shares of the log panel, which has its width only once shown.
+    if (!m_previewWidthsApplied)
+        ApplyPreviewWidths();
+    m_previewWidthsApplied = true;
+}
+
+// The splitter keeps the proportions of the sizes it is given, so the percentages themselves
+// serve as sizes and hold whatever width the log panel takes later.
+void TfrmMain::ApplyPreviewWidths()
+{
+    const std::array<int32_t, 3> percent { Settings.WidMemPreview, Settings.WidImgPreview, Settings.WidClbPreview };
+    QList<int> sizes(m_logPanel->count(), 0);
+    int rest = 100;
+    for (size_t i = 0; i < m_previewPanes.size(); ++i) {
+        const int width = std::clamp(percent[i], 0, 100);
+        sizes[m_logPanel->indexOf(m_previewPanes[i])] = width * 100;
+        rest -= width;
+    }
+    sizes[0] = std::max(rest, 0) * 100;
+    m_logPanel->setSizes(sizes);
+}
+
+void TfrmMain::ReadPreviewWidths()
+{
+    // Never shown, the panes still have the widths that were read.
+    if (!m_previewWidthsApplied)
+        return;
+    const QList<int> sizes = m_logPanel->sizes();
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    if (total <= 0)
+        return;
+    const std::array<int32_t*, 3> percent { &Settings.WidMemPreview, &Settings.WidImgPreview, &Settings.WidClbPreview };
+    for (size_t i = 0; i < m_previewPanes.size(); ++i)
+        *percent[i] = RoundToInt32(double(sizes[m_logPanel->indexOf(m_previewPanes[i])]) * 100.0 / total);
 }
 
 QWidget* TfrmMain::CreateCardPanel()
@@ -219,6 +310,7 @@ QWidget* TfrmMain::CreateCardPanel()
     auto* top = new QVBoxLayout(m_cardPanel);
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(m_cardView);
+    m_cardView->installEventFilter(this);
     column->addWidget(m_cardPanel);
 
     auto check = [panel](const QString& caption, const QString& name) {
@@ -248,6 +340,16 @@ QWidget* TfrmMain::CreateCardPanel()
         button->setCheckable(true);
         column->addWidget(button);
         m_viewButtons[i] = button;
+        connect(button, &QPushButton::clicked, this, [this, i] { ToggleDeckView(DeckView(i)); });
+    }
+    for (QAction* action : { actGotoCard, actScriptList, actTable }) {
+        // The action carries the shortcut; a mnemonic on the button would make it ambiguous.
+        auto* button = new QPushButton(QString(action->text()).remove(u'&'), panel);
+        button->setObjectName(QStringLiteral("btn") + action->objectName().mid(3));
+        button->setEnabled(action->isEnabled());
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        column->addWidget(button);
     }
 
     column->addStretch(1);
@@ -363,6 +465,8 @@ void TfrmMain::ApplySettings()
     for (int32_t i = 0; i < m_decks->Count(); ++i)
         if (auto* editor = qobject_cast<QsciScintilla*>(m_decks->GetItem(i)->Editor))
             ApplyEditorLook(*editor);
+    SetCustomPanel(Settings.CustomPanel);
+    SetTagPanel(Settings.TagPanel);
     if (Settings.ButtonSize != 8)
         for (QPushButton* button : findChildren<QPushButton*>()) {
             QFont font = button->font();
@@ -379,6 +483,7 @@ void TfrmMain::WriteSettings()
     Settings.LogVisible = m_viewButtons[size_t(DeckView::Log)]->isChecked();
     Settings.LogHeight = meLog->height();
     Settings.PanRightWidth = pnRight->width();
+    ReadPreviewWidths();
     Settings.AutoBuild = chkAutoBuild->isChecked();
     Settings.TestLink = chkTestLink->isChecked();
     Settings.TestLinkDis = chkTestLinkDis->isChecked();
@@ -386,6 +491,7 @@ void TfrmMain::WriteSettings()
     Settings.AutoCounters = AutoCounters;
     IniFile file(IniFileName());
     Settings.Write(file);
+    SaveRecentFiles(file);
     SaveLastWork(file);
     file.Save();
 }
@@ -424,8 +530,8 @@ void TfrmMain::OpenLastWork()
             break;
         if (n > 1)
             actTabAddExecute();
-        if (!value.isEmpty() && QFileInfo::exists(value))
-            LoadDeckFile(value);
+        if (!value.isEmpty() && QFileInfo::exists(value) && LoadDeckFile(value))
+            PushRecentFile(value);
     }
     pcEdit->setCurrentIndex(0);
     pcEditChange();
@@ -443,4 +549,51 @@ void TfrmMain::SaveLastWork(IniFile& file) const
         const QString name = QFileInfo::exists(deck->FileName) ? deck->FileName : QString();
         file.WriteString(section, QString::number(++n), name);
     }
+}
+
+// ---- Fonts ----------------------------------------------------------------------------------
+
+void TfrmMain::AddLoadedFonts(const QStringList& files, const QString& iconFontName, const QString& iconFontFile)
+{
+    LoadedFonts.append(files);
+    if (!iconFontName.isEmpty()) {
+        IconFontName = iconFontName;
+        IconFontFile = iconFontFile;
+    }
+}
+
+QString TfrmMain::LoadIconFont(const QString& fileName)
+{
+    if (LoadedFonts.contains(fileName))
+        return QString();
+    LoadedFonts.append(fileName);
+    m_iconFontIds.insert(fileName, QFontDatabase::addApplicationFont(fileName));
+    IconFontName = QFileInfo(fileName).completeBaseName();
+    IconFontFile = fileName;
+    return IconFontName;
+}
+
+void TfrmMain::UnloadIconFont()
+{
+    if (IconFontFile.isEmpty())
+        return;
+    LoadedFonts.removeAll(IconFontFile);
+    // A font registered at start has no id here and stays in the font database.
+    if (const int id = m_iconFontIds.value(IconFontFile, -1); id >= 0)
+        QFontDatabase::removeApplicationFont(id);
+    m_iconFontIds.remove(IconFontFile);
+    IconFontName.clear();
+    IconFontFile.clear();
+}
+
+// ---- Resizing -------------------------------------------------------------------------------
+
+void TfrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The file name panel stretches over the rest, which is the centre panel's width and more.
+    m_statusPanels[0]->setFixedWidth(pnLeft->width());
+    meLog->setMinimumWidth(m_logPanel->width() / 4);
+    if (TDeck* deck = CurrentDeck())
+        deck->AdjustPreviewPanel();
 }

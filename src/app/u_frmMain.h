@@ -6,6 +6,7 @@
 #include "deck/u_TLog.h"
 #include "u_frmMain_Settings.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -20,9 +21,11 @@ enum class TCommandAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QTimer;
 class IniFile;
@@ -257,6 +260,80 @@ public:
     // The PostScript/PDF interpreter's path (setting pdf_convert_exe).
     void SetGhostscriptPath(const QString& path) { Settings.PdfConvertExe = path; }
     // ---- End of output actions ------------------------------------------------------------
+    // ---- New deck, recent files and the commands of the panels ---------------------------
+    // New deck: after the save question, a fresh script in the current tab (or a new one with
+    // new_tab_new_open) from "newScriptTemplate.txt" when that exists, marked not modified.
+    void actNewExecute();
+    // Shows the recent-files menu beside the Reopen button.
+    void actReopenExecute();
+    // Puts the name on top of the recent list (a name listed already moves up); "&" is shown
+    // literally.
+    void PushRecentFile(const QString& name);
+    // Position of the name in the recent list; -1 when absent.
+    int32_t RecentItemIndex(const QString& name) const;
+    // The recent list from section "MRU" (keys "1" to "20"), and back: only the first twenty.
+    void LoadRecentFiles(const IniFile& file);
+    void SaveRecentFiles(IniFile& file) const;
+    // A recent item chosen: a folder opens its scripts in tabs, a missing file is reported
+    // ("File <name> not found") and dropped, any other file is loaded after the save question.
+    void RecentItemClick(QAction* item);
+    // The names of the recent list, most recent first.
+    QStringList RecentFiles() const;
+    // Shows the script list window after the save question.
+    void actScriptListExecute();
+    // Shows the play-test table window.
+    void actTableExecute();
+    // The go-to-card dialog over the card range; the card shown before comes back unless the
+    // dialog was confirmed.
+    void actGotoCardExecute();
+    // "Highlight", "Link first", "Link dis.", "View 1", "Auto build" and "Partial" together.
+    void EnableBuildOptions(bool enabled);
+    // Shows or hides the current deck's card preview, canvas view or log from its toggle button.
+    void ToggleDeckView(DeckView view);
+    // Docks the custom button panel or the tag panel left or right of the editors, or hides it.
+    void SetCustomPanel(int32_t dock);
+    void SetTagPanel(int32_t dock);
+    // Registers the icon font for the run and gives its alias (the file name without folder and
+    // extension); empty when that file was loaded already.
+    QString LoadIconFont(const QString& fileName);
+    // Unregisters the icon font and forgets its alias and file.
+    void UnloadIconFont();
+    // The font files registered for the run by the program (font_autoload) and as icon font.
+    void AddLoadedFonts(const QStringList& files, const QString& iconFontName, const QString& iconFontFile);
+    QStringList LoadedFonts;
+    QString IconFontName;
+    QString IconFontFile;
+    // Where the open dialog starts; empty: the current deck's folder.
+    QString OpenInitialDir;
+    // A finished Build prints the deck, then clears this.
+    bool PrintAfterBuild = false;
+    QMenu* popMRU = nullptr;
+    QMenu* popTab = nullptr;
+    QAction* actNew = nullptr;
+    QAction* actOpen = nullptr;
+    QAction* actOpenAll = nullptr;
+    QAction* actReopen = nullptr;
+    QAction* actSaveAs = nullptr;
+    QAction* actCommentAdd = nullptr;
+    QAction* actCommentRem = nullptr;
+    QAction* actCommentToggle = nullptr;
+    QAction* actScriptList = nullptr;
+    QAction* actTable = nullptr;
+    QAction* actGotoCard = nullptr;
+    QWidget* pnCustom = nullptr;
+    QWidget* pnTag = nullptr;
+    QPushButton* btnReopen = nullptr;
+    // Indent.: the whole script indented by its blocks; No ind.: every line trimmed.
+    void actAutoIndAddExecute();
+    void actAutoIndRemExecute();
+    // Every line trimmed at both ends.
+    static QString RemoveIndentation(const QString& script);
+    // Trimmed lines, each indented by spaces blanks per open block (IF, FOR, MACRO ...); the
+    // middles (ELSE, CASE ...) and closers stand one level out.
+    static QString IndentScript(const QString& script, int32_t spaces);
+    QAction* actAutoIndAdd = nullptr;
+    QAction* actAutoIndRem = nullptr;
+    // ---- End of new deck, recent files and commands ---------------------------------------
 
     // ---- MainWindowServices --------------------------------------------------------------
     void ShowHintPanel(bool show) override;
@@ -279,12 +356,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // A double click on a range field copies its text into the other one.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The status bar's first panel follows the left panel; the log keeps a quarter of its
+    // panel; the card view keeps the card's proportions.
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // ---- Validate, build and the batch run (their own units) ----
     bool SaveBeforeBuild();
     bool SaveDeckIfNeeded();
     void ReplaceSelectionKeepingIt(const QString& text);
+    void ReplaceScriptKeepingCaretLine(const QString& text);
     int RunBatch(const CommandLineRequest& request);
     bool BuildForBatch(const CommandLineRequest& request);
     bool RunBatchAction(TCommandAction action, const CommandLineRequest& request, const QString& outputFolder);
@@ -295,6 +377,15 @@ private:
     void LogCleared() override;
     void LogStatusChanged(const QString& text, const QString& hint) override;
 
+    // ---- New deck, recent files and commands ----
+    void CreateCommandActions();
+    void CreateTabMenu();
+    QWidget* CreateSidePanel(const QString& name);
+    void DockSidePanel(QWidget* panel, int32_t dock);
+    QAction* AddRecentItem(const QString& caption, int32_t position);
+    // The Print action of the left panel (its command lives with the outputs); null when absent.
+    QAction* PrintAction() const;
+    // ---- End of new deck, recent files and commands ----
     void CreateLayout();
     QWidget* CreateButtonPanel();
     void CreateActions();
@@ -324,5 +415,15 @@ private:
     std::array<QLabel*, 3> m_statusPanels {};
     std::array<QPushButton*, 3> m_viewButtons {};
     QWidget* m_cardPanel = nullptr;
+    // ---- Preview panes of the log panel ----
+    void ApplyPreviewWidths();
+    void ReadPreviewWidths();
+    QSplitter* m_logPanel = nullptr;
+    // memPreview, imgPreview and clbPreview, in the order of their width keys.
+    std::array<QWidget*, 3> m_previewPanes {};
+    bool m_previewWidthsApplied = false;
+    // ---- End of preview panes ----
+    // The font files registered by LoadIconFont, with their ids in the font database.
+    QHash<QString, int> m_iconFontIds;
     QLabel* m_cardView = nullptr;
 };

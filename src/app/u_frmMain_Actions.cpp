@@ -3,14 +3,18 @@
 // actions of the editor.
 #include "u_frmMain.h"
 
+#include "core/u_Const_Functions.h"
 #include "core/u_DMBase.h"
+#include "core/u_Function_Search.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "script/u_TEngine.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -64,9 +68,16 @@ void TfrmMain::actBuildExecute()
         return;
     TDeck& deck = *CurrentDeck();
     const int32_t shown = deck.Store->CurrentCardOrFirst();
+    EnableBuildOptions(false);
     Engine().Build(deck);
+    EnableBuildOptions(true);
     deck.Store->LocateCard(shown);
     UpdateCardNavigation();
+    if (PrintAfterBuild) {
+        if (QAction* print = PrintAction())
+            print->trigger();
+        PrintAfterBuild = false;
+    }
     if (Settings.BeepBuild)
         QApplication::beep();
 }
@@ -77,6 +88,37 @@ void TfrmMain::UpdateDeckActions(const TDeck& deck)
         return;
     actSave->setEnabled(deck.CanSave);
     actBuild->setEnabled(deck.Validated);
+    for (QAction* action : { PrintAction(), actGotoCard, actTable })
+        if (action)
+            action->setEnabled(deck.Built);
+    m_viewButtons[size_t(DeckView::CardPreview)]->setChecked(deck.PreviewShown);
+    m_viewButtons[size_t(DeckView::Canvas)]->setChecked(deck.CanvasShown);
+    m_viewButtons[size_t(DeckView::Log)]->setChecked(deck.LogShown);
+}
+
+void TfrmMain::EnableBuildOptions(bool enabled)
+{
+    for (QCheckBox* box : { chkHighlight_all, chkTestLink, chkTestLinkDis, chkPreview, chkAutoBuild, chkPartial })
+        box->setEnabled(enabled);
+}
+
+void TfrmMain::ToggleDeckView(DeckView view)
+{
+    TDeck* deck = CurrentDeck();
+    if (!deck)
+        return;
+    const bool show = m_viewButtons[size_t(view)]->isChecked();
+    switch (view) {
+    case DeckView::CardPreview:
+        deck->ShowCardPreview(show);
+        break;
+    case DeckView::Canvas:
+        deck->ShowCanvasView(show);
+        break;
+    case DeckView::Log:
+        deck->ShowLog(show);
+        break;
+    }
 }
 
 void TfrmMain::SetBusy(bool busy, bool showCancel)
@@ -86,8 +128,10 @@ void TfrmMain::SetBusy(bool busy, bool showCancel)
     for (QPushButton* button : pnLeft->findChildren<QPushButton*>())
         if (button != btnCancel)
             button->setEnabled(!busy);
-    edStart->setEnabled(!busy);
-    edEnd->setEnabled(!busy);
+    for (QWidget* control : { static_cast<QWidget*>(edStart), static_cast<QWidget*>(edEnd),
+             static_cast<QWidget*>(pbCard), static_cast<QWidget*>(pbCard2) })
+        control->setEnabled(!busy);
+    actRangeAll->setEnabled(!busy);
     if (!BuildingOneCard) {
         QPushButton* below = OneButtonMode() ? btnValBuild : btnValidate;
         btnCancel->setGeometry(btnExit->x(), (btnExit->y() + below->y()) / 2, btnExit->width(), btnExit->height());
@@ -209,4 +253,85 @@ void TfrmMain::actCommentToggleExecute()
         actCommentRemExecute();
     else
         actCommentAddExecute();
+}
+
+// ---- Indentation -------------------------------------------------------------------------------
+
+namespace {
+
+bool StartsWithAny(const QString& text, const char* const* prefixes, int count)
+{
+    return std::any_of(prefixes, prefixes + count,
+        [&text](const char* prefix) { return text.startsWith(QLatin1StringView(prefix)); });
+}
+
+// The script's own line break, so that re-indenting keeps the file's line ends.
+QString LineBreakOf(const QString& script)
+{
+    return script.contains(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+}
+
+QStringList TrimmedLines(const QString& script)
+{
+    QStringList lines = script.split(u'\n');
+    for (QString& line : lines)
+        line = line.trimmed();
+    return lines;
+}
+
+} // namespace
+
+QString TfrmMain::RemoveIndentation(const QString& script)
+{
+    return TrimmedLines(script).join(LineBreakOf(script));
+}
+
+QString TfrmMain::IndentScript(const QString& script, int32_t spaces)
+{
+    enum class Block { None, Opener, Middle, Closer };
+    QStringList lines = TrimmedLines(script);
+    int64_t level = 0;
+    for (QString& line : lines) {
+        const QString flat = UpperCaseNoSpaces(line);
+        // Later tests win: "ELSEIF=" is a middle, "ENDIF" a closer.
+        Block block = Block::None;
+        if (StartsWithAny(flat, BlockOpeners, BlockOpenerCount))
+            block = Block::Opener;
+        if (StartsWithAny(flat, BlockMiddles, BlockMiddleCount))
+            block = Block::Middle;
+        if (StartsWithAny(flat, BlockClosers, BlockCloserCount))
+            block = Block::Closer;
+        if (block == Block::Middle || block == Block::Closer)
+            --level;
+        if (level > 0)
+            line.prepend(QString(qsizetype(level) * std::max(spaces, 0), u' '));
+        if (block == Block::Opener || block == Block::Middle)
+            ++level;
+    }
+    return lines.join(LineBreakOf(script));
+}
+
+void TfrmMain::ReplaceScriptKeepingCaretLine(const QString& text)
+{
+    QsciScintilla& editor = *CurrentEditor();
+    int line = 0;
+    int index = 0;
+    editor.getCursorPosition(&line, &index);
+    // One replacement of the whole text is one step to undo.
+    editor.selectAll(true);
+    editor.replaceSelectedText(text);
+    editor.setFocus();
+    editor.setCursorPosition(line, 0);
+}
+
+void TfrmMain::actAutoIndRemExecute()
+{
+    if (QsciScintilla* editor = CurrentEditor())
+        ReplaceScriptKeepingCaretLine(RemoveIndentation(editor->text()));
+}
+
+void TfrmMain::actAutoIndAddExecute()
+{
+    if (QsciScintilla* editor = CurrentEditor())
+        ReplaceScriptKeepingCaretLine(IndentScript(editor->text(), Settings.SpacesTab));
 }

@@ -4,12 +4,18 @@
 
 #include "core/u_DMBase.h"
 #include "core/u_Function_Files.h"
+#include "core/u_Function_Settings.h"
+#include "core/u_TextFile.h"
 #include "core/u_Messages.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "output/u_DeckFiles.h"
 
+#include <QAction>
 #include <QCollator>
+#include <QCursor>
+#include <QMenu>
+#include <QPushButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -114,7 +120,12 @@ bool TfrmMain::SaveDeckFile(const QString& initialName)
     if (!saved)
         return false;
     deck->ScriptEncoding = uint8_t(encoding);
+    PushRecentFile(deck->FileName);
     deck->SetModified(false);
+    // The backups hold the linked files as they were at this save.
+    deck->DiscardBackups();
+    deck->BackupEditedFiles();
+    deck->PurgeImageCache();
     return true;
 }
 
@@ -142,6 +153,8 @@ bool TfrmMain::OpenDeckFile(const QString& fileName)
         return false;
     }
     const bool loaded = LoadDeckFile(fileName);
+    if (loaded)
+        PushRecentFile(fileName);
     if (QsciScintilla* editor = CurrentEditor())
         editor->setFocus();
     return loaded;
@@ -152,11 +165,13 @@ void TfrmMain::actOpenExecute()
     if (!AskSaveChanges(true, false))
         return;
     const TDeck* deck = CurrentDeck();
-    const QString name = QFileDialog::getOpenFileName(this, QString(), deck ? deck->Folder : QString(), kScriptFilter);
+    const QString folder = !OpenInitialDir.isEmpty() ? OpenInitialDir : deck ? deck->Folder : QString();
+    const QString name = QFileDialog::getOpenFileName(this, QString(), folder, kScriptFilter);
     if (name.isEmpty())
         return;
     if (Settings.NewTabNewOpen && CurrentEditor() && !CurrentEditor()->text().isEmpty())
         actTabAddExecute();
+    OpenInitialDir = QFileInfo(name).absolutePath();
     OpenDeckFile(name);
 }
 
@@ -178,4 +193,147 @@ void TfrmMain::OpenFolder(const QString& folder)
             actTabAddExecute();
         LoadDeckFile(files.at(i));
     }
+    PushRecentFile(folder);
+}
+
+void TfrmMain::actNewExecute()
+{
+    if (!AskSaveChanges(true, false))
+        return;
+    if (Settings.NewTabNewOpen)
+        actTabAddExecute();
+    TDeck& deck = *CurrentDeck();
+    EmptyCardStore(deck);
+    deck.SetFileName(QString());
+    deck.Folder.clear();
+    deck.OutputFolder.clear();
+    ForgetUnpackFolder(deck);
+    QsciScintilla& editor = *CurrentEditor();
+    editor.clear();
+    ClearBookmarks();
+    DecodedText script;
+    if (const QString name = SettingsFolder() + QStringLiteral("newScriptTemplate.txt"); ReadTextFile(name, script)) {
+        editor.setText(script.text);
+        deck.ScriptEncoding = uint8_t(script.encoding);
+    }
+    deck.SetModified(false);
+    deck.SetValidatedBuilt(false, false);
+    deck.ImageCache.clear();
+    editor.setFocus();
+    if (HintPending(19))
+        ShowHintBar(19);
+    UpdateCardNavigation();
+}
+
+void TfrmMain::actReopenExecute()
+{
+    // Beside the button's right edge, level with its top.
+    const QPoint at = btnReopen ? btnReopen->mapToGlobal(QPoint(btnReopen->width(), 0)) : QCursor::pos();
+    popMRU->popup(at);
+}
+
+// ---- Recent files -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kSavedRecentFiles = 20;
+const QString kRecentSection = QStringLiteral("MRU");
+
+// Menus read one "&" as the mark of a shortcut letter; doubled, it shows itself.
+QString RecentCaption(const QString& name)
+{
+    QString caption = name;
+    return caption.replace(u'&', QStringLiteral("&&"));
+}
+
+QString RecentName(const QString& caption)
+{
+    QString name = caption;
+    return name.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+} // namespace
+
+QAction* TfrmMain::AddRecentItem(const QString& caption, int32_t position)
+{
+    auto* item = new QAction(caption, popMRU);
+    connect(item, &QAction::triggered, this, [this, item] { RecentItemClick(item); });
+    const QList<QAction*> items = popMRU->actions();
+    popMRU->insertAction(items.value(position, nullptr), item);
+    actReopen->setEnabled(true);
+    return item;
+}
+
+void TfrmMain::PushRecentFile(const QString& name)
+{
+    const QString caption = RecentCaption(name);
+    const QList<QAction*> items = popMRU->actions();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if ((*it)->text() == caption) {
+            popMRU->removeAction(*it);
+            (*it)->deleteLater();
+            break;
+        }
+    AddRecentItem(caption, 0);
+}
+
+int32_t TfrmMain::RecentItemIndex(const QString& name) const
+{
+    const QString caption = RecentCaption(name);
+    const QList<QAction*> items = popMRU->actions();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items.at(i)->text() == caption)
+            return int32_t(i);
+    return -1;
+}
+
+QStringList TfrmMain::RecentFiles() const
+{
+    QStringList names;
+    for (const QAction* item : popMRU->actions())
+        names.append(RecentName(item->text()));
+    return names;
+}
+
+void TfrmMain::LoadRecentFiles(const IniFile& file)
+{
+    // The menu owns its items: clearing it frees them.
+    popMRU->clear();
+    for (int n = 1; n <= kSavedRecentFiles; ++n) {
+        const QString caption = file.ReadString(kRecentSection, QString::number(n), QString());
+        if (!caption.isEmpty())
+            AddRecentItem(caption, int32_t(popMRU->actions().size()));
+    }
+    actReopen->setEnabled(true);
+}
+
+void TfrmMain::SaveRecentFiles(IniFile& file) const
+{
+    file.EraseSection(kRecentSection);
+    const QList<QAction*> items = popMRU->actions();
+    for (qsizetype i = 0; i < items.size() && i < kSavedRecentFiles; ++i)
+        file.WriteString(kRecentSection, QString::number(i + 1), items.at(i)->text());
+}
+
+void TfrmMain::RecentItemClick(QAction* item)
+{
+    const QString name = RecentName(item->text());
+    if (QFileInfo(name).isDir()) {
+        if (CloseOtherTabs())
+            OpenFolder(name);
+        return;
+    }
+    if (!QFileInfo::exists(name)) {
+        ShowMessage(QStringLiteral("File <") + name + QStringLiteral("> not found"));
+        popMRU->removeAction(item);
+        item->deleteLater();
+        return;
+    }
+    if (!AskSaveChanges(true, true))
+        return;
+    PushRecentFile(name);
+    OpenInitialDir = QFileInfo(name).absolutePath();
+    LoadDeckFile(name);
+    if (QsciScintilla* editor = CurrentEditor())
+        editor->setFocus();
 }

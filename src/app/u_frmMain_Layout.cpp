@@ -4,7 +4,12 @@
 #include "u_frmMain_Panels.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -58,7 +63,8 @@ QWidget* TfrmMain::CreateButtonPanel()
 {
     auto* panel = new ButtonPanel(QStringLiteral("pnLeft"), this);
     panel->setMinimumWidth(120);
-    const QList<QAction*> known { actValidate, actValBuild, actBuild, actExit, actSave };
+    const QList<QAction*> known { actValidate, actValBuild, actBuild, actExit, actSave, actNew, actOpen, actOpenAll,
+        actReopen, actSaveAs, actCommentAdd, actCommentToggle, actCommentRem, actAutoIndAdd, actAutoIndRem };
     for (const PanelButton& entry : kLeftButtons) {
         const QString caption = QString::fromUtf8(entry.Caption);
         QAction* action = nullptr;
@@ -74,6 +80,7 @@ QWidget* TfrmMain::CreateButtonPanel()
         panel->AddPanelButton(entry.Row, action, QString::fromLatin1(entry.Name), entry.Position);
     }
     btnExit = panel->findChild<QPushButton*>(QStringLiteral("btnExit"));
+    btnReopen = panel->findChild<QPushButton*>(QStringLiteral("btnReopen"));
     btnValidate = panel->findChild<QPushButton*>(QStringLiteral("btnValidate"));
     btnValBuild = panel->findChild<QPushButton*>(QStringLiteral("btnValBuild"));
     btnBuild = panel->findChild<QPushButton*>(QStringLiteral("btnBuild"));
@@ -83,4 +90,99 @@ QWidget* TfrmMain::CreateButtonPanel()
     connect(btnCancel, &QPushButton::clicked, actStop, &QAction::trigger);
     connect(actStop, &QAction::changed, btnCancel, [this] { btnCancel->setVisible(actStop->isVisible()); });
     return panel;
+}
+
+void TfrmMain::CreateCommandActions()
+{
+    auto make = [this](const QString& caption, const QString& name, QKeySequence shortcut, auto handler) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+        return action;
+    };
+    actNew = make(QStringLiteral("&New deck"), QStringLiteral("actNew"), {}, [this] { actNewExecute(); });
+    actOpen = make(QStringLiteral("&Open deck"), QStringLiteral("actOpen"), {}, [this] { actOpenExecute(); });
+    actOpenAll = make(QStringLiteral("all"), QStringLiteral("actOpenAll"), {}, [this] { actOpenAllExecute(); });
+    actReopen = make(QStringLiteral("&Reopen deck >"), QStringLiteral("actReopen"), {}, [this] { actReopenExecute(); });
+    actSaveAs = make(QStringLiteral("as"), QStringLiteral("actSaveAs"), {}, [this] { actSaveAsExecute(); });
+    actSaveAs->setToolTip(QStringLiteral("Save as"));
+    actCommentAdd = make(QStringLiteral("Add"), QStringLiteral("actCommentAdd"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        [this] { actCommentAddExecute(); });
+    actCommentRem = make(QStringLiteral("Rem"), QStringLiteral("actCommentRem"), QKeySequence(Qt::CTRL | Qt::Key_U),
+        [this] { actCommentRemExecute(); });
+    actCommentToggle = make(QStringLiteral("Com"), QStringLiteral("actCommentToggle"),
+        QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { actCommentToggleExecute(); });
+    actAutoIndAdd = make(QStringLiteral("Indent."), QStringLiteral("actAutoIndAdd"), {}, [this] { actAutoIndAddExecute(); });
+    actAutoIndRem = make(QStringLiteral("No ind."), QStringLiteral("actAutoIndRem"), {}, [this] { actAutoIndRemExecute(); });
+    actScriptList = make(QStringLiteral("Script &list"), QStringLiteral("actScriptList"),
+        QKeySequence(Qt::ALT | Qt::Key_L), [this] { actScriptListExecute(); });
+    actTable = make(QStringLiteral("Table"), QStringLiteral("actTable"), {}, [this] { actTableExecute(); });
+    actGotoCard = make(QStringLiteral("Go to card"), QStringLiteral("actGotoCard"), QKeySequence(Qt::Key_F6),
+        [this] { actGotoCardExecute(); });
+    for (QAction* action : { actTable, actGotoCard })
+        action->setEnabled(false);
+    // The menu has no items until a file is opened or the list is read at start.
+    actReopen->setEnabled(false);
+    popMRU = new QMenu(this);
+    popMRU->setObjectName(QStringLiteral("popMRU"));
+}
+
+void TfrmMain::CreateTabMenu()
+{
+    popTab = new QMenu(this);
+    popTab->setObjectName(QStringLiteral("popTab"));
+    popTab->addActions({ actTabAdd, actTabVersion, actTabDel });
+    pcEdit->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pcEdit->tabBar(), &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { popTab->popup(pcEdit->tabBar()->mapToGlobal(at)); });
+    // The add-tab button stays just right of the last tab header.
+    auto* add = new QPushButton(QStringLiteral("+"), pcEdit);
+    add->setObjectName(QStringLiteral("btnTabAdd"));
+    add->setToolTip(actTabAdd->text());
+    connect(add, &QPushButton::clicked, actTabAdd, &QAction::trigger);
+    pcEdit->setCornerWidget(add, Qt::TopRightCorner);
+}
+
+QWidget* TfrmMain::CreateSidePanel(const QString& name)
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(name);
+    // Without margins an empty panel takes no room beside the editors.
+    panel->setLayout(new QVBoxLayout);
+    panel->layout()->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
+
+void TfrmMain::DockSidePanel(QWidget* panel, int32_t dock)
+{
+    auto* row = qobject_cast<QBoxLayout*>(centralWidget()->layout());
+    if (!row || row->indexOf(panel) < 0)
+        return;
+    panel->setVisible(dock != int32_t(PanelDock::Hidden));
+    if (dock != int32_t(PanelDock::Left) && dock != int32_t(PanelDock::Right))
+        return;
+    row->removeWidget(panel);
+    // Left of the editors means just after the left button panel (and the custom panel, for
+    // the tag panel); right means just before the card panel.
+    const int centre = row->indexOf(centralWidget()->findChild<QWidget*>(QStringLiteral("pnCenter")));
+    row->insertWidget(dock == int32_t(PanelDock::Left) ? centre : centre + 1, panel);
+}
+
+void TfrmMain::SetCustomPanel(int32_t dock)
+{
+    Settings.CustomPanel = dock;
+    DockSidePanel(pnCustom, dock);
+}
+
+void TfrmMain::SetTagPanel(int32_t dock)
+{
+    Settings.TagPanel = dock;
+    DockSidePanel(pnTag, dock);
+}
+
+QAction* TfrmMain::PrintAction() const
+{
+    return findChild<QAction*>(QStringLiteral("actPrint"), Qt::FindDirectChildrenOnly);
 }

@@ -2,12 +2,18 @@
 #include "u_frmMain.h"
 
 #include "core/u_DMBase.h"
+#include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
+#include "u_frmGotoCard.h"
+#include "u_CompanionWindows.h"
+#include "u_ProgramWindows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 QString TfrmMain::RangeStartText() const
 {
@@ -48,6 +54,12 @@ void TfrmMain::OnRangeEdited(QLineEdit* edit, bool start)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(m_cardView)) {
+        QPushButton* preview = m_viewButtons[size_t(DeckView::CardPreview)];
+        preview->setChecked(!preview->isChecked());
+        ToggleDeckView(DeckView::CardPreview);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick && (watched == edStart || watched == edEnd)) {
         QLineEdit* other = watched == edStart ? edEnd : edStart;
         other->setText(static_cast<QLineEdit*>(watched)->text());
@@ -93,4 +105,34 @@ void TfrmMain::actValBuildExecute()
 void TfrmMain::actStopExecute()
 {
     m_base->Running = false;
+}
+
+void TfrmMain::actScriptListExecute()
+{
+    if (!AskSaveChanges(true, true))
+        return;
+    if (ProgramWindows* windows = Windows(); windows && windows->ScriptList)
+        windows->ScriptList->show();
+}
+
+void TfrmMain::actTableExecute()
+{
+    if (ProgramWindows* windows = Windows(); windows && windows->Table)
+        windows->Table->show();
+}
+
+void TfrmMain::actGotoCardExecute()
+{
+    TDeck* deck = CurrentDeck();
+    if (!deck || !deck->Store)
+        return;
+    const int32_t shown = deck->Store->CurrentCard();
+    TfrmGotoCard dialog(*deck->Store, this);
+    dialog.SetMin(1);
+    dialog.SetMax(deck->Cards);
+    dialog.SetCard(shown);
+    dialog.exec();
+    if (!dialog.Confirmed)
+        deck->Store->LocateCard(shown);
+    UpdateCardNavigation();
 }

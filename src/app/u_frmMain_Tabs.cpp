@@ -198,7 +198,7 @@ QString TfrmMain::DeckFileNames() const
 
 bool TfrmMain::AskSaveChanges(bool resultForNo, bool always)
 {
-    const TDeck* deck = CurrentDeck();
+    TDeck* deck = CurrentDeck();
     if (!deck || !deck->Modified || (!always && Settings.NewTabNewOpen))
         return true;
     switch (AskQuestion(QStringLiteral("Do you want to save changes?"), QuestionButtons::YesNoCancel,
@@ -206,6 +206,8 @@ bool TfrmMain::AskSaveChanges(bool resultForNo, bool always)
     case MessageAnswer::Yes:
         return SaveDeckFile(QString());
     case MessageAnswer::No:
+        // The linked files go back to how they were at the last save, like the script.
+        deck->RestoreBackups();
         return resultForNo;
     case MessageAnswer::Cancel:
         break;
@@ -226,6 +228,7 @@ bool TfrmMain::CloseOtherTabs()
         last.Modified = false;
         actTabDelExecute();
     }
+    actNewExecute();
     return true;
 }
 
@@ -251,7 +254,8 @@ void TfrmMain::OnEditorChanged(QsciScintilla* editor)
 {
     for (int32_t i = 0; i < m_decks->Count(); ++i) {
         TDeck& deck = *m_decks->GetItem(i);
-        if (deck.Editor == editor && !deck.Modified)
+        // Also when modified already: an edit after a validation makes it stale.
+        if (deck.Editor == editor)
             deck.SetModified(true);
     }
 }

@@ -1105,6 +1105,33 @@ public:
     // that is gone counts as unchanged.
     bool LinkedFilesChanged() const;
     // ---- End of LINKAUTO ----
+    // ---- Linked-file backups (u_TDeck_Backups.cpp) ----
+    // An open grid editor of linked data as the deck sees it: the file it edits.
+    class LinkFileEditor {
+    public:
+        virtual ~LinkFileEditor() = default;
+        virtual QString EditedFileName() const = 0;
+    };
+    // The open grid editors of CSV links and of spreadsheet links; not owned.
+    std::vector<const LinkFileEditor*> CsvLinkEditors;
+    std::vector<const LinkFileEditor*> SheetLinkEditors;
+    // Linked files backed up since the last save, and their copies, parallel.
+    QStringList BackupSources;
+    QStringList BackupCopies;
+    // Copies the file over TempFolder() + its name + ".bak"; the pair is remembered only when
+    // the copy worked.
+    void BackupLinkedFile(const QString& file);
+    // Backs up each file open in a CSV editor (and, with LinkAdo, in a spreadsheet editor)
+    // that has no backup yet.
+    void BackupEditedFiles();
+    // Deletes every copy that exists and forgets all pairs.
+    void DiscardBackups();
+    // Puts each existing copy back over its linked file (replaced atomically), then discards
+    // the backups. A copy that cannot be put back leaves its linked file as it is.
+    void RestoreBackups();
+    // Drops the cached images whose file changed since it was cached or is gone.
+    void PurgeImageCache();
+    // ---- End of linked-file backups ----
     // The label lines that linked data gave, one text per distinct result, with the time
     // ("hh:mm:ss") each was first made; kept for the whole life of the deck.
     QStringList LinkVersions;

@@ -13,8 +13,14 @@
 #include "deck/u_TListDeck.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -448,6 +454,287 @@ TEST(ButtonPanel, SlotsAndRows)
     EXPECT_EQ(PanelRow(7, 660), (PanelSpan { 184, 22 }));
     EXPECT_EQ(PanelRow(22, 660), (PanelSpan { 634, 22 }));
     EXPECT_EQ(PanelRow(22, 670), (PanelSpan { 634, 32 }));
+}
+
+// ---- Recent files, new deck, backups and the panels' commands ----------------------------------
+
+QString WriteText(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    return path;
+}
+
+TEST_F(MainWindowTest, RecentListMovesNamesUpAndShowsAmpersandsLiterally)
+{
+    {
+        TfrmMain& main = Open();
+        main.PushRecentFile(QStringLiteral("/d/a.txt"));
+        main.PushRecentFile(QStringLiteral("/d/Cards & Tokens.txt"));
+        main.PushRecentFile(QStringLiteral("/d/a.txt"));
+        EXPECT_EQ(main.RecentFiles(), (QStringList { "/d/a.txt", "/d/Cards & Tokens.txt" }));
+        EXPECT_EQ(main.RecentItemIndex(QStringLiteral("/d/Cards & Tokens.txt")), 1);
+        EXPECT_EQ(main.RecentItemIndex(QStringLiteral("/d/none.txt")), -1);
+        EXPECT_EQ(main.popMRU->actions().at(1)->text(), QStringLiteral("/d/Cards && Tokens.txt"));
+        EXPECT_TRUE(main.actReopen->isEnabled());
+        // The menu has no limit; the file keeps the first twenty.
+        for (int i = 1; i <= 21; ++i)
+            main.PushRecentFile(QStringLiteral("/d/%1.txt").arg(i));
+        EXPECT_EQ(main.RecentFiles().size(), 23);
+        window.reset();
+    }
+    const IniFile file(IniFileName());
+    EXPECT_EQ(file.ReadString(QStringLiteral("MRU"), QStringLiteral("1"), QString()), QStringLiteral("/d/21.txt"));
+    EXPECT_EQ(file.ReadString(QStringLiteral("MRU"), QStringLiteral("20"), QString()), QStringLiteral("/d/2.txt"));
+    EXPECT_EQ(file.ReadString(QStringLiteral("MRU"), QStringLiteral("21"), QStringLiteral("none")), QStringLiteral("none"));
+
+    WriteIni(QStringLiteral("[MRU]\n1=/d/Cards && Tokens.txt\n2=\n3=/d/b.txt\n"));
+    TfrmMain& again = Open();
+    EXPECT_EQ(again.RecentFiles(), (QStringList { "/d/Cards & Tokens.txt", "/d/b.txt" }));
+}
+
+TEST_F(MainWindowTest, ChoosingARecentItemOpensFilesAndFoldersAndDropsMissingFiles)
+{
+    QTemporaryDir dir;
+    const QString script = WriteText(dir.filePath(QStringLiteral("deck.txt")), "CARDS=2\n");
+    const QString folder = dir.filePath(QStringLiteral("set"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteText(folder + QStringLiteral("/b.qvx"), "; b\n");
+    WriteText(folder + QStringLiteral("/a.txt"), "; a\n");
+    const QString missing = dir.filePath(QStringLiteral("gone.txt"));
+    TfrmMain& main = Open();
+    for (const QString& name : { missing, folder, script })
+        main.PushRecentFile(name);
+
+    main.RecentItemClick(main.popMRU->actions().at(main.RecentItemIndex(missing)));
+    EXPECT_EQ(messages.Shown, QStringList { QStringLiteral("File <") + missing + QStringLiteral("> not found") });
+    EXPECT_EQ(main.RecentItemIndex(missing), -1);
+
+    // A modified script is asked about first; Cancel keeps it.
+    main.CurrentEditor()->setText(QStringLiteral("CARDS=9"));
+    messages.Answers = { MessageAnswer::Cancel };
+    main.RecentItemClick(main.popMRU->actions().at(main.RecentItemIndex(script)));
+    EXPECT_EQ(main.CurrentEditor()->text(), QStringLiteral("CARDS=9"));
+    messages.Answers = { MessageAnswer::No };
+    main.RecentItemClick(main.popMRU->actions().at(main.RecentItemIndex(script)));
+    EXPECT_EQ(main.CurrentDeck()->FileName, script);
+    EXPECT_EQ(main.CurrentEditor()->text(), QStringLiteral("CARDS=2\n"));
+
+    main.RecentItemClick(main.popMRU->actions().at(main.RecentItemIndex(folder)));
+    ASSERT_EQ(main.TabCount(), 2);
+    EXPECT_EQ(main.Decks().GetItem(main.TabTag(0))->FileName, folder + QStringLiteral("/a.txt"));
+    EXPECT_EQ(main.RecentItemIndex(folder), 0);
+}
+
+TEST_F(MainWindowTest, OpeningAndSavingPutTheFileOnTopOfTheRecentList)
+{
+    QTemporaryDir dir;
+    const QString first = WriteText(dir.filePath(QStringLiteral("first.txt")), "CARDS=1\n");
+    WriteIni(QStringLiteral("[LW]\n1=") + first + u'\n');
+    TfrmMain& main = Open();
+    EXPECT_EQ(main.RecentFiles(), QStringList { first });
+    const QString second = WriteText(dir.filePath(QStringLiteral("second.txt")), "CARDS=2\n");
+    ASSERT_TRUE(main.OpenDeckFile(second));
+    EXPECT_EQ(main.RecentItemIndex(second), 0);
+    main.CurrentDeck()->SetFileName(first);
+    ASSERT_TRUE(main.SaveDeckFile(QString()));
+    EXPECT_EQ(main.RecentFiles(), (QStringList { first, second }));
+}
+
+TEST_F(MainWindowTest, NewDeckStartsFromTheTemplateUnmodified)
+{
+    TfrmMain& main = Open();
+    main.CurrentEditor()->setText(QStringLiteral("CARDS=4"));
+    main.CurrentDeck()->SetFileName(QStringLiteral("/somewhere/old.txt"));
+    messages.Answers = { MessageAnswer::Cancel };
+    main.actNewExecute();
+    EXPECT_EQ(main.CurrentEditor()->text(), QStringLiteral("CARDS=4"));
+
+    messages.Answers = { MessageAnswer::No };
+    main.actNewExecute();
+    EXPECT_TRUE(main.CurrentEditor()->text().isEmpty());
+    EXPECT_TRUE(main.CurrentDeck()->FileName.isEmpty());
+    EXPECT_FALSE(main.CurrentDeck()->Modified);
+
+    WriteText(SettingsFolder() + QStringLiteral("newScriptTemplate.txt"), "CARDS=9\nDPI=300\n");
+    main.Settings.NewTabNewOpen = true;
+    main.actNewExecute();
+    EXPECT_EQ(main.TabCount(), 2);
+    EXPECT_EQ(main.CurrentEditor()->text(), QStringLiteral("CARDS=9\nDPI=300\n"));
+    EXPECT_FALSE(main.CurrentDeck()->Modified);
+    EXPECT_EQ(messages.Asked.size(), 2);
+}
+
+class EditedFile final : public TDeck::LinkFileEditor {
+public:
+    explicit EditedFile(QString file) : m_file(std::move(file)) { }
+    QString EditedFileName() const override { return m_file; }
+
+private:
+    QString m_file;
+};
+
+TEST_F(MainWindowTest, DiscardingChangesPutsBackTheLinkedFilesOfTheLastSave)
+{
+    QTemporaryDir dir;
+    const QString csv = WriteText(dir.filePath(QStringLiteral("data.csv")), "name\nA\n");
+    const EditedFile editor(csv);
+    TfrmMain& main = Open();
+    TDeck& deck = *main.CurrentDeck();
+    deck.CsvLinkEditors = { &editor };
+    deck.SetFileName(dir.filePath(QStringLiteral("deck.txt")));
+    main.CurrentEditor()->setText(QStringLiteral("LINK=data.csv\n"));
+    ASSERT_TRUE(main.SaveDeckFile(QString()));
+    ASSERT_EQ(deck.BackupSources, QStringList { csv });
+
+    WriteText(csv, "name\nchanged\n");
+    main.CurrentEditor()->append(QStringLiteral("CARDS=2\n"));
+    messages.Answers = { MessageAnswer::No };
+    EXPECT_TRUE(main.AskSaveChanges(true, true));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "name\nA\n");
+    EXPECT_TRUE(deck.BackupSources.isEmpty());
+    deck.CsvLinkEditors.clear();
+}
+
+TEST_F(MainWindowTest, PanelButtonsAndShortcutsRunTheirCommands)
+{
+    TfrmMain& main = Open();
+    struct Binding {
+        const char* button;
+        QAction* action;
+    };
+    const Binding bindings[] = {
+        { "btnNew", main.actNew },
+        { "btnOpen", main.actOpen },
+        { "btnOpenAll", main.actOpenAll },
+        { "btnReopen", main.actReopen },
+        { "btnSave", main.actSave },
+        { "btnSaveAs", main.actSaveAs },
+        { "btnComAdd", main.actCommentAdd },
+        { "btnComToggle", main.actCommentToggle },
+        { "btnComRem", main.actCommentRem },
+    };
+    for (const Binding& binding : bindings) {
+        const auto* button = main.pnLeft->findChild<QPushButton*>(QString::fromLatin1(binding.button));
+        ASSERT_TRUE(button) << binding.button;
+        EXPECT_EQ(button->text(), binding.action->text()) << binding.button;
+    }
+    const std::pair<QAction*, QKeySequence> shortcuts[] = {
+        { main.actSave, QKeySequence(Qt::CTRL | Qt::Key_S) },
+        { main.actTabAdd, QKeySequence(Qt::CTRL | Qt::Key_N) },
+        { main.actTabVersion, QKeySequence(Qt::CTRL | Qt::Key_D) },
+        { main.actTabDel, QKeySequence(Qt::CTRL | Qt::Key_F4) },
+        { main.actCommentAdd, QKeySequence(Qt::CTRL | Qt::Key_R) },
+        { main.actCommentRem, QKeySequence(Qt::CTRL | Qt::Key_U) },
+        { main.actCommentToggle, QKeySequence(Qt::CTRL | Qt::Key_Q) },
+        { main.actScriptList, QKeySequence(Qt::ALT | Qt::Key_L) },
+    };
+    for (const auto& [action, keys] : shortcuts)
+        EXPECT_EQ(action->shortcut(), keys) << qPrintable(action->text());
+
+    main.CurrentEditor()->setText(QStringLiteral("CARDS=1\nDPI=300"));
+    main.CurrentEditor()->setCursorPosition(1, 2);
+    main.pnLeft->findChild<QPushButton*>(QStringLiteral("btnComAdd"))->click();
+    EXPECT_EQ(main.CurrentEditor()->text(), QStringLiteral("CARDS=1\n") + DMBase().CommentPrefix() + "DPI=300");
+    main.pnLeft->findChild<QPushButton*>(QStringLiteral("btnComToggle"))->click();
+    EXPECT_EQ(main.CurrentEditor()->text(), QStringLiteral("CARDS=1\nDPI=300"));
+}
+
+TEST_F(MainWindowTest, AnEditAfterAValidationOfAModifiedScriptDisablesBuild)
+{
+    TfrmMain& main = Open();
+    main.CurrentEditor()->setText(QStringLiteral("CARDS=2\n"));
+    ASSERT_TRUE(main.CurrentDeck()->Modified);
+    main.actValidateExecute();
+    ASSERT_TRUE(main.actBuild->isEnabled());
+    main.CurrentEditor()->append(QStringLiteral("CARDSIZE=0,0\n"));
+    EXPECT_FALSE(main.CurrentDeck()->Validated);
+    EXPECT_FALSE(main.actBuild->isEnabled());
+}
+
+TEST_F(MainWindowTest, DeckFlagsShowInTheActionsAndViewButtons)
+{
+    TfrmMain& main = Open();
+    TDeck& deck = *main.CurrentDeck();
+    EXPECT_FALSE(main.actTable->isEnabled());
+    deck.Built = true;
+    deck.PreviewShown = true;
+    main.UpdateDeckActions(deck);
+    EXPECT_TRUE(main.actTable->isEnabled());
+    const auto* print = main.findChild<QAction*>(QStringLiteral("actPrint"));
+    ASSERT_TRUE(print);
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_TRUE(main.findChild<QPushButton*>(QStringLiteral("btnCardPre"))->isChecked());
+    // While the simulator runs a script nothing follows the deck.
+    main.SimRunning = true;
+    deck.Built = false;
+    main.UpdateDeckActions(deck);
+    EXPECT_TRUE(main.actTable->isEnabled());
+    main.SimRunning = false;
+
+    main.EnableBuildOptions(false);
+    EXPECT_FALSE(main.chkPartial->isEnabled());
+    EXPECT_FALSE(main.chkTestLink->isEnabled());
+    main.EnableBuildOptions(true);
+    EXPECT_TRUE(main.chkHighlight_all->isEnabled());
+}
+
+TEST_F(MainWindowTest, ADoubleClickOnTheCardViewTogglesTheCardPreview)
+{
+    TfrmMain& main = Open();
+    auto* view = main.findChild<QWidget*>(QStringLiteral("dbiCard"));
+    ASSERT_TRUE(view);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &doubleClick);
+    EXPECT_TRUE(main.CurrentDeck()->PreviewShown);
+    QApplication::sendEvent(view, &doubleClick);
+    EXPECT_FALSE(main.CurrentDeck()->PreviewShown);
+}
+
+TEST_F(MainWindowTest, SidePanelsAndPreviewWidthsFollowTheSettings)
+{
+    WriteIni(QStringLiteral("[main]\ncustom_panel=2\ntag_panel=0\nwid_mem_preview=20\nwid_img_preview=10\n"));
+    {
+        TfrmMain& main = Open();
+        EXPECT_TRUE(main.pnCustom->isHidden());
+        EXPECT_FALSE(main.pnTag->isHidden());
+        const auto* row = qobject_cast<QBoxLayout*>(main.centralWidget()->layout());
+        ASSERT_TRUE(row);
+        EXPECT_LT(row->indexOf(main.pnTag), row->indexOf(main.findChild<QWidget*>(QStringLiteral("pnCenter"))));
+        main.SetTagPanel(1);
+        EXPECT_GT(row->indexOf(main.pnTag), row->indexOf(main.findChild<QWidget*>(QStringLiteral("pnCenter"))));
+        main.resize(1200, 800);
+        main.show();
+        const auto* log = main.findChild<QSplitter*>(QStringLiteral("pnLog"));
+        ASSERT_TRUE(log);
+        const QList<int> sizes = log->sizes();
+        const auto* memo = main.findChild<QWidget*>(QStringLiteral("memPreview"));
+        EXPECT_NEAR(double(sizes.at(log->indexOf(const_cast<QWidget*>(memo)))) / log->width(), 0.20, 0.02);
+        window.reset();
+    }
+    const IniFile file(IniFileName());
+    EXPECT_EQ(file.ReadInteger(QStringLiteral("main"), QStringLiteral("wid_mem_preview"), 0), 20);
+    EXPECT_EQ(file.ReadInteger(QStringLiteral("main"), QStringLiteral("wid_img_preview"), 0), 10);
+    EXPECT_EQ(file.ReadInteger(QStringLiteral("main"), QStringLiteral("wid_clb_preview"), 0), 15);
+    EXPECT_EQ(file.ReadInteger(QStringLiteral("main"), QStringLiteral("tag_panel"), 0), 1);
+}
+
+TEST_F(MainWindowTest, AnIconFontIsLoadedOnceAndUnloaded)
+{
+    const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!QFile::exists(font))
+        GTEST_SKIP() << "no DejaVu Sans font file";
+    TfrmMain& main = Open();
+    EXPECT_EQ(main.LoadIconFont(font), QStringLiteral("DejaVuSans"));
+    EXPECT_EQ(main.IconFontFile, font);
+    EXPECT_EQ(main.LoadIconFont(font), QString());
+    main.UnloadIconFont();
+    EXPECT_TRUE(main.IconFontName.isEmpty());
+    EXPECT_FALSE(main.LoadedFonts.contains(font));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main window's Validate and Build actions, deck files and comment actions, offscreen.
 #include "u_frmMain.h"
+#include "u_frmGotoCard.h"
 
 #include "core/u_DMBase.h"
 #include "deck/ScopedSettingsFolder.h"
@@ -10,6 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -111,6 +116,66 @@ TEST_F(MainActionsTest, MissingFilesAndFoldersOfScripts)
     ASSERT_EQ(main->TabCount(), 2);
     EXPECT_EQ(main->Decks().GetItem(main->TabTag(0))->FileName, Path("a.TXT"));
     EXPECT_EQ(main->Decks().GetItem(main->TabTag(1))->FileName, Path("b.qvx"));
+}
+
+TEST_F(MainActionsTest, GoToCardClampsTypedNumbersAndKeepsTheSliderCardForText)
+{
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", kDeck)));
+    main->actValidateExecute();
+    main->actBuildExecute();
+    TDMData& store = *Deck().Store;
+    ASSERT_TRUE(store.LocateCard(2));
+    EXPECT_TRUE(main->actGotoCard->isEnabled());
+
+    TfrmGotoCard dialog(store);
+    dialog.SetMin(1);
+    dialog.SetMax(Deck().Cards);
+    dialog.SetCard(2);
+    EXPECT_EQ(dialog.labCard->text(), QStringLiteral("Card 1-3"));
+    // The slider shows each card as it moves.
+    dialog.trbCard->setValue(1);
+    EXPECT_EQ(store.CurrentCard(), 1);
+    EXPECT_EQ(dialog.edtCard->text(), QStringLiteral("1"));
+    dialog.edtCard->setText(QStringLiteral("80"));
+    dialog.btnConfirm->click();
+    EXPECT_TRUE(dialog.Confirmed);
+    EXPECT_EQ(store.CurrentCard(), 3);
+
+    TfrmGotoCard text(store);
+    text.SetMin(1);
+    text.SetMax(3);
+    text.SetCard(3);
+    text.trbCard->setValue(2);
+    text.edtCard->setText(QStringLiteral("x"));
+    text.btnConfirm->click();
+    EXPECT_EQ(store.CurrentCard(), 2);
+    text.btnCancel->click();
+    EXPECT_FALSE(text.Confirmed);
+}
+
+TEST(IndentActions, BlocksIndentTheirLinesAndMiddlesAndClosersStandOut)
+{
+    const QString script = QStringLiteral("  IF=a\nfor = 1\n\tRECTANGLE=1\nNEXT\nELSEIF=b\n;IF=c\nELSE\nENDIF\nEND\nx");
+    EXPECT_EQ(TfrmMain::IndentScript(script, 2),
+        QStringLiteral("IF=a\n  for = 1\n    RECTANGLE=1\n  NEXT\nELSEIF=b\n  ;IF=c\nELSE\nENDIF\nEND\nx"));
+    EXPECT_EQ(TfrmMain::RemoveIndentation(QStringLiteral("  A=1 \r\n\tB=2\r\n")), QStringLiteral("A=1\r\nB=2\r\n"));
+}
+
+TEST_F(MainActionsTest, IndentButtonsRewriteTheScriptAsOneUndoStep)
+{
+    main->CurrentEditor()->setText(QStringLiteral("IF=1\nA=1\nENDIF"));
+    main->CurrentEditor()->setCursorPosition(2, 3);
+    main->pnLeft->findChild<QPushButton*>(QStringLiteral("btnAutoIndAdd"))->click();
+    EXPECT_EQ(main->CurrentEditor()->text(), QStringLiteral("IF=1\n    A=1\nENDIF"));
+    int line = 0;
+    int index = 0;
+    main->CurrentEditor()->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(index, 0);
+    main->pnLeft->findChild<QPushButton*>(QStringLiteral("btnAutoIndRem"))->click();
+    EXPECT_EQ(main->CurrentEditor()->text(), QStringLiteral("IF=1\nA=1\nENDIF"));
+    main->CurrentEditor()->undo();
+    EXPECT_EQ(main->CurrentEditor()->text(), QStringLiteral("IF=1\n    A=1\nENDIF"));
 }
 
 TEST(CommentActions, LineStartsOfASelection)

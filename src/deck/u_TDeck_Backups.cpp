@@ -1,0 +1,80 @@
+// Backups of the linked files the grid editors change, so that discarding a script's changes
+// also puts its data files back as they were at the last save.
+#include "u_TDeck.h"
+
+#include "core/u_Function_Settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// The copy's bytes replace the file in one step: a failed write leaves the file untouched.
+bool CopyOver(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    // Linked data files are read in chunks so that a large sheet is not held whole.
+    char buffer[64 * 1024];
+    for (qint64 got = source.read(buffer, sizeof buffer); got > 0; got = source.read(buffer, sizeof buffer))
+        if (target.write(buffer, got) != got)
+            return false;
+    return !source.error() && target.commit();
+}
+
+} // namespace
+
+void TDeck::BackupLinkedFile(const QString& file)
+{
+    const QString copy = TempFileName(QFileInfo(file).fileName() + QStringLiteral(".bak"));
+    QFile::remove(copy);
+    if (!QFile::copy(file, copy))
+        return;
+    BackupSources.append(file);
+    BackupCopies.append(copy);
+}
+
+void TDeck::BackupEditedFiles()
+{
+    auto backUp = [this](const std::vector<const LinkFileEditor*>& editors) {
+        for (const LinkFileEditor* editor : editors) {
+            const QString file = editor->EditedFileName();
+            if (!BackupSources.contains(file))
+                BackupLinkedFile(file);
+        }
+    };
+    backUp(CsvLinkEditors);
+    if (LinkAdo)
+        backUp(SheetLinkEditors);
+}
+
+void TDeck::DiscardBackups()
+{
+    for (const QString& copy : std::as_const(BackupCopies))
+        if (QFileInfo::exists(copy))
+            QFile::remove(copy);
+    BackupSources.clear();
+    BackupCopies.clear();
+}
+
+void TDeck::RestoreBackups()
+{
+    for (qsizetype i = 0; i < BackupCopies.size() && i < BackupSources.size(); ++i)
+        if (QFileInfo::exists(BackupCopies.at(i)))
+            CopyOver(BackupCopies.at(i), BackupSources.at(i));
+    DiscardBackups();
+}
+
+void TDeck::PurgeImageCache()
+{
+    std::erase_if(ImageCache, [](const auto& entry) {
+        const TCacheImg& cached = entry.second;
+        const QFileInfo info(cached.FileName);
+        return !info.exists() || info.lastModified() != cached.FileTime;
+    });
+}

@@ -1,0 +1,121 @@
+// Backups of linked files: taken from the open grid editors, put back on discard, deleted after
+// a save; and the image cache dropping entries of changed files.
+#include "deck/u_TDeck.h"
+
+#include "deck/ScopedSettingsFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+class FakeEditor final : public TDeck::LinkFileEditor {
+public:
+    explicit FakeEditor(QString file) : m_file(std::move(file)) { }
+    QString EditedFileName() const override { return m_file; }
+
+private:
+    QString m_file;
+};
+
+class DeckBackupsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_settings.IsValid() && m_dir.isValid()); }
+
+    QString Write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(m_dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return file.fileName();
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    ScopedSettingsFolder m_settings;
+    QTemporaryDir m_dir;
+    TDeck deck;
+};
+
+TEST_F(DeckBackupsTest, NoPutsTheSavedLinkedFilesBack)
+{
+    const QString csv = Write("cards.csv", "a,b\n1,2\n");
+    const QString sheet = Write("cards.xlsx", "sheet v1");
+    const FakeEditor csvEditor(csv);
+    const FakeEditor twice(csv);
+    const FakeEditor sheetEditor(sheet);
+    deck.CsvLinkEditors = { &csvEditor, &twice };
+    deck.SheetLinkEditors = { &sheetEditor };
+
+    // Without LINKADO the spreadsheet editors are not backed up; a file is backed up once.
+    deck.BackupEditedFiles();
+    ASSERT_EQ(deck.BackupSources, QStringList { csv });
+    deck.LinkAdo = true;
+    deck.BackupEditedFiles();
+    ASSERT_EQ(deck.BackupSources, (QStringList { csv, sheet }));
+    ASSERT_EQ(deck.BackupCopies.size(), 2);
+
+    Write("cards.csv", "a,b\n9,9\n");
+    Write("cards.xlsx", "sheet v2");
+    const QStringList copies = deck.BackupCopies;
+    deck.RestoreBackups();
+    EXPECT_EQ(Read(csv), "a,b\n1,2\n");
+    EXPECT_EQ(Read(sheet), "sheet v1");
+    EXPECT_TRUE(deck.BackupSources.isEmpty());
+    EXPECT_TRUE(deck.BackupCopies.isEmpty());
+    for (const QString& copy : copies)
+        EXPECT_FALSE(QFileInfo::exists(copy)) << qPrintable(copy);
+}
+
+TEST_F(DeckBackupsTest, AMissingFileOrCopyIsSkipped)
+{
+    deck.BackupLinkedFile(m_dir.filePath("none.csv"));
+    EXPECT_TRUE(deck.BackupSources.isEmpty());
+
+    const QString csv = Write("data.csv", "old");
+    deck.BackupLinkedFile(csv);
+    ASSERT_EQ(deck.BackupCopies.size(), 1);
+    QFile::remove(deck.BackupCopies.at(0));
+    Write("data.csv", "new");
+    deck.RestoreBackups();
+    EXPECT_EQ(Read(csv), "new");
+    EXPECT_TRUE(deck.BackupSources.isEmpty());
+}
+
+TEST_F(DeckBackupsTest, DiscardDeletesTheCopiesAndKeepsTheFiles)
+{
+    const QString csv = Write("data.csv", "v1");
+    deck.BackupLinkedFile(csv);
+    const QString copy = deck.BackupCopies.value(0);
+    EXPECT_EQ(Read(copy), "v1");
+    deck.DiscardBackups();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(Read(csv), "v1");
+    EXPECT_TRUE(deck.BackupCopies.isEmpty());
+}
+
+TEST_F(DeckBackupsTest, PurgeDropsCachedImagesOfChangedOrMissingFiles)
+{
+    const QString same = Write("same.png", "x");
+    const QString changed = Write("changed.png", "x");
+    auto cache = [this](const QString& key, const QString& file, const QDateTime& time) {
+        TCacheImg entry(true);
+        entry.FileName = file;
+        entry.FileTime = time;
+        deck.ImageCache.emplace(key, entry);
+    };
+    cache("std" + same, same, QFileInfo(same).lastModified());
+    cache("std" + changed, changed, QFileInfo(changed).lastModified().addSecs(-10));
+    cache("std gone", m_dir.filePath("gone.png"), QDateTime::currentDateTime());
+    deck.PurgeImageCache();
+    ASSERT_EQ(deck.ImageCache.size(), 1u);
+    EXPECT_EQ(deck.ImageCache.begin()->second.FileName, same);
+}
+
+} // namespace
