@@ -16,6 +16,7 @@
 #include "u_frmReport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
@@ -105,12 +106,15 @@ QString ScriptPathWithoutExt(const TDeck& deck)
 bool SaveBatchCanvas(TEngine& engine, TDeck& deck, TLog& log)
 {
     const QString fileName = ScriptPathWithoutExt(deck) + QStringLiteral("_0.png");
-    QFile::remove(fileName);
+    // SAVE reports its failures to the log only, and leaves an older file as it was: a file
+    // replaced since tells that it wrote.
+    const QDateTime before = QFileInfo(fileName).lastModified();
     const qsizetype logStart = log.History().size();
     TStringListD params;
     params << QStringLiteral("0") << fileName; // quoted when the name holds a comma
     engine.DoSave(deck.WorkBitmaps[1], deck, params.GetCommaText(), 0, true, -1);
-    if (QFileInfo::exists(fileName))
+    const QFileInfo after(fileName);
+    if (after.exists() && after.lastModified() != before)
         return true;
     PrintLogSince(log, logStart);
     PrintError(QStringLiteral("/SAVECANVAS: the canvas was not written to ") + fileName);

@@ -137,7 +137,10 @@ TEST_F(BatchRunTest, RequestsThatCannotBeMetFailWithTheirReason)
         // Without a printer the pages go nowhere: said at once, no dialog, no wait.
         { { script, "/PRINT" }, "/PRINT: there is no default printer" },
         { { Path("missing.txt"), "/CREATEPNG" }, "no script" },
+        // A folder in the place of the canvas file.
+        { { script, "/SAVECANVAS" }, "/SAVECANVAS: the canvas was not written" },
     };
+    ASSERT_TRUE(QDir().mkpath(Path("deck_0.png")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const RunResult result = Run(c.arguments);
