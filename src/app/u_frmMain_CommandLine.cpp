@@ -237,8 +237,9 @@ bool TfrmMain::RunBatchAction(TCommandAction action, const CommandLineRequest& r
             return WriteBatchPdf(deck, request, outputFolder, action == TCommandAction::ACTION_CREATEPDFA);
         case TCommandAction::ACTION_CREATEGIFA:
             // Next to the script whatever "/OUTPUT=" says, with the GIF dialog's last settings.
-            return SaveAnimatedGif(ScriptPathWithoutExt(deck) + QStringLiteral(".gif"), Settings.GifTransColor,
-                Settings.GifTrans, Settings.GifPack, Settings.GifOptimized, Settings.GifMsec);
+            return SaveAnimatedGif(ScriptPathWithoutExt(deck) + QStringLiteral(".gif"),
+                Settings.GifTransColor, Settings.GifTrans, Settings.GifPack, Settings.GifOptimized,
+                Settings.GifMsec);
         case TCommandAction::ACTION_CANVAS:
             return SaveBatchCanvas(Engine(), deck, Log());
         case TCommandAction::ACTION_PRINT:

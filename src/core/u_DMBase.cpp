@@ -234,7 +234,10 @@ void TDMBase::AddLabelSwitch(const QString& name, const QString& value)
     LabelSwitchValues.append(value);
 }
 
-bool TDMBase::HasLabelSwitch(const QString& name) const { return LabelSwitchNames.contains(UpperAscii(name)); }
+bool TDMBase::HasLabelSwitch(const QString& name) const
+{
+    return LabelSwitchNames.contains(UpperAscii(name));
+}
 
 void TDMBase::AddSectionSwitch(const QString& name, const QString& value)
 {

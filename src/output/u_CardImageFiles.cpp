@@ -45,7 +45,8 @@ std::optional<PngTransparencyEntry> ReadTransparencyItem(QStringView item)
 
 // The alpha the entry gives a pixel of colour rgb and L*a*b* pixelLab, or -1 when it does not
 // reach it.
-int32_t EntryAlpha(const PngTransparencyEntry& entry, const LabColor& entryLab, QRgb rgb, const LabColor& pixelLab)
+int32_t EntryAlpha(
+    const PngTransparencyEntry& entry, const LabColor& entryLab, QRgb rgb, const LabColor& pixelLab)
 {
     if (entry.Tolerance == 0)
         return rgb == (entry.Color & 0xFFFFFF) ? entry.Alpha : -1;
@@ -107,7 +108,8 @@ public:
     QString FileName(int32_t number) const
     {
         if (m_names)
-            return m_folder + SanitizeFileName(ResolveSequenceForCard(u"", *m_names, number, true), false) + m_extension;
+            return m_folder + SanitizeFileName(ResolveSequenceForCard(u"", *m_names, number, true), false)
+                + m_extension;
         return m_base + u'_' + QStringLiteral("%1").arg(number, m_digits, 10, QLatin1Char('0')) + m_extension;
     }
 

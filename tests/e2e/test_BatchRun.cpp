@@ -203,7 +203,8 @@ TEST_F(BatchRunTest, GifAndTiffImages)
         EXPECT_FLOAT_EQ(xres, 100.0f);
         EXPECT_EQ(unit, RESUNIT_INCH);
         std::vector<uint32_t> raster(size_t(width) * height);
-        ASSERT_TRUE(TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0));
+        ASSERT_TRUE(
+            TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0));
         const uint32_t middle = raster[30 * width + 20];
         EXPECT_EQ(qRgb(int(TIFFGetR(middle)), int(TIFFGetG(middle)), int(TIFFGetB(middle))), qRgb(255, 0, 0));
     }
@@ -242,7 +243,8 @@ TEST_F(BatchRunTest, AnimatedGifAndCanvasBesideTheScript)
 TEST_F(BatchRunTest, ACommandLineLabelOverridesTheScriptsOwn)
 {
     // The script defines both labels; the command line's values hold for this run.
-    const QString script = WriteDeck("deck.txt", QStringLiteral("[COUNT]=5\nCARDS=[COUNT]\n") + SmallDeck(0).remove("CARDS=0\n"));
+    const QString script = WriteDeck(
+        "deck.txt", QStringLiteral("[COUNT]=5\nCARDS=[COUNT]\n") + SmallDeck(0).remove("CARDS=0\n"));
     const RunResult result = Run({ script, "/CREATEBMP", "/[count]=2", "/[FILL]=#00FF00" });
     ASSERT_TRUE(result.Finished);
     EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
