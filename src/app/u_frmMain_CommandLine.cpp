@@ -5,16 +5,21 @@
 
 #include "core/u_DMBase.h"
 #include "core/u_Messages.h"
+#include "core/u_TStringListD.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "output/u_TPageReport.h"
 #include "script/u_TEngine.h"
 #include "u_CommandLine.h"
+#include "u_DeckWindows.h"
+#include "u_frmReport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinterInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,29 +33,6 @@ constexpr int ExitUsage = 2;
 void PrintError(const QString& text)
 {
     std::fputs(("quarvex: " + text + u'\n').toLocal8Bit().constData(), stderr);
-}
-
-// Why an action cannot run in this build; empty when it can.
-QString UnavailableReason(TCommandAction action)
-{
-    switch (action) {
-    case TCommandAction::ACTION_PRINT:
-    case TCommandAction::ACTION_CREATEGIF:
-    case TCommandAction::ACTION_CREATEGIFA:
-    case TCommandAction::ACTION_CREATETIF:
-    case TCommandAction::ACTION_CREATETIFCMYK:
-    case TCommandAction::ACTION_CANVAS:
-        return CommandActionSwitch(action) + QStringLiteral(" is not available yet");
-    case TCommandAction::ACTION_CREATEPDF:
-    case TCommandAction::ACTION_CREATEPDFA:
-    case TCommandAction::ACTION_NONE:
-    case TCommandAction::ACTION_EXEC:
-    case TCommandAction::ACTION_CREATEBMP:
-    case TCommandAction::ACTION_CREATEJPG:
-    case TCommandAction::ACTION_CREATEPNG:
-        break;
-    }
-    return {};
 }
 
 // The image kind of an image action; -1 for any other action.
@@ -113,6 +95,48 @@ bool WriteBatchPdf(TDeck& deck, const CommandLineRequest& request, const QString
         options.PdfCompress, options.PdfLevel, pdfA, options.PdfAuthor);
 }
 
+// The script's folder and name without extension, "/" between them.
+QString ScriptPathWithoutExt(const TDeck& deck)
+{
+    const QFileInfo script(deck.FileName);
+    return script.path() + u'/' + script.completeBaseName();
+}
+
+// The canvas (card 0) as built, through SAVE, next to the script as its name + "_0.png".
+bool SaveBatchCanvas(TEngine& engine, TDeck& deck, TLog& log)
+{
+    const QString fileName = ScriptPathWithoutExt(deck) + QStringLiteral("_0.png");
+    // SAVE reports its failures to the log only, and leaves an older file as it was: a file
+    // replaced since tells that it wrote.
+    const QDateTime before = QFileInfo(fileName).lastModified();
+    const qsizetype logStart = log.History().size();
+    TStringListD params;
+    params << QStringLiteral("0") << fileName; // quoted when the name holds a comma
+    engine.DoSave(deck.WorkBitmaps[1], deck, params.GetCommaText(), 0, true, -1);
+    const QFileInfo after(fileName);
+    if (after.exists() && after.lastModified() != before)
+        return true;
+    PrintLogSince(log, logStart);
+    PrintError(QStringLiteral("/SAVECANVAS: the canvas was not written to ") + fileName);
+    return false;
+}
+
+// The pages on the default printer. A machine without one fails at once, before anything is
+// sent anywhere, so that a batch run on a server ends.
+bool PrintBatchPages(TDeck& deck)
+{
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        PrintError(QStringLiteral("/PRINT: there is no default printer, nothing was printed"));
+        return false;
+    }
+    auto* windows = dynamic_cast<QtDeckWindows*>(deck.Windows.get());
+    if (!windows || !windows->Preview().PrintToPrinter()) {
+        PrintError(QStringLiteral("/PRINT: the pages could not be printed (does the card fit the page?)"));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void TfrmMain::ProcessCommandLine()
@@ -148,13 +172,6 @@ int TfrmMain::RunBatch(const CommandLineRequest& request)
     if (request.AutoLayout != AutoLayoutMode::None) {
         PrintError(QStringLiteral("the automatic layouts (/AUTOMONO, /AUTOCOLOR, /AUTOINV) are not available yet"));
         return ExitFailed;
-    }
-    // A request this build cannot meet fails before anything is built or written.
-    for (const TCommandAction action : request.Actions) {
-        if (const QString reason = UnavailableReason(action); !reason.isEmpty()) {
-            PrintError(reason);
-            return ExitFailed;
-        }
     }
     if (!OpenDeckFile(request.ScriptFile)) {
         PrintLogSince(Log(), Log().History().size() - 1);
@@ -214,8 +231,22 @@ bool TfrmMain::RunBatchAction(TCommandAction action, const CommandLineRequest& r
             const QString transparency = action == TCommandAction::ACTION_CREATEPNG ? request.PngTransparency : QString();
             return SaveImages(deck, deck.FileName, transparency, request.NameLabel, false, kind, outputFolder);
         }
-        if (action == TCommandAction::ACTION_CREATEPDF || action == TCommandAction::ACTION_CREATEPDFA)
+        switch (action) {
+        case TCommandAction::ACTION_CREATEPDF:
+        case TCommandAction::ACTION_CREATEPDFA:
             return WriteBatchPdf(deck, request, outputFolder, action == TCommandAction::ACTION_CREATEPDFA);
+        case TCommandAction::ACTION_CREATEGIFA:
+            // Next to the script whatever "/OUTPUT=" says, with the GIF dialog's last settings.
+            return SaveAnimatedGif(ScriptPathWithoutExt(deck) + QStringLiteral(".gif"),
+                Settings.GifTransColor, Settings.GifTrans, Settings.GifPack, Settings.GifOptimized,
+                Settings.GifMsec);
+        case TCommandAction::ACTION_CANVAS:
+            return SaveBatchCanvas(Engine(), deck, Log());
+        case TCommandAction::ACTION_PRINT:
+            return PrintBatchPages(deck);
+        default:
+            break;
+        }
     } catch (const std::exception& error) {
         PrintError(CommandActionSwitch(action) + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
         return false;

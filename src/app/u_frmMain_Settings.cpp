@@ -69,6 +69,11 @@ const Key kKeys[] = {
     { "wid_clb_preview", &MainSettings::WidClbPreview, true },
     { "hints_log", &MainSettings::HintsLog, true },
     { "last_work", &MainSettings::LastWork, false },
+    { "output_gifmsec", &MainSettings::GifMsec, false },
+    { "output_gifoptimized", &MainSettings::GifOptimized, false },
+    { "output_gifpack", &MainSettings::GifPack, false },
+    { "output_giftrans", &MainSettings::GifTrans, false },
+    { "output_giftranscolor", &MainSettings::GifTransColor, false },
 };
 
 const char* const kColorKeys[EditorColorCount] = {

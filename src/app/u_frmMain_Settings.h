@@ -90,6 +90,12 @@ struct MainSettings {
     int32_t WidImgPreview = 15;
     int32_t WidClbPreview = 15;
     QString HintsLog; // character n "1": hint n was dismissed
+    // The animated GIF dialog's last choices: read only, the dialog writes them.
+    int32_t GifMsec = 1000; // output_gifmsec: delay per frame
+    bool GifOptimized = false; // output_gifoptimized: one palette for all frames
+    bool GifPack = false; // output_gifpack
+    bool GifTrans = false; // output_giftrans
+    QString GifTransColor = QStringLiteral("#FFFFFF"); // output_giftranscolor
 
     TColor Color(EditorColor which) const { return Colors[size_t(which)]; }
     void SetColor(EditorColor which, TColor color) { Colors[size_t(which)] = color; }
@@ -97,9 +103,9 @@ struct MainSettings {
     // Every key the window keeps from the file, each absent key at its default. The two command
     // templates turn each backslash-quote pair back into a double quote.
     void Read(const IniFile& file);
-    // Every key written back at exit: all but vbbuttons, last_work, partial and highlight;
-    // testlink and testlinkdis only with SaveLinkStates. The command templates are written with
-    // each double quote as a backslash and a double quote.
+    // Every key written back at exit: all but vbbuttons, last_work, partial, highlight and the
+    // output_gif keys; testlink and testlinkdis only with SaveLinkStates. The command templates
+    // are written with each double quote as a backslash and a double quote.
     void Write(IniFile& file) const;
     // Equal editor text and background colours (as colour texts) become black on white.
     void FixUnreadableColors();

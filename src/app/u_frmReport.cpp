@@ -437,8 +437,8 @@ bool TfrmReport::PrintTo(QPrinter& printer)
     return report.PaintPages(printer);
 }
 
-void TfrmReport::PrintToPrinter()
+bool TfrmReport::PrintToPrinter()
 {
     QPrinter printer(QPrinter::HighResolution);
-    PrintTo(printer);
+    return PrintTo(printer);
 }

@@ -77,8 +77,9 @@ public:
     // and the user prints from it.
     void PrintPreview();
     // The pages on the default printer without a dialog, when the card's band fits the page
-    // height; otherwise nothing happens and nothing is said. The width is not tested.
-    void PrintToPrinter();
+    // height; otherwise nothing happens and nothing is said (false tells the caller). The width
+    // is not tested.
+    bool PrintToPrinter();
     // The pages on the printer as it is set up (its page layout becomes the paper's); false
     // when the card's band does not fit the page height or the printer cannot be painted on.
     bool PrintTo(QPrinter& printer);

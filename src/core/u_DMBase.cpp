@@ -234,6 +234,11 @@ void TDMBase::AddLabelSwitch(const QString& name, const QString& value)
     LabelSwitchValues.append(value);
 }
 
+bool TDMBase::HasLabelSwitch(const QString& name) const
+{
+    return LabelSwitchNames.contains(UpperAscii(name));
+}
+
 void TDMBase::AddSectionSwitch(const QString& name, const QString& value)
 {
     if (name.size() < 2 || !name.startsWith(u'(') || !name.endsWith(u')'))

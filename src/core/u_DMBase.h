@@ -121,6 +121,8 @@ public:
 
     // "[name]" upper-cased with its value; names without brackets are ignored.
     void AddLabelSwitch(const QString& name, const QString& value);
+    // Whether the command line gave the label ("[name]", any case) a value for this run.
+    bool HasLabelSwitch(const QString& name) const;
     // "(name)": the inner name upper-cased with the value upper-cased; a repeated name keeps its
     // place and takes the new value.
     void AddSectionSwitch(const QString& name, const QString& value);

@@ -8,17 +8,16 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
+#include "output/u_ImageWriters.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
+#include <QSet>
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace {
-
-constexpr double InchesPerMetre = 39.370079;
 
 int32_t HexValue(QStringView text)
 {
@@ -44,12 +43,14 @@ std::optional<PngTransparencyEntry> ReadTransparencyItem(QStringView item)
     return entry;
 }
 
-// The alpha the entry gives a pixel, or -1 when it does not reach it.
-int32_t EntryAlpha(const PngTransparencyEntry& entry, const LabColor& entryLab, QRgb pixel)
+// The alpha the entry gives a pixel of colour rgb and L*a*b* pixelLab, or -1 when it does not
+// reach it.
+int32_t EntryAlpha(
+    const PngTransparencyEntry& entry, const LabColor& entryLab, QRgb rgb, const LabColor& pixelLab)
 {
     if (entry.Tolerance == 0)
-        return (pixel & 0xFFFFFF) == (entry.Color & 0xFFFFFF) ? entry.Alpha : -1;
-    const int32_t difference = LabDistance(RgbToLab(uint8_t(qRed(pixel)), uint8_t(qGreen(pixel)), uint8_t(qBlue(pixel))), entryLab);
+        return rgb == (entry.Color & 0xFFFFFF) ? entry.Alpha : -1;
+    const int32_t difference = LabDistance(pixelLab, entryLab);
     if (difference > entry.Tolerance)
         return -1;
     if (!entry.Gradual)
@@ -57,62 +58,14 @@ int32_t EntryAlpha(const PngTransparencyEntry& entry, const LabColor& entryLab, 
     return RoundToInt32(double(255 - entry.Alpha) * difference / entry.Tolerance) + entry.Alpha;
 }
 
-QImage WithResolution(QImage image, int32_t dpi)
+LabColor LabOf(QRgb rgb)
 {
-    const int32_t dotsPerMetre = RoundToInt32(dpi * InchesPerMetre);
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    return image;
-}
-
-bool WriteWithQt(const QImage& image, const QString& fileName, const char* format)
-{
-    QImageWriter writer(fileName, format);
-    if (qstrcmp(format, "jpg") == 0)
-        writer.setQuality(90);
-    return writer.write(image);
-}
-
-// One card image in the kind's format with the deck's resolution.
-bool WriteCardImage(const QImage& card, const QString& fileName, CardImageKind kind, int32_t dpi,
-    const std::vector<PngTransparencyEntry>& transparency)
-{
-    switch (kind) {
-    case CardImageKind::Bmp:
-        return WriteWithQt(WithResolution(card.convertToFormat(QImage::Format_RGB888), dpi), fileName, "bmp");
-    case CardImageKind::Jpeg:
-        return WriteWithQt(WithResolution(card.convertToFormat(QImage::Format_RGB888), dpi), fileName, "jpg");
-    case CardImageKind::Png:
-        return WriteWithQt(WithResolution(ApplyPngTransparency(card, transparency), dpi), fileName, "png");
-    case CardImageKind::Gif:
-    case CardImageKind::TiffRgb:
-    case CardImageKind::TiffCmyk:
-        break;
-    }
-    return false;
+    return RgbToLab(uint8_t(qRed(rgb)), uint8_t(qGreen(rgb)), uint8_t(qBlue(rgb)));
 }
 
 int32_t DigitCount(int32_t number)
 {
     return int32_t(QString::number(std::max(0, number)).size());
-}
-
-// The folder (ending with "/") and the base of the numbered names.
-void FolderAndBase(const TDeck& deck, const SaveImagesRequest& request, QString& folder, QString& base)
-{
-    const QString scriptName = QFileInfo(deck.FileName).completeBaseName();
-    if (!request.OutputFolder.isEmpty() || QFileInfo(request.Target).isDir()) {
-        folder = request.OutputFolder.isEmpty() ? request.Target : request.OutputFolder;
-        base = scriptName;
-    } else {
-        const QFileInfo target(request.Target);
-        folder = target.path();
-        base = target.completeBaseName();
-    }
-    folder = QDir(folder).absolutePath();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    base = folder + base;
 }
 
 const QString* FindNameLabel(const TDeck& deck, const QString& nameLabel)
@@ -121,6 +74,92 @@ const QString* FindNameLabel(const TDeck& deck, const QString& nameLabel)
         return nullptr;
     const QString name = nameLabel.startsWith(u'[') ? nameLabel : u'[' + nameLabel + u']';
     return deck.Labels.Find(name);
+}
+
+// The folder of a save and the file name of each number in it.
+class CardFileNaming {
+public:
+    CardFileNaming(const TDeck& deck, const SaveImagesRequest& request)
+        : m_names(FindNameLabel(deck, request.NameLabel))
+        , m_digits(DigitCount(deck.Cards))
+        , m_extension(CardImageExtension(request.Kind))
+    {
+        const QString scriptName = QFileInfo(deck.FileName).completeBaseName();
+        QString base;
+        if (!request.OutputFolder.isEmpty() || QFileInfo(request.Target).isDir()) {
+            m_folder = request.OutputFolder.isEmpty() ? request.Target : request.OutputFolder;
+            base = scriptName;
+        } else {
+            const QFileInfo target(request.Target);
+            m_folder = target.path();
+            base = target.completeBaseName();
+        }
+        m_folder = QDir(m_folder).absolutePath();
+        if (!m_folder.endsWith(u'/'))
+            m_folder += u'/';
+        m_base = m_folder + base;
+    }
+
+    // Absolute, ending with "/".
+    const QString& Folder() const { return m_folder; }
+
+    // A name label's element for the number as one file name in the folder, else the base, "_"
+    // and the number padded to the digits of the card count.
+    QString FileName(int32_t number) const
+    {
+        if (m_names)
+            return m_folder + SanitizeFileName(ResolveSequenceForCard(u"", *m_names, number, true), false)
+                + m_extension;
+        return m_base + u'_' + QStringLiteral("%1").arg(number, m_digits, 10, QLatin1Char('0')) + m_extension;
+    }
+
+private:
+    const QString* m_names;
+    int32_t m_digits;
+    QString m_extension;
+    QString m_folder;
+    QString m_base;
+};
+
+struct CardFile {
+    int32_t Card = 0;
+    QString FileName;
+};
+
+// The stored cards of the build range in store order, each with its file name. When a name
+// comes again (a name label with repeated elements) only its last card is kept: a serial write
+// would leave that card's file, and two writers must never share one file.
+std::vector<CardFile> PlanCardFiles(const TDeck& deck, const CardFileNaming& naming, bool countNumbering)
+{
+    std::vector<CardFile> files;
+    TDMData& store = *deck.Store;
+    for (store.First(); !store.IsEof(); store.Next()) {
+        const int32_t card = store.CurrentCard();
+        if (card < deck.RangeStart || card > deck.RangeEnd)
+            continue;
+        const int32_t number = countNumbering ? int32_t(files.size()) + 1 : card;
+        files.push_back({ card, naming.FileName(number) });
+    }
+    std::vector<CardFile> kept;
+    QSet<QString> later;
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (!later.contains(it->FileName)) {
+            later.insert(it->FileName);
+            kept.push_back(std::move(*it));
+        }
+    }
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+// The deck's resolution, JPEG quality and PNGCOMP; CMYK only for the CMYK TIFF kind, so a JPEG
+// keeps its JFIF density.
+ImageWriteOptions CardImageWriteOptions(const TDeck& deck, CardImageKind kind)
+{
+    ImageWriteOptions options = DeckImageWriteOptions(deck);
+    options.Cmyk = kind == CardImageKind::TiffCmyk;
+    options.JpegColorSpace = 0;
+    return options;
 }
 
 } // namespace
@@ -136,11 +175,6 @@ QString CardImageExtension(CardImageKind kind)
     case CardImageKind::Png: break;
     }
     return QStringLiteral(".png");
-}
-
-bool CanWriteCardImageKind(CardImageKind kind)
-{
-    return kind == CardImageKind::Bmp || kind == CardImageKind::Jpeg || kind == CardImageKind::Png;
 }
 
 std::vector<PngTransparencyEntry> ParsePngTransparency(QStringView text)
@@ -162,16 +196,24 @@ QImage ApplyPngTransparency(const QImage& image, const std::vector<PngTransparen
         return result;
     std::vector<LabColor> labs;
     for (const PngTransparencyEntry& entry : entries)
-        labs.push_back(RgbToLab(uint8_t(qRed(entry.Color)), uint8_t(qGreen(entry.Color)), uint8_t(qBlue(entry.Color))));
+        labs.push_back(LabOf(entry.Color));
+    // Neighbouring pixels mostly share their colour: its L*a*b* value is kept.
+    QRgb labOf = 0;
+    LabColor lab = LabOf(0);
     for (int y = 0; y < result.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x) {
+            const QRgb rgb = row[x] & 0xFFFFFF;
+            if (rgb != labOf) {
+                labOf = rgb;
+                lab = LabOf(rgb);
+            }
             int32_t alpha = 255;
             for (size_t i = 0; i < entries.size(); ++i) {
-                if (const int32_t given = EntryAlpha(entries[i], labs[i], row[x]); given >= 0)
+                if (const int32_t given = EntryAlpha(entries[i], labs[i], rgb, lab); given >= 0)
                     alpha = given;
             }
-            row[x] = (row[x] & 0xFFFFFF) | (QRgb(std::clamp(alpha, 0, 255)) << 24);
+            row[x] = rgb | (QRgb(std::clamp(alpha, 0, 255)) << 24);
         }
     }
     return result;
@@ -185,46 +227,36 @@ SaveImagesResult SaveCardImages(TDeck& deck, const SaveImagesRequest& request, T
         result.Error = QStringLiteral("No cards were created with this script.");
         return result;
     }
-    if (!CanWriteCardImageKind(request.Kind)) {
-        result.Error = QStringLiteral("Writing %1 files is not available yet.").arg(CardImageExtension(request.Kind).mid(1).toUpper());
-        return result;
-    }
     log.AddSeparator();
     log.AddLine(QStringLiteral("Saving images..."));
     const auto clamp = [&deck](int32_t card) { return std::clamp(card, 1, std::max(1, deck.Cards)); };
     deck.SetRangeStart(clamp(StrToIntDef(request.RangeStartText.trimmed(), 1)));
     deck.SetRangeEnd(clamp(StrToIntDef(request.RangeEndText.trimmed(), deck.Cards)));
-    const int32_t digits = DigitCount(deck.Cards);
-    const QString* names = FindNameLabel(deck, request.NameLabel);
-    QString folder;
-    QString base;
-    FolderAndBase(deck, request, folder, base);
-    if (!QDir().mkpath(folder)) {
-        result.Error = QStringLiteral("Unable to create folder <%1>").arg(folder);
+    const CardFileNaming naming(deck, request);
+    if (!QDir().mkpath(naming.Folder())) {
+        result.Error = QStringLiteral("Unable to create folder <%1>").arg(naming.Folder());
         return result;
     }
-    const QString extension = CardImageExtension(request.Kind);
+    const std::vector<CardFile> files = PlanCardFiles(deck, naming, request.CountNumbering);
     const std::vector<PngTransparencyEntry> transparency = request.Kind == CardImageKind::Png
         ? ParsePngTransparency(request.Transparency) : std::vector<PngTransparencyEntry>();
-    int32_t written = 0;
-    for (store.First(); !store.IsEof(); store.Next()) {
+    // The store is read here, on the calling thread; the workers only encode and write.
+    const auto imageAt = [&](int32_t i) {
         MainWindow().ProcessPendingEvents();
-        const int32_t card = store.CurrentCard();
-        if (card < deck.RangeStart || card > deck.RangeEnd)
-            continue;
-        const int32_t number = request.CountNumbering ? written + 1 : card;
-        const QString fileName = names
-            ? QString(folder + SanitizeFileName(ResolveSequenceForCard(u"", *names, number, true), false) + extension)
-            : QString(base + u'_' + QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0')) + extension);
-        if (!WriteCardImage(store.CurrentCardImage(), fileName, request.Kind, deck.Dpi, transparency)) {
-            result.Error = QStringLiteral("Unable to create file '%1'").arg(fileName);
-            break;
-        }
-        result.Files.append(fileName);
-        ++written;
-    }
+        store.LocateCard(files[size_t(i)].Card);
+        const QImage card = store.CurrentCardImage();
+        return transparency.empty() ? card : ApplyPngTransparency(card, transparency);
+    };
+    const auto fileAt = [&files](int32_t i) { return files[size_t(i)].FileName; };
+    const ImageFileResult written
+        = SaveImageFiles(int32_t(files.size()), imageAt, fileAt, CardImageWriteOptions(deck, request.Kind));
     store.First();
-    if (result.Ok())
-        log.AddLine(QStringLiteral("Saving done"));
+    for (const CardFile& file : files)
+        result.Files.append(file.FileName);
+    if (!written) {
+        result.Error = written.Error;
+        return result;
+    }
+    log.AddLine(QStringLiteral("Saving done"));
     return result;
 }

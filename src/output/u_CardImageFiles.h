@@ -48,21 +48,23 @@ struct SaveImagesRequest {
     QString RangeEndText;
 };
 
-// The result of SaveCardImages: the files written in order, and the fault that ended it early.
+// The result of SaveCardImages: the files of the cards in order (all written when Ok; after a
+// failure those before the failing one may have been), and the fault that ended it.
 struct SaveImagesResult {
     QStringList Files;
     QString Error;
     bool Ok() const { return Error.isEmpty(); }
 };
 
-// Writes the stored cards of the build range, each as one file, and logs "Saving images..." and
-// "Saving done". The range is brought into 1 .. the card count and stored in the deck; numbers
-// in names are padded to the digits of the card count. Elements of a name label become single
-// file names (separators and the characters a name may not hold turned into "_"), so no card
-// is written outside the folder. The folder is created when missing. An empty store writes
-// nothing and fails with "No cards were created with this script."; a kind this build cannot
-// write fails before any file is written.
+// Writes the stored cards of the build range, each as one file of the kind through our writers,
+// and logs "Saving images..." and "Saving done". The range is brought into 1 .. the card count
+// and stored in the deck; numbers in names are padded to the digits of the card count. Elements
+// of a name label become single file names (separators and the characters a name may not hold
+// turned into "_"), so no card is written outside the folder; when two cards get one name, the
+// later card's file is written. The folder is created when missing. Every file carries the
+// deck's DPI; JPEG uses the deck's quality, PNG its PNGCOMP level and filter when given and the
+// transparency entries; TIFF CMYK alone is written in CMYK. The store is read on the calling
+// thread (pending events processed at each card) while worker threads encode and write, with
+// the bytes of a serial run. An empty store writes nothing and fails with "No cards were
+// created with this script."; a writer's failure ends the save with its message.
 SaveImagesResult SaveCardImages(TDeck& deck, const SaveImagesRequest& request, TLog& log);
-
-// Whether SaveCardImages can write the kind in this build.
-bool CanWriteCardImageKind(CardImageKind kind);

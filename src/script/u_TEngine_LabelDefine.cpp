@@ -509,6 +509,9 @@ void LabelPassRun::CreateLabel(
 
 void LabelPassRun::StoreLabel(const LabelLeft& left, const QString& value, const QString& definition)
 {
+    // A value given on the command line overrides the script's for the whole run.
+    if (DMBase().HasLabelSwitch(left.Name))
+        return;
     const qsizetype at = m_deck.Labels.IndexOf(left.Name);
     if (at < 0) {
         if (!(m_deck.LabelMerge && !Reporting()))

@@ -98,7 +98,8 @@ void LinkPassRun::HandleLine(const PassLine& line)
         return;
     }
     if (IsBracketed(line.Name)) {
-        m_known.Set(line.Name, line.Params);
+        if (!DMBase().HasLabelSwitch(line.Name)) // the command line's value stays known
+            m_known.Set(line.Name, line.Params);
         PassOn(line);
         return;
     }

@@ -133,6 +133,9 @@ void LinkPassRun::ExpandSequenceMulti(const PassLine& line, const QStringList& b
 bool LinkPassRun::AddSequenceElements(
     const PassLine& line, const QString& label, const QString& element, int32_t copies)
 {
+    // A label given on the command line keeps that value; its elements are not added to it.
+    if (DMBase().HasLabelSwitch(label))
+        return true;
     const int32_t allowed = std::min(copies, kSequenceElementLimit - m_blockElements);
     for (int32_t k = 0; k < allowed; ++k)
         m_deck.AddSequenceElement(label, element);

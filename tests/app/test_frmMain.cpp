@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, ValidatedScriptBuildsTheRangeOfTheFields)
 TEST_F(MainWindowTest, SettingsAreReadAtStartAndWrittenAtExit)
 {
     WriteIni(QStringLiteral("[main]\ncolor_front=255\ncolor_back=255\nvbbuttons=1\npartial=1\nhighlight=1\n"
-                            "run_global=41\nhints_log=0100\ntestlink=1\n"));
+                            "run_global=41\nhints_log=0100\ntestlink=1\noutput_gifmsec=250\n"));
     {
         TfrmMain& main = Open();
         // Equal text and background colours become black on white.
@@ -262,6 +262,8 @@ TEST_F(MainWindowTest, SettingsAreReadAtStartAndWrittenAtExit)
         EXPECT_EQ(main.BuildsEver, 41);
         EXPECT_FALSE(main.HintPending(2));
         EXPECT_TRUE(main.HintPending(3));
+        EXPECT_EQ(main.Settings.GifMsec, 250);
+        EXPECT_EQ(main.Settings.GifTransColor, QStringLiteral("#FFFFFF"));
         main.BuildsEver = 42;
         main.Settings.FontSize = 13;
         window.reset();

@@ -160,6 +160,8 @@ TEST_F(DMBaseTest, CommandLineSwitches)
     base.AddLabelSwitch("[x]", "a,b");
     EXPECT_EQ(base.LabelSwitchNames, QStringList({"[X]"}));
     EXPECT_EQ(base.LabelSwitchValues, QStringList({"a,b"}));
+    EXPECT_TRUE(base.HasLabelSwitch("[x]"));
+    EXPECT_FALSE(base.HasLabelSwitch("x"));
 }
 
 TEST_F(DMBaseTest, SpecialCharactersAndDirectiveCodes)

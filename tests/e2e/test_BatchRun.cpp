@@ -1,4 +1,6 @@
 // The program run in batch on small decks: the files it writes, its exit code and its errors.
+#include "output/ImageReadBack.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,13 +41,16 @@ protected:
     }
 
     // The program with the arguments, without a display and without a platform chosen for it,
-    // as a batch run on a server sees it.
+    // as a batch run on a server sees it. The print system it may ask is one that is not there,
+    // so that no test ever prints on the machine that runs it.
     RunResult Run(const QStringList& arguments) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PRINTER", "LPDEST" })
             environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("CUPS_SERVER"), Path("no-print-server.sock"));
+        environment.insert(QStringLiteral("HOME"), m_dir.path());
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_dir.path());
         process.start(QStringLiteral(QUARVEX_BINARY), arguments + QStringList { QStringLiteral("/NOINISAVE") });
@@ -129,9 +134,13 @@ TEST_F(BatchRunTest, RequestsThatCannotBeMetFailWithTheirReason)
         const char* reason;
     };
     const Case cases[] = {
-        { { script, "/CREATEPNG", "/SAVECANVAS" }, "/SAVECANVAS is not available yet" },
+        // Without a printer the pages go nowhere: said at once, no dialog, no wait.
+        { { script, "/PRINT" }, "/PRINT: there is no default printer" },
         { { Path("missing.txt"), "/CREATEPNG" }, "no script" },
+        // A folder in the place of the canvas file.
+        { { script, "/SAVECANVAS" }, "/SAVECANVAS: the canvas was not written" },
     };
+    ASSERT_TRUE(QDir().mkpath(Path("deck_0.png")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const RunResult result = Run(c.arguments);
@@ -139,6 +148,108 @@ TEST_F(BatchRunTest, RequestsThatCannotBeMetFailWithTheirReason)
         EXPECT_NE(result.ExitCode, 0);
         EXPECT_TRUE(result.Errors.contains(QLatin1String(c.reason), Qt::CaseInsensitive)) << result.Errors.toStdString();
     }
+    // The other outputs of the run are still written.
+    const RunResult result = Run({ script, "/PRINT", "/CREATEBMP" });
+    EXPECT_NE(result.ExitCode, 0);
+    EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.bmp").size(), 2);
+}
+
+// The colour of a GIF's pixel from its palette.
+QRgb GifPixel(const GifFileType& gif, int image, int x, int y)
+{
+    const SavedImage& frame = gif.SavedImages[image];
+    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif.SColorMap;
+    const GifColorType& c = map->Colors[frame.RasterBits[y * frame.ImageDesc.Width + x]];
+    return qRgb(c.Red, c.Green, c.Blue);
+}
+
+TEST_F(BatchRunTest, GifAndTiffImages)
+{
+    const QString script = WriteDeck("deck.txt", SmallDeck(3));
+    const QString cmyk = Path("cmyk") + '/';
+    RunResult result = Run({ script, "/CREATEGIF", "/CREATETIF" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    result = Run({ script, "/CREATETIFCMYK", "/OUTPUT=" + cmyk });
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+
+    EXPECT_EQ(FilesIn(m_dir.path(), "*.gif"), (QStringList { "deck_1.gif", "deck_2.gif", "deck_3.gif" }));
+    const Gif gif = SlurpGif(Path("deck_2.gif"));
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(gif->SWidth, 39);
+    EXPECT_EQ(gif->SHeight, 59);
+    EXPECT_EQ(GifPixel(*gif, 0, 20, 30), qRgb(0, 0, 255));
+
+    EXPECT_EQ(FilesIn(m_dir.path(), "*.tiff"), (QStringList { "deck_1.tiff", "deck_2.tiff", "deck_3.tiff" }));
+    EXPECT_EQ(FilesIn(cmyk, "*.tiff"), (QStringList { "deck_1.tiff", "deck_2.tiff", "deck_3.tiff" }));
+    for (const QString& file : QStringList { Path("deck_3.tiff"), cmyk + "deck_3.tiff" }) {
+        SCOPED_TRACE(file.toStdString());
+        const Tiff tiff = OpenTiff(file);
+        ASSERT_TRUE(tiff);
+        EXPECT_EQ(TIFFNumberOfDirectories(tiff.get()), 1);
+        uint32_t width = 0;
+        uint32_t height = 0;
+        uint16_t photometric = 0;
+        float xres = 0;
+        uint16_t unit = 0;
+        TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+        TIFFGetField(tiff.get(), TIFFTAG_XRESOLUTION, &xres);
+        TIFFGetField(tiff.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
+        EXPECT_EQ(width, 39u);
+        EXPECT_EQ(height, 59u);
+        EXPECT_EQ(photometric, file.startsWith(cmyk) ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
+        EXPECT_FLOAT_EQ(xres, 100.0f);
+        EXPECT_EQ(unit, RESUNIT_INCH);
+        std::vector<uint32_t> raster(size_t(width) * height);
+        ASSERT_TRUE(
+            TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0));
+        const uint32_t middle = raster[30 * width + 20];
+        EXPECT_EQ(qRgb(int(TIFFGetR(middle)), int(TIFFGetG(middle)), int(TIFFGetB(middle))), qRgb(255, 0, 0));
+    }
+}
+
+TEST_F(BatchRunTest, AnimatedGifAndCanvasBesideTheScript)
+{
+    // Card 0 is the canvas, as large as a card unless the script says otherwise.
+    const QString script
+        = WriteDeck("deck.txt", SmallDeck(3) + QStringLiteral("RECTANGLE=0,0,0,50%,50%,#000000,#00FF00,0\n"));
+    const QString out = Path("elsewhere") + '/';
+    const RunResult result = Run({ script, "/CREATEGIFA", "/SAVECANVAS", "/OUTPUT=" + out });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    EXPECT_TRUE(FilesIn(out, "*").isEmpty());
+
+    const Gif gif = SlurpGif(Path("deck.gif"));
+    ASSERT_TRUE(gif) << result.Errors.toStdString();
+    ASSERT_EQ(gif->ImageCount, 3);
+    for (int frame = 0; frame < 3; ++frame) {
+        GraphicsControlBlock control {};
+        ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), frame, &control), GIF_OK);
+        EXPECT_EQ(control.DelayTime, 100); // the default second, in hundredths
+        EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR);
+    }
+    EXPECT_EQ(GifPixel(*gif, 0, 20, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(GifPixel(*gif, 1, 20, 30), qRgb(0, 0, 255));
+
+    const QImage canvas(Path("deck_0.png"));
+    ASSERT_FALSE(canvas.isNull()) << result.Errors.toStdString();
+    EXPECT_EQ(canvas.size(), QSize(39, 59));
+    EXPECT_EQ(canvas.pixel(5, 5), qRgb(0, 255, 0));
+    EXPECT_EQ(canvas.pixel(30, 50), qRgb(255, 255, 255));
+}
+
+TEST_F(BatchRunTest, ACommandLineLabelOverridesTheScriptsOwn)
+{
+    // The script defines both labels; the command line's values hold for this run.
+    const QString script = WriteDeck(
+        "deck.txt", QStringLiteral("[COUNT]=5\nCARDS=[COUNT]\n") + SmallDeck(0).remove("CARDS=0\n"));
+    const RunResult result = Run({ script, "/CREATEBMP", "/[count]=2", "/[FILL]=#00FF00" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    EXPECT_EQ(FilesIn(m_dir.path(), "*.bmp"), (QStringList { "deck_1.bmp", "deck_2.bmp" }));
+    EXPECT_EQ(QImage(Path("deck_2.bmp")).pixel(20, 30), qRgb(0, 255, 0));
 }
 
 } // namespace

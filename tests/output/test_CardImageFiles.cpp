@@ -1,10 +1,14 @@
-// One image file per card: names, numbering, the build range, resolution and PNG transparency.
+// One image file per card: names, numbering, the build range, resolution and PNG transparency,
+// every kind read back by a reader that did not write it.
 #include "output/u_CardImageFiles.h"
 
+#include "ImageFixture.h"
+#include "ImageReadBack.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
+#include "output/u_ImageWriters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +20,12 @@
 #include <memory>
 
 namespace {
+
+// A colour of its own for each card, so that a file holding another card's picture shows.
+QRgb CardColor(int32_t card)
+{
+    return qRgb((card * 53) % 256, (255 - card * 31 % 256), (card * 17 + 64) % 256);
+}
 
 class CardImageFilesTest : public ::testing::Test {
 protected:
@@ -35,7 +45,7 @@ protected:
         store.OpenStore();
         for (int32_t card = 1; card <= count; ++card) {
             QImage image(4, 3, QImage::Format_RGB32);
-            image.fill(QColor(card % 256, card % 256, card % 256));
+            image.fill(CardColor(card));
             store.AppendCard(card);
             store.Edit();
             store.SetCardImage(image);
@@ -113,6 +123,12 @@ TEST_F(CardImageFilesTest, ANameLabelNamesTheFilesAndCannotLeaveTheFolder)
     EXPECT_EQ(FileNames(result), (QStringList { "front.bmp", "back.bmp", ".._.._joker.bmp", "sub_x.bmp" }));
     for (const QString& file : result.Files)
         EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(m_dir.filePath("out")).absolutePath());
+
+    // A name that comes again holds the later card, as a card-by-card write would leave it.
+    deck->SetLabel("[FACE]", "a|b|a|c");
+    request.Kind = CardImageKind::Png;
+    EXPECT_EQ(FileNames(Save(request)), (QStringList { "b.png", "a.png", "c.png" }));
+    EXPECT_EQ(QImage(m_dir.filePath("out/a.png")).pixel(0, 0), CardColor(3));
 }
 
 TEST_F(CardImageFilesTest, AFolderTargetOrOutputFolderTakesTheScriptName)
@@ -128,35 +144,126 @@ TEST_F(CardImageFilesTest, AFolderTargetOrOutputFolderTakesTheScriptName)
     EXPECT_EQ(Save(request).Files.first(), m_dir.filePath("new/deeper/deck_1.jpg"));
 }
 
-TEST_F(CardImageFilesTest, FilesCarryTheDeckResolution)
+// The colour of a GIF's first pixel from its palette.
+QRgb GifFirstPixel(const GifFileType& gif)
 {
-    StoreCards(1);
+    const SavedImage& image = gif.SavedImages[0];
+    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif.SColorMap;
+    const GifColorType& c = map->Colors[image.RasterBits[0]];
+    return qRgb(c.Red, c.Green, c.Blue);
+}
+
+TEST_F(CardImageFilesTest, EveryKindReadsBackWithTheDeckResolution)
+{
+    StoreCards(2);
+    // 254 DPI is 10000 pixels per metre.
     for (const CardImageKind kind : { CardImageKind::Bmp, CardImageKind::Jpeg, CardImageKind::Png }) {
         SaveImagesRequest request;
         request.Kind = kind;
         const SaveImagesResult result = Save(request);
-        ASSERT_EQ(result.Files.size(), 1);
-        const QImage image(result.Files.first());
-        ASSERT_FALSE(image.isNull()) << result.Files.first().toStdString();
+        ASSERT_EQ(result.Files.size(), 2) << result.Error.toStdString();
+        const QImage image(result.Files.last());
+        ASSERT_FALSE(image.isNull()) << result.Files.last().toStdString();
         EXPECT_EQ(image.size(), QSize(4, 3));
-        EXPECT_NEAR(image.dotsPerMeterX(), 10000, 1) << result.Files.first().toStdString();
-        EXPECT_NEAR(QColor(image.pixel(0, 0)).red(), 1, 3);
+        EXPECT_NEAR(image.dotsPerMeterX(), 10000, 1) << result.Files.last().toStdString();
+        EXPECT_NEAR(image.dotsPerMeterY(), 10000, 1);
+        EXPECT_NEAR(qRed(image.pixel(1, 1)), qRed(CardColor(2)), 3);
+        EXPECT_NEAR(qGreen(image.pixel(1, 1)), qGreen(CardColor(2)), 3);
+        EXPECT_NEAR(qBlue(image.pixel(1, 1)), qBlue(CardColor(2)), 3);
+    }
+
+    SaveImagesRequest gif;
+    gif.Kind = CardImageKind::Gif;
+    const SaveImagesResult gifs = Save(gif);
+    EXPECT_EQ(FileNames(gifs), (QStringList { "deck_1.gif", "deck_2.gif" }));
+    for (int32_t card = 1; card <= 2; ++card) {
+        const Gif back = SlurpGif(gifs.Files.at(card - 1));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->SWidth, 4);
+        EXPECT_EQ(back->SHeight, 3);
+        ASSERT_EQ(back->ImageCount, 1);
+        EXPECT_EQ(GifFirstPixel(*back), CardColor(card)); // two colours need no reduction
+    }
+
+    for (const CardImageKind kind : { CardImageKind::TiffRgb, CardImageKind::TiffCmyk }) {
+        SaveImagesRequest request;
+        request.Kind = kind;
+        const SaveImagesResult result = Save(request);
+        EXPECT_EQ(FileNames(result), (QStringList { "deck_1.tiff", "deck_2.tiff" }));
+        const Tiff tiff = OpenTiff(result.Files.last());
+        ASSERT_TRUE(tiff);
+        EXPECT_EQ(TIFFNumberOfDirectories(tiff.get()), 1);
+        uint32_t width = 0;
+        uint16_t photometric = 0;
+        uint16_t samples = 0;
+        uint16_t unit = 0;
+        float xres = 0;
+        TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+        TIFFGetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetField(tiff.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
+        TIFFGetField(tiff.get(), TIFFTAG_XRESOLUTION, &xres);
+        EXPECT_EQ(width, 4u);
+        EXPECT_EQ(unit, RESUNIT_INCH);
+        EXPECT_FLOAT_EQ(xres, 254.0f);
+        const bool cmyk = kind == CardImageKind::TiffCmyk;
+        EXPECT_EQ(photometric, cmyk ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
+        EXPECT_EQ(samples, cmyk ? 4 : 3);
+        // The card's colour, or its inks with the black taken out of the other three.
+        std::vector<uint8_t> row(size_t(TIFFScanlineSize(tiff.get())));
+        ASSERT_EQ(TIFFReadScanline(tiff.get(), row.data(), 0, 0), 1);
+        const QRgb color = CardColor(2);
+        if (cmyk) {
+            EXPECT_EQ(row[3], 255 - std::max({ qRed(color), qGreen(color), qBlue(color) }));
+            EXPECT_EQ(std::min({ row[0], row[1], row[2] }), 0);
+            EXPECT_EQ(row[0] + row[3], 255 - qRed(color));
+        } else {
+            EXPECT_EQ(qRgb(row[0], row[1], row[2]), color);
+        }
     }
 }
 
-TEST_F(CardImageFilesTest, FailuresWriteNothing)
+TEST_F(CardImageFilesTest, PngTakesTheDeckCompressionAndTheTransparency)
+{
+    StoreCards(1);
+    deck->PngCompressionSet = true;
+    deck->PngCompression = 0;
+    deck->PngFilter = 0;
+    SaveImagesRequest request;
+    request.Kind = CardImageKind::Png;
+    const QString file = Save(request).Files.first();
+    // Byte for byte what the writer makes with the deck's options, not with its defaults.
+    QTemporaryDir other;
+    const QImage card = QImage(file).convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(SavePngFile(card, other.filePath("deck.png"), DeckImageWriteOptions(*deck)));
+    ImageWriteOptions defaults;
+    defaults.Dpi = deck->Dpi;
+    ASSERT_TRUE(SavePngFile(card, other.filePath("default.png"), defaults));
+    EXPECT_EQ(ReadBytes(file), ReadBytes(other.filePath("deck.png")));
+    EXPECT_NE(ReadBytes(file), ReadBytes(other.filePath("default.png")));
+
+    request.Transparency = QStringLiteral("#80") + QColor(CardColor(1)).name().mid(1).toUpper();
+    const QImage transparent(Save(request).Files.first());
+    EXPECT_TRUE(transparent.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(transparent.pixel(2, 2)), 128);
+    // The text reaches PNG files only.
+    request.Kind = CardImageKind::Bmp;
+    EXPECT_FALSE(QImage(Save(request).Files.first()).hasAlphaChannel());
+}
+
+TEST_F(CardImageFilesTest, FailuresNameTheFileAndStop)
 {
     SaveImagesResult result = Save({});
     EXPECT_EQ(result.Error, "No cards were created with this script.");
+    EXPECT_TRUE(result.Files.isEmpty());
 
-    StoreCards(2);
-    SaveImagesRequest request;
-    request.Kind = CardImageKind::TiffCmyk;
-    if (!CanWriteCardImageKind(request.Kind)) {
-        result = Save(request);
-        EXPECT_FALSE(result.Ok());
-        EXPECT_TRUE(result.Files.isEmpty());
-    }
+    StoreCards(3);
+    // A folder in the place of the second card's file.
+    QDir().mkpath(m_dir.filePath("out/deck_2.png"));
+    result = Save({});
+    EXPECT_FALSE(result.Ok());
+    EXPECT_TRUE(result.Error.contains("deck_2.png")) << result.Error.toStdString();
+    EXPECT_NE(log.History().last(), "Saving done");
 }
 
 TEST(PngTransparency, Items)

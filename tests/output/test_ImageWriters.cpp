@@ -4,47 +4,18 @@
 #include "output/u_ImageWriters.h"
 
 #include "ImageFixture.h"
+#include "ImageReadBack.h"
 #include "core/u_Function_Files.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 
 #include <QImageReader>
 
-#include <gif_lib.h>
-#include <tiffio.h>
 #include <zlib.h>
 
 #include <memory>
 
 namespace {
-
-struct TiffCloser {
-    void operator()(TIFF* t) const { TIFFClose(t); }
-};
-using Tiff = std::unique_ptr<TIFF, TiffCloser>;
-
-Tiff OpenTiff(const QString& file)
-{
-    return Tiff(TIFFOpen(QFile::encodeName(file).constData(), "r"));
-}
-
-struct GifCloser {
-    void operator()(GifFileType* g) const
-    {
-        int error = 0;
-        DGifCloseFile(g, &error);
-    }
-};
-using Gif = std::unique_ptr<GifFileType, GifCloser>;
-
-Gif SlurpGif(const QString& file)
-{
-    int error = 0;
-    Gif gif(DGifOpenFileName(QFile::encodeName(file).constData(), &error));
-    if (gif && DGifSlurp(gif.get()) != GIF_OK)
-        gif.reset();
-    return gif;
-}
 
 // The filter byte of every row of a PNG's pixel data, inflated from its IDAT chunks.
 std::vector<int> PngRowFilters(const QByteArray& png, int rowBytes)

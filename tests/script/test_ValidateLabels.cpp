@@ -113,13 +113,18 @@ TEST_F(LabelTest, PercentDefinitions)
     const QStringList names = deck.LabelNames();
     EXPECT_LT(names.indexOf("[M_3]"), names.indexOf("[M_1]"));
 
-    // A label given on the command line wins over a definition only when new.
+    // A label given on the command line overrides every definition of it for the run, in
+    // either step, whatever the form of the definition; the others see its value.
     DMBase().AddLabelSwitch("[D]", "7");
-    Validate({ "[d]%=5", "[e]%=[d]x" });
+    DMBase().AddLabelSwitch("[F]", "a|b");
+    Validate({ "[d]%=5", "[e]%=[d]x", "[f]=x|y|z", "N[f]2=q|r", "[g]=[f]-" });
     DMBase().LabelSwitchNames.clear();
     DMBase().LabelSwitchValues.clear();
     EXPECT_EQ(Label("[D]"), u"7");
     EXPECT_EQ(Label("[E]"), u"7x");
+    EXPECT_EQ(Label("[F]"), u"a|b");
+    EXPECT_EQ(Label("[G]"), u"a|b-");
+    EXPECT_TRUE(deck.Validated);
 
     // Conditions: a single one decides; a "|" list takes each position's comparison.
     Validate({ "[yes]%1>0=on", "[no]%1>2=on", "[k]=1|2|3", "[old]=a|b|c", "[old]%[k]>1=x|y|z" });

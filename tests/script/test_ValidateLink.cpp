@@ -133,6 +133,10 @@ TEST_F(LinkPassTest, CommandLineLabelsAreKnownFromTheStart)
     Pass({ "LINKTAB=[tab][TAB]", "LINKNEW=[NL]" });
     EXPECT_EQ(deck.LinkTab, u"<t><t>");
     EXPECT_EQ(deck.WorkLines, QStringList { "LINKNEW=[NL]" });
+
+    // The script's own line for the label does not replace the command line's value.
+    Pass({ "[tab]=x", "LINKTAB=[TAB]" });
+    EXPECT_EQ(deck.LinkTab, u"<t>");
 }
 
 TEST_F(LinkPassTest, LabelsThatKeepDoublingStopWithAnError)
@@ -290,6 +294,13 @@ TEST_F(LinkPassTest, ASequenceExtendsALabelAlreadyKnown)
     deck.SetLabel(QStringLiteral("[TITLE]"), QStringLiteral("Sun"));
     Pass({ "SEQUENCE=title", "Earth", "Moon", "ENDSEQUENCE" });
     EXPECT_EQ(*deck.Labels.Find(u"[TITLE]"), u"Sun|Earth|Moon");
+
+    // Not one given on the command line: that value holds for the run.
+    DMBase().AddLabelSwitch(QStringLiteral("[Title]"), QStringLiteral("Sun"));
+    deck.ClearLabels();
+    deck.AddCommandLineLabels();
+    Pass({ "SEQUENCE=title", "Earth", "Moon", "ENDSEQUENCE" });
+    EXPECT_EQ(*deck.Labels.Find(u"[TITLE]"), u"Sun");
 }
 
 struct BlockErrorCase {
