@@ -90,6 +90,9 @@ wall_seconds() {
     awk -F': ' '/Elapsed \(wall clock\) time/ { print $NF }' "$1" \
         | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }'
 }
+cpu_seconds() {
+    awk -F': ' '/(User|System) time \(seconds\)/ { s += $NF } END { printf "%.2f", s }' "$1"
+}
 peak_mib() {
     sed -n 's/^.*Maximum resident set size (kbytes): //p' "$1" | awk '{ printf "%.0f", $1 / 1024 }'
 }
@@ -130,15 +133,16 @@ baseline_seconds=$(sed -n 's/^encode_seconds //p' <<< "$baseline_out")
 baseline_bytes=$(sed -n 's/^bytes //p' <<< "$baseline_out")
 baseline_decode=$(sed -n 's/^decode_seconds //p' <<< "$baseline_out")
 
-printf '%-22s %10s %14s %16s %14s\n' output "wall (s)" "peak RSS (MiB)" "files/pages" bytes
+printf '%-18s %9s %9s %15s %12s %10s\n' output "wall (s)" "CPU (s)" "peak RSS (MiB)" files/pages bytes
 row() {
-    printf '%-22s %10s %14s %16s %14s\n' "$1" "$(wall_seconds "$work/time-$2.txt")" \
-        "$(peak_mib "$work/time-$2.txt")" "$3" "$4"
+    printf '%-18s %9s %9s %15s %12s %10s\n' "$1" "$(wall_seconds "$work/time-$2.txt")" \
+        "$(cpu_seconds "$work/time-$2.txt")" "$(peak_mib "$work/time-$2.txt")" "$3" "$4"
 }
 row "none (/EXEC)" exec "-" 0
 row "PNG (/CREATEPNG)" png "$png_files files" "$(folder_bytes "$work/out-png")"
 row "PDF (/CREATEPDF)" pdf "$pdf_pages pages" "$(folder_bytes "$work/out-pdf")"
-printf '%-22s %10s %14s %16s %14s\n' "libpng only" "$baseline_seconds" "-" "$png_files files" "$baseline_bytes"
+printf '%-18s %9s %9s %15s %12s %10s\n' "libpng only" "$baseline_seconds" "-" "-" "$png_files files" \
+    "$baseline_bytes"
 echo
 
 png_seconds=$(wall_seconds "$work/time-png.txt")
@@ -151,6 +155,7 @@ echo "Decoding the same files with Qt and converting them to RGBA took $baseline
 cat << 'NOTE'
 
 What the numbers hold:
+- CPU: user and system time of the run, all its threads and child processes together.
 - Each program run: start of the program and its windows (offscreen), the start timer's second,
   loading the script and the table, validation, the build of every card into the card store,
   then the output (none, the PNG files, or the PDF), and the end of the program.
