@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo bench sanitize clean
+.PHONY: all deps configure build test demo bench bench-deck sanitize clean
 
 all: build
 
@@ -26,6 +26,12 @@ demo: build
 
 bench: build
 	$(BUILD)/bench/quarvex_bench
+
+# The 1,000-card deck to PNG and PDF by the Release program, timed, against plain libpng;
+# its Release build lives in $(BENCH_BUILD), configured when missing.
+BENCH_BUILD ?= build-rel
+bench-deck: deps
+	JOBS=$(JOBS) bash bench/deck_benchmark.sh $(BENCH_BUILD)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer build with the whole suite.
 sanitize:

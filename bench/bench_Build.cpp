@@ -1,15 +1,9 @@
 // A whole build: N cards of 6 x 9 cm at 300 DPI validated once, then built and stored in memory.
 // Reports cards per second and the card store's bytes per card and for 1,000 cards.
-#include "core/u_Function_Settings.h"
-#include "core/u_MainWindowServices.h"
+#include "BenchDecks.h"
 #include "deck/u_DMData.h"
-#include "deck/u_TDeck.h"
-#include "deck/u_TLog.h"
-#include "script/u_TEngine.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
 
 namespace {
 
@@ -36,32 +30,12 @@ QString CardScript(int32_t cards)
 
 void BM_BuildCards(benchmark::State& state)
 {
-    QTemporaryDir settings;
-    SetSettingsFolder(settings.path());
     const int32_t cards = int32_t(state.range(0));
-    TLog log;
-    TEngine engine(log);
-    TDeck deck;
-    for (auto _ : state) {
-        state.PauseTiming();
-        engine.Validate(deck, CardScript(cards));
-        if (!deck.Validated || deck.Cards != cards) {
-            state.SkipWithError("the benchmark script does not validate");
-            break;
-        }
-        // Every card of the deck, whatever range an earlier run left in the card fields.
-        MainWindow().SetRangeStartText(QString());
-        MainWindow().SetRangeEndText(QString());
-        state.ResumeTiming();
-        engine.Build(deck);
-    }
-    state.SetItemsProcessed(state.iterations() * cards);
-    const double perCard = double(deck.Store->ImageBytes()) / cards;
-    state.counters["cards_per_second"]
-        = benchmark::Counter(double(cards), benchmark::Counter::kIsIterationInvariantRate);
+    BenchBuild build;
+    build.RunBuilds(state, CardScript(cards), cards);
+    const double perCard = double(build.Deck().Store->ImageBytes()) / cards;
     state.counters["kB_per_card"] = perCard / 1024.0;
     state.counters["MB_per_1000_cards"] = perCard * 1000.0 / (1024.0 * 1024.0);
-    SetSettingsFolder(QString());
 }
 BENCHMARK(BM_BuildCards)->ArgName("cards")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

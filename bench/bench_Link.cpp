@@ -69,8 +69,13 @@ struct Files {
     {
         std::string csv;
         for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c)
-                csv += (c ? "," : "") + ("\"" + Cell(r, c) + "\"");
+            for (int c = 0; c < kColumns; ++c) {
+                if (c)
+                    csv += ',';
+                csv += '"';
+                csv += Cell(r, c);
+                csv += '"';
+            }
             csv += "\r\n";
         }
         QFile file(Csv);

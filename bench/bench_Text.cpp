@@ -1,16 +1,9 @@
 // Text through the whole build: 1,000 cards of 6 x 9 cm at 300 DPI with three TEXT lines each
 // (one plain, one fitted to its box, one turned), validated once, then built and stored.
 // Reports cards per second.
-#include "core/u_Function_Settings.h"
-#include "core/u_MainWindowServices.h"
-#include "deck/u_TDeck.h"
-#include "deck/u_TLog.h"
-#include "script/u_TEngine.h"
+#include "BenchDecks.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -31,35 +24,10 @@ QString TextScript(int32_t cards)
 
 void BM_BuildTextCards(benchmark::State& state)
 {
-    // The font database needs a GUI application; offscreen serves without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "bench";
-    static char* argv[] = { arg0, nullptr };
-    static QGuiApplication app(argc, argv);
-    QTemporaryDir settings;
-    SetSettingsFolder(settings.path());
+    EnsureGuiApplication();
     const int32_t cards = int32_t(state.range(0));
-    TLog log;
-    TEngine engine(log);
-    TDeck deck;
-    for (auto _ : state) {
-        state.PauseTiming();
-        engine.Validate(deck, TextScript(cards));
-        if (!deck.Validated || deck.Cards != cards) {
-            state.SkipWithError("the benchmark script does not validate");
-            break;
-        }
-        MainWindow().SetRangeStartText(QString());
-        MainWindow().SetRangeEndText(QString());
-        state.ResumeTiming();
-        engine.Build(deck);
-    }
-    state.SetItemsProcessed(state.iterations() * cards);
-    state.counters["cards_per_second"]
-        = benchmark::Counter(double(cards), benchmark::Counter::kIsIterationInvariantRate);
-    SetSettingsFolder(QString());
+    BenchBuild build;
+    build.RunBuilds(state, TextScript(cards), cards);
 }
 BENCHMARK(BM_BuildTextCards)->ArgName("cards")->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -22,6 +22,8 @@ packages=(
   locales
   # outside programs and independent readers used by tests
   ghostscript poppler-utils libtiff-tools xvfb xauth chromium inkscape
+  # wall time and peak memory of the deck benchmark (bench/deck_benchmark.sh)
+  time
 )
 
 missing=()

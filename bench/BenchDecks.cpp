@@ -1,0 +1,84 @@
+#include "BenchDecks.h"
+
+#include "core/u_Function_Settings.h"
+#include "core/u_MainWindowServices.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRandomGenerator>
+
+QImage MakeBenchCard(int width, int height, quint32 seed)
+{
+    QImage card(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(card.scanLine(y));
+        const int shade = 120 + y * 100 / height;
+        std::fill(row, row + width, qRgb(shade, shade / 2 + int(seed % 50), 200 - shade / 3));
+    }
+    QPainter painter(&card);
+    painter.fillRect(30, 30, width - 60, 80, QColor(250, 240, 210));
+    painter.fillRect(30, height * 4 / 7, width - 60, height * 8 / 21, QColor(245, 245, 235));
+    painter.setPen(QPen(Qt::black, 6));
+    painter.drawRect(15, 15, width - 30, height - 30);
+    painter.drawEllipse(QPoint(100 + int(seed % 400), height * 16 / 21), 60, 60);
+    painter.end();
+    QRandomGenerator rng(seed);
+    for (int y = 140; y < height * 8 / 15; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(card.scanLine(y));
+        for (int x = 60; x < width - 60; ++x) {
+            const QRgb base = row[x];
+            const int grain = int(rng.bounded(24u));
+            row[x] = qRgb(qRed(base) / 2 + grain, qGreen(base) + grain / 2, qBlue(base) / 2 + x % 64);
+        }
+    }
+    return card;
+}
+
+const std::array<QImage, 8>& SampleCards()
+{
+    static const std::array<QImage, 8> cards = [] {
+        std::array<QImage, 8> made;
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = MakeBenchCard(BenchCardWidth, BenchCardHeight, quint32(i + 1));
+        return made;
+    }();
+    return cards;
+}
+
+void EnsureGuiApplication()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char arg0[] = "bench";
+    static char* argv[] = {arg0, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+BenchBuild::BenchBuild() { SetSettingsFolder(m_settings.path()); }
+
+BenchBuild::~BenchBuild() { SetSettingsFolder(QString()); }
+
+bool BenchBuild::ValidateWholeDeck(const QString& script, int32_t cards)
+{
+    m_engine.Validate(m_deck, script);
+    MainWindow().SetRangeStartText(QString());
+    MainWindow().SetRangeEndText(QString());
+    return m_deck.Validated && m_deck.Cards == cards;
+}
+
+void BenchBuild::RunBuilds(benchmark::State& state, const QString& script, int32_t cards)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!ValidateWholeDeck(script, cards)) {
+            state.SkipWithError("the benchmark script does not validate");
+            break;
+        }
+        state.ResumeTiming();
+        m_engine.Build(m_deck);
+    }
+    state.SetItemsProcessed(state.iterations() * cards);
+    state.counters["cards_per_second"]
+        = benchmark::Counter(double(cards), benchmark::Counter::kIsIterationInvariantRate);
+}
