@@ -163,7 +163,6 @@ bool ReadJustOne()
 
 void MainSettings::Read(const IniFile& file)
 {
-    EditorRtf = FindAssociatedProgram(QStringLiteral(".rtf"));
     GscriptCmd = DefaultGhostscriptCommand();
     ChromeExe = FindChromePath();
     ChromeCmd = DefaultChromeCommand();

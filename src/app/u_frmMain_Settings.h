@@ -49,7 +49,9 @@ struct MainSettings {
     int32_t SymbolType = 0; // 0 "Symbol", 1 "ASCII code"
     bool TestLink = false; // "Link first"; written only with SaveLinkStates
     bool TestLinkDis = false; // "Link dis."; written only with SaveLinkStates
-    QString EditorRtf; // default: the program that opens ".rtf" files
+    // Empty: the program the desktop opens ".rtf" files with, looked up when an RTF cell is
+    // edited, not at start (asking the desktop's mime tools takes seconds, every batch run too).
+    QString EditorRtf;
     QString InkscapeExe;
     bool InkscapeOld = false;
     QString PdfConvertExe; // Ghostscript
