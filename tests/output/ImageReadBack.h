@@ -19,6 +19,34 @@ inline Tiff OpenTiff(const QString& file)
     return Tiff(TIFFOpen(QFile::encodeName(file).constData(), "r"));
 }
 
+// The fields of a TIFF page the tests look at; 0 where the page has none.
+struct TiffFields {
+    uint32_t Width = 0;
+    uint32_t Height = 0;
+    uint16_t Compression = 0;
+    uint16_t Photometric = 0;
+    uint16_t Samples = 0;
+    uint16_t Predictor = 0;
+    uint16_t Unit = 0;
+    float XResolution = 0;
+    uint32_t RowsPerStrip = 0;
+};
+
+inline TiffFields ReadTiffFields(TIFF* tiff)
+{
+    TiffFields f;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &f.Width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &f.Height);
+    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &f.Compression);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &f.Photometric);
+    TIFFGetField(tiff, TIFFTAG_SAMPLESPERPIXEL, &f.Samples);
+    TIFFGetField(tiff, TIFFTAG_PREDICTOR, &f.Predictor);
+    TIFFGetField(tiff, TIFFTAG_RESOLUTIONUNIT, &f.Unit);
+    TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &f.XResolution);
+    TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &f.RowsPerStrip);
+    return f;
+}
+
 struct GifCloser {
     void operator()(GifFileType* g) const
     {

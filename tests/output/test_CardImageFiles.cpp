@@ -193,22 +193,13 @@ TEST_F(CardImageFilesTest, EveryKindReadsBackWithTheDeckResolution)
         const Tiff tiff = OpenTiff(result.Files.last());
         ASSERT_TRUE(tiff);
         EXPECT_EQ(TIFFNumberOfDirectories(tiff.get()), 1);
-        uint32_t width = 0;
-        uint16_t photometric = 0;
-        uint16_t samples = 0;
-        uint16_t unit = 0;
-        float xres = 0;
-        TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
-        TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
-        TIFFGetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
-        TIFFGetField(tiff.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
-        TIFFGetField(tiff.get(), TIFFTAG_XRESOLUTION, &xres);
-        EXPECT_EQ(width, 4u);
-        EXPECT_EQ(unit, RESUNIT_INCH);
-        EXPECT_FLOAT_EQ(xres, 254.0f);
+        const TiffFields f = ReadTiffFields(tiff.get());
+        EXPECT_EQ(f.Width, 4u);
+        EXPECT_EQ(f.Unit, RESUNIT_INCH);
+        EXPECT_FLOAT_EQ(f.XResolution, 254.0f);
         const bool cmyk = kind == CardImageKind::TiffCmyk;
-        EXPECT_EQ(photometric, cmyk ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
-        EXPECT_EQ(samples, cmyk ? 4 : 3);
+        EXPECT_EQ(f.Photometric, cmyk ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
+        EXPECT_EQ(f.Samples, cmyk ? 4 : 3);
         // The card's colour, or its inks with the black taken out of the other three.
         std::vector<uint8_t> row(size_t(TIFFScanlineSize(tiff.get())));
         ASSERT_EQ(TIFFReadScanline(tiff.get(), row.data(), 0, 0), 1);

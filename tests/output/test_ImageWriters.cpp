@@ -153,27 +153,19 @@ TEST(ImageWriters, TiffTagsAndCmykInks)
         ASSERT_TRUE(SaveTiff(picture, file, rgb, 300));
         const Tiff tiff = OpenTiff(file);
         ASSERT_TRUE(tiff);
-        uint16_t compression = 0, photometric = 0, samples = 0, predictor = 0, unit = 0, inkset = 0;
-        uint32_t rowsPerStrip = 0;
-        float xres = 0;
-        TIFFGetField(tiff.get(), TIFFTAG_COMPRESSION, &compression);
-        TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
-        TIFFGetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
-        TIFFGetField(tiff.get(), TIFFTAG_PREDICTOR, &predictor);
-        TIFFGetField(tiff.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
-        TIFFGetField(tiff.get(), TIFFTAG_XRESOLUTION, &xres);
-        TIFFGetField(tiff.get(), TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-        EXPECT_EQ(compression, COMPRESSION_LZW);
-        EXPECT_EQ(predictor, PREDICTOR_HORIZONTAL);
-        EXPECT_EQ(unit, RESUNIT_INCH);
-        EXPECT_EQ(xres, 300.0f);
-        EXPECT_EQ(rowsPerStrip, 3u); // 262144 div 3000 = 87, at most the height
-        EXPECT_EQ(photometric, rgb ? PHOTOMETRIC_RGB : PHOTOMETRIC_SEPARATED);
-        EXPECT_EQ(samples, rgb ? 3 : 4);
+        const TiffFields f = ReadTiffFields(tiff.get());
+        EXPECT_EQ(f.Compression, COMPRESSION_LZW);
+        EXPECT_EQ(f.Predictor, PREDICTOR_HORIZONTAL);
+        EXPECT_EQ(f.Unit, RESUNIT_INCH);
+        EXPECT_EQ(f.XResolution, 300.0f);
+        EXPECT_EQ(f.RowsPerStrip, 3u); // 262144 div 3000 = 87, at most the height
+        EXPECT_EQ(f.Photometric, rgb ? PHOTOMETRIC_RGB : PHOTOMETRIC_SEPARATED);
+        EXPECT_EQ(f.Samples, rgb ? 3 : 4);
+        uint16_t inkset = 0;
         EXPECT_EQ(TIFFGetField(tiff.get(), TIFFTAG_INKSET, &inkset) == 1, !rgb);
         std::vector<uint8_t> row(size_t(TIFFScanlineSize(tiff.get())));
         ASSERT_EQ(TIFFReadScanline(tiff.get(), row.data(), 0, 0), 1);
-        const QByteArray first(reinterpret_cast<const char*>(row.data()), qsizetype(4 * samples));
+        const QByteArray first(reinterpret_cast<const char*>(row.data()), qsizetype(4 * f.Samples));
         // Red, black, white and a mixed colour: inks C - K, M - K, Y - K, K.
         if (rgb)
             EXPECT_EQ(first.toHex(), "ff0000000000ffffff379bcd");
