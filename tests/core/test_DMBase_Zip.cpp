@@ -1,6 +1,8 @@
 // Zipped decks: packing the files a deck uses and unpacking them safely.
 #include "core/u_DMBase.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,19 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // A zip written entry by entry with libzip, names as given; link makes the entry a symbolic link.
 void WriteRawZip(const QString& zipFile, const QList<QPair<QByteArray, QByteArray>>& entries, bool link = false)
@@ -51,49 +40,49 @@ protected:
 TEST_F(DeckZipTest, FilesPackedWithoutFoldersUnpackAsTheyWere)
 {
     QDir().mkpath(Path("sub"));
-    WriteFile(Path("cards.qvx"), "CARDS=2\n");
-    WriteFile(Path("sub/art.png"), QByteArray(70000, 'x'));
+    WriteBytes(Path("cards.qvx"), "CARDS=2\n");
+    WriteBytes(Path("sub/art.png"), QByteArray(70000, 'x'));
     QString error;
     ASSERT_TRUE(TDMBase::ZipFiles(Path("cards.zip"), { Path("cards.qvx"), Path("sub/art.png") }, error));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
 
     ASSERT_TRUE(TDMBase::UnzipAll(Path("cards.zip"), Path("out"), error)) << error.toStdString();
-    EXPECT_EQ(ReadFile(Path("out/cards.qvx")), "CARDS=2\n");
-    EXPECT_EQ(ReadFile(Path("out/art.png")), QByteArray(70000, 'x'));
+    EXPECT_EQ(ReadBytes(Path("out/cards.qvx")), "CARDS=2\n");
+    EXPECT_EQ(ReadBytes(Path("out/art.png")), QByteArray(70000, 'x'));
     EXPECT_FALSE(QFile::exists(Path("cards.zip.partial")));
 }
 
 TEST_F(DeckZipTest, ASaveReplacesTheOldZipWhole)
 {
-    WriteFile(Path("a.txt"), "a");
-    WriteFile(Path("b.txt"), "b");
+    WriteBytes(Path("a.txt"), "a");
+    WriteBytes(Path("b.txt"), "b");
     QString error;
     ASSERT_TRUE(TDMBase::ZipFiles(Path("deck.zip"), { Path("a.txt"), Path("b.txt") }, error));
     ASSERT_TRUE(TDMBase::ZipFiles(Path("deck.zip"), { Path("b.txt") }, error));
     ASSERT_TRUE(TDMBase::UnzipAll(Path("deck.zip"), Path("out"), error));
     EXPECT_FALSE(QFile::exists(Path("out/a.txt")));
-    EXPECT_EQ(ReadFile(Path("out/b.txt")), "b");
+    EXPECT_EQ(ReadBytes(Path("out/b.txt")), "b");
 }
 
 TEST_F(DeckZipTest, MissingAndDuplicateFilesAreNamedButTheRestIsPacked)
 {
     QDir().mkpath(Path("other"));
-    WriteFile(Path("deck.txt"), "x");
-    WriteFile(Path("other/deck.txt"), "y");
+    WriteBytes(Path("deck.txt"), "x");
+    WriteBytes(Path("other/deck.txt"), "y");
     QString error;
     ASSERT_TRUE(TDMBase::ZipFiles(Path("deck.zip"), { Path("deck.txt"), Path("gone.png"), Path("other/deck.txt") }, error));
     EXPECT_TRUE(error.contains(u"gone.png")) << error.toStdString();
     EXPECT_TRUE(error.contains(u"other/deck.txt")) << error.toStdString();
     ASSERT_TRUE(TDMBase::UnzipAll(Path("deck.zip"), Path("out"), error));
-    EXPECT_EQ(ReadFile(Path("out/deck.txt")), "x");
+    EXPECT_EQ(ReadBytes(Path("out/deck.txt")), "x");
 }
 
 TEST_F(DeckZipTest, NothingToPackLeavesTheOldZip)
 {
-    WriteFile(Path("deck.zip"), "old");
+    WriteBytes(Path("deck.zip"), "old");
     QString error;
     EXPECT_FALSE(TDMBase::ZipFiles(Path("deck.zip"), { Path("none.txt") }, error));
-    EXPECT_EQ(ReadFile(Path("deck.zip")), "old");
+    EXPECT_EQ(ReadBytes(Path("deck.zip")), "old");
 }
 
 TEST_F(DeckZipTest, UnsafeEntriesRefuseTheWholeZip)
@@ -124,10 +113,10 @@ TEST_F(DeckZipTest, SafeSubfoldersAndNonZipFiles)
     WriteRawZip(Path("deep.zip"), { { "img/", "" }, { "img/a.png", "A" }, { "./b.txt", "B" } });
     QString error;
     ASSERT_TRUE(TDMBase::UnzipAll(Path("deep.zip"), Path("out"), error)) << error.toStdString();
-    EXPECT_EQ(ReadFile(Path("out/img/a.png")), "A");
-    EXPECT_EQ(ReadFile(Path("out/b.txt")), "B");
+    EXPECT_EQ(ReadBytes(Path("out/img/a.png")), "A");
+    EXPECT_EQ(ReadBytes(Path("out/b.txt")), "B");
 
-    WriteFile(Path("plain.zip"), "not a zip");
+    WriteBytes(Path("plain.zip"), "not a zip");
     EXPECT_FALSE(TDMBase::UnzipAll(Path("plain.zip"), Path("out2"), error));
     EXPECT_TRUE(error.contains(u"not a readable zip")) << error.toStdString();
 }

@@ -1,6 +1,8 @@
 // Deck files: plain scripts keep their encoding, zipped decks carry their script and used files.
 #include "output/u_DeckFiles.h"
 
+#include "TestFiles.h"
+
 #include "core/u_DMBase.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_TDeck.h"
@@ -13,19 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteBytes(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadBytes(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 class DeckFilesTest : public ::testing::Test {
 protected:
