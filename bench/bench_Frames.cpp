@@ -1,5 +1,5 @@
 // Frame definitions and lookups on a grid of 10,000 named frames.
-#include "frames/u_TListFrame.h"
+#include "deck/u_TListFrame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include "script/u_TEngine_Validate_p.h"
 
 #include "../tests/deck/ScopedSettingsFolder.h"
-#include "../tests/output/SheetFiles.h"
+#include "../tests/input/SheetFiles.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 

@@ -1,7 +1,7 @@
 // Reading linked data of deck size: a 10,000-row CSV file and a 10,000-row xlsx workbook.
-#include "output/u_DMExcelOEX.h"
+#include "input/u_DMExcelOEX.h"
 
-#include "../tests/output/SheetFiles.h"
+#include "../tests/input/SheetFiles.h"
 
 #include <benchmark/benchmark.h>
 

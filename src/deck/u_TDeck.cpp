@@ -7,7 +7,7 @@
 #include "core/u_MainWindowServices.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDisplayData.h"
-#include "frames/u_TListFrame.h"
+#include "deck/u_TListFrame.h"
 
 #include <QFileInfo>
 

@@ -14,6 +14,7 @@
 #include "core/u_Objects.h"
 #include "core/u_TAlphaSpec.h"
 #include "core/u_THImage.h"
+#include "deck/u_DeckAttachment.h"
 #include "deck/u_DeckRecords.h"
 
 #include <QDateTime>
@@ -43,7 +44,6 @@ class TDMData;
 class TDisplayData;
 class TListFrame;
 class TLog;
-class TPageReport;
 enum class DeckView;
 
 // Pixels per inch of the screen for font sizes and screen scaling, the same on every machine
@@ -1013,11 +1013,8 @@ public:
 
     // ---- Page report ----------------------------------------------------------------------
     // The deck's page layout and page output, made by the output layer on first use
-    // (PageReportOf); the deleter lives there too, so the deck needs only the name.
-    struct PageReportDeleter {
-        void operator()(TPageReport* report) const;
-    };
-    std::unique_ptr<TPageReport, PageReportDeleter> PageReport;
+    // (PageReportOf).
+    std::unique_ptr<DeckAttachment> PageReport;
     // RANGESUB start values by upper-cased range text.
     QHash<QString, int64_t> RangeSubStarts;
     // DISPLAY sheets under their image file names, in script order; emptied at each validation.

@@ -6,8 +6,8 @@
 #include "core/u_Function_Sequences.h" // SplitSequence
 #include "core/u_Function_Text.h" // QuoteIfNeeded, StripAngleBrackets
 #include "core/u_TStringListD.h" // ReadCommaText
-#include "frames/u_FrameRefs.h"
-#include "frames/u_TListFrame.h"
+#include "deck/u_FrameRefs.h"
+#include "deck/u_TListFrame.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "frames/u_FrameDefinitions.h"
-#include "script/u_TEngine.h"
+#include "deck/u_ScriptLine.h"
 
 #include <cmath>
 #include <optional>
@@ -29,14 +29,14 @@ QString ZeroMask(double value)
     return QString(IntegerDigitCount(value), u'0');
 }
 
-void Refuse(TEngine& engine, const QString& message)
+void Refuse(ScriptLine& engine, const QString& message)
 {
     engine.Log().AddMessage(message, engine.LineText());
     engine.SetValid(false);
 }
 
 // detail, when given, says how many frames the call asks for.
-void RefuseFrameCount(TEngine& engine, const QString& detail)
+void RefuseFrameCount(ScriptLine& engine, const QString& detail)
 {
     const QString message
         = QStringLiteral("FRAMEBOX would generate more than %1 frames").arg(FrameGenerationLimit);
@@ -67,7 +67,7 @@ struct BoxGrid {
 };
 
 // The grid's numbers in script units, or nothing (reported) when they would not make a finite grid.
-std::optional<BoxGrid> ReadBoxGrid(TEngine& engine, TDeck& deck, const QStringList& params)
+std::optional<BoxGrid> ReadBoxGrid(ScriptLine& engine, TDeck& deck, const QStringList& params)
 {
     BoxGrid grid;
     grid.X0 = deck.CoordTextToUnitsX(params[0]);
@@ -184,7 +184,7 @@ QString GridSuffix(const GridNamingRule& rule, int32_t n, int32_t c, int32_t r)
     return QString();
 }
 
-QString GenerateBoxGrid(TEngine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
+QString GenerateBoxGrid(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
 {
     Q_ASSERT_X(params.size() >= 6, "GenerateBoxGrid", "six mandatory parameters");
     if (params.size() < 6)

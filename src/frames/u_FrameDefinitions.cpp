@@ -10,7 +10,7 @@
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
-#include "script/u_TEngine.h"
+#include "deck/u_ScriptLine.h"
 
 #include <QFile>
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-void ReportInvalidDefinition(TEngine& engine)
+void ReportInvalidDefinition(ScriptLine& engine)
 {
     engine.Log().AddMessage(QString::fromUtf16(InvalidFrameDefinitionMsg), engine.LineText());
     engine.SetValid(false);
@@ -105,7 +105,7 @@ QString ScriptRectText(const TRectD& rect)
         + u',' + FloatToScriptText(rect.Height);
 }
 
-void DefineFrame(TEngine& engine, TDeck& deck, const QString& nameText, const QString& params, bool add,
+void DefineFrame(ScriptLine& engine, TDeck& deck, const QString& nameText, const QString& params, bool add,
     const QString& tag)
 {
     const qsizetype open = nameText.indexOf(u'<');
@@ -145,7 +145,7 @@ int64_t GridEdgeCount(int32_t columns, int32_t rows)
     return int64_t(rows) * (2 * int64_t(columns) + 1) + columns;
 }
 
-void DefineGridCellFrame(TEngine& engine, TDeck& deck, const QStringList& edges, int32_t columns,
+void DefineGridCellFrame(ScriptLine& engine, TDeck& deck, const QStringList& edges, int32_t columns,
     int32_t column, int32_t row, const QString& nameText, bool add, const QString& tag)
 {
     const GridCellEdges cell = GridEdgeTable(columns, column, row);
@@ -161,7 +161,7 @@ void DefineGridCellFrame(TEngine& engine, TDeck& deck, const QStringList& edges,
     DefineFrame(engine, deck, nameText, ScriptRectText({ x, y, right.X - x, bottom.Y - y }), add, tag);
 }
 
-void DefineGridEdgeFrame(TEngine& engine, TDeck& deck, const QStringList& edges, int32_t columns,
+void DefineGridEdgeFrame(ScriptLine& engine, TDeck& deck, const QStringList& edges, int32_t columns,
     int32_t column, int32_t row, int32_t side, const QString& nameText, bool add, const QString& tag)
 {
     const int64_t edge = EdgeOfSide(GridEdgeTable(columns, column, row), side);
@@ -170,7 +170,7 @@ void DefineGridEdgeFrame(TEngine& engine, TDeck& deck, const QStringList& edges,
     DefineFrame(engine, deck, nameText, ScriptRectText(ParseFloatRect(edges[edge])), add, tag);
 }
 
-QString TransformFrameText(TEngine& engine, TDeck& deck, const QString& frameText, const QString& dx,
+QString TransformFrameText(ScriptLine& engine, TDeck& deck, const QString& frameText, const QString& dx,
     const QString& dy, const QString& mode, const QString& p1, const QString& p2, const QString& angle)
 {
     TStringListD items;

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 class TDeck;
-class TEngine;
+class ScriptLine;
 
 // The message of every definition that is not four or five items after a name in angle brackets.
 inline constexpr const char16_t* InvalidFrameDefinitionMsg
@@ -28,7 +28,7 @@ QString ScriptRectText(const TRectD& rect);
 // nameText, with the four trimmed items of params and the tag; a fifth item becomes the name's
 // frame string, untrimmed. A name text without "<" or ">", or params of another item count, is
 // reported and defines nothing.
-void DefineFrame(TEngine& engine, TDeck& deck, const QString& nameText, const QString& params, bool add,
+void DefineFrame(ScriptLine& engine, TDeck& deck, const QString& nameText, const QString& params, bool add,
     const QString& tag);
 
 // The 0-based numbers, in a list of edge frames, of the four sides of the cell in column and row
@@ -47,11 +47,11 @@ int64_t GridEdgeCount(int32_t columns, int32_t rows);
 // Defines the inside of the cell: from the right of its left edge and the bottom of its top edge
 // to the left of its right edge and the top of its bottom edge. Nothing, silently, when an edge
 // number lies beyond the list (the list's length bounds the rows).
-void DefineGridCellFrame(TEngine& engine, TDeck& deck, const QStringList& edges, int32_t columns,
+void DefineGridCellFrame(ScriptLine& engine, TDeck& deck, const QStringList& edges, int32_t columns,
     int32_t column, int32_t row, const QString& nameText, bool add, const QString& tag);
 // Defines a frame equal to one edge of the cell: side 1 top, 2 right, 3 bottom, 4 left. Nothing,
 // silently, for another side or an edge number beyond the list.
-void DefineGridEdgeFrame(TEngine& engine, TDeck& deck, const QStringList& edges, int32_t columns,
+void DefineGridEdgeFrame(ScriptLine& engine, TDeck& deck, const QStringList& edges, int32_t columns,
     int32_t column, int32_t row, int32_t side, const QString& nameText, bool add, const QString& tag);
 
 // FRAMETRANS's worker: the frame text x, y, width, height moved by dx and dy (texts ending in "%"
@@ -59,7 +59,7 @@ void DefineGridEdgeFrame(TEngine& engine, TDeck& deck, const QStringList& edges,
 // about its centre, "H", "V" and "M" mirrored about x = p1, y = p2 or both, "R" rotated by angle
 // degrees about (p1, p2); any other mode gives width and height 0. Each value rounded to 8
 // decimals. A frame text of other than four items is reported and gives an empty text.
-QString TransformFrameText(TEngine& engine, TDeck& deck, const QString& frameText, const QString& dx,
+QString TransformFrameText(ScriptLine& engine, TDeck& deck, const QString& frameText, const QString& dx,
     const QString& dy, const QString& mode, const QString& p1, const QString& p2, const QString& angle);
 
 // The column, row and running number of a FRAMEPATTERN placement.

@@ -8,14 +8,14 @@
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
-#include "script/u_TEngine.h"
+#include "deck/u_ScriptLine.h"
 
 #include <array>
 #include <optional>
 
 namespace {
 
-using FrameHandler = QString (*)(TEngine&, TDeck&, const QString& labelName, const QStringList& params);
+using FrameHandler = QString (*)(ScriptLine&, TDeck&, const QString& labelName, const QStringList& params);
 
 // The label's name without brackets, upper-cased: the base of the frame names and their group.
 QString UpperBaseName(const QString& labelName)
@@ -23,7 +23,7 @@ QString UpperBaseName(const QString& labelName)
     return UpperAscii(StripBrackets(labelName));
 }
 
-QString FrameBox(TEngine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+QString FrameBox(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
 {
     return GenerateBoxGrid(engine, deck, UpperBaseName(labelName), params);
 }
@@ -117,7 +117,7 @@ std::optional<FrameCallPlace> FindFrameCall(const QString& value, const FrameFun
     return FrameCallPlace { start, open + close, value.mid(open + 1, close - 2) };
 }
 
-bool PassesFlagCheck(TEngine& engine, const FrameFunctionSpec& spec, const QStringList& params)
+bool PassesFlagCheck(ScriptLine& engine, const FrameFunctionSpec& spec, const QStringList& params)
 {
     if (spec.FlagIndex < 0 || spec.FlagIndex >= params.size())
         return true;
@@ -131,7 +131,7 @@ bool PassesFlagCheck(TEngine& engine, const FrameFunctionSpec& spec, const QStri
     return false;
 }
 
-QString RunFrameCall(TEngine& engine, TDeck& deck, const QString& labelName, const FrameFunctionSpec& spec,
+QString RunFrameCall(ScriptLine& engine, TDeck& deck, const QString& labelName, const FrameFunctionSpec& spec,
     const QString& value, const QString& paramsText)
 {
     TStringListD params;
@@ -156,16 +156,16 @@ QString RunFrameCall(TEngine& engine, TDeck& deck, const QString& labelName, con
 
 } // namespace
 
-QString EvalFrameFunction(TEngine& engine, TDeck& deck, const QString& labelName, const QString& value)
+QString EvalFrameFunction(ScriptLine& engine, TDeck& deck, const QString& labelName, const QString& value)
 {
     QString result = value;
     int64_t calls = 0;
     for (const FrameFunctionSpec& spec : FrameFunctions) {
         while (const std::optional<FrameCallPlace> place = FindFrameCall(result, spec)) {
             // A result that brings its own call back would never end.
-            if (++calls > TEngine::FunctionExpansionLimit) {
+            if (++calls > ScriptLine::FunctionExpansionLimit) {
                 engine.Log().AddMessage(QStringLiteral("Frame function limit: more than %1 calls in <%2>")
-                                            .arg(TEngine::FunctionExpansionLimit)
+                                            .arg(ScriptLine::FunctionExpansionLimit)
                                             .arg(value),
                     engine.LineText());
                 engine.SetValid(false);
@@ -192,7 +192,7 @@ void ApplySlashGroupName(TDeck& deck, const QString& baseName)
     deck.RenameFrames(baseName, shortName);
 }
 
-bool CheckSameFrameGroup(TEngine& engine, TDeck& deck, QStringView function, const QStringList& names)
+bool CheckSameFrameGroup(ScriptLine& engine, TDeck& deck, QStringView function, const QStringList& names)
 {
     if (names.isEmpty())
         return true;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class TDeck;
-class TEngine;
+class ScriptLine;
 
 // No single FRAME call defines more frames than this; a call that would is refused with a message.
 inline constexpr int64_t FrameGenerationLimit = 100000;
@@ -26,8 +26,8 @@ inline constexpr int64_t FrameGenerationLimit = 100000;
 // - a function not built yet: "Function NAME is not available yet: " + the call.
 // FRAMEBOX, FRAMEHEX and FRAMECLOCK calls that begin the value with an unresolved frame
 // reference ("FRAMEBOX(<f>, ...") are left as they stand. A value whose results keep bringing
-// calls back stops after TEngine::FunctionExpansionLimit calls, with a message.
-QString EvalFrameFunction(TEngine& engine, TDeck& deck, const QString& labelName, const QString& value);
+// calls back stops after ScriptLine::FunctionExpansionLimit calls, with a message.
+QString EvalFrameFunction(ScriptLine& engine, TDeck& deck, const QString& labelName, const QString& value);
 
 // The parameters run together without separators or line breaks: the result of a failed call and
 // of the functions that only define frames.
@@ -39,7 +39,7 @@ void ApplySlashGroupName(TDeck& deck, const QString& baseName);
 
 // Whether the first frames of the names all have the same tag; otherwise logs
 // "FUNCTION function must use frames from the same group" and clears the valid flag.
-bool CheckSameFrameGroup(TEngine& engine, TDeck& deck, QStringView function, const QStringList& names);
+bool CheckSameFrameGroup(ScriptLine& engine, TDeck& deck, QStringView function, const QStringList& names);
 // ---- Grid naming letters (FRAMEBOX, FRAMEHEX, FRAMEPATTERN; u_FrameBox.cpp) --------------
 
 // The first of L, N, P, C, E, R found in the flags; None gives every frame the base name alone.
@@ -76,4 +76,4 @@ QString GridSuffix(const GridNamingRule& rule, int32_t n, int32_t c, int32_t r);
 // position or size that is not a finite number, or more than FrameGenerationLimit frames is
 // refused with a message naming the value, and gives the parameter trace. params holds at least
 // the six mandatory parameters (EvalFrameFunction checks the count).
-QString GenerateBoxGrid(TEngine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+QString GenerateBoxGrid(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);

@@ -1,6 +1,6 @@
 #include "u_ImageWriters.h"
 
-#include "u_ImageFiles_p.h"
+#include "u_ImageWriters_p.h"
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Files.h"
@@ -18,7 +18,6 @@ using namespace imagefiles;
 
 namespace {
 
-constexpr double PixelsPerMetrePerDpi = 39.370079;
 constexpr int32_t MaxWriterThreads = 8;
 // Pictures fetched ahead per worker: enough to keep workers busy, few enough to bound memory.
 constexpr size_t QueuedPerThread = 2;
@@ -53,16 +52,6 @@ std::optional<ImageFormat> ImageFormatFromExt(QStringView fileName)
     if (ext == u".tif" || ext == u".tiff")
         return ImageFormat::Tiff;
     return std::nullopt;
-}
-
-int32_t DpiToPixelsPerMetre(double dpi)
-{
-    return RoundToInt32(dpi * PixelsPerMetrePerDpi);
-}
-
-int32_t PixelsPerMetreToDpi(double pixelsPerMetre)
-{
-    return RoundToInt32(pixelsPerMetre / PixelsPerMetrePerDpi);
 }
 
 ImageWriteOptions DeckImageWriteOptions(const TDeck& deck)

@@ -32,11 +32,6 @@ enum class ImageFormat : uint8_t { Bmp, Jpeg, Png, Gif, Tiff };
 // ".tif", ".tiff". No value for any other extension.
 std::optional<ImageFormat> ImageFormatFromExt(QStringView fileName);
 
-// Pixels per metre of a resolution in DPI: round(dpi x 39.370079), halves to even (300 gives
-// 11811), and back: round(pixels per metre / 39.370079).
-int32_t DpiToPixelsPerMetre(double dpi);
-int32_t PixelsPerMetreToDpi(double pixelsPerMetre);
-
 // How a picture is written. The JPEG, PNG and GIF fields mirror the deck's CMYK, PNGCOMP and
 // SAVE transparency settings.
 struct ImageWriteOptions {

@@ -1,7 +1,7 @@
 // BMP files: the 24-bit writer and the resolution patch of existing files.
 #include "u_ImageWriters.h"
 
-#include "u_ImageFiles_p.h"
+#include "u_ImageWriters_p.h"
 
 #include <cstring>
 

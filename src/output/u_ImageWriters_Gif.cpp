@@ -3,7 +3,7 @@
 #include "u_ImageWriters.h"
 
 #include "u_ColorQuantizer_p.h"
-#include "u_ImageFiles_p.h"
+#include "u_ImageWriters_p.h"
 
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"

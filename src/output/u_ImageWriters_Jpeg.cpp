@@ -3,9 +3,9 @@
 // an embedded ICC profile.
 #include "u_ImageWriters.h"
 
-#include "u_ImageExif_p.h"
-#include "u_ImageFiles_p.h"
-#include "u_ImageJpeg_p.h"
+#include "input/u_ImageExif_p.h"
+#include "u_ImageWriters_p.h"
+#include "input/u_ImageJpeg_p.h"
 
 
 #include <QFile>

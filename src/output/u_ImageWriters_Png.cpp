@@ -1,6 +1,6 @@
 // PNG through libpng: 8-bit RGBA with pHYs, the compression level and the single row filter
 // chosen by PNGCOMP.
-#include "u_ImageFiles_p.h"
+#include "u_ImageWriters_p.h"
 
 #include <png.h>
 

@@ -2,8 +2,9 @@
 // inches, one page or many.
 #include "u_ImageWriters.h"
 
-#include "u_ImageFiles_p.h"
-#include "u_ImageTiff_p.h"
+#include "u_ImageWriters_p.h"
+
+#include "input/u_ImageTiff_p.h"
 
 #include "core/u_Function_Colors.h"
 #include "deck/u_DMData.h"
@@ -19,34 +20,6 @@ namespace imagefiles {
 namespace {
 
 constexpr int32_t StripBudgetBytes = 262144;
-
-int TiffMessage(TIFF*, void* user, const char* module, const char* format, va_list args)
-{
-    auto* messages = static_cast<TiffMessages*>(user);
-    if (messages->Error.isEmpty()) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, args);
-        messages->Error = QString::fromLocal8Bit(module ? module : "") + u": " + QString::fromLocal8Bit(text);
-    }
-    return 1; // handled: libtiff's process-wide handler stays silent
-}
-
-int TiffWarning(TIFF*, void*, const char*, const char*, va_list)
-{
-    return 1;
-}
-
-struct OptionsDeleter {
-    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
-};
-
-std::unique_ptr<TIFFOpenOptions, OptionsDeleter> MakeOpenOptions(TiffMessages& messages)
-{
-    std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), TiffMessage, &messages);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), TiffWarning, &messages);
-    return options;
-}
 
 // Rows per strip: 256 KiB of RGB rows, at least one and at most the height.
 uint32_t RowsPerStrip(int width, int height)
@@ -116,20 +89,6 @@ bool WritePage(TIFF* tiff, const QImage& image, const PageSpec& page)
 }
 
 } // namespace
-
-TiffHandle OpenTiffDescriptor(int fd, const QString& fileName, const char* mode, TiffMessages& messages)
-{
-    const auto options = MakeOpenOptions(messages);
-    const QByteArray name = QFile::encodeName(fileName);
-    return TiffHandle(TIFFFdOpenExt(fd, name.constData(), mode, options.get()));
-}
-
-TiffHandle OpenTiffFile(const QString& fileName, const char* mode, TiffMessages& messages)
-{
-    const auto options = MakeOpenOptions(messages);
-    const QByteArray name = QFile::encodeName(fileName);
-    return TiffHandle(TIFFOpenExt(name.constData(), mode, options.get()));
-}
 
 ImageFileResult WriteTiffTo(TempTarget& target, int32_t pageCount, const std::function<QImage(int32_t)>& pageAt,
     const QString& fileName, bool rgb, double dpi, bool pages)

@@ -47,16 +47,11 @@ constexpr double FitTolerance = 0.5;
 
 } // namespace
 
-void TDeck::PageReportDeleter::operator()(TPageReport* report) const
-{
-    delete report;
-}
-
 TPageReport& PageReportOf(TDeck& deck)
 {
     if (!deck.PageReport)
-        deck.PageReport.reset(new TPageReport(deck));
-    return *deck.PageReport;
+        deck.PageReport = std::make_unique<TPageReport>(deck);
+    return static_cast<TPageReport&>(*deck.PageReport);
 }
 
 TPageReport::TPageReport(TDeck& deck)

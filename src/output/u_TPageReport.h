@@ -2,6 +2,8 @@
 // settings, written as PDF, PDF/A and page images, or painted on any paged device (a printer).
 #pragma once
 
+#include "deck/u_DeckAttachment.h"
+
 #include <QChar>
 #include <QList>
 #include <QPageLayout>
@@ -52,10 +54,10 @@ struct PlannedPage {
     std::vector<PlacedCard> Cards;
 };
 
-class TPageReport {
+class TPageReport final : public DeckAttachment {
 public:
     explicit TPageReport(TDeck& deck);
-    ~TPageReport();
+    ~TPageReport() override;
     TPageReport(const TPageReport&) = delete;
     TPageReport& operator=(const TPageReport&) = delete;
 

@@ -2,6 +2,8 @@
 // the engine itself keeps only the origin of the line at hand, the valid flag and the log.
 #pragma once
 
+#include "deck/u_ScriptLine.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -23,22 +25,19 @@ struct CallSpan {
     friend bool operator==(const CallSpan&, const CallSpan&) = default;
 };
 
-class TEngine {
+class TEngine final : public ScriptLine {
 public:
-    // A chain of results that keep creating calls stops after this many calls, with a message.
-    static constexpr int32_t FunctionExpansionLimit = 100000;
-
     explicit TEngine(TLog& log);
 
-    TLog& Log() const { return m_log; }
+    TLog& Log() const override { return m_log; }
 
     // The origin of the script line at hand (its number, or the included file and line);
     // every message of a script function starts with it.
-    const QString& LineText() const { return m_lineText; }
+    const QString& LineText() const override { return m_lineText; }
     void SetLineText(const QString& text) { m_lineText = text; }
     // True after construction; a failing script function clears it.
     bool Valid() const { return m_valid; }
-    void SetValid(bool valid) { m_valid = valid; }
+    void SetValid(bool valid) override { m_valid = valid; }
 
     // The text with every complete call replaced by its result, innermost first.
     QString ExpandFunctions(TDeck& deck, const QString& text);
@@ -52,10 +51,6 @@ public:
 
     // A function's result as it goes back into the text: quoted when it holds a blank, "," or ";".
     static QString FunctionResult(const QString& result);
-
-    // Reports "Function NAME is not available yet: NAME(arguments)" and clears the valid flag:
-    // a function this version cannot run must not vanish silently.
-    void ReportNotAvailable(const QString& name, const QString& arguments);
 
     // The arguments of a call split at commas (quoted items kept whole, leading blanks skipped),
     // each item's brace expressions expanded for the deck's card unless the item waits for the
@@ -84,7 +79,7 @@ public:
     // height, each logged with the origin. Nothing when either text is " 000 " (the size marker
     // of a frame reference with several frames). A log line only: the line stays valid.
     void WarnZeroSize(QStringView width, QStringView height, const QString& origin) const;
-    // ---- Shape handlers: pens, fills, box shapes and fill settings (src/build) ---------------
+    // ---- Shape handlers: pens, fills, box shapes and fill settings (src/cardbuild) --------------
     // Each takes the parameter text of its line, the card (0 the canvas), force (run whatever
     // the range) and the working line's index (for message origins and the sequence mode), and
     // returns true when it ran for the card. Bad values are logged, never thrown.
@@ -103,7 +98,7 @@ public:
     bool DoBrush(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     bool DoGradients(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
-    // ---- Text handlers (src/build) ----------------------------------------------------------
+    // ---- Text handlers (src/cardbuild) ----------------------------------------------------------
     // TEXT and TEXTFONT draw their text into a box of bitmap with the font in force (TEXTFONT
     // sets that font first, as FONT would, and it stays in force), and store the text's pixel
     // bounds in TDeck.TextRect; with the automatic limit on, TL TT TR TB follow. TEXTLIMIT copies
@@ -120,7 +115,7 @@ public:
     void BuildDashPattern(const QString& pattern, int32_t width);
     // Dash and gap lengths of the CUSTOM pen, rebuilt before each shape that uses it.
     std::vector<uint32_t> DashPattern;
-    // ---- Font handlers: FONT, FONTRANGE and FONTALIAS (src/build/u_TEngine_Fonts.cpp) --------
+    // ---- Font handlers: FONT, FONTRANGE and FONTALIAS (src/cardbuild/u_TEngine_Fonts.cpp) -------
     // FONT and FONTRANGE set the font of the deck's draw-target bitmap (TDeck::DrawFont: name
     // through FONTCHANGE, size, style) and the deck's Font fields that TEXT reads (colours, flags,
     // outline, steps, char space). FONT runs for every card, canvas included, with sequences of
@@ -133,7 +128,7 @@ public:
     // FONTALIAS: "ON" or "OFF" (any case) switches smoothed text on or off (SetFontSmoothing);
     // any other value changes nothing. True when the range holds the card (or force).
     bool DoFontAlias(TDeck& deck, const QString& params, int32_t card, bool force);
-    // ---- Build (src/build) -------------------------------------------------------------------
+    // ---- Build (src/cardbuild) ------------------------------------------------------------------
     // Builds the deck as its last validation left it, never validating again: the canvas and
     // every card of the range drawn line by line into the deck's work bitmaps and each card
     // stored under its number in the deck's card store. Handlers report bad values to the log
@@ -146,7 +141,7 @@ public:
     // hold the card (unless force).
     bool DoBaseRange(TDeck& deck, const QString& params, int32_t card, bool force);
 
-    // ---- SAVE (src/build/u_TEngine_Save.cpp) --------------------------------------------------
+    // ---- SAVE (src/cardbuild/u_TEngine_Save.cpp) ------------------------------------------------
     // SAVE: the bitmap (the card, or the canvas for card 0), or an area of it, written as BMP,
     // JPEG, PNG, GIF or TIFF by the file name's extension (any other becomes ".bmp"), with the
     // deck's resolution; cropped, scaled, turned, reduced in depth, made transparent or masked as

@@ -44,8 +44,3 @@ QString TEngine::RunFunction(TDeck& deck, int32_t code, const QString& arguments
     return QString();
 }
 
-void TEngine::ReportNotAvailable(const QString& name, const QString& arguments)
-{
-    m_log.AddMessage(QStringLiteral("Function %1 is not available yet: %1(%2)").arg(name, arguments), m_lineText);
-    m_valid = false;
-}

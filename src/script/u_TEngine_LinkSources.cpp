@@ -15,8 +15,8 @@
 #include "core/u_TextFile.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
-#include "output/u_DMExcelOEX.h"
-#include "output/u_Download.h"
+#include "input/u_DMExcelOEX.h"
+#include "input/u_Download.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // frame strings, and the look-ups and changes by name.
 #include "deck/u_TDeck.h"
 
-#include "frames/u_FrameRefs.h"
-#include "frames/u_TListFrame.h"
+#include "deck/u_FrameRefs.h"
+#include "deck/u_TListFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -87,7 +87,7 @@ TEST(TDisplayData, ParametersAndDefaults)
 } // namespace
 
 #include "deck/u_TDeck.h"
-#include "frames/u_TListFrame.h"
+#include "deck/u_TListFrame.h"
 #include "core/u_Objects.h"
 
 namespace {

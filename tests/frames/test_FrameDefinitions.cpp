@@ -4,8 +4,8 @@
 
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
-#include "frames/u_TListFrame.h"
-#include "script/u_TEngine.h"
+#include "deck/u_TListFrame.h"
+#include "RecordingScriptLine.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,7 +28,7 @@ protected:
     }
 
     TLog log;
-    TEngine engine { log };
+    RecordingScriptLine engine { log };
     TDeck deck;
 };
 

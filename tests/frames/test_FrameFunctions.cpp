@@ -5,8 +5,8 @@
 #include "core/u_Const_Functions.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
-#include "frames/u_TListFrame.h"
-#include "script/u_TEngine.h"
+#include "deck/u_TListFrame.h"
+#include "RecordingScriptLine.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ protected:
     }
 
     TLog log;
-    TEngine engine { log };
+    RecordingScriptLine engine { log };
     TDeck deck;
 };
 

@@ -1,6 +1,6 @@
 // Image files written by our writers and read back by readers that did not write them: Qt's own
 // PNG, BMP, JPEG and GIF readers, libtiff's tag and scan-line reader, giflib's decoder.
-#include "output/u_ImageReaders.h"
+#include "input/u_ImageReaders.h"
 #include "output/u_ImageWriters.h"
 
 #include "ImageFixture.h"
@@ -322,6 +322,26 @@ TEST(ImageWriters, FailuresNameTheFileAndLeaveNothingBehind)
     EXPECT_EQ(ReadBytes(existing), before);
     EXPECT_EQ(FilesBesides(dir, {"keep.png"}), QStringList());
     EXPECT_FALSE(WriteBmpDpi(dir.filePath("none.bmp"), 300));
+}
+
+TEST(ImageWriters, ExifResolutionIsAddedOrPatchedWithoutLosingOtherTags)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("e.jpg");
+    // An EXIF block with Orientation only: the resolution goes into a new first directory.
+    QByteArray tiff = ExifTiff(6, 0);
+    WriteBytes(file, JpegWithExif(tiff));
+    ASSERT_TRUE(WriteExifResolution(file, 254, 254));
+    EXPECT_EQ(ReadExifXResolution(file), 254);
+    ExifOrientation orientation;
+    ASSERT_TRUE(ReadExifOrientation(file, orientation));
+    EXPECT_EQ(orientation.Angle, 90);
+    EXPECT_EQ(QImageReader(file).read().size(), QSize(8, 8));
+    // With both tags present they are patched in place.
+    const qsizetype size = ReadBytes(file).size();
+    ASSERT_TRUE(WriteExifResolution(file, 600, 600));
+    EXPECT_EQ(ReadExifXResolution(file), 600);
+    EXPECT_EQ(ReadBytes(file).size(), size);
 }
 
 TEST(ImageWriters, ParallelWritingGivesTheSerialBytes)

@@ -3,7 +3,7 @@
 #include "ValidateFixture.h"
 
 #include "core/u_Function_Geometry.h"
-#include "frames/u_TListFrame.h"
+#include "deck/u_TListFrame.h"
 
 namespace {
 

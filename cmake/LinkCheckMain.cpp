@@ -1,0 +1,5 @@
+// The entry point of the layer link checks: they are linked, never run.
+int main()
+{
+    return 0;
+}

@@ -1,0 +1,86 @@
+// Downloads into files from a server on this machine, and online sheet addresses.
+#include "input/u_Download.h"
+
+#include "LocalHttpServer.h"
+#include "deck/ScopedSettingsFolder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray ReadAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& file, const QByteArray& data)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+TEST(Download, FetchesIntoTheFileAndRemovesStaleCopiesOnFailure)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    QTemporaryDir dir;
+    const QString target = dir.filePath("sheet.xlsx");
+    server.Serve("/ok", 200, QByteArray("body bytes"));
+    server.Serve("/big", 200, QByteArray(5000, 'x'));
+    server.Serve("/gone", 404, QByteArray("not here"));
+    DownloadLimits limits;
+    limits.MaxBytes = 4096;
+
+    ASSERT_TRUE(DownloadUrlToFile(server.BaseUrl() + "/ok", target, limits));
+    EXPECT_EQ(ReadAll(target), "body bytes");
+
+    for (const char* path : { "/gone", "/big", "/missing" }) {
+        WriteAll(target, "old copy");
+        EXPECT_FALSE(DownloadWithCurl(server.BaseUrl() + path, target, limits)) << path;
+        EXPECT_FALSE(QFile::exists(target)) << path;
+    }
+}
+
+TEST(Download, RefusesOtherSchemesAndUnreachableHosts)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("x");
+    DownloadLimits limits;
+    limits.ConnectSeconds = 2;
+    limits.TotalSeconds = 4;
+    EXPECT_FALSE(DownloadUrlToFile("file:///etc/hostname", target, limits));
+    EXPECT_FALSE(DownloadUrlToFile("ftp://127.0.0.1/x", target, limits));
+    // Port 9 on this machine is closed: the connection is refused at once.
+    EXPECT_FALSE(DownloadUrlToFile("http://127.0.0.1:9/x", target, limits));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST(Download, HttpUrlsAndSheetKeys)
+{
+    EXPECT_TRUE(IsHttpUrl(u"HTTPS://example.org/a"));
+    EXPECT_TRUE(IsHttpUrl(u"http://x"));
+    EXPECT_FALSE(IsHttpUrl(u"ftp://example.org"));
+    EXPECT_FALSE(IsHttpUrl(u"example.org/http://"));
+
+    for (const char16_t* key : { u"1AbC-x_9", u"k" })
+        EXPECT_TRUE(IsOnlineSheetKey(key)) << QString::fromUtf16(key).toStdString();
+    for (const char16_t* key : { u"", u"a/b", u"a&b=c", u"a b", u"..", u"a%2F", u"é" })
+        EXPECT_FALSE(IsOnlineSheetKey(key)) << QString::fromUtf16(key).toStdString();
+}
+
+TEST(Download, ExportAddressComesFromTheSettings)
+{
+    ScopedSettingsFolder settings;
+    ASSERT_TRUE(settings.IsValid());
+    EXPECT_EQ(OnlineSheetExportUrl("Key_1"),
+        "https://docs.google.com/feeds/download/spreadsheets/Export?key=Key_1&exportFormat=xlsx");
+    ASSERT_TRUE(IniWriteString("main", "sheet_export_host", "http://127.0.0.1:8080/"));
+    EXPECT_EQ(OnlineSheetExportUrl("k"),
+        "http://127.0.0.1:8080/feeds/download/spreadsheets/Export?key=k&exportFormat=xlsx");
+    EXPECT_EQ(OnlineSheetExportUrl("a&b"), "");
+}

@@ -1,0 +1,149 @@
+// Reading pictures, resolutions and EXIF fields from files made by other writers: Qt's PNG and
+// JPEG writers, libwebp's encoder, and EXIF blocks built byte by byte here.
+#include "input/u_ImageReaders.h"
+
+#include "ImageFixture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <tiffio.h>
+#include <webp/encode.h>
+
+#include <vector>
+
+
+namespace {
+
+// A CMYK TIFF written by libtiff itself, with plain ink values (C = 255 - R and so on, no black).
+void WriteCmykTiff(const QImage& picture, const QString& fileName, float dpi)
+{
+    TIFF* tiff = TIFFOpen(QFile::encodeName(fileName).constData(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(picture.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(picture.height()));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, dpi);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, dpi);
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    std::vector<uint8_t> row(size_t(picture.width()) * 4);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            uint8_t* ink = &row[size_t(x) * 4];
+            ink[0] = uint8_t(255 - qRed(pixels[x]));
+            ink[1] = uint8_t(255 - qGreen(pixels[x]));
+            ink[2] = uint8_t(255 - qBlue(pixels[x]));
+            ink[3] = 0;
+        }
+        TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0);
+    }
+    TIFFClose(tiff);
+}
+
+} // namespace
+
+TEST(ImageReaders, ExifOrientationTable)
+{
+    struct Case {
+        int Tag;
+        int Angle;
+        bool Horizontal;
+        bool Vertical;
+    };
+    const Case cases[] = {{1, 0, false, false}, {2, 0, true, false}, {3, 180, false, false}, {4, 0, false, true},
+        {5, 90, true, false}, {6, 90, false, false}, {7, 270, true, false}, {8, 270, false, false}, {9, 0, false, false}};
+    QTemporaryDir dir;
+    const QString file = dir.filePath("o.jpg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Tag);
+        WriteBytes(file, JpegWithExif(ExifTiff(c.Tag, 72)));
+        ExifOrientation orientation {45, true, true};
+        ASSERT_TRUE(ReadExifOrientation(file, orientation));
+        EXPECT_EQ(orientation.Angle, c.Angle);
+        EXPECT_EQ(orientation.MirrorHorizontal, c.Horizontal);
+        EXPECT_EQ(orientation.MirrorVertical, c.Vertical);
+    }
+    ExifOrientation untouched {45, true, false};
+    WriteBytes(file, ReadBytes(file).replace(QByteArray("\x12\x01", 2), QByteArray("\x13\x01", 2))); // tag renamed
+    EXPECT_TRUE(ReadExifOrientation(file, untouched));
+    EXPECT_EQ(untouched.Angle, 45);
+    ASSERT_TRUE(TestPicture().save(dir.filePath("plain.png"), "PNG"));
+    EXPECT_FALSE(ReadExifOrientation(dir.filePath("plain.png"), untouched));
+    EXPECT_FALSE(ReadExifOrientation(dir.filePath("missing.jpg"), untouched));
+}
+
+TEST(ImageReaders, ResolutionFallsBackToExifAndKeepsStoredJfifUnits)
+{
+    QTemporaryDir dir;
+    // A PNG without pHYs but with an eXIf chunk saying 72.
+    QImage picture = TestPicture(8, 8);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(picture);
+    const qsizetype phys = png.indexOf("pHYs") - 4;
+    if (phys > 0)
+        png.remove(phys, 12 + 9); // Qt always writes one
+    const QByteArray tiff = ExifTiff(1, 72);
+    QByteArray chunk(4, '\0');
+    chunk[3] = char(tiff.size());
+    chunk += "eXIf" + tiff + QByteArray(4, '\0'); // readers here do not check the CRC
+    png.insert(png.indexOf("IDAT") - 4, chunk);
+    WriteBytes(dir.filePath("exif.png"), png);
+    EXPECT_EQ(ReadPngDpi(dir.filePath("exif.png")).X, 0);
+    EXPECT_EQ(ImageFileDpi(dir.filePath("exif.png")), 72);
+
+    // JFIF units 2 (dots per centimetre) with density 118: returned as stored.
+    QByteArray jpeg = JpegWithExif(ExifTiff(1, 500));
+    const qsizetype at = jpeg.indexOf(QByteArray("JFIF\0", 5));
+    jpeg.remove(2, at - 4 - 2); // JFIF first again, so it lies in the first 50 bytes
+    const qsizetype jfif = jpeg.indexOf(QByteArray("JFIF\0", 5));
+    ASSERT_LT(jfif, 50);
+    jpeg[jfif + 7] = 2;
+    jpeg[jfif + 8] = 0;
+    jpeg[jfif + 9] = 118;
+    WriteBytes(dir.filePath("cm.jpg"), jpeg);
+    EXPECT_EQ(ImageFileDpi(dir.filePath("cm.jpg")), 118);
+
+    EXPECT_EQ(ImageFileDpi(dir.filePath("missing.png")), 0);
+    WriteBytes(dir.filePath("short.bmp"), "BM\0\0");
+    EXPECT_EQ(ReadBmpDpi(dir.filePath("short.bmp")), 0);
+    EXPECT_FALSE(CanLoadBmp(dir.filePath("short.bmp")));
+    EXPECT_TRUE(IsLoadableImageFile(dir.filePath("anything.xyz")));
+}
+
+TEST(ImageReaders, WebpAndTiffDecodeToQtPictures)
+{
+    QTemporaryDir dir;
+    QImage picture = TestPicture(16, 12).convertToFormat(QImage::Format_ARGB32);
+    picture.setPixel(2, 2, qRgba(1, 2, 3, 128));
+    uint8_t* encoded = nullptr;
+    const size_t size = WebPEncodeLosslessBGRA(picture.constBits(), 16, 12, int(picture.bytesPerLine()), &encoded);
+    ASSERT_GT(size, 0u);
+    WriteBytes(dir.filePath("p.webp"), QByteArray(reinterpret_cast<const char*>(encoded), qsizetype(size)));
+    WebPFree(encoded);
+    const ImageFileData webp = ReadImageFile(dir.filePath("p.webp"));
+    ASSERT_TRUE(webp) << webp.Error.toStdString();
+    EXPECT_EQ(webp.Image.pixel(2, 2), qRgba(1, 2, 3, 128));
+    EXPECT_EQ(MaxChannelDifference(webp.Image, picture), 0);
+
+    WriteCmykTiff(picture, dir.filePath("c.tif"), 300);
+    const ImageFileData cmyk = ReadImageFile(dir.filePath("c.tif"));
+    ASSERT_TRUE(cmyk);
+    EXPECT_EQ(cmyk.Image.format(), QImage::Format_RGB32);
+    // The flat areas have no black and ink together, where the TIFF inks read back exactly.
+    EXPECT_LE(MaxChannelDifference(cmyk.Image.copy(0, 0, 8, 12), picture.copy(0, 0, 8, 12)), 1);
+    EXPECT_EQ(cmyk.DpiY, 300);
+
+    WriteBytes(dir.filePath("bad.tif"), QByteArray("II*\0\xFF\xFF\xFF\x7F", 8));
+    const ImageFileData bad = LoadTiff(dir.filePath("bad.tif"));
+    EXPECT_FALSE(bad);
+    EXPECT_TRUE(bad.Error.contains("bad.tif"));
+    EXPECT_FALSE(ReadImageFile(dir.filePath("nothing.png")));
+}
