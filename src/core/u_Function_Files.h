@@ -1,5 +1,5 @@
 // File-name helpers: extensions and the characters a file name or path may hold; listing and
-// emptying a folder.
+// emptying a folder; copying a file over another.
 #pragma once
 
 #include <QString>
@@ -48,6 +48,10 @@ QStringList ListFolderFiles(const QString& folder, const QString& ending);
 // current folder) or a folder that is itself a symbolic link is refused. True when the folder
 // is gone.
 bool DeleteFolder(const QString& folder);
+
+// Copies source over target (replaced atomically, so a failed copy leaves an existing target
+// whole); true on success, false when source cannot be read or target cannot be written.
+bool FileCopy(const QString& source, const QString& target);
 
 // Decodes the Base64 text of the lines, read as one text in order, into a new file. The file
 // must not exist yet, so nothing already on disk (nor the target of a link) is overwritten.

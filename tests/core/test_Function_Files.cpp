@@ -1,5 +1,7 @@
-// File-name helpers: extensions, sanitising, listing and emptying folders.
+// File-name helpers: extensions, sanitising, listing and emptying folders, copying files.
 #include "core/u_Function_Files.h"
+
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,30 @@ TEST(Folders, DeleteFolderStaysInsideTheFolder)
     Touch(plain + "/x.bmp");
     EXPECT_TRUE(DeleteFolder(plain));
     EXPECT_FALSE(QFileInfo::exists(plain));
+}
+
+TEST(FileCopies, CopiesOverwriteAndFailuresKeepTheTarget)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.filePath("source.txt");
+    const QString target = dir.filePath("target.txt");
+    WriteBytes(source, "first");
+
+    EXPECT_TRUE(FileCopy(source, target));
+    EXPECT_EQ(ReadBytes(target), "first");
+
+    WriteBytes(source, "second, longer");
+    EXPECT_TRUE(FileCopy(source, target));
+    EXPECT_EQ(ReadBytes(target), "second, longer");
+
+    EXPECT_TRUE(FileCopy(source, source));
+    EXPECT_EQ(ReadBytes(source), "second, longer");
+
+    EXPECT_FALSE(FileCopy(dir.filePath("missing.txt"), target));
+    EXPECT_FALSE(FileCopy(dir.path(), target)); // a folder is no file
+    EXPECT_EQ(ReadBytes(target), "second, longer");
+    EXPECT_FALSE(FileCopy(source, dir.filePath("no/such/folder/target.txt")));
 }
 
 } // namespace
