@@ -289,7 +289,7 @@ bool SaveCall::Write(const QImage& picture, const QString& fileName)
 {
     ImageWriteOptions options = DeckImageWriteOptions(m_deck);
     const QString& flags = m_request.Flags;
-    ImageFileResult result;
+    FileResult result;
     switch (*ImageFormatFromExt(fileName)) {
     case ImageFormat::Bmp:
         result = SaveBmpFile(picture, fileName, m_deck.Dpi);

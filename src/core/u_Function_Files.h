@@ -1,10 +1,21 @@
 // File-name helpers: extensions and the characters a file name or path may hold; listing and
-// emptying a folder; copying a file over another.
+// emptying a folder; copying a file over another; the outcome of a file operation.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+// The outcome of writing or converting a file: on failure a message that names the file, for the
+// caller's log.
+struct FileResult {
+    bool Ok = false;
+    QString Error;
+
+    explicit operator bool() const { return Ok; }
+    static FileResult Success() { return { true, {} }; }
+    static FileResult Failure(const QString& error) { return { false, error }; }
+};
 
 // The extension from the last "." after the last "/" or "\" on, with its dot, lower-cased
 // (".PNG" for "a.b/C.PNG" gives ".png"); empty when the name has none.

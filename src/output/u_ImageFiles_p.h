@@ -48,7 +48,7 @@ private:
 };
 
 // The bytes as the whole file, written under a temporary name and renamed into place.
-ImageFileResult WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+FileResult WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
 
 // Largest picture a reader makes (1 GiB of 32-bit pixels): a file claiming more is refused
 // before any memory is taken.
@@ -68,8 +68,8 @@ QByteArray EncodePng(const QImage& image, const ImageWriteOptions& options, QStr
 QByteArray EncodeJpeg(const QImage& image, const ImageWriteOptions& options, QString& error);
 QByteArray EncodeGif(const QImage& image, const ImageWriteOptions& options, QString& error);
 // TIFF pages go straight to the open temporary file: a multipage file may be far larger than memory.
-ImageFileResult WriteTiffTo(TempTarget& target, int32_t pageCount,
-    const std::function<QImage(int32_t)>& pageAt, const QString& fileName, bool rgb, double dpi, bool pages);
+FileResult WriteTiffTo(TempTarget& target, int32_t pageCount, const std::function<QImage(int32_t)>& pageAt,
+    const QString& fileName, bool rgb, double dpi, bool pages);
 
 // Big- and little-endian integers in a byte buffer.
 uint16_t GetU16(const uint8_t* at, bool bigEndian);

@@ -119,17 +119,17 @@ TEST(Ghostscript, MissingProgramOrPdfIsNamed)
 {
     QTemporaryDir dir;
     const QString pdf = WriteSmallPdf(dir.filePath("a.pdf"), 1);
-    const GhostscriptResult noProgram
+    const FileResult noProgram
         = PdfToImages(QStringLiteral("/nonexistent/gs"), pdf, dir.filePath("p.png"), 72, kCardChar);
     EXPECT_FALSE(noProgram);
     EXPECT_TRUE(noProgram.Error.contains(QStringLiteral("/nonexistent/gs"))) << noProgram.Error.toStdString();
-    const GhostscriptResult noCopy
+    const FileResult noCopy
         = RunGhostscriptScript(DefaultTemplate(), QStringLiteral("/nonexistent/gs"), QString(), pdf);
     EXPECT_FALSE(noCopy);
     EXPECT_TRUE(noCopy.Error.startsWith(QStringLiteral("Ghostscript executable not found")));
     if (!HasGhostscript())
         GTEST_SKIP() << "Ghostscript is not installed";
-    const GhostscriptResult noPdf
+    const FileResult noPdf
         = PdfToImages(QString(), dir.filePath("none.pdf"), dir.filePath("p.png"), 72, kCardChar);
     EXPECT_FALSE(noPdf);
     EXPECT_TRUE(noPdf.Error.contains(dir.filePath("none.pdf")));
@@ -141,7 +141,7 @@ TEST(Ghostscript, PagesBecomeNumberedImages)
         GTEST_SKIP() << "Ghostscript is not installed";
     QTemporaryDir dir;
     const QString pdf = WriteSmallPdf(dir.filePath("cards.pdf"), 2);
-    const GhostscriptResult result = PdfToImages(
+    const FileResult result = PdfToImages(
         QString(), pdf, dir.filePath("out/page") + kCardChar + QStringLiteral(".png"), 72, kCardChar);
     ASSERT_TRUE(result) << result.Error.toStdString();
     const QImage first(dir.filePath("out/page1.png"));
@@ -162,8 +162,7 @@ TEST(Ghostscript, AFailedConversionIsReportedWithTheFile)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a pdf at all");
     bad.close();
-    const GhostscriptResult result
-        = PdfToImages(QString(), bad.fileName(), dir.filePath("p.png"), 72, kCardChar);
+    const FileResult result = PdfToImages(QString(), bad.fileName(), dir.filePath("p.png"), 72, kCardChar);
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.Error.contains(bad.fileName())) << result.Error.toStdString();
     // A resolution of 0 is refused by the interpreter, not taken for a success.
@@ -177,7 +176,7 @@ TEST(Ghostscript, CmykCopyThroughTheTemplate)
         GTEST_SKIP() << "Ghostscript is not installed";
     QTemporaryDir dir;
     const QString pdf = WriteSmallPdf(dir.filePath("deck.pdf"), 1);
-    const GhostscriptResult result = RunGhostscriptScript(DefaultTemplate(), QString(), QString(), pdf);
+    const FileResult result = RunGhostscriptScript(DefaultTemplate(), QString(), QString(), pdf);
     ASSERT_TRUE(result) << result.Error.toStdString();
     QFile copy(dir.filePath("deck_CMYK.pdf"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
