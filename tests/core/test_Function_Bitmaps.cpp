@@ -1,7 +1,8 @@
 // Depth codes, filled card bitmaps, recolouring around a key colour and PNG loading, checked pixel by pixel.
 #include "core/u_Function_Bitmaps.h"
 
-#include <QFile>
+#include "TestFiles.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -91,10 +92,7 @@ TEST(Bitmaps, UnreadablePngLeavesTheBitmap)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString notPng = dir.filePath("text.png");
-    QFile file(notPng);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a picture");
-    file.close();
+    WriteBytes(notPng, "not a picture");
 
     QImage bitmap = CreateFilledBitmap(Blue, 2, 2);
     const QImage before = bitmap;

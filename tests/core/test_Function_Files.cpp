@@ -117,18 +117,12 @@ TEST(FileNames, SafeZipEntryNames)
         EXPECT_EQ(IsSafeZipEntryName(QString::fromLatin1(name)), safe) << name;
 }
 
-void Touch(const QString& fileName)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << fileName.toStdString();
-}
-
 TEST(Folders, ListFolderFilesMatchesTheEndingWithoutCase)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const char* name : { "b.png", "a.PNG", "c.png.txt", ".hidden.png" })
-        Touch(dir.filePath(name));
+        WriteBytes(dir.filePath(name), {});
     ASSERT_TRUE(QDir(dir.path()).mkdir("d.png"));
     ASSERT_TRUE(QFile::link(dir.filePath("b.png"), dir.filePath("link.png")));
     EXPECT_EQ(
@@ -143,11 +137,11 @@ TEST(Folders, DeleteFolderStaysInsideTheFolder)
     QTemporaryDir dir;
     ASSERT_TRUE(outside.isValid() && dir.isValid());
     const QString kept = outside.filePath("kept.txt");
-    Touch(kept);
+    WriteBytes(kept, {});
     const QString folder = dir.filePath("deck");
     ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
-    Touch(folder + "/a.txt");
-    Touch(folder + "/sub/b.txt");
+    WriteBytes(folder + "/a.txt", {});
+    WriteBytes(folder + "/sub/b.txt", {});
     ASSERT_TRUE(QFile::link(kept, folder + "/link.txt"));
     ASSERT_TRUE(QFile::link(outside.path(), folder + "/linkdir"));
 
@@ -169,7 +163,7 @@ TEST(Folders, DeleteFolderStaysInsideTheFolder)
 
     const QString plain = dir.filePath("plain");
     ASSERT_TRUE(QDir().mkpath(plain));
-    Touch(plain + "/x.bmp");
+    WriteBytes(plain + "/x.bmp", {});
     EXPECT_TRUE(DeleteFolder(plain));
     EXPECT_FALSE(QFileInfo::exists(plain));
 }

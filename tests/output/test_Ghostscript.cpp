@@ -2,8 +2,9 @@
 // names, and real runs of the interpreter on a small PDF (skipped when it is not installed).
 #include "output/u_Ghostscript.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -158,13 +159,11 @@ TEST(Ghostscript, AFailedConversionIsReportedWithTheFile)
     if (!HasGhostscript())
         GTEST_SKIP() << "Ghostscript is not installed";
     QTemporaryDir dir;
-    QFile bad(dir.filePath("bad.pdf"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a pdf at all");
-    bad.close();
-    const FileResult result = PdfToImages(QString(), bad.fileName(), dir.filePath("p.png"), 72, kCardChar);
+    const QString bad = dir.filePath("bad.pdf");
+    WriteBytes(bad, "not a pdf at all");
+    const FileResult result = PdfToImages(QString(), bad, dir.filePath("p.png"), 72, kCardChar);
     EXPECT_FALSE(result);
-    EXPECT_TRUE(result.Error.contains(bad.fileName())) << result.Error.toStdString();
+    EXPECT_TRUE(result.Error.contains(bad)) << result.Error.toStdString();
     // A resolution of 0 is refused by the interpreter, not taken for a success.
     const QString pdf = WriteSmallPdf(dir.filePath("a.pdf"), 1);
     EXPECT_FALSE(PdfToImages(QString(), pdf, dir.filePath("z.png"), 0, kCardChar));
@@ -178,12 +177,8 @@ TEST(Ghostscript, CmykCopyThroughTheTemplate)
     const QString pdf = WriteSmallPdf(dir.filePath("deck.pdf"), 1);
     const FileResult result = RunGhostscriptScript(DefaultTemplate(), QString(), QString(), pdf);
     ASSERT_TRUE(result) << result.Error.toStdString();
-    QFile copy(dir.filePath("deck_CMYK.pdf"));
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(copy.read(5).startsWith("%PDF-"));
-    QFile batch(dir.filePath("gscript_cmd.bat"));
-    ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
-    const QString line = QString::fromLocal8Bit(batch.readAll());
+    EXPECT_TRUE(ReadBytes(dir.filePath("deck_CMYK.pdf")).startsWith("%PDF-"));
+    const QString line = QString::fromLocal8Bit(ReadBytes(dir.filePath("gscript_cmd.bat")));
     EXPECT_TRUE(line.contains(QStringLiteral("-sOutputFile=") + dir.filePath("deck_CMYK.pdf")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("gscript_err.txt")));
 }
