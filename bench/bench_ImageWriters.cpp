@@ -35,8 +35,9 @@ void BM_PngOurWriter(benchmark::State& state)
     const auto threads = int32_t(state.range(0));
     for (auto _ : state) {
         QTemporaryDir dir;
-        const ImageFileResult result = SaveImageFiles(
-            CardCount, CardAt, [&](int32_t i) { return dir.filePath(QString::number(i) + ".png"); }, {}, threads);
+        const FileResult result = SaveImageFiles(
+            CardCount, CardAt, [&](int32_t i) { return dir.filePath(QString::number(i) + ".png"); }, {},
+            threads);
         if (!result)
             state.SkipWithError(result.Error.toStdString().c_str());
     }

@@ -1,10 +1,11 @@
 // Pictures and file helpers shared by the image file tests.
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -28,19 +29,6 @@ inline QImage TestPicture(int width = 40, int height = 30, int seed = 0)
         }
     }
     return image;
-}
-
-inline QByteArray ReadBytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void WriteBytes(const QString& file, const QByteArray& data)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
 }
 
 // The largest difference of any channel between two pictures of one size; 256 when sizes differ.

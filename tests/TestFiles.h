@@ -7,11 +7,12 @@
 
 #include <gtest/gtest.h>
 
+// The file holds the bytes and nothing else, whether it existed or not.
 inline void WriteBytes(const QString& name, const QByteArray& bytes)
 {
     QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size()) << name.toStdString();
 }
 
 // The file's bytes; "<missing>" when it cannot be read, so a comparison names the fault.

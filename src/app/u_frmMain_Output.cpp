@@ -69,14 +69,8 @@ TPageReport& ReportOf(TDeck& deck)
     return report;
 }
 
-bool Reported(const ImageFileResult& result)
-{
-    if (!result)
-        ShowMessage(result.Error);
-    return result.Ok;
-}
-
-bool Reported(const GhostscriptResult& result)
+// Whether the file operation succeeded; a failure's message is shown to the user.
+bool Succeeded(const FileResult& result)
 {
     if (!result)
         ShowMessage(result.Error);
@@ -224,7 +218,7 @@ bool TfrmMain::WriteDeckPdf(TDeck& deck, const PdfOutputChoice& choice)
         return true;
     const QString icc
         = choice.IccProfile.isEmpty() ? QString() : QFileInfo(choice.IccProfile).absoluteFilePath();
-    return Reported(RunGhostscriptScript(Settings.GscriptCmd, Settings.PdfConvertExe, icc, pdf));
+    return Succeeded(RunGhostscriptScript(Settings.GscriptCmd, Settings.PdfConvertExe, icc, pdf));
 }
 
 // ---- Convert a PDF to images -------------------------------------------------------------------
@@ -245,7 +239,7 @@ void TfrmMain::actConvertPDFExecute()
 bool TfrmMain::ConvertPdfToImages(
     const QString& ghostscript, const QString& pdf, const QString& pattern, int32_t dpi)
 {
-    if (!Reported(PdfToImages(ghostscript, pdf, pattern, dpi, DMBase().CardNumberChar)))
+    if (!Succeeded(PdfToImages(ghostscript, pdf, pattern, dpi, DMBase().CardNumberChar)))
         return false;
     ShowMessage(QStringLiteral("Operation complete"));
     return true;
@@ -279,7 +273,7 @@ bool TfrmMain::SaveAnimatedGif(const QString& fileName, const QString& transColo
     options.Packed = packPalette;
     options.Transparent = transparent;
     options.TransparentColor = TransparentColorOf(transColor);
-    return Reported(SaveCardAnimation(*deck, fileName, options));
+    return Succeeded(SaveCardAnimation(*deck, fileName, options));
 }
 
 void TfrmMain::actCreateTIFFExecute()
@@ -294,7 +288,7 @@ void TfrmMain::actCreateTIFFExecute()
 
 bool TfrmMain::SaveDeckTiff(TDeck& deck, const QString& fileName, bool rgb)
 {
-    return Reported(SaveTiffMultipage(deck, fileName, rgb, deck.Dpi));
+    return Succeeded(SaveTiffMultipage(deck, fileName, rgb, deck.Dpi));
 }
 
 // ---- Image files per card --------------------------------------------------------------------

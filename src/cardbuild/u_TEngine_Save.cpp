@@ -4,6 +4,7 @@
 #include "cardbuild/u_TEngine_Build_p.h"
 #include "cardbuild/u_TEngine_Handlers_p.h"
 #include "cardbuild/u_TEngine_Save_p.h"
+#include "core/u_Function_Bitmaps.h" // DepthCodeOfBits
 #include "core/u_Function_Colors.h"
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expand.h"
@@ -71,22 +72,6 @@ uint8_t DepthOfFormat(const QImage& bitmap)
     if (bitmap.depth() == 16)
         return 2;
     return Depth24Bit;
-}
-
-std::optional<uint8_t> DepthOfBitPlanes(QStringView text)
-{
-    switch (StrToIntDef(text.trimmed(), 0)) {
-    case 4:
-        return 0;
-    case 8:
-        return 1;
-    case 16:
-        return 2;
-    case 24:
-        return 3;
-    default:
-        return std::nullopt;
-    }
 }
 
 Turn TurnOfFlags(const QString& flags)
@@ -198,7 +183,7 @@ void SaveCall::ReadScaling()
 void SaveCall::ReadDepthAndFlags()
 {
     m_request.Depth = m_call.Canvas ? m_deck.CanvasDepth : Depth24Bit;
-    if (const auto depth = DepthOfBitPlanes(m_call.Item(11)))
+    if (const auto depth = DepthCodeOfBits(StrToIntDef(m_call.Item(11).trimmed(), 0)))
         m_request.Depth = *depth;
     if (m_call.Has(12))
         m_request.Flags = m_call.FlagsParam(12, QStringLiteral("SAVE"));
@@ -304,7 +289,7 @@ bool SaveCall::Write(const QImage& picture, const QString& fileName)
 {
     ImageWriteOptions options = DeckImageWriteOptions(m_deck);
     const QString& flags = m_request.Flags;
-    ImageFileResult result;
+    FileResult result;
     switch (*ImageFormatFromExt(fileName)) {
     case ImageFormat::Bmp:
         result = SaveBmpFile(picture, fileName, m_deck.Dpi);

@@ -1,6 +1,8 @@
 // Zipped decks: unpacking a deck's zip into its folder and packing the files a deck uses.
 #include "u_DMBase.h"
 
+#include "u_Function_Zip.h" // ZipErrorText
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,15 +21,6 @@ struct ZipCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
-
-QString ZipErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
 
 // An entry that would land outside the folder it is unpacked into.
 bool EscapesFolder(const QString& name)

@@ -4,6 +4,22 @@
 
 #include <algorithm>
 
+std::optional<uint8_t> DepthCodeOfBits(int32_t bits)
+{
+    switch (bits) {
+    case 4:
+        return 0;
+    case 8:
+        return 1;
+    case 16:
+        return 2;
+    case 24:
+        return Depth24Bit;
+    default:
+        return std::nullopt;
+    }
+}
+
 QImage CreateFilledBitmap(TColor color, int32_t width, int32_t height)
 {
     if (width < 1 || height < 1)

@@ -1,5 +1,5 @@
-// Card bitmap helpers: filled bitmaps, recolouring around a key colour, loading PNG files, and the
-// filtering the scaled layer views use.
+// Card bitmap helpers: colour-depth codes, filled bitmaps, recolouring around a key colour, loading
+// PNG files, and the filtering the scaled layer views use.
 #pragma once
 
 #include "u_Function_Colors.h" // TColor
@@ -8,6 +8,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+
+// DEPTH codes of card bitmaps: 0 = 4, 1 = 8, 2 = 16, 3 = 24 bits.
+inline constexpr uint8_t Depth24Bit = 3;
+
+// The DEPTH code of a colour depth in bits (4, 8, 16 or 24); none for any other depth.
+std::optional<uint8_t> DepthCodeOfBits(int32_t bits);
 
 // A new card bitmap (Format_RGB32) of width by height pixels filled with the colour; a null image
 // when a size is below 1 or the image cannot be allocated.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+
+#include <locale.h>
 
 namespace {
 
@@ -67,6 +70,29 @@ bool IsFloatSyntax(QStringView t)
             return false;
     }
     return i == n;
+}
+
+// The C locale's number rules, whatever the process locale says.
+locale_t CNumericLocale()
+{
+    static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    return c;
+}
+
+// Reads a text that IsFloatSyntax accepted; no value when it lies beyond a double's range.
+std::optional<double> ReadFloatSyntax(const std::string& ascii)
+{
+    double value = 0;
+    const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value untouched then, hiding which way the text left the range;
+        // strtod tells: infinity for an overflow (refused), zero or nearly for an underflow.
+        value = strtod_l(ascii.c_str(), nullptr, CNumericLocale());
+        return std::isinf(value) ? std::nullopt : std::optional<double>(value);
+    }
+    if (ec != std::errc() || end != ascii.data() + ascii.size())
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -158,14 +184,10 @@ std::optional<double> TryStrToFloat(QStringView text)
     std::string ascii;
     if (!ToAscii(t, ascii))
         return std::nullopt;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    // Overflow to infinity is refused; underflow to zero is an acceptable reading.
-    if (ec == std::errc::result_out_of_range && std::fabs(value) > 1)
+    const std::optional<double> value = ReadFloatSyntax(ascii);
+    if (!value)
         return std::nullopt;
-    if (end != ascii.data() + ascii.size())
-        return std::nullopt;
-    return negative ? -value : value;
+    return negative ? -*value : *value;
 }
 
 double StrToFloatDef(QStringView text, double fallback) { return TryStrToFloat(text).value_or(fallback); }

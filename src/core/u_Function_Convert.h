@@ -35,7 +35,8 @@ int32_t StrToIntDef(QStringView text, int32_t fallback);
 int32_t LeadingInt32(QStringView text);
 
 // A whole text as a double with "." as separator: blanks around it, optional sign, digits with
-// an optional fraction and an optional exponent ("1.5", ".5", "5.", "-2E3"). No "inf" or "nan".
+// an optional fraction and an optional exponent ("1.5", ".5", "5.", "-2E3"). No "inf" or "nan":
+// a text beyond a double's range gives no value, one too small for a double reads as 0.
 std::optional<double> TryStrToFloat(QStringView text);
 double StrToFloatDef(QStringView text, double fallback);
 

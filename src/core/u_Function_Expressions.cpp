@@ -530,9 +530,9 @@ TarCounters::TarCounters()
     Counters[3] = StandardDie();
 }
 
-TarCounters& DefaultCounters()
+const TarCounters& DefaultCounters()
 {
-    static TarCounters record = [] {
+    static const TarCounters record = [] {
         TarCounters r;
         r.Counters[3].Used = true;
         r.CardNumber = -1;

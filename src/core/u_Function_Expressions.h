@@ -75,8 +75,9 @@ struct TarCounters {
 };
 
 // The record of evaluations that belong to no card: the start state, with D used and card and
-// frame number -1. One per process (main thread).
-TarCounters& DefaultCounters();
+// frame number -1. One per process and never changed: an evaluation takes a copy to advance
+// counters in, so that no evaluation depends on the ones before it.
+const TarCounters& DefaultCounters();
 
 // Evaluates a script expression: braces read as parentheses, "." is the decimal separator.
 // Counters and dice used in the text advance in context. Text that does not reduce to a number

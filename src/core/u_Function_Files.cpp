@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <initializer_list>
@@ -123,6 +124,37 @@ bool DeleteFolder(const QString& folder)
     for (const QString& name : dir.entryList(QDir::Files))
         QFile::remove(dir.filePath(name));
     return dir.rmdir(dir.absolutePath());
+}
+
+bool FileCopy(const QString& source, const QString& target)
+{
+    // Only regular files: a device or a pipe could be read for ever.
+    if (!QFileInfo(source).isFile())
+        return false;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const bool newTarget = !QFileInfo::exists(target);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 ChunkSize = 1 << 20;
+    for (QByteArray chunk = in.read(ChunkSize); !chunk.isEmpty(); chunk = in.read(ChunkSize)) {
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit())
+        return false;
+    // An existing target keeps its own permissions; a new one takes the source's, as a copy does.
+    if (newTarget)
+        QFile::setPermissions(target, in.permissions());
+    return true;
 }
 
 bool Base64LinesToFile(const QString& fileName, const QStringList& lines)

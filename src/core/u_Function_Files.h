@@ -1,10 +1,21 @@
 // File-name helpers: extensions and the characters a file name or path may hold; listing and
-// emptying a folder.
+// emptying a folder; copying a file over another; the outcome of a file operation.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+// The outcome of writing or converting a file: on failure a message that names the file, for the
+// caller's log.
+struct FileResult {
+    bool Ok = false;
+    QString Error;
+
+    explicit operator bool() const { return Ok; }
+    static FileResult Success() { return { true, {} }; }
+    static FileResult Failure(const QString& error) { return { false, error }; }
+};
 
 // The extension from the last "." after the last "/" or "\" on, with its dot, lower-cased
 // (".PNG" for "a.b/C.PNG" gives ".png"); empty when the name has none.
@@ -48,6 +59,10 @@ QStringList ListFolderFiles(const QString& folder, const QString& ending);
 // current folder) or a folder that is itself a symbolic link is refused. True when the folder
 // is gone.
 bool DeleteFolder(const QString& folder);
+
+// Copies source over target (replaced atomically, so a failed copy leaves an existing target
+// whole); true on success, false when source cannot be read or target cannot be written.
+bool FileCopy(const QString& source, const QString& target);
 
 // Decodes the Base64 text of the lines, read as one text in order, into a new file. The file
 // must not exist yet, so nothing already on disk (nor the target of a link) is overwritten.

@@ -4,10 +4,7 @@
 #include "u_Function_Convert.h"
 #include "u_Function_Numbers.h" // TRectD, ParseFloatRect
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLatin1String>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -318,35 +315,4 @@ QString SnapMark(QStringView name, bool flag)
 QString SizeMark(QStringView name, bool flag)
 {
     return MarkToAppend(name, flag, SizeMarkText);
-}
-
-bool FileCopy(const QString& source, const QString& target)
-{
-    // Only regular files: a device or a pipe could be read for ever.
-    if (!QFileInfo(source).isFile())
-        return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const bool newTarget = !QFileInfo::exists(target);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    constexpr qint64 ChunkSize = 1 << 20;
-    for (QByteArray chunk = in.read(ChunkSize); !chunk.isEmpty(); chunk = in.read(ChunkSize)) {
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit())
-        return false;
-    // An existing target keeps its own permissions; a new one takes the source's, as a copy does.
-    if (newTarget)
-        QFile::setPermissions(target, in.permissions());
-    return true;
 }

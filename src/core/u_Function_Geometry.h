@@ -149,9 +149,3 @@ bool StripSizeMark(QString& name);
 QString LockedMark(QStringView name, bool flag);
 QString SnapMark(QStringView name, bool flag);
 QString SizeMark(QStringView name, bool flag);
-
-// Files
-
-// Copies source over target (replaced atomically, so a failed copy leaves an existing target
-// whole); true on success, false when source cannot be read or target cannot be written.
-bool FileCopy(const QString& source, const QString& target);

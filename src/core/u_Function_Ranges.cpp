@@ -2,6 +2,7 @@
 
 #include "u_Function_Convert.h"
 #include "u_Function_Search.h" // UpperAscii
+#include "u_Function_Text.h" // WithoutBlanks
 #include "u_RecentTexts_p.h"
 #include "u_TStringListD_p.h"
 
@@ -173,16 +174,6 @@ bool SpansHold(const std::vector<CardSpan>& spans, int64_t card)
 
 // Short ranges without a pattern are cheaper to read than to look up.
 constexpr qsizetype kCachedRangeLength = 64;
-
-QString WithoutBlanks(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c != u' ')
-            out += c;
-    return out;
-}
 
 } // namespace
 

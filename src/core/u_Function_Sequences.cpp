@@ -3,7 +3,7 @@
 #include "u_Function_Convert.h"
 #include "u_Function_Numbers.h" // PadLeft
 #include "u_Function_Ranges.h" // ApplyRangePattern, RangeExpansionLimit
-#include "u_Function_Text.h" // StripQuotes, TrimBlanks
+#include "u_Function_Text.h" // StripQuotes, TrimBlanks, WithoutBlanks
 #include "u_RecentTexts_p.h"
 #include "u_TStringListD_p.h"
 
@@ -117,16 +117,6 @@ const TStringListD& CachedElements(QStringView sequence)
 {
     thread_local RecentTexts<TStringListD> cache;
     return cache.Get(sequence, SplitSequence);
-}
-
-QString WithoutBlanks(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c != u' ')
-            out += c;
-    return out;
 }
 
 // The place of a card that pairs by its own number: from 1 up; the canvas and negative cards

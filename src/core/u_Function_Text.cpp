@@ -134,6 +134,16 @@ QString TrimBlanks(QStringView text)
     return text.toString();
 }
 
+QString WithoutBlanks(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ')
+            out += c;
+    return out;
+}
+
 bool IsQuoted(QStringView text)
 {
     return IsWrappedBy(text, u'"', u'"');

@@ -21,6 +21,9 @@ class TStringListD;
 // The text without the characters of codes 0 to 32 at either end (a no-break space is kept).
 QString TrimBlanks(QStringView text);
 
+// The text with every blank (code 32) taken out; other white space stays.
+QString WithoutBlanks(QStringView text);
+
 // Wrapper tests
 
 // Longer than one character and begins and ends with the double quote (IsQuoted), "[" and "]"

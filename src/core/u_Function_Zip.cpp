@@ -9,18 +9,10 @@
 
 namespace {
 
-QString ZipErrorText(zip_t* archive)
+// The archive's last error.
+QString ArchiveErrorText(zip_t* archive)
 {
     return QString::fromUtf8(zip_strerror(archive));
-}
-
-QString OpenErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
 }
 
 // One file added (or put over the entry of its name); empty on success.
@@ -36,17 +28,27 @@ QString AddEntry(zip_t* archive, const QString& archiveName, const ZipFileEntry&
     const QByteArray path = QFile::encodeName(entry.File);
     zip_source_t* source = zip_source_file(archive, path.constData(), 0, -1);
     if (!source)
-        return QStringLiteral("Unable to read <") + entry.File + QStringLiteral(">: ") + ZipErrorText(archive);
+        return QStringLiteral("Unable to read <") + entry.File + QStringLiteral(">: ")
+            + ArchiveErrorText(archive);
     const QByteArray name = entry.EntryName.toUtf8();
     if (zip_file_add(archive, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
         zip_source_free(source);
-        return QStringLiteral("Unable to add <") + entry.File + QStringLiteral("> to zip archive <") + archiveName
-            + QStringLiteral(">: ") + ZipErrorText(archive);
+        return QStringLiteral("Unable to add <") + entry.File + QStringLiteral("> to zip archive <")
+            + archiveName + QStringLiteral(">: ") + ArchiveErrorText(archive);
     }
     return QString();
 }
 
 } // namespace
+
+QString ZipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
 
 QStringList AddFilesToZip(const QString& archive, const std::vector<ZipFileEntry>& files)
 {
@@ -54,7 +56,8 @@ QStringList AddFilesToZip(const QString& archive, const std::vector<ZipFileEntry
     const QByteArray path = QFile::encodeName(archive);
     zip_t* zip = zip_open(path.constData(), ZIP_CREATE, &code);
     if (!zip)
-        return { QStringLiteral("Unable to open zip archive <") + archive + QStringLiteral(">: ") + OpenErrorText(code) };
+        return { QStringLiteral("Unable to open zip archive <") + archive + QStringLiteral(">: ")
+            + ZipErrorText(code) };
     QStringList faults;
     for (const ZipFileEntry& entry : files) {
         if (const QString fault = AddEntry(zip, archive, entry); !fault.isEmpty())
@@ -62,7 +65,8 @@ QStringList AddFilesToZip(const QString& archive, const std::vector<ZipFileEntry
     }
     // libzip writes the whole archive to a temporary file and renames it over the old one.
     if (zip_close(zip) < 0) {
-        faults.append(QStringLiteral("Unable to write zip archive <") + archive + QStringLiteral(">: ") + ZipErrorText(zip));
+        faults.append(QStringLiteral("Unable to write zip archive <") + archive + QStringLiteral(">: ")
+            + ArchiveErrorText(zip));
         zip_discard(zip);
     }
     return faults;

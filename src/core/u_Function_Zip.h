@@ -1,4 +1,5 @@
-// Writing zip archives: files added to a new or existing archive in one rewrite.
+// Writing zip archives: files added to a new or existing archive in one rewrite; the texts of
+// libzip's error codes.
 #pragma once
 
 #include <QString>
@@ -20,3 +21,6 @@ struct ZipFileEntry {
 // left out and the others are written; a fault while writing leaves the old archive as it was.
 // Empty on success, else one message per fault, each naming the file or the archive.
 QStringList AddFilesToZip(const QString& archive, const std::vector<ZipFileEntry>& files);
+
+// libzip's text for one of its error codes (ZIP_ER_...), as zip_open reports them.
+QString ZipErrorText(int code);

@@ -7,6 +7,7 @@
 // Mirroring happens only while UpdateMainForm is on, and never during construction.
 #pragma once
 
+#include "core/u_Function_Bitmaps.h" // Depth24Bit
 #include "core/u_Function_Colors.h"
 #include "core/u_Function_Expressions.h"
 #include "core/u_Function_Fonts.h"
@@ -49,9 +50,6 @@ enum class DeckView;
 // Pixels per inch of the screen for font sizes and screen scaling, the same on every machine
 // so that output does not depend on the display.
 inline constexpr int32_t ScreenPixelsPerInch = 96;
-
-// DEPTH code of 24-bit cards (0 = 4, 1 = 8, 2 = 16, 3 = 24 bits).
-inline constexpr uint8_t Depth24Bit = 3;
 
 // A TRANSFORM quadrilateral: x1, y1 (top left), x2, y2 (top right), x3, y3 (bottom right),
 // x4, y4 (bottom left), in percent of the image's width and height.

@@ -2,32 +2,11 @@
 // also puts its data files back as they were at the last save.
 #include "u_TDeck.h"
 
+#include "core/u_Function_Files.h" // FileCopy
 #include "core/u_Function_Settings.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-namespace {
-
-// The copy's bytes replace the file in one step: a failed write leaves the file untouched.
-bool CopyOver(const QString& from, const QString& to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    // Linked data files are read in chunks so that a large sheet is not held whole.
-    char buffer[64 * 1024];
-    for (qint64 got = source.read(buffer, sizeof buffer); got > 0; got = source.read(buffer, sizeof buffer))
-        if (target.write(buffer, got) != got)
-            return false;
-    return !source.error() && target.commit();
-}
-
-} // namespace
 
 void TDeck::BackupLinkedFile(const QString& file)
 {
@@ -66,7 +45,7 @@ void TDeck::RestoreBackups()
 {
     for (qsizetype i = 0; i < BackupCopies.size() && i < BackupSources.size(); ++i)
         if (QFileInfo::exists(BackupCopies.at(i)))
-            CopyOver(BackupCopies.at(i), BackupSources.at(i));
+            FileCopy(BackupCopies.at(i), BackupSources.at(i));
     DiscardBackups();
 }
 

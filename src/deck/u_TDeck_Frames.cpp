@@ -4,7 +4,7 @@
 
 #include "core/u_Function_Search.h" // UpperAscii
 #include "core/u_Function_Sequences.h" // SplitSequence
-#include "core/u_Function_Text.h" // QuoteIfNeeded, StripAngleBrackets
+#include "core/u_Function_Text.h" // QuoteIfNeeded, StripAngleBrackets, WithoutBlanks
 #include "core/u_TStringListD.h" // ReadCommaText
 #include "deck/u_FrameRefs.h"
 #include "deck/u_TListFrame.h"
@@ -114,7 +114,7 @@ QString TDeck::FrameRefItem(int32_t n, const QString& reference, bool wrap)
         n = (n - 1) % count + 1;
     if (n >= 1 && n <= count)
         return SplitNamedItem(items[n - 1]).Coords;
-    const QString shape = UpperAscii(QString(reference).remove(u' '));
+    const QString shape = UpperAscii(WithoutBlanks(reference));
     if (IsPointAnchorRef(shape))
         return QStringLiteral("-10,-10");
     if (IsTriangleAnchorRef(shape))
@@ -157,7 +157,7 @@ QString TDeck::FrameStringsText(const QString& pattern)
 
 QString TDeck::FrameNameInText(const QString& text) const
 {
-    const QString compact = QString(text).remove(u' ');
+    const QString compact = WithoutBlanks(text);
     for (qsizetype i = Frames->Count() - 1; i >= 0; --i) {
         const TFrame* frame = Frames->GetFrame(i);
         if (compact.contains(frame->CoordText()))

@@ -111,7 +111,7 @@ QString TDeck::ExpandRangeParam(QStringView range)
 
 int32_t TDeck::GetRangeMaxCard(QStringView range)
 {
-    // A copy, so that a look-up advances no counter of the program's default record.
+    // Expanding may advance counters: it works on its own copy of the default record.
     TarCounters context = DefaultCounters();
     QString cards = ExpandTextExpressions(range, context, &Labels, true);
     cards = cards.contains(u'$') ? ApplyRangePattern(cards) : cards.replace(u'-', u',');

@@ -39,20 +39,6 @@ void TDisplayData::ComputeLayout(int64_t cards, bool factorize, double placeWidt
     SheetHeight = LayoutRows * placeHeight;
 }
 
-uint8_t TDisplayData::BitPlanesCode(int32_t bits)
-{
-    switch (bits) {
-    case 4:
-        return 0;
-    case 8:
-        return 1;
-    case 16:
-        return 2;
-    default:
-        return 3;
-    }
-}
-
 void TDisplayData::ParseResize(const QString& text, int32_t& size, int32_t& mode)
 {
     QStringView number(text);

@@ -39,8 +39,6 @@ public:
     void ComputeLayoutByCards(bool factorize, double placeWidth, double placeHeight);
     void ComputeLayoutByRange(bool factorize, double placeWidth, double placeHeight);
 
-    // The code of a colour depth in bits (4, 8, 16, 24); any other depth keeps 24 bits.
-    static uint8_t BitPlanesCode(int32_t bits);
     // A resize parameter: ">=300" gives 300 and mode 1, "<=300" 300 and -1, "300" 300 and 0;
     // the number is rounded, and a text that is no number gives 0.
     static void ParseResize(const QString& text, int32_t& size, int32_t& mode);

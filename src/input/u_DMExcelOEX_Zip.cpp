@@ -3,6 +3,7 @@
 #include "input/u_DMExcelOEX.h"
 
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Zip.h" // ZipErrorText
 
 #include <QFile>
 #include <QStringList>
@@ -12,19 +13,6 @@
 #include <cstring>
 
 namespace sheetread {
-
-namespace {
-
-QString ZipErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
-
-} // namespace
 
 ZipPackage::~ZipPackage()
 {

@@ -248,7 +248,7 @@ SaveImagesResult SaveCardImages(TDeck& deck, const SaveImagesRequest& request, T
         return transparency.empty() ? card : ApplyPngTransparency(card, transparency);
     };
     const auto fileAt = [&files](int32_t i) { return files[size_t(i)].FileName; };
-    const ImageFileResult written
+    const FileResult written
         = SaveImageFiles(int32_t(files.size()), imageAt, fileAt, CardImageWriteOptions(deck, request.Kind));
     store.First();
     for (const CardFile& file : files)

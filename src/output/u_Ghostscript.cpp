@@ -116,23 +116,17 @@ QString FirstErrorLine(const QString& errorFile)
     return QString();
 }
 
-GhostscriptResult Failure(const QString& error)
+FileResult MissingProgram(const QString& configured)
 {
-    return { false, error };
-}
-
-GhostscriptResult MissingProgram(const QString& configured)
-{
-    return Failure(QStringLiteral("Ghostscript executable not found: <")
+    return FileResult::Failure(QStringLiteral("Ghostscript executable not found: <")
         + (configured.isEmpty() ? kDefaultProgram : configured) + u'>');
 }
 
 // The verdict on a finished run of program on file.
-GhostscriptResult RunOutcome(
-    int32_t exitCode, const QString& program, const QString& file, const QString& errorFile)
+FileResult RunOutcome(int32_t exitCode, const QString& program, const QString& file, const QString& errorFile)
 {
     if (exitCode == 0)
-        return { true, {} };
+        return FileResult::Success();
     QString error;
     if (exitCode < 0)
         error = QStringLiteral("Ghostscript <") + program
@@ -144,7 +138,7 @@ GhostscriptResult RunOutcome(
     const QString reason = FirstErrorLine(errorFile);
     if (!reason.isEmpty())
         error += QStringLiteral("\n") + reason;
-    return Failure(error);
+    return FileResult::Failure(error);
 }
 
 bool WriteTextFile(const QString& fileName, const QString& text)
@@ -197,7 +191,7 @@ GhostscriptCommand FillGhostscriptTemplate(
     return command;
 }
 
-GhostscriptResult RunGhostscriptScript(const QString& commandTemplate, const QString& program,
+FileResult RunGhostscriptScript(const QString& commandTemplate, const QString& program,
     const QString& iccProfile, const QString& pdf, int32_t timeoutMs)
 {
     const QString resolved = GhostscriptProgram(program);
@@ -205,20 +199,21 @@ GhostscriptResult RunGhostscriptScript(const QString& commandTemplate, const QSt
         return MissingProgram(program);
     const GhostscriptCommand command = FillGhostscriptTemplate(commandTemplate, resolved, iccProfile, pdf);
     if (command.Program.isEmpty())
-        return Failure(QStringLiteral("The Ghostscript command template is empty"));
+        return FileResult::Failure(QStringLiteral("The Ghostscript command template is empty"));
     const QString batchFile = FolderOf(pdf) + QStringLiteral("gscript_cmd.bat");
     if (!WriteTextFile(batchFile, command.Line))
-        return Failure(QStringLiteral("Unable to create file '") + batchFile + u'\'');
+        return FileResult::Failure(QStringLiteral("Unable to create file '") + batchFile + u'\'');
     ExecOptions options;
     options.TimeoutMs = timeoutMs;
     options.OutputFile = command.OutputFile;
     options.ErrorFile = command.ErrorFile;
     const int32_t exitCode = ExecAndWait(command.Program, command.Arguments, options);
-    GhostscriptResult result = RunOutcome(exitCode, command.Program, pdf, command.ErrorFile);
+    FileResult result = RunOutcome(exitCode, command.Program, pdf, command.ErrorFile);
     // A template of the user's own may write the copy elsewhere; only the standard name is checked.
     const bool namesCopy = commandTemplate.contains(QStringLiteral("#PDF_CMYK#"), Qt::CaseInsensitive);
     if (result && namesCopy && !QFileInfo::exists(CmykCopyName(pdf)))
-        result = Failure(QStringLiteral("Ghostscript wrote no file <") + CmykCopyName(pdf) + u'>');
+        result
+            = FileResult::Failure(QStringLiteral("Ghostscript wrote no file <") + CmykCopyName(pdf) + u'>');
     return result;
 }
 
@@ -241,7 +236,7 @@ QString PdfImageOutputName(const QString& pattern, QChar cardChar)
     return name.replace(cardChar, QStringLiteral("%d"));
 }
 
-GhostscriptResult PdfToImages(const QString& program, const QString& pdf, const QString& pattern, int32_t dpi,
+FileResult PdfToImages(const QString& program, const QString& pdf, const QString& pattern, int32_t dpi,
     QChar cardChar, int32_t timeoutMs)
 {
     const QString resolved = GhostscriptProgram(program);
@@ -249,10 +244,10 @@ GhostscriptResult PdfToImages(const QString& program, const QString& pdf, const 
         return MissingProgram(program);
     const QFileInfo source(pdf);
     if (!source.isFile())
-        return Failure(QStringLiteral("PDF file not found: <") + pdf + u'>');
+        return FileResult::Failure(QStringLiteral("PDF file not found: <") + pdf + u'>');
     const QString output = QFileInfo(pattern).absoluteFilePath();
     if (!QDir().mkpath(QFileInfo(output).absolutePath()))
-        return Failure(QStringLiteral("Unable to create the folder of <") + pattern + u'>');
+        return FileResult::Failure(QStringLiteral("Unable to create the folder of <") + pattern + u'>');
     QTemporaryFile errors(TempFolder() + QStringLiteral("gs_err_XXXXXX.txt"));
     errors.open();
     ExecOptions options;

@@ -2,6 +2,7 @@
 // command template of the settings, and a PDF's pages as image files.
 #pragma once
 
+#include "core/u_Function_Files.h" // FileResult
 #include "core/u_Function_Process.h" // DefaultExecTimeoutMs
 
 #include <QChar>
@@ -10,14 +11,6 @@
 #include <QStringView>
 
 #include <cstdint>
-
-// The outcome of a conversion; on failure a message that names the file and the program.
-struct GhostscriptResult {
-    bool Ok = false;
-    QString Error;
-
-    explicit operator bool() const { return Ok; }
-};
 
 // The interpreter to run: the configured path when it names an executable file, a bare name
 // ("gs") looked up on the search path; "gs" on the search path when nothing is configured. Empty
@@ -49,7 +42,7 @@ GhostscriptCommand FillGhostscriptTemplate(
 // (a record of what ran; it is not run itself) and runs the program, waiting at most timeoutMs.
 // Fails with a message naming the program or the PDF when the program is missing, cannot start,
 // runs too long, ends with an error code, or the CMYK copy was not written.
-GhostscriptResult RunGhostscriptScript(const QString& commandTemplate, const QString& program,
+FileResult RunGhostscriptScript(const QString& commandTemplate, const QString& program,
     const QString& iccProfile, const QString& pdf, int32_t timeoutMs = DefaultExecTimeoutMs);
 
 // The output device for an image name pattern by its lower-case extension: ".png" "png16m",
@@ -64,5 +57,5 @@ QString PdfImageOutputName(const QString& pattern, QChar cardChar);
 // for the page number. Fails with a message naming the PDF (and the interpreter's first error
 // line) when the program or the PDF is missing, the program cannot start, runs too long or ends
 // with an error code.
-GhostscriptResult PdfToImages(const QString& program, const QString& pdf, const QString& pattern, int32_t dpi,
+FileResult PdfToImages(const QString& program, const QString& pdf, const QString& pattern, int32_t dpi,
     QChar cardChar, int32_t timeoutMs = DefaultExecTimeoutMs);

@@ -22,18 +22,18 @@ constexpr int32_t MaxWriterThreads = 8;
 // Pictures fetched ahead per worker: enough to keep workers busy, few enough to bound memory.
 constexpr size_t QueuedPerThread = 2;
 
-ImageFileResult SaveEncoded(const QByteArray& bytes, const QString& error, const QString& fileName)
+FileResult SaveEncoded(const QByteArray& bytes, const QString& error, const QString& fileName)
 {
     if (bytes.isEmpty()) {
         const QString reason = FileError("Failed to write", fileName);
-        return ImageFileResult::Failure(error.isEmpty() ? reason : reason + u": " + error);
+        return FileResult::Failure(error.isEmpty() ? reason : reason + u": " + error);
     }
     return WriteFileAtomically(fileName, bytes);
 }
 
-ImageFileResult NullImageFailure(const QString& fileName)
+FileResult NullImageFailure(const QString& fileName)
 {
-    return ImageFileResult::Failure(FileError("No image to write to", fileName));
+    return FileResult::Failure(FileError("No image to write to", fileName));
 }
 
 } // namespace
@@ -69,11 +69,11 @@ ImageWriteOptions DeckImageWriteOptions(const TDeck& deck)
     return options;
 }
 
-ImageFileResult SaveImageFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options)
+FileResult SaveImageFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options)
 {
     const std::optional<ImageFormat> format = ImageFormatFromExt(fileName);
     if (!format)
-        return ImageFileResult::Failure(FileError("Unknown image file type of", fileName));
+        return FileResult::Failure(FileError("Unknown image file type of", fileName));
     switch (*format) {
     case ImageFormat::Bmp:
         return SaveBmpFile(image, fileName, options.Dpi);
@@ -86,17 +86,17 @@ ImageFileResult SaveImageFile(const QImage& image, const QString& fileName, cons
     case ImageFormat::Tiff:
         return SaveTiff(image, fileName, !options.Cmyk, options.Dpi);
     }
-    return ImageFileResult::Failure(FileError("Unknown image file type of", fileName));
+    return FileResult::Failure(FileError("Unknown image file type of", fileName));
 }
 
-ImageFileResult SaveBmpFile(const QImage& image, const QString& fileName, double dpi)
+FileResult SaveBmpFile(const QImage& image, const QString& fileName, double dpi)
 {
     if (image.isNull())
         return NullImageFailure(fileName);
     return SaveEncoded(EncodeBmp(image, dpi), {}, fileName);
 }
 
-ImageFileResult SavePngFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options)
+FileResult SavePngFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options)
 {
     if (image.isNull())
         return NullImageFailure(fileName);
@@ -105,7 +105,7 @@ ImageFileResult SavePngFile(const QImage& image, const QString& fileName, const 
     return SaveEncoded(bytes, error, fileName);
 }
 
-ImageFileResult SaveJpegFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options)
+FileResult SaveJpegFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options)
 {
     if (image.isNull())
         return NullImageFailure(fileName);
@@ -114,7 +114,7 @@ ImageFileResult SaveJpegFile(const QImage& image, const QString& fileName, const
     return SaveEncoded(bytes, error, fileName);
 }
 
-ImageFileResult SaveJpegAlt(const TDeck& deck, const QImage& image, const QString& fileName)
+FileResult SaveJpegAlt(const TDeck& deck, const QImage& image, const QString& fileName)
 {
     ImageWriteOptions options;
     options.Dpi = deck.Dpi;
@@ -122,7 +122,7 @@ ImageFileResult SaveJpegAlt(const TDeck& deck, const QImage& image, const QStrin
     return SaveJpegFile(image, fileName, options);
 }
 
-ImageFileResult SaveGifFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options)
+FileResult SaveGifFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options)
 {
     if (image.isNull())
         return NullImageFailure(fileName);
@@ -179,7 +179,7 @@ public:
         return job;
     }
 
-    void Fail(int32_t index, const ImageFileResult& result)
+    void Fail(int32_t index, const FileResult& result)
     {
         std::lock_guard lock(m_mutex);
         if (!m_failed || index < m_failedIndex) {
@@ -191,10 +191,10 @@ public:
         m_space.notify_all();
     }
 
-    ImageFileResult Result() const
+    FileResult Result() const
     {
         std::lock_guard lock(m_mutex);
-        return m_failed ? m_failure : ImageFileResult::Success();
+        return m_failed ? m_failure : FileResult::Success();
     }
 
 private:
@@ -206,7 +206,7 @@ private:
     bool m_closed = false;
     bool m_failed = false;
     int32_t m_failedIndex = 0;
-    ImageFileResult m_failure;
+    FileResult m_failure;
 };
 
 int32_t WriterThreadCount(int32_t requested, int32_t count)
@@ -215,20 +215,20 @@ int32_t WriterThreadCount(int32_t requested, int32_t count)
     return std::clamp(std::min(threads, count), 1, MaxWriterThreads);
 }
 
-ImageFileResult SaveImageFilesSerially(int32_t count, const std::function<QImage(int32_t)>& imageAt,
+FileResult SaveImageFilesSerially(int32_t count, const std::function<QImage(int32_t)>& imageAt,
     const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options)
 {
     for (int32_t i = 0; i < count; ++i) {
-        const ImageFileResult result = SaveImageFile(imageAt(i), fileAt(i), options);
+        const FileResult result = SaveImageFile(imageAt(i), fileAt(i), options);
         if (!result)
             return result;
     }
-    return ImageFileResult::Success();
+    return FileResult::Success();
 }
 
 } // namespace
 
-ImageFileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t)>& imageAt,
+FileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t)>& imageAt,
     const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options, int32_t threads)
 {
     const int32_t workers = WriterThreadCount(threads, count);
@@ -240,7 +240,7 @@ ImageFileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t
     for (int32_t w = 0; w < workers; ++w) {
         pool.emplace_back([&] {
             while (std::optional<WriteJob> job = queue.Pop()) {
-                const ImageFileResult result = SaveImageFile(job->Image, job->FileName, options);
+                const FileResult result = SaveImageFile(job->Image, job->FileName, options);
                 if (!result)
                     queue.Fail(job->Index, result);
             }

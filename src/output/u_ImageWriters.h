@@ -6,6 +6,8 @@
 // target name and an older file of that name stays as it was.
 #pragma once
 
+#include "core/u_Function_Files.h" // FileResult
+
 #include <QImage>
 #include <QString>
 #include <QStringView>
@@ -15,16 +17,6 @@
 #include <optional>
 
 class TDeck;
-
-// The outcome of a file operation: on failure a message that names the file, for the caller's log.
-struct ImageFileResult {
-    bool Ok = false;
-    QString Error;
-
-    explicit operator bool() const { return Ok; }
-    static ImageFileResult Success() { return {true, {}}; }
-    static ImageFileResult Failure(const QString& error) { return {false, error}; }
-};
 
 enum class ImageFormat : uint8_t { Bmp, Jpeg, Png, Gif, Tiff };
 
@@ -52,34 +44,34 @@ ImageWriteOptions DeckImageWriteOptions(const TDeck& deck);
 
 // The picture in the format of the file name's extension (ImageFormatFromExt); any other
 // extension fails. A null picture fails.
-ImageFileResult SaveImageFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options);
+FileResult SaveImageFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options);
 
 // 24-bit BMP with the resolution in both 32-bit pixels-per-metre fields.
-ImageFileResult SaveBmpFile(const QImage& image, const QString& fileName, double dpi);
+FileResult SaveBmpFile(const QImage& image, const QString& fileName, double dpi);
 // 8-bit RGBA PNG (alpha from the picture, opaque when it has none) with a pHYs chunk in pixels
 // per metre, through libpng with the options' compression level and its single row filter.
-ImageFileResult SavePngFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options);
+FileResult SavePngFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options);
 // JPEG through libjpeg with a JFIF header holding the DPI (units dots per inch); CMYK when
 // options.Cmyk or the colour space asks for it (stored inverted with the Adobe marker, the
 // resolution then as EXIF, since JFIF holds only gray and YCbCr), with the ICC profile embedded.
-ImageFileResult SaveJpegFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options);
+FileResult SaveJpegFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options);
 // SAVE's alternate JPEG writer: default quality, RGB, the deck's Dpi as the JFIF density.
-ImageFileResult SaveJpegAlt(const TDeck& deck, const QImage& image, const QString& fileName);
+FileResult SaveJpegAlt(const TDeck& deck, const QImage& image, const QString& fileName);
 // GIF through giflib: at most 256 colours chosen by a deterministic median-cut quantiser (the
 // transparent colour, when asked for, kept exactly and marked transparent). No resolution.
-ImageFileResult SaveGifFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options);
+FileResult SaveGifFile(const QImage& image, const QString& fileName, const ImageWriteOptions& options);
 
 // TIFF through libtiff, LZW with horizontal differencing, DPI with the unit inch; RGB, or CMYK
 // (inks C - K, M - K, Y - K, K) when rgb is false.
-ImageFileResult SaveTiff(const QImage& image, const QString& fileName, bool rgb, double dpi);
+FileResult SaveTiff(const QImage& image, const QString& fileName, bool rgb, double dpi);
 // One TIFF page per picture pageAt(0 .. pageCount - 1), each marked as a page with its number
 // and the page count. pageAt is called once per page, in order, on the calling thread; a null
 // picture fails. A page count of 0 writes a file without pages.
-ImageFileResult SaveTiffPages(int32_t pageCount, const std::function<QImage(int32_t page)>& pageAt,
+FileResult SaveTiffPages(int32_t pageCount, const std::function<QImage(int32_t page)>& pageAt,
     const QString& fileName, bool rgb, double dpi);
 // The cards of the deck's store whose numbers lie between RangeStart and RangeEnd, in store
 // order, one page each; the store is left on its first record.
-ImageFileResult SaveTiffMultipage(TDeck& deck, const QString& fileName, bool rgb, double dpi);
+FileResult SaveTiffMultipage(TDeck& deck, const QString& fileName, bool rgb, double dpi);
 
 // Animated GIF: one frame per picture frameAt(0 .. frameCount - 1), called in order (with
 // OnePalette a first pass over every frame gathers the colours, so each is fetched twice). Frames
@@ -92,27 +84,27 @@ struct GifAnimationOptions {
     QRgb TransparentColor = 0xFFFFFFFF;
     int32_t Loops = 0; // 0 loops endlessly
 };
-ImageFileResult SaveAnimatedGif(int32_t frameCount, const std::function<QImage(int32_t frame)>& frameAt,
+FileResult SaveAnimatedGif(int32_t frameCount, const std::function<QImage(int32_t frame)>& frameAt,
     const QString& fileName, const GifAnimationOptions& options);
 // The cards of the deck's store whose numbers lie between RangeStart and RangeEnd, in store
 // order, one frame each; the store is left on its first record.
-ImageFileResult SaveCardAnimation(TDeck& deck, const QString& fileName, const GifAnimationOptions& options);
+FileResult SaveCardAnimation(TDeck& deck, const QString& fileName, const GifAnimationOptions& options);
 
 // Writes count pictures, imageAt(i) to fileAt(i), each as SaveImageFile would. The pictures and
 // names are fetched in order on the calling thread; encoding and writing run on up to threads
 // worker threads (0: the machine's cores, at most 8), and the files are the same bytes as a
 // serial run writes. Stops at the first failure and returns it (files already written stay).
-ImageFileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t)>& imageAt,
+FileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t)>& imageAt,
     const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options, int32_t threads = 0);
 
 // Writes the resolution into an existing BMP file (both 32-bit pixels-per-metre fields at
 // offsets 38 and 42). The file is rewritten under a temporary name and renamed into place.
 // Fails, naming the file, when it is not a BMP or cannot be read or written.
-ImageFileResult WriteBmpDpi(const QString& fileName, double dpi);
+FileResult WriteBmpDpi(const QString& fileName, double dpi);
 // Writes the density into an existing JPEG file: the JFIF header's units (dots per inch) and X
 // and Y density when the file has a JFIF header in its first 50 bytes, else EXIF XResolution and
 // YResolution (WriteExifResolution).
-ImageFileResult WriteJpegDpi(const QString& fileName, int32_t dpiX, int32_t dpiY);
+FileResult WriteJpegDpi(const QString& fileName, int32_t dpiX, int32_t dpiY);
 // Sets EXIF XResolution and YResolution (unit inch) of a JPEG file, adding an EXIF block when it
 // has none.
-ImageFileResult WriteExifResolution(const QString& fileName, int32_t dpiX, int32_t dpiY);
+FileResult WriteExifResolution(const QString& fileName, int32_t dpiX, int32_t dpiY);

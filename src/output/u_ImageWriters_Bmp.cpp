@@ -66,14 +66,14 @@ QByteArray EncodeBmp(const QImage& image, double dpi)
 
 } // namespace imagefiles
 
-ImageFileResult WriteBmpDpi(const QString& fileName, double dpi)
+FileResult WriteBmpDpi(const QString& fileName, double dpi)
 {
     using namespace imagefiles;
     QByteArray bytes;
     if (!ReadWholeFile(fileName, bytes))
-        return ImageFileResult::Failure(FileError("Unable to open file", fileName));
+        return FileResult::Failure(FileError("Unable to open file", fileName));
     if (bytes.size() < YResolutionOffset + 4 || !bytes.startsWith("BM"))
-        return ImageFileResult::Failure(FileError("Not a bitmap file", fileName));
+        return FileResult::Failure(FileError("Not a bitmap file", fileName));
     PutResolution(reinterpret_cast<uint8_t*>(bytes.data()), dpi);
     return WriteFileAtomically(fileName, bytes);
 }

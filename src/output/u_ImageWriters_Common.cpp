@@ -101,12 +101,12 @@ bool TempTarget::Commit()
     return true;
 }
 
-ImageFileResult WriteFileAtomically(const QString& fileName, const QByteArray& bytes)
+FileResult WriteFileAtomically(const QString& fileName, const QByteArray& bytes)
 {
     TempTarget target(fileName);
     if (!target.IsOpen() || !target.Write(bytes.constData(), bytes.size()) || !target.Commit())
-        return ImageFileResult::Failure(target.Error());
-    return ImageFileResult::Success();
+        return FileResult::Failure(target.Error());
+    return FileResult::Success();
 }
 
 std::vector<int32_t> CardsInBuildRange(TDeck& deck)

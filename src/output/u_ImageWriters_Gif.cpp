@@ -251,14 +251,14 @@ private:
 
 } // namespace
 
-ImageFileResult SaveAnimatedGif(int32_t frameCount, const std::function<QImage(int32_t)>& frameAt,
+FileResult SaveAnimatedGif(int32_t frameCount, const std::function<QImage(int32_t)>& frameAt,
     const QString& fileName, const GifAnimationOptions& options)
 {
     if (frameCount <= 0)
-        return ImageFileResult::Failure(FileError("No image to write to", fileName));
+        return FileResult::Failure(FileError("No image to write to", fileName));
     const QImage first = AsRgb32(frameAt(0));
     if (first.isNull())
-        return ImageFileResult::Failure(FileError("No image to write to", fileName));
+        return FileResult::Failure(FileError("No image to write to", fileName));
     const QSize size = first.size();
     std::optional<FramePalette> shared;
     if (options.OnePalette)
@@ -266,7 +266,7 @@ ImageFileResult SaveAnimatedGif(int32_t frameCount, const std::function<QImage(i
     const ColorMap globalMap = shared ? MakeColorMap(shared->Colors) : nullptr;
     TempTarget target(fileName);
     if (!target.IsOpen())
-        return ImageFileResult::Failure(target.Error());
+        return FileResult::Failure(target.Error());
     GifSink sink {nullptr, &target};
     QString error;
     GifHandle gif = OpenGif(sink, size, globalMap.get(), error);
@@ -280,15 +280,16 @@ ImageFileResult SaveAnimatedGif(int32_t frameCount, const std::function<QImage(i
         ok = false;
     if (!ok || !target.Commit()) {
         const QString reason = !target.Error().isEmpty() ? target.Error() : FileError("Failed to write", fileName) + u": " + error;
-        return ImageFileResult::Failure(reason);
+        return FileResult::Failure(reason);
     }
-    return ImageFileResult::Success();
+    return FileResult::Success();
 }
 
-ImageFileResult SaveCardAnimation(TDeck& deck, const QString& fileName, const GifAnimationOptions& options)
+FileResult SaveCardAnimation(TDeck& deck, const QString& fileName, const GifAnimationOptions& options)
 {
     const std::vector<int32_t> cards = CardsInBuildRange(deck);
-    const ImageFileResult result = SaveAnimatedGif(int32_t(cards.size()), BuildRangeCardAt(deck, cards), fileName, options);
+    const FileResult result
+        = SaveAnimatedGif(int32_t(cards.size()), BuildRangeCardAt(deck, cards), fileName, options);
     if (deck.Store)
         deck.Store->First();
     return result;

@@ -203,12 +203,12 @@ qsizetype ExifInsertPosition(const QByteArray& bytes)
 
 } // namespace imagefiles
 
-ImageFileResult WriteJpegDpi(const QString& fileName, int32_t dpiX, int32_t dpiY)
+FileResult WriteJpegDpi(const QString& fileName, int32_t dpiX, int32_t dpiY)
 {
     using namespace imagefiles;
     QByteArray bytes;
     if (!ReadWholeFile(fileName, bytes))
-        return ImageFileResult::Failure(FileError("Unable to open file", fileName));
+        return FileResult::Failure(FileError("Unable to open file", fileName));
     const qsizetype at = FindJfif(bytes);
     if (at < 0)
         return WriteExifResolution(fileName, dpiX, dpiY);
@@ -219,20 +219,20 @@ ImageFileResult WriteJpegDpi(const QString& fileName, int32_t dpiX, int32_t dpiY
     return WriteFileAtomically(fileName, bytes);
 }
 
-ImageFileResult WriteExifResolution(const QString& fileName, int32_t dpiX, int32_t dpiY)
+FileResult WriteExifResolution(const QString& fileName, int32_t dpiX, int32_t dpiY)
 {
     using namespace imagefiles;
     QByteArray bytes;
     if (!ReadWholeFile(fileName, bytes))
-        return ImageFileResult::Failure(FileError("Unable to open file", fileName));
+        return FileResult::Failure(FileError("Unable to open file", fileName));
     if (!bytes.startsWith("\xFF\xD8"))
-        return ImageFileResult::Failure(FileError("Not a JPEG file", fileName));
+        return FileResult::Failure(FileError("Not a JPEG file", fileName));
     const auto x = uint32_t(std::max(0, dpiX));
     const auto y = uint32_t(std::max(0, dpiY));
     const std::optional<QByteArray> old = FindExifBlock(bytes);
     const QByteArray segment = JpegExifSegment(old ? SetExifResolution(*old, x, y) : MakeExifResolution(x, y));
     if (segment.isEmpty())
-        return ImageFileResult::Failure(FileError("Unreadable EXIF data in", fileName));
+        return FileResult::Failure(FileError("Unreadable EXIF data in", fileName));
     if (old) {
         const qsizetype oldAt = bytes.indexOf(QByteArray(QByteArray("Exif\0\0", 6) + *old)) - 4;
         bytes.replace(oldAt, 4 + 6 + old->size(), segment);

@@ -90,7 +90,7 @@ bool WritePage(TIFF* tiff, const QImage& image, const PageSpec& page)
 
 } // namespace
 
-ImageFileResult WriteTiffTo(TempTarget& target, int32_t pageCount, const std::function<QImage(int32_t)>& pageAt,
+FileResult WriteTiffTo(TempTarget& target, int32_t pageCount, const std::function<QImage(int32_t)>& pageAt,
     const QString& fileName, bool rgb, double dpi, bool pages)
 {
     TiffMessages messages;
@@ -99,23 +99,23 @@ ImageFileResult WriteTiffTo(TempTarget& target, int32_t pageCount, const std::fu
     if (!tiff) {
         if (fd >= 0)
             ::close(fd);
-        return ImageFileResult::Failure(FileError("Unable to create file", fileName));
+        return FileResult::Failure(FileError("Unable to create file", fileName));
     }
     for (int32_t i = 0; i < pageCount; ++i) {
         const QImage image = AsRgb32(pageAt(i));
         if (image.isNull())
-            return ImageFileResult::Failure(FileError("No image to write to", fileName));
+            return FileResult::Failure(FileError("No image to write to", fileName));
         if (!WritePage(tiff.get(), image, {rgb, dpi, i, pages ? pageCount : 0}))
-            return ImageFileResult::Failure(FileError("Failed to write", fileName) + u": " + messages.Error);
+            return FileResult::Failure(FileError("Failed to write", fileName) + u": " + messages.Error);
     }
     TIFFFlush(tiff.get());
     const bool failed = !messages.Error.isEmpty();
     tiff.reset();
     if (failed)
-        return ImageFileResult::Failure(FileError("Failed to write", fileName) + u": " + messages.Error);
+        return FileResult::Failure(FileError("Failed to write", fileName) + u": " + messages.Error);
     if (!target.Commit())
-        return ImageFileResult::Failure(target.Error());
-    return ImageFileResult::Success();
+        return FileResult::Failure(target.Error());
+    return FileResult::Success();
 }
 
 } // namespace imagefiles
@@ -124,34 +124,35 @@ using namespace imagefiles;
 
 namespace {
 
-ImageFileResult WriteTiffFile(int32_t pageCount, const std::function<QImage(int32_t)>& pageAt, const QString& fileName,
-    bool rgb, double dpi, bool pages)
+FileResult WriteTiffFile(int32_t pageCount, const std::function<QImage(int32_t)>& pageAt,
+    const QString& fileName, bool rgb, double dpi, bool pages)
 {
     TempTarget target(fileName);
     if (!target.IsOpen())
-        return ImageFileResult::Failure(target.Error());
+        return FileResult::Failure(target.Error());
     return WriteTiffTo(target, pageCount, pageAt, fileName, rgb, dpi, pages);
 }
 
 } // namespace
 
-ImageFileResult SaveTiff(const QImage& image, const QString& fileName, bool rgb, double dpi)
+FileResult SaveTiff(const QImage& image, const QString& fileName, bool rgb, double dpi)
 {
     if (image.isNull())
-        return ImageFileResult::Failure(FileError("No image to write to", fileName));
+        return FileResult::Failure(FileError("No image to write to", fileName));
     return WriteTiffFile(1, [&](int32_t) { return image; }, fileName, rgb, dpi, false);
 }
 
-ImageFileResult SaveTiffPages(int32_t pageCount, const std::function<QImage(int32_t)>& pageAt, const QString& fileName,
-    bool rgb, double dpi)
+FileResult SaveTiffPages(int32_t pageCount, const std::function<QImage(int32_t)>& pageAt,
+    const QString& fileName, bool rgb, double dpi)
 {
     return WriteTiffFile(std::max(0, pageCount), pageAt, fileName, rgb, dpi, true);
 }
 
-ImageFileResult SaveTiffMultipage(TDeck& deck, const QString& fileName, bool rgb, double dpi)
+FileResult SaveTiffMultipage(TDeck& deck, const QString& fileName, bool rgb, double dpi)
 {
     const std::vector<int32_t> cards = CardsInBuildRange(deck);
-    const ImageFileResult result = SaveTiffPages(int32_t(cards.size()), BuildRangeCardAt(deck, cards), fileName, rgb, dpi);
+    const FileResult result
+        = SaveTiffPages(int32_t(cards.size()), BuildRangeCardAt(deck, cards), fileName, rgb, dpi);
     if (deck.Store)
         deck.Store->First();
     return result;

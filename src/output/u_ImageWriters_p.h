@@ -47,7 +47,7 @@ private:
 };
 
 // The bytes as the whole file, written under a temporary name and renamed into place.
-ImageFileResult WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+FileResult WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
 
 // The encoded file of a picture in one format, or an empty array with error set.
 QByteArray EncodeBmp(const QImage& image, double dpi);
@@ -55,8 +55,8 @@ QByteArray EncodePng(const QImage& image, const ImageWriteOptions& options, QStr
 QByteArray EncodeJpeg(const QImage& image, const ImageWriteOptions& options, QString& error);
 QByteArray EncodeGif(const QImage& image, const ImageWriteOptions& options, QString& error);
 // TIFF pages go straight to the open temporary file: a multipage file may be far larger than memory.
-ImageFileResult WriteTiffTo(TempTarget& target, int32_t pageCount,
-    const std::function<QImage(int32_t)>& pageAt, const QString& fileName, bool rgb, double dpi, bool pages);
+FileResult WriteTiffTo(TempTarget& target, int32_t pageCount, const std::function<QImage(int32_t)>& pageAt,
+    const QString& fileName, bool rgb, double dpi, bool pages);
 
 // Card numbers of the store's records between the deck's RangeStart and RangeEnd, in store order.
 std::vector<int32_t> CardsInBuildRange(TDeck& deck);

@@ -61,7 +61,8 @@ std::optional<QStringView> MarkValue(QStringView marks, QChar mark, QChar other)
 
 double EvalMark(QStringView expression)
 {
-    return EvalExpression(expression, DefaultCounters());
+    TarCounters counters = DefaultCounters();
+    return EvalExpression(expression, counters);
 }
 
 int32_t RoundedMark(std::optional<QStringView> value, int32_t absent)

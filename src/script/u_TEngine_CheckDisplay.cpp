@@ -2,6 +2,7 @@
 // cards, layout, range, colour key, depth, saved card area and resize that the sheet asks for.
 #include "u_TEngine_Validate_p.h"
 
+#include "core/u_Function_Bitmaps.h" // DepthCodeOfBits
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
@@ -105,7 +106,7 @@ void ValidationRun::CheckDisplaySheet(const DirectiveLine& line, int32_t sheet)
     if (n >= 7)
         item.MaskFile = element(6);
     if (n >= 8)
-        item.BitPlanes = TDisplayData::BitPlanesCode(TryStrToInt(element(7)).value_or(24));
+        item.BitPlanes = DepthCodeOfBits(StrToIntDef(element(7), 24)).value_or(Depth24Bit);
     if (n >= 12)
         ReadDisplayArea(line, item);
     if (n >= 13)

@@ -406,16 +406,18 @@ QString LabelPassRun::ConditionResults(const QString& condition)
 {
     if (condition.isEmpty() || condition == u"&")
         return QStringLiteral("1");
+    // Counters the condition uses advance from one card's test to the next, never beyond it.
+    TarCounters counters = DefaultCounters();
     if (!condition.contains(u'|'))
-        return m_deck.EvalCondition(condition, DefaultCounters()) ? QStringLiteral("1") : QStringLiteral("0");
+        return m_deck.EvalCondition(condition, counters) ? QStringLiteral("1") : QStringLiteral("0");
     const QString grouped = GroupConditionSides(condition);
     const int32_t count = SequenceLengthGrouped(grouped);
     const QString range = QStringLiteral("1-") + QString::number(count);
     QString results;
-    for (int32_t k = 1; k <= count; ++k)
-        results += m_deck.EvalCondition(ResolveSequenceForCard(range, grouped, k, false), DefaultCounters())
-            ? u'1'
-            : u'0';
+    for (int32_t k = 1; k <= count; ++k) {
+        const QString cardCondition = ResolveSequenceForCard(range, grouped, k, false);
+        results += m_deck.EvalCondition(cardCondition, counters) ? u'1' : u'0';
+    }
     return results;
 }
 

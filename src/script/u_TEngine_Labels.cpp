@@ -72,7 +72,7 @@ QString SplitPartLine(const QString& part)
 
 QString LineKey(const QString& text, const QString& origin)
 {
-    return UpperAscii(QString(text + origin).remove(u' '));
+    return UpperAscii(WithoutBlanks(QString(text + origin)));
 }
 
 QStringList SplitOutsideQuotes(const QString& line, QChar split)

@@ -1,9 +1,9 @@
 // Reading the command line: action order, value switches, overrides and the script argument.
 #include "u_CommandLine.h"
 
+#include "TestFiles.h"
 #include "core/u_DMBase.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -90,10 +90,8 @@ TEST(CommandLine, AnExistingFileIsTheScriptEvenWithALeadingSlash)
     QTemporaryDir dir;
     const QString first = dir.filePath("first.txt");
     const QString second = dir.filePath("x=1.txt");
-    for (const QString& name : { first, second }) {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    for (const QString& name : { first, second })
+        WriteBytes(name, {});
     EXPECT_EQ(ParseCommandLine({ first, "/CREATEPNG" }).ScriptFile, first);
     // An absolute name holding "=" would otherwise read as an override.
     EXPECT_EQ(ParseCommandLine({ first, second }).ScriptFile, second);

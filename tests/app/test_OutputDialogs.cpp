@@ -7,6 +7,7 @@
 #include "u_frmSaveTIFF.h"
 
 #include "RecordedMessages.h"
+#include "TestFiles.h"
 #include "core/u_Function_Settings.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "u_DialogControls.h"
@@ -32,10 +33,8 @@ protected:
 
     QString ExistingFile(const QString& name) const
     {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("x");
-        return file.fileName();
+        WriteBytes(m_dir.filePath(name), "x");
+        return m_dir.filePath(name);
     }
 
     ScopedSettingsFolder m_settings;

@@ -4,6 +4,7 @@
 #include "u_frmMain.h"
 #include "u_frmMain_Panels.h"
 
+#include "TestFiles.h"
 #include "core/u_DMBase.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
@@ -64,9 +65,7 @@ private:
 
 void WriteIni(const QString& text)
 {
-    QFile file(IniFileName());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
+    WriteBytes(IniFileName(), text.toUtf8());
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -308,11 +307,7 @@ TEST_F(MainWindowTest, LinkAutoRebuildsOnceWhenALinkedFileChanges)
     TfrmMain& main = Open();
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("data.csv"));
-    {
-        QFile file(csv);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("name\nA\nB\n");
-    }
+    WriteBytes(csv, "name\nA\nB\n");
     main.CurrentEditor()->setText(QStringLiteral("LINKAUTO=ON\nLINK=") + csv + QStringLiteral("\nRECTANGLE=,0,0,1,1,#000000\n"));
     main.actValidateExecute();
     ASSERT_TRUE(main.CurrentDeck()->Validated);
@@ -340,10 +335,8 @@ TEST_F(MainWindowTest, TemporaryLinkFilesAreDeletedAtExitWhenStillThere)
     QTemporaryDir dir;
     const QString kept = dir.filePath(QStringLiteral("a.xlsx"));
     const QString gone = dir.filePath(QStringLiteral("b.xlsx"));
-    for (const QString& name : { kept, gone }) {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    for (const QString& name : { kept, gone })
+        WriteBytes(name, {});
     TfrmMain& main = Open();
     main.AddTempLinkFile(kept);
     main.AddTempLinkFile(gone);
@@ -420,7 +413,7 @@ TEST(NextVersionFileName, NumbersTheBaseNameAndSkipsTakenNames)
     const QString folder = dir.path() + u'/';
     // The scripts themselves exist, and so does a later number.
     for (const char* name : { "cards.txt", "cards3.txt", "cards4.txt", "cards007.txt", "deck" })
-        QFile(folder + QString::fromLatin1(name)).open(QIODevice::WriteOnly);
+        WriteBytes(folder + QString::fromLatin1(name), {});
     struct Case {
         const char* given;
         const char* expected;
@@ -462,9 +455,7 @@ TEST(ButtonPanel, SlotsAndRows)
 
 QString WriteText(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    WriteBytes(path, bytes);
     return path;
 }
 
@@ -594,9 +585,7 @@ TEST_F(MainWindowTest, DiscardingChangesPutsBackTheLinkedFilesOfTheLastSave)
     main.CurrentEditor()->append(QStringLiteral("CARDS=2\n"));
     messages.Answers = { MessageAnswer::No };
     EXPECT_TRUE(main.AskSaveChanges(true, true));
-    QFile file(csv);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "name\nA\n");
+    EXPECT_EQ(ReadBytes(csv), "name\nA\n");
     EXPECT_TRUE(deck.BackupSources.isEmpty());
     deck.CsvLinkEditors.clear();
 }

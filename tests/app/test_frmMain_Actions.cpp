@@ -2,6 +2,7 @@
 #include "u_frmMain.h"
 #include "u_frmGotoCard.h"
 
+#include "TestFiles.h"
 #include "core/u_DMBase.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,16 +39,8 @@ protected:
 
     QString WriteFile(const QString& name, const QByteArray& bytes) const
     {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-
-    QByteArray ReadFile(const QString& name) const
-    {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        WriteBytes(Path(name), bytes);
+        return Path(name);
     }
 
     TDeck& Deck() const { return *main->CurrentDeck(); }
@@ -91,7 +83,7 @@ TEST_F(MainActionsTest, BuildSavesAChangedScriptFirstInItsEncoding)
     main->actValidateExecute();
     main->actBuildExecute();
     EXPECT_FALSE(Deck().Modified);
-    EXPECT_EQ(ReadFile("deck.txt"), "; caf\xE9\n" + kDeck + "; more\n");
+    EXPECT_EQ(ReadBytes(Path("deck.txt")), "; caf\xE9\n" + kDeck + "; more\n");
 }
 
 TEST_F(MainActionsTest, ASaveWithoutANameInABatchRunIsCancelled)

@@ -2,7 +2,9 @@
 // give, read back with independent readers (pdfinfo, giflib, libtiff, Qt's image readers).
 #include "u_frmMain.h"
 
+#include "OutsideTools.h"
 #include "RecordedMessages.h"
+#include "TestFiles.h"
 #include "core/u_DMBase.h"
 #include "core/u_Function_Settings.h"
 #include "deck/ScopedSettingsFolder.h"
@@ -16,14 +18,11 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gif_lib.h>
@@ -41,19 +40,6 @@ namespace {
 const QChar kCardChar(0xA7);
 const QByteArray kDeck = "CARDS=3\nCARDSIZE=1,1\nDPI=50\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n";
 
-// pdfinfo's value of a field ("Pages", "Title"); empty when pdfinfo is missing or fails.
-QString PdfInfo(const QString& pdf, const QString& field)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), { pdf });
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(field + u':'))
-            return line.mid(field.size() + 1).trimmed();
-    return QString();
-}
-
 class MainOutputTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,11 +55,8 @@ protected:
     // The three-card deck, validated and built from a script in the temporary folder.
     TDeck& BuiltDeck()
     {
-        QFile file(Path("deck.txt"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kDeck);
-        file.close();
-        EXPECT_TRUE(main->OpenDeckFile(file.fileName()));
+        WriteBytes(Path("deck.txt"), kDeck);
+        EXPECT_TRUE(main->OpenDeckFile(Path("deck.txt")));
         main->actValidateExecute();
         main->edStart->setText(QStringLiteral("1"));
         main->edEnd->setText(QStringLiteral("3"));
@@ -113,8 +96,8 @@ TEST_F(MainOutputTest, PdfIsWrittenWithTheScriptsTitleAndTheOptionsAreKept)
     ASSERT_TRUE(main->WriteDeckPdf(deck, choice));
     const QString pdf = Path("out/cards.pdf");
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
-    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("deck"));
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Title")), QStringLiteral("deck"));
     EXPECT_EQ(DMBase().PdfAuthor, QStringLiteral("Ann"));
     EXPECT_TRUE(DMBase().PdfA);
     EXPECT_EQ(DMBase().PdfLevel, 1);
@@ -143,7 +126,7 @@ TEST_F(MainOutputTest, CmykCopyOfTheWrittenPdf)
     choice.FileName = Path("cards.pdf");
     choice.CmykCopy = true;
     ASSERT_TRUE(main->WriteDeckPdf(deck, choice)) << messages.Shown.join(u'\n').toStdString();
-    EXPECT_EQ(PdfInfo(Path("cards_CMYK.pdf"), QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(PdfInfoField(Path("cards_CMYK.pdf"), QStringLiteral("Pages")), QStringLiteral("1"));
     EXPECT_TRUE(QFileInfo::exists(Path("gscript_cmd.bat")));
 }
 
@@ -240,7 +223,7 @@ TEST_F(MainOutputTest, PrintScriptTitlesTheDocumentWithTheDecksFile)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(Path("script.pdf"));
     ASSERT_TRUE(main->PrintScriptTo(deck, printer));
-    EXPECT_EQ(PdfInfo(Path("script.pdf"), QStringLiteral("Title")), Path("deck.txt"));
+    EXPECT_EQ(PdfInfoField(Path("script.pdf"), QStringLiteral("Title")), Path("deck.txt"));
 }
 
 TEST_F(MainOutputTest, DialogSettingsOutliveTheMainWindow)

@@ -1,12 +1,12 @@
 // The card preview window offscreen: zoom, fit to window, navigation, coordinates and saving.
 #include "u_frmReport.h"
 
+#include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -168,10 +168,8 @@ TEST_F(PreviewTest, SaveProposesTheFirstFreeNameAndWritesTheResolution)
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
     EXPECT_EQ(TfrmReport::ProposedSaveName(folder), folder + "Clipboard1.png");
-    for (const char* name : { "Clipboard1.png", "Clipboard2.png" }) {
-        QFile file(folder + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    for (const char* name : { "Clipboard1.png", "Clipboard2.png" })
+        WriteBytes(folder + name, {});
     EXPECT_EQ(TfrmReport::ProposedSaveName(folder), folder + "Clipboard3.png");
 
     EXPECT_FALSE(preview->SaveCard(folder + "none.png")) << "no card in the store";

@@ -3,6 +3,7 @@
 // read back with poppler's pdfinfo.
 #include "u_frmReport.h"
 
+#include "OutsideTools.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
@@ -12,9 +13,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,8 +100,7 @@ TEST_F(PrintTest, ThePreviewShowsEveryPage)
 
 TEST_F(PrintTest, PrintingGoesToThePrinterWithThePapersLayout)
 {
-    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
-    if (pdfinfo.isEmpty())
+    if (!HasPdfInfo())
         GTEST_SKIP() << "poppler-utils are not installed";
     // A card wider than the page is printed all the same, one column of two rows to a page:
     // only the height is tested.
@@ -115,13 +112,12 @@ TEST_F(PrintTest, PrintingGoesToThePrinterWithThePapersLayout)
     const QString file = m_dir.filePath(QStringLiteral("printed.pdf"));
     printer.setOutputFileName(file);
     ASSERT_TRUE(preview->PrintTo(printer));
-    QProcess process;
-    process.start(pdfinfo, { file });
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString info = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +2\\n")))) << info.toStdString();
+    const std::optional<QString> info = PdfInfo(file);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(PdfInfoValue(*info, QStringLiteral("Pages")), QStringLiteral("2"));
     // The printer's own PDF output states the paper in whole points.
-    EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts"))) << info.toStdString();
+    EXPECT_TRUE(PdfInfoValue(*info, QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595 pts")))
+        << info->toStdString();
 }
 
 TEST_F(PrintTest, CardsTallerThanThePageAreNotPrintedAndNothingIsSaid)

@@ -2,6 +2,7 @@
 // directly and reading the pixels they draw.
 #pragma once
 
+#include "TestImages.h"
 #include "script/ValidateFixture.h"
 
 #include "raster/u_TCanvas.h"
@@ -31,17 +32,7 @@ protected:
     QRgb At(int32_t x, int32_t y) const { return card.pixel(x, y) & 0xFFFFFF; }
 
     // The bounds of the pixels that are not white; an empty rectangle when none.
-    QRect InkBounds() const
-    {
-        QRect bounds;
-        for (int32_t y = 0; y < card.height(); ++y) {
-            for (int32_t x = 0; x < card.width(); ++x) {
-                if (At(x, y) != 0xFFFFFF)
-                    bounds |= QRect(x, y, 1, 1);
-            }
-        }
-        return bounds;
-    }
+    QRect InkBounds() const { return ::InkBounds(card); }
 
     QImage card;
 };

@@ -3,9 +3,11 @@
 #include "deck/u_DMData.h"
 #include "script/ValidateFixture.h"
 
+#include "OutsideTools.h"
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QImageReader>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -57,10 +59,9 @@ protected:
 
     static QString Run(const QString& program, const QStringList& arguments)
     {
-        QProcess process;
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput());
+        const std::optional<QByteArray> output = ToolOutput(program, arguments);
+        EXPECT_TRUE(output) << program.toStdString();
+        return QString::fromUtf8(output.value_or(QByteArray()));
     }
 
     QTemporaryDir m_dir;
@@ -296,9 +297,7 @@ TEST_F(SaveTest, ZipArchivesLieInTheScriptFolderAndDeletedFilesGo)
 
 TEST_F(SaveTest, FailuresAreLoggedWithTheFileNameAndNothingIsKept)
 {
-    QFile blocker(Path("blocker"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    WriteBytes(Path("blocker"), {});
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.png"));
     const QStringList history = Build({ "SAVE=1,blocker/x.png,0,0,6,9,,fail.zip",
         "SAVE=1,taken.png,0,0,6,9,,fail.zip,,,,,F", "SAVE=1,zero.png,0,0,0,9,,fail.zip" });

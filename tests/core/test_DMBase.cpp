@@ -3,9 +3,10 @@
 #include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -18,13 +19,6 @@ protected:
         SetSettingsFolder(m_dir.path());
     }
     void TearDown() override { SetSettingsFolder(QString()); }
-
-    void WriteIni(const QByteArray& bytes)
-    {
-        QFile file(IniFileName());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
 
     QTemporaryDir m_dir;
 };
@@ -51,19 +45,19 @@ TEST_F(DMBaseTest, DefaultsWithoutASettingsFile)
 
 TEST_F(DMBaseTest, HtmlEngineFromTheFile)
 {
-    WriteIni("[main]\nautosave=0\n");
+    WriteBytes(IniFileName(), "[main]\nautosave=0\n");
     {
         TDMBase base;
         EXPECT_EQ(base.HtmlEngine, 0); // the file exists but lacks the key
         EXPECT_FALSE(base.AutoSave);
     }
-    WriteIni("[main]\nhtml_engine=7\n");
+    WriteBytes(IniFileName(), "[main]\nhtml_engine=7\n");
     {
         TDMBase base;
         EXPECT_EQ(base.HtmlEngine, 0);
     }
     EXPECT_EQ(IniReadInteger("main", "html_engine", -1), 0);
-    WriteIni("[main]\nhtml_engine=3\n");
+    WriteBytes(IniFileName(), "[main]\nhtml_engine=3\n");
     TDMBase base;
     EXPECT_EQ(base.HtmlEngine, 3);
 }
@@ -132,7 +126,7 @@ TEST_F(DMBaseTest, CommentStylesAndPrefixes)
 TEST_F(DMBaseTest, CommentOptionsAreReadAgainPerValidation)
 {
     TDMBase base;
-    WriteIni("[main]\ndef_rem=2\ncust_rem=#\ninline_comment=0\n");
+    WriteBytes(IniFileName(), "[main]\ndef_rem=2\ncust_rem=#\ninline_comment=0\n");
     base.ReadCommentOptions();
     EXPECT_EQ(base.CommentStyle, 2);
     EXPECT_EQ(base.CustomComment, "#");

@@ -1,10 +1,14 @@
-// Filled card bitmaps, recolouring around a key colour and PNG loading, checked pixel by pixel.
+// Depth codes, filled card bitmaps, recolouring around a key colour and PNG loading, checked pixel by pixel.
 #include "core/u_Function_Bitmaps.h"
 
-#include <QFile>
+#include "TestFiles.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -88,10 +92,7 @@ TEST(Bitmaps, UnreadablePngLeavesTheBitmap)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString notPng = dir.filePath("text.png");
-    QFile file(notPng);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a picture");
-    file.close();
+    WriteBytes(notPng, "not a picture");
 
     QImage bitmap = CreateFilledBitmap(Blue, 2, 2);
     const QImage before = bitmap;
@@ -99,6 +100,23 @@ TEST(Bitmaps, UnreadablePngLeavesTheBitmap)
     EXPECT_FALSE(LoadPngToBitmap(bitmap, dir.filePath("missing.png")));
     EXPECT_FALSE(LoadPngToBitmap(bitmap, dir.path()));
     EXPECT_EQ(bitmap, before);
+}
+
+TEST(Bitmaps, DepthCodesOfTheFourColourDepths)
+{
+    const std::pair<int32_t, std::optional<uint8_t>> cases[] = {
+        { 4, 0 },
+        { 8, 1 },
+        { 16, 2 },
+        { 24, Depth24Bit },
+        { 0, std::nullopt },
+        { 1, std::nullopt },
+        { 12, std::nullopt },
+        { 32, std::nullopt },
+        { -24, std::nullopt },
+    };
+    for (const auto& [bits, code] : cases)
+        EXPECT_EQ(DepthCodeOfBits(bits), code) << bits;
 }
 
 } // namespace

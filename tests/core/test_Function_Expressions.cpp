@@ -223,7 +223,7 @@ TEST(DefaultCounters, StartStateAndNoCard)
     EXPECT_EQ(start.CardNumber, 0);
     EXPECT_FALSE(start.PlainCounters);
 
-    TarCounters& defaults = DefaultCounters();
+    TarCounters defaults = DefaultCounters();
     EXPECT_TRUE(defaults.Counters[3].Used);
     EXPECT_EQ(EvalExpression(QString(kCardChar), defaults), -1);
     EXPECT_EQ(EvalExpression(QString(QString(kFrameChar) + "*2"), defaults), -2);

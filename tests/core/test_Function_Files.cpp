@@ -1,5 +1,7 @@
-// File-name helpers: extensions, sanitising, listing and emptying folders.
+// File-name helpers: extensions, sanitising, listing and emptying folders, copying files.
 #include "core/u_Function_Files.h"
+
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -115,18 +117,12 @@ TEST(FileNames, SafeZipEntryNames)
         EXPECT_EQ(IsSafeZipEntryName(QString::fromLatin1(name)), safe) << name;
 }
 
-void Touch(const QString& fileName)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << fileName.toStdString();
-}
-
 TEST(Folders, ListFolderFilesMatchesTheEndingWithoutCase)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const char* name : { "b.png", "a.PNG", "c.png.txt", ".hidden.png" })
-        Touch(dir.filePath(name));
+        WriteBytes(dir.filePath(name), {});
     ASSERT_TRUE(QDir(dir.path()).mkdir("d.png"));
     ASSERT_TRUE(QFile::link(dir.filePath("b.png"), dir.filePath("link.png")));
     EXPECT_EQ(
@@ -141,11 +137,11 @@ TEST(Folders, DeleteFolderStaysInsideTheFolder)
     QTemporaryDir dir;
     ASSERT_TRUE(outside.isValid() && dir.isValid());
     const QString kept = outside.filePath("kept.txt");
-    Touch(kept);
+    WriteBytes(kept, {});
     const QString folder = dir.filePath("deck");
     ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
-    Touch(folder + "/a.txt");
-    Touch(folder + "/sub/b.txt");
+    WriteBytes(folder + "/a.txt", {});
+    WriteBytes(folder + "/sub/b.txt", {});
     ASSERT_TRUE(QFile::link(kept, folder + "/link.txt"));
     ASSERT_TRUE(QFile::link(outside.path(), folder + "/linkdir"));
 
@@ -167,9 +163,33 @@ TEST(Folders, DeleteFolderStaysInsideTheFolder)
 
     const QString plain = dir.filePath("plain");
     ASSERT_TRUE(QDir().mkpath(plain));
-    Touch(plain + "/x.bmp");
+    WriteBytes(plain + "/x.bmp", {});
     EXPECT_TRUE(DeleteFolder(plain));
     EXPECT_FALSE(QFileInfo::exists(plain));
+}
+
+TEST(FileCopies, CopiesOverwriteAndFailuresKeepTheTarget)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.filePath("source.txt");
+    const QString target = dir.filePath("target.txt");
+    WriteBytes(source, "first");
+
+    EXPECT_TRUE(FileCopy(source, target));
+    EXPECT_EQ(ReadBytes(target), "first");
+
+    WriteBytes(source, "second, longer");
+    EXPECT_TRUE(FileCopy(source, target));
+    EXPECT_EQ(ReadBytes(target), "second, longer");
+
+    EXPECT_TRUE(FileCopy(source, source));
+    EXPECT_EQ(ReadBytes(source), "second, longer");
+
+    EXPECT_FALSE(FileCopy(dir.filePath("missing.txt"), target));
+    EXPECT_FALSE(FileCopy(dir.path(), target)); // a folder is no file
+    EXPECT_EQ(ReadBytes(target), "second, longer");
+    EXPECT_FALSE(FileCopy(source, dir.filePath("no/such/folder/target.txt")));
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 #include "core/u_Function_Validators.h"
 
 #include "GuiFonts.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QTemporaryDir>
@@ -23,12 +23,6 @@ protected:
     static void TearDownTestSuite() { SuiteGuiApplication::Stop(); }
     void TearDown() override { SetFontSmoothing(true); }
 };
-
-bool WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
 
 TEST_F(Fonts, WindowsNamesResolveToTheirMetricCompatibleFamilies)
 {
@@ -114,7 +108,7 @@ TEST_F(Fonts, FontFilesAreCollectedByExtension)
     const QDir root(dir.path());
     ASSERT_TRUE(root.mkdir(QStringLiteral("sub")));
     for (const char* name : { "b.TTF", "a.otf", "c.txt", "ttf", "sub/d.ttf" })
-        ASSERT_TRUE(WriteFile(root.filePath(QString::fromLatin1(name)), "x"));
+        WriteBytes(root.filePath(QString::fromLatin1(name)), "x");
     EXPECT_EQ(
         CollectFontFiles(dir.path(), false), QStringList({ root.filePath("a.otf"), root.filePath("b.TTF") }));
     EXPECT_EQ(CollectFontFiles(dir.path(), true).size(), 3);
@@ -130,9 +124,9 @@ TEST_F(Fonts, FolderFontsAreRegisteredOnceWithTheirLogLines)
     const QByteArray icons = RenamedDejaVuSans("Quarvex Ico");
     ASSERT_FALSE(plain.isEmpty()) << "fonts-dejavu-core is not installed";
     const QDir root(dir.path());
-    ASSERT_TRUE(WriteFile(root.filePath("plain.ttf"), plain));
-    ASSERT_TRUE(WriteFile(root.filePath("Game-Icons-Net-2024.ttf"), icons));
-    ASSERT_TRUE(WriteFile(root.filePath("broken.otf"), "not a font"));
+    WriteBytes(root.filePath("plain.ttf"), plain);
+    WriteBytes(root.filePath("Game-Icons-Net-2024.ttf"), icons);
+    WriteBytes(root.filePath("broken.otf"), "not a font");
     EXPECT_FALSE(FontExists(u"Quarvex Reg"));
 
     const ProgramFonts loaded = RegisterFontFolders({ dir.path(), root.filePath("missing") });

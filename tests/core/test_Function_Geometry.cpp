@@ -1,10 +1,7 @@
-// Geometry, step and count helpers, visual-editor texts and file copies.
+// Geometry, step and count helpers and visual-editor texts.
 #include "core/u_Function_Geometry.h"
 
 #include "core/u_Function_Numbers.h" // TRectD
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -313,18 +310,6 @@ TEST(GeometryEditorTexts, ObjectNameMarks)
         EXPECT_TRUE(text.isEmpty());
 }
 
-bool WriteBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 TEST(GeometryTriangles, OrientationSignTellsTheSide)
 {
     const QPointF a(0, 0), b(10, 0);
@@ -355,30 +340,6 @@ TEST(GeometryTriangles, PointInTriangleIsStrictInsideEitherWayRound)
     // Corners on one line: every point of that line counts, every other point does not.
     EXPECT_TRUE(PointInTriangle(QPointF(20, 20), QPointF(0, 0), QPointF(1, 1), QPointF(2, 2)));
     EXPECT_FALSE(PointInTriangle(QPointF(1, 0), QPointF(0, 0), QPointF(1, 1), QPointF(2, 2)));
-}
-
-TEST(GeometryFiles, CopiesOverwriteAndFailuresKeepTheTarget)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString source = dir.filePath("source.txt");
-    const QString target = dir.filePath("target.txt");
-    ASSERT_TRUE(WriteBytes(source, "first"));
-
-    EXPECT_TRUE(FileCopy(source, target));
-    EXPECT_EQ(ReadBytes(target), "first");
-
-    ASSERT_TRUE(WriteBytes(source, "second, longer"));
-    EXPECT_TRUE(FileCopy(source, target));
-    EXPECT_EQ(ReadBytes(target), "second, longer");
-
-    EXPECT_TRUE(FileCopy(source, source));
-    EXPECT_EQ(ReadBytes(source), "second, longer");
-
-    EXPECT_FALSE(FileCopy(dir.filePath("missing.txt"), target));
-    EXPECT_FALSE(FileCopy(dir.path(), target)); // a folder is no file
-    EXPECT_EQ(ReadBytes(target), "second, longer");
-    EXPECT_FALSE(FileCopy(source, dir.filePath("no/such/folder/target.txt")));
 }
 
 TEST(GeometryAngles, RotatePointTurnsClockwiseOnTheScreenAndRounds)

@@ -2,20 +2,15 @@
 // and headless runs that open nothing.
 #include "core/u_Function_Process.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray ReadBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 TEST(ExecAndWait, ReturnsTheExitCodeOrMinusOne)
 {
@@ -57,9 +52,7 @@ TEST(ShellOpen, HeadlessRunsOpenNothing)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString fileName = dir.filePath("page.pdf");
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    WriteBytes(fileName, {});
     EXPECT_FALSE(ShellOpen(fileName));
     EXPECT_FALSE(ShellOpen(dir.filePath("missing.pdf")));
 }
@@ -68,13 +61,6 @@ TEST(AssociatedPrograms, MissingFilesAndUnknownTypesHaveNone)
 {
     EXPECT_EQ(FindExecutableFor("/no/such/file.rtf"), QString());
     EXPECT_EQ(FindAssociatedProgram(".quarvex-unknown-extension"), QString());
-}
-
-void WriteText(const QString& fileName, const QByteArray& text)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << fileName.toStdString();
-    file.write(text);
 }
 
 // Points the XDG configuration and data folders at a private folder for one test.
@@ -107,14 +93,14 @@ protected:
 
 TEST_F(XdgDefaultsTest, TheDefaultProgramOfTheFileType)
 {
-    WriteText(m_dir.filePath("config/mimeapps.list"),
+    WriteBytes(m_dir.filePath("config/mimeapps.list"),
         "[Default Applications]\ntext/rtf=quarvex-test-editor.desktop\n");
-    WriteText(m_dir.filePath("data/applications/quarvex-test-editor.desktop"),
+    WriteBytes(m_dir.filePath("data/applications/quarvex-test-editor.desktop"),
         "[Desktop Entry]\nType=Application\nName=Editor\nExec=true --edit %f\n");
     const QString program = QStandardPaths::findExecutable("true");
     EXPECT_EQ(FindAssociatedProgram(".rtf"), program);
     const QString document = m_dir.filePath("card.rtf");
-    WriteText(document, "{\\rtf1 x}");
+    WriteBytes(document, "{\\rtf1 x}");
     EXPECT_EQ(FindExecutableFor(document), program);
 }
 

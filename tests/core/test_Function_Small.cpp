@@ -2,8 +2,9 @@
 
 #include "core/u_Random.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -111,10 +112,7 @@ TEST(Function_Small, FileHelpers)
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Sub/Deep")));
     const QString file = dir.filePath(QStringLiteral("Sub/Deep/Cards[1].TXT"));
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    }
+    WriteBytes(file, {});
     EXPECT_FALSE(IsFileLocked(dir.filePath(QStringLiteral("none.txt"))));
     EXPECT_FALSE(IsFileLocked(file));
     EXPECT_EQ(FindFileIgnoringCase(file), file);

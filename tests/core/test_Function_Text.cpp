@@ -394,6 +394,13 @@ TEST(TextTrim, TrimBlanksKeepsNoBreakSpaces)
     EXPECT_EQ(TrimBlanks(QString::fromLatin1("\xa0" "a")), QString::fromLatin1("\xa0" "a"));
 }
 
+TEST(TextTrim, WithoutBlanksTakesOutOnlyCode32)
+{
+    EXPECT_EQ(WithoutBlanks(u" 1 - 3 , 5 "), "1-3,5");
+    EXPECT_EQ(WithoutBlanks(u"   "), "");
+    EXPECT_EQ(WithoutBlanks(QString::fromLatin1("a\tb\xa0" "c")), QString::fromLatin1("a\tb\xa0" "c"));
+}
+
 TEST(TextSmall, IfThen)
 {
     EXPECT_EQ(IfThenInt(true, 1, 2), 1);

@@ -1,28 +1,21 @@
 // Zip archives written by AddFilesToZip, read back with the unzip program.
 #include "core/u_Function_Zip.h"
 
+#include "OutsideTools.h"
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-void WriteText(const QString& fileName, const QByteArray& text)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << fileName.toStdString();
-    file.write(text);
-}
-
 QByteArray Unzip(const QStringList& arguments)
 {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), arguments);
-    EXPECT_TRUE(unzip.waitForFinished(30000));
-    return unzip.readAllStandardOutput();
+    const std::optional<QByteArray> output = ToolOutput(QStringLiteral("unzip"), arguments);
+    EXPECT_TRUE(output) << "unzip " << arguments.join(u' ').toStdString();
+    return output.value_or(QByteArray());
 }
 
 // The entry names, in archive order.
@@ -41,8 +34,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        WriteText(File("a.txt"), "first");
-        WriteText(File("b.txt"), "second");
+        WriteBytes(File("a.txt"), "first");
+        WriteBytes(File("b.txt"), "second");
     }
     QString File(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
@@ -63,7 +56,7 @@ TEST_F(ZipFiles, AnEntryOfTheSameNameIsReplaced)
 {
     const QString archive = File("cards.zip");
     ASSERT_TRUE(AddFilesToZip(archive, { { File("a.txt"), "a.txt" }, { File("b.txt"), "b.txt" } }).isEmpty());
-    WriteText(File("a.txt"), "changed");
+    WriteBytes(File("a.txt"), "changed");
     EXPECT_TRUE(AddFilesToZip(archive, { { File("a.txt"), "a.txt" } }).isEmpty());
     EXPECT_EQ(EntryNames(archive), QStringList({ "a.txt", "b.txt" }));
     EXPECT_EQ(EntryText(archive, "a.txt"), "changed");
@@ -83,13 +76,11 @@ TEST_F(ZipFiles, FaultsAreNamedAndTheOtherFilesWritten)
 TEST_F(ZipFiles, AFileThatIsNoArchiveIsReportedAndKept)
 {
     const QString archive = File("cards.zip");
-    WriteText(archive, "not a zip");
+    WriteBytes(archive, "not a zip");
     const QStringList faults = AddFilesToZip(archive, { { File("a.txt"), "a.txt" } });
     ASSERT_EQ(faults.size(), 1);
     EXPECT_TRUE(faults[0].contains(archive)) << faults[0].toStdString();
-    QFile file(archive);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "not a zip");
+    EXPECT_EQ(ReadBytes(archive), "not a zip");
 }
 
 } // namespace

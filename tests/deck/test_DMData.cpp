@@ -2,6 +2,8 @@
 // lists.
 #include "deck/u_DMData.h"
 
+#include "TestFiles.h"
+
 #include "core/u_Function_Crc.h"
 #include "deck/u_DeckRecords.h"
 
@@ -268,25 +270,18 @@ void Truncate(const QString& file)
 }
 void Scramble(const QString& file)
 {
-    QFile f(file);
-    f.open(QIODevice::ReadWrite);
-    QByteArray bytes = f.readAll();
+    QByteArray bytes = ReadBytes(file);
     for (qsizetype i = 100; i < bytes.size(); i += 7)
         bytes[i] = char(bytes[i] ^ 0x5A);
-    f.seek(0);
-    f.write(bytes);
+    WriteBytes(file, bytes);
 }
 void ReplaceWithText(const QString& file)
 {
-    QFile f(file);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write("num,card\n1,not an image\n");
+    WriteBytes(file, "num,card\n1,not an image\n");
 }
 void ReplaceWithZip(const QString& file)
 {
-    QFile f(file);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(QByteArray("PK\x03\x04", 4) + QByteArray(200, '\0'));
+    WriteBytes(file, QByteArray("PK\x03\x04", 4) + QByteArray(200, '\0'));
 }
 void ReplaceWithForeignDatabase(const QString& file)
 {

@@ -2,6 +2,7 @@
 // list and the computed settings.
 #include "deck/u_TDeck.h"
 
+#include "TestFiles.h"
 #include "core/u_DMBase.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
@@ -10,8 +11,6 @@
 #include "deck/u_TDisplayData.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
 
 #include <functional>
 #include <vector>
@@ -22,13 +21,6 @@ class DeckTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_settings.IsValid()); }
     void TearDown() override { SetMainWindow(nullptr); }
-
-    static void WriteIni(const QByteArray& bytes)
-    {
-        QFile file(IniFileName());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
 
     ScopedSettingsFolder m_settings;
 };
@@ -139,7 +131,7 @@ TEST_F(DeckTest, NewDeckPolygonStyles)
 
 TEST_F(DeckTest, SettingsKeysAreReadAtCreationAndAtEveryValidation)
 {
-    WriteIni("[main]\nusetemp=1\ndpi_low=1\n");
+    WriteBytes(IniFileName(), "[main]\nusetemp=1\ndpi_low=1\n");
     TDeck deck;
     EXPECT_TRUE(deck.UseTempFolder);
     EXPECT_TRUE(deck.LowDpi);
@@ -150,7 +142,7 @@ TEST_F(DeckTest, SettingsKeysAreReadAtCreationAndAtEveryValidation)
     deck.ResetForValidation(false);
     EXPECT_EQ(deck.Dpi, 300);
 
-    WriteIni("[main]\nusetemp=0\n");
+    WriteBytes(IniFileName(), "[main]\nusetemp=0\n");
     deck.ResetForValidation(true);
     EXPECT_FALSE(deck.UseTempFolder);
     EXPECT_FALSE(deck.LowDpi);

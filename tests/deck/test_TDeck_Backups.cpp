@@ -2,6 +2,7 @@
 // a save; and the image cache dropping entries of changed files.
 #include "deck/u_TDeck.h"
 
+#include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,9 @@ protected:
 
     QString Write(const QString& name, const QByteArray& bytes) const
     {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return file.fileName();
-    }
-    static QByteArray Read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        const QString path = m_dir.filePath(name);
+        WriteBytes(path, bytes);
+        return path;
     }
 
     ScopedSettingsFolder m_settings;
@@ -65,8 +60,8 @@ TEST_F(DeckBackupsTest, NoPutsTheSavedLinkedFilesBack)
     Write("cards.xlsx", "sheet v2");
     const QStringList copies = deck.BackupCopies;
     deck.RestoreBackups();
-    EXPECT_EQ(Read(csv), "a,b\n1,2\n");
-    EXPECT_EQ(Read(sheet), "sheet v1");
+    EXPECT_EQ(ReadBytes(csv), "a,b\n1,2\n");
+    EXPECT_EQ(ReadBytes(sheet), "sheet v1");
     EXPECT_TRUE(deck.BackupSources.isEmpty());
     EXPECT_TRUE(deck.BackupCopies.isEmpty());
     for (const QString& copy : copies)
@@ -84,7 +79,7 @@ TEST_F(DeckBackupsTest, AMissingFileOrCopyIsSkipped)
     QFile::remove(deck.BackupCopies.at(0));
     Write("data.csv", "new");
     deck.RestoreBackups();
-    EXPECT_EQ(Read(csv), "new");
+    EXPECT_EQ(ReadBytes(csv), "new");
     EXPECT_TRUE(deck.BackupSources.isEmpty());
 }
 
@@ -93,10 +88,10 @@ TEST_F(DeckBackupsTest, DiscardDeletesTheCopiesAndKeepsTheFiles)
     const QString csv = Write("data.csv", "v1");
     deck.BackupLinkedFile(csv);
     const QString copy = deck.BackupCopies.value(0);
-    EXPECT_EQ(Read(copy), "v1");
+    EXPECT_EQ(ReadBytes(copy), "v1");
     deck.DiscardBackups();
     EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_EQ(Read(csv), "v1");
+    EXPECT_EQ(ReadBytes(csv), "v1");
     EXPECT_TRUE(deck.BackupCopies.isEmpty());
 }
 

@@ -1,22 +1,16 @@
 // The deck's image-file test: which elements of a sequence are looked for, and where.
 #include "deck/u_TDeck.h"
 
+#include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_TLog.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-bool Touch(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly);
-}
 
 TEST(DeckImageFiles, MissingFilesAreLoggedAndTheRestSkippedOrFound)
 {
@@ -26,8 +20,8 @@ TEST(DeckImageFiles, MissingFilesAreLoggedAndTheRestSkippedOrFound)
     QTemporaryDir zip;
     ASSERT_TRUE(script.isValid() && zip.isValid());
     ASSERT_TRUE(QDir(script.path()).mkdir("img"));
-    ASSERT_TRUE(Touch(script.filePath("img/Dots.gif")));
-    ASSERT_TRUE(Touch(zip.filePath("packed.png")));
+    WriteBytes(script.filePath("img/Dots.gif"), {});
+    WriteBytes(zip.filePath("packed.png"), {});
     TDeck deck;
     deck.Folder = script.path();
     deck.ZipFolder = zip.path();

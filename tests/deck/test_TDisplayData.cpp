@@ -79,9 +79,6 @@ TEST(TDisplayData, ParametersAndDefaults)
         EXPECT_EQ(size, c.size) << c.text.toStdString();
         EXPECT_EQ(mode, c.mode) << c.text.toStdString();
     }
-    EXPECT_EQ(TDisplayData::BitPlanesCode(16), 2);
-    EXPECT_EQ(TDisplayData::BitPlanesCode(4), 0);
-    EXPECT_EQ(TDisplayData::BitPlanesCode(12), 3);
 }
 
 } // namespace

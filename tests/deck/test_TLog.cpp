@@ -3,9 +3,10 @@
 
 #include "core/u_MainWindowServices.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -101,9 +102,7 @@ TEST(TLog, ClearKeepsTheHistory)
     QTemporaryDir dir;
     const QString name = dir.filePath("Quarvex.log");
     ASSERT_TRUE(log.SaveToFile(name));
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "one\ntwo\n");
+    EXPECT_EQ(ReadBytes(name), "one\ntwo\n");
 }
 
 } // namespace

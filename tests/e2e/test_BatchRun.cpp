@@ -1,13 +1,12 @@
 // The program run in batch on small decks: the files it writes, its exit code and its errors.
+#include "OutsideTools.h"
+#include "TestFiles.h"
 #include "output/ImageReadBack.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,10 +33,8 @@ protected:
 
     QString WriteDeck(const QString& name, const QString& text) const
     {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-        return file.fileName();
+        WriteBytes(Path(name), text.toUtf8());
+        return Path(name);
     }
 
     // The program with the arguments, without a display and without a platform chosen for it,
@@ -90,16 +87,9 @@ TEST_F(BatchRunTest, PngImagesThenPdfBesideTheScript)
     EXPECT_NEAR(first.dotsPerMeterX(), 3937, 1);
 
     ASSERT_TRUE(QFileInfo::exists(Path("deck.pdf"))) << result.Errors.toStdString();
-    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
-    if (pdfinfo.isEmpty())
+    if (!HasPdfInfo())
         GTEST_SKIP() << "pdfinfo is not installed";
-    QProcess info;
-    info.start(pdfinfo, { Path("deck.pdf") });
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    const QRegularExpressionMatch pages = QRegularExpression(R"(Pages:\s+(\d+))").match(text);
-    ASSERT_TRUE(pages.hasMatch()) << text.toStdString();
-    EXPECT_GE(pages.captured(1).toInt(), 1);
+    EXPECT_GE(PdfInfoField(Path("deck.pdf"), "Pages").toInt(), 1);
 }
 
 TEST_F(BatchRunTest, RangeOutputFolderAndLabelOverride)

@@ -2,12 +2,13 @@
 // that live beside them.
 #include "frames/u_FrameDefinitions.h"
 
+#include "TestFiles.h"
+
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "deck/u_TListFrame.h"
 #include "RecordingScriptLine.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -177,10 +178,8 @@ TEST(FrameSharedRoutines, ZipSignature)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto write = [&](const QString& name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        WriteBytes(dir.filePath(name), bytes);
+        return dir.filePath(name);
     };
     EXPECT_TRUE(IsZipFile(write("a.qvs", QByteArray("PK\x03\x04rest", 8))));
     EXPECT_FALSE(IsZipFile(write("b.qvs", QByteArray("PK\x03", 3))));

@@ -3,8 +3,8 @@
 #include "input/u_DMExcelOEX_p.h"
 
 #include "SheetFiles.h"
+#include "TestFiles.h"
 
-#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -46,10 +46,7 @@ QStringList CsvRows(const QByteArray& bytes, int32_t encoding = 2, int32_t separ
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("data.csv"));
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
+    WriteBytes(file, bytes);
     SheetReadOptions options = Options(file);
     options.CsvMode = true;
     options.CsvEncoding = encoding;
@@ -437,13 +434,9 @@ TEST(DMExcelOEX, CellTextPassesThroughReplacementsAndEscapes)
 TEST(DMExcelOEX, MissingDamagedAndUnknownFilesGiveMessages)
 {
     TempPackage dir;
-    QFile fixture(kFixtures + "cards.xlsx");
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    const QByteArray bytes = fixture.readAll();
+    const QByteArray bytes = ReadBytes(kFixtures + "cards.xlsx");
     auto write = [&](const char* name, const QByteArray& content) {
-        QFile out(dir.Path(name));
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
+        WriteBytes(dir.Path(name), content);
         return dir.Path(name);
     };
     // A byte inside the compressed data of the first sheet: inflating or its CRC fails.

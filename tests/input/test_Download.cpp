@@ -2,27 +2,11 @@
 #include "input/u_Download.h"
 
 #include "LocalHttpServer.h"
+#include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
-namespace {
-
-QByteArray ReadAll(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& file, const QByteArray& data)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-} // namespace
 
 TEST(Download, FetchesIntoTheFileAndRemovesStaleCopiesOnFailure)
 {
@@ -37,10 +21,10 @@ TEST(Download, FetchesIntoTheFileAndRemovesStaleCopiesOnFailure)
     limits.MaxBytes = 4096;
 
     ASSERT_TRUE(DownloadUrlToFile(server.BaseUrl() + "/ok", target, limits));
-    EXPECT_EQ(ReadAll(target), "body bytes");
+    EXPECT_EQ(ReadBytes(target), "body bytes");
 
     for (const char* path : { "/gone", "/big", "/missing" }) {
-        WriteAll(target, "old copy");
+        WriteBytes(target, "old copy");
         EXPECT_FALSE(DownloadWithCurl(server.BaseUrl() + path, target, limits)) << path;
         EXPECT_FALSE(QFile::exists(target)) << path;
     }

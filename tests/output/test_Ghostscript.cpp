@@ -2,8 +2,9 @@
 // names, and real runs of the interpreter on a small PDF (skipped when it is not installed).
 #include "output/u_Ghostscript.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -119,17 +120,17 @@ TEST(Ghostscript, MissingProgramOrPdfIsNamed)
 {
     QTemporaryDir dir;
     const QString pdf = WriteSmallPdf(dir.filePath("a.pdf"), 1);
-    const GhostscriptResult noProgram
+    const FileResult noProgram
         = PdfToImages(QStringLiteral("/nonexistent/gs"), pdf, dir.filePath("p.png"), 72, kCardChar);
     EXPECT_FALSE(noProgram);
     EXPECT_TRUE(noProgram.Error.contains(QStringLiteral("/nonexistent/gs"))) << noProgram.Error.toStdString();
-    const GhostscriptResult noCopy
+    const FileResult noCopy
         = RunGhostscriptScript(DefaultTemplate(), QStringLiteral("/nonexistent/gs"), QString(), pdf);
     EXPECT_FALSE(noCopy);
     EXPECT_TRUE(noCopy.Error.startsWith(QStringLiteral("Ghostscript executable not found")));
     if (!HasGhostscript())
         GTEST_SKIP() << "Ghostscript is not installed";
-    const GhostscriptResult noPdf
+    const FileResult noPdf
         = PdfToImages(QString(), dir.filePath("none.pdf"), dir.filePath("p.png"), 72, kCardChar);
     EXPECT_FALSE(noPdf);
     EXPECT_TRUE(noPdf.Error.contains(dir.filePath("none.pdf")));
@@ -141,7 +142,7 @@ TEST(Ghostscript, PagesBecomeNumberedImages)
         GTEST_SKIP() << "Ghostscript is not installed";
     QTemporaryDir dir;
     const QString pdf = WriteSmallPdf(dir.filePath("cards.pdf"), 2);
-    const GhostscriptResult result = PdfToImages(
+    const FileResult result = PdfToImages(
         QString(), pdf, dir.filePath("out/page") + kCardChar + QStringLiteral(".png"), 72, kCardChar);
     ASSERT_TRUE(result) << result.Error.toStdString();
     const QImage first(dir.filePath("out/page1.png"));
@@ -158,14 +159,11 @@ TEST(Ghostscript, AFailedConversionIsReportedWithTheFile)
     if (!HasGhostscript())
         GTEST_SKIP() << "Ghostscript is not installed";
     QTemporaryDir dir;
-    QFile bad(dir.filePath("bad.pdf"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a pdf at all");
-    bad.close();
-    const GhostscriptResult result
-        = PdfToImages(QString(), bad.fileName(), dir.filePath("p.png"), 72, kCardChar);
+    const QString bad = dir.filePath("bad.pdf");
+    WriteBytes(bad, "not a pdf at all");
+    const FileResult result = PdfToImages(QString(), bad, dir.filePath("p.png"), 72, kCardChar);
     EXPECT_FALSE(result);
-    EXPECT_TRUE(result.Error.contains(bad.fileName())) << result.Error.toStdString();
+    EXPECT_TRUE(result.Error.contains(bad)) << result.Error.toStdString();
     // A resolution of 0 is refused by the interpreter, not taken for a success.
     const QString pdf = WriteSmallPdf(dir.filePath("a.pdf"), 1);
     EXPECT_FALSE(PdfToImages(QString(), pdf, dir.filePath("z.png"), 0, kCardChar));
@@ -177,14 +175,10 @@ TEST(Ghostscript, CmykCopyThroughTheTemplate)
         GTEST_SKIP() << "Ghostscript is not installed";
     QTemporaryDir dir;
     const QString pdf = WriteSmallPdf(dir.filePath("deck.pdf"), 1);
-    const GhostscriptResult result = RunGhostscriptScript(DefaultTemplate(), QString(), QString(), pdf);
+    const FileResult result = RunGhostscriptScript(DefaultTemplate(), QString(), QString(), pdf);
     ASSERT_TRUE(result) << result.Error.toStdString();
-    QFile copy(dir.filePath("deck_CMYK.pdf"));
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(copy.read(5).startsWith("%PDF-"));
-    QFile batch(dir.filePath("gscript_cmd.bat"));
-    ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
-    const QString line = QString::fromLocal8Bit(batch.readAll());
+    EXPECT_TRUE(ReadBytes(dir.filePath("deck_CMYK.pdf")).startsWith("%PDF-"));
+    const QString line = QString::fromLocal8Bit(ReadBytes(dir.filePath("gscript_cmd.bat")));
     EXPECT_TRUE(line.contains(QStringLiteral("-sOutputFile=") + dir.filePath("deck_CMYK.pdf")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("gscript_err.txt")));
 }

@@ -57,7 +57,7 @@ TEST(ImageWriters, EachFormatReadsBackWithItsResolutionThroughAnIndependentReade
         const QString file = dir.filePath(c.Name);
         ImageWriteOptions options;
         options.Dpi = c.Dpi;
-        const ImageFileResult result = SaveImageFile(picture, file, options);
+        const FileResult result = SaveImageFile(picture, file, options);
         ASSERT_TRUE(result) << result.Error.toStdString();
         QImage back;
         if (LowerFileExt(file) == ".tif") {
@@ -200,7 +200,8 @@ TEST(ImageWriters, MultipageTiffNumbersItsPages)
         EXPECT_EQ(MaxChannelDifference(read.Image, page(i)), 0);
         EXPECT_EQ(read.DpiX, 300);
     }
-    const ImageFileResult failed = SaveTiffPages(2, [&](int32_t i) { return i == 0 ? page(0) : QImage(); }, file, true, 300);
+    const FileResult failed = SaveTiffPages(
+        2, [&](int32_t i) { return i == 0 ? page(0) : QImage(); }, file, true, 300);
     EXPECT_FALSE(failed);
     EXPECT_EQ(TiffPageCount(file), 3); // the old file stays whole
     EXPECT_EQ(FilesBesides(dir, {"deck.tiff"}), QStringList());
@@ -312,11 +313,11 @@ TEST(ImageWriters, FailuresNameTheFileAndLeaveNothingBehind)
     const QString blocked = dir.filePath("keep.png/inside.png"); // a file where a folder should be
     for (const QString& name : {blocked, dir.filePath("missing/x.bmp"), dir.filePath("x.tif/y.tif"), dir.filePath("x.webp")}) {
         SCOPED_TRACE(name.toStdString());
-        const ImageFileResult result = SaveImageFile(TestPicture(), name, {});
+        const FileResult result = SaveImageFile(TestPicture(), name, {});
         EXPECT_FALSE(result);
         EXPECT_TRUE(result.Error.contains(name)) << result.Error.toStdString();
     }
-    const ImageFileResult empty = SavePngFile(QImage(), existing, {});
+    const FileResult empty = SavePngFile(QImage(), existing, {});
     EXPECT_FALSE(empty);
     EXPECT_TRUE(empty.Error.contains(existing));
     EXPECT_EQ(ReadBytes(existing), before);
@@ -358,8 +359,9 @@ TEST(ImageWriters, ParallelWritingGivesTheSerialBytes)
         for (int32_t i = 0; i < 9; ++i)
             EXPECT_EQ(ReadBytes(name(serial)(i)), ReadBytes(name(parallel)(i)));
     }
-    const ImageFileResult failed = SaveImageFiles(
-        6, picture, [&](int32_t i) { return i == 3 ? serial.filePath("no/3.png") : parallel.filePath("p.png"); }, {}, 3);
+    const FileResult failed = SaveImageFiles(
+        6, picture,
+        [&](int32_t i) { return i == 3 ? serial.filePath("no/3.png") : parallel.filePath("p.png"); }, {}, 3);
     EXPECT_FALSE(failed);
     EXPECT_TRUE(failed.Error.contains("no/3.png"));
 }

@@ -3,6 +3,8 @@
 // tools and by their bytes.
 #include "output/u_TPageReport.h"
 
+#include "OutsideTools.h"
+#include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
@@ -10,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -323,33 +324,9 @@ TEST_F(PageReportTest, TheStoresFilterAndCurrentCardAreKept)
 
 // ---- Files -------------------------------------------------------------------------------
 
-// The program's standard output, or nothing when it is not installed or fails.
-std::optional<QString> RunTool(const QString& program, const QStringList& arguments)
-{
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
-        return std::nullopt;
-    QProcess process;
-    process.start(path, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 bool HasPoppler()
 {
-    return !QStandardPaths::findExecutable("pdfinfo").isEmpty()
-        && !QStandardPaths::findExecutable("pdftoppm").isEmpty();
-}
-
-// The value of one "Name: value" line of pdfinfo's report.
-QString InfoValue(const QString& info, const QString& name)
-{
-    for (const QString& line : info.split(u'\n')) {
-        if (line.startsWith(name + u':'))
-            return line.mid(name.size() + 1).trimmed();
-    }
-    return {};
+    return HasPdfInfo() && !QStandardPaths::findExecutable("pdftoppm").isEmpty();
 }
 
 // The first and last column and row of pixels of the colour (with a little tolerance).
@@ -376,18 +353,18 @@ TEST_F(PageReportTest, APdfHoldsThePagesOfTheDeckAtTheirTrueSize)
     Layout();
     const QString file = Path(QStringLiteral("deck.pdf"));
     ASSERT_TRUE(report->WritePDF(QStringLiteral("deck"), file, false, false, false, 2, false, QString()));
-    const std::optional<QString> info = RunTool(QStringLiteral("pdfinfo"), { file });
+    const std::optional<QString> info = PdfInfo(file);
     ASSERT_TRUE(info);
-    EXPECT_EQ(InfoValue(*info, QStringLiteral("Pages")), QStringLiteral("2"));
+    EXPECT_EQ(PdfInfoValue(*info, QStringLiteral("Pages")), QStringLiteral("2"));
     EXPECT_TRUE(
-        InfoValue(*info, QStringLiteral("Page size")).startsWith(QStringLiteral("595.276 x 841.89 pts")))
+        PdfInfoValue(*info, QStringLiteral("Page size")).startsWith(QStringLiteral("595.276 x 841.89 pts")))
         << info->toStdString();
-    EXPECT_EQ(InfoValue(*info, QStringLiteral("Title")), QStringLiteral("deck"));
-    EXPECT_EQ(InfoValue(*info, QStringLiteral("Creator")), QStringLiteral("Quarvex"));
+    EXPECT_EQ(PdfInfoValue(*info, QStringLiteral("Title")), QStringLiteral("deck"));
+    EXPECT_EQ(PdfInfoValue(*info, QStringLiteral("Creator")), QStringLiteral("Quarvex"));
 
     // At 254 DPI a centimetre is 100 pixels: card 1 (blue) lies at 1 cm and is 6 x 9 cm.
     const QString png = Path(QStringLiteral("page"));
-    ASSERT_TRUE(RunTool(QStringLiteral("pdftoppm"),
+    ASSERT_TRUE(ToolOutput(QStringLiteral("pdftoppm"),
         { QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
             file, png }));
     const QImage page(png + QStringLiteral(".png"));
@@ -412,13 +389,13 @@ TEST_F(PageReportTest, APdfAFileDeclaresItsConformanceAndLandscapePagesTurn)
     const QString file = Path(QStringLiteral("out/sub/deck-a.pdf"));
     ASSERT_TRUE(
         report->WritePDF(QStringLiteral("A"), file, false, true, false, 3, true, QStringLiteral("me")));
-    const std::optional<QString> info = RunTool(QStringLiteral("pdfinfo"), { file });
+    const std::optional<QString> info = PdfInfo(file);
     ASSERT_TRUE(info);
-    EXPECT_EQ(InfoValue(*info, QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(PdfInfoValue(*info, QStringLiteral("Pages")), QStringLiteral("1"));
     EXPECT_TRUE(
-        InfoValue(*info, QStringLiteral("Page size")).startsWith(QStringLiteral("841.89 x 595.276 pts")))
+        PdfInfoValue(*info, QStringLiteral("Page size")).startsWith(QStringLiteral("841.89 x 595.276 pts")))
         << info->toStdString();
-    const std::optional<QString> meta = RunTool(QStringLiteral("pdfinfo"), { QStringLiteral("-meta"), file });
+    const std::optional<QString> meta = PdfInfo(file, { QStringLiteral("-meta") });
     ASSERT_TRUE(meta);
     EXPECT_TRUE(
         meta->contains(QStringLiteral("pdfaid:part")) || meta->contains(QStringLiteral("<pdfaid:part>1")))
@@ -429,9 +406,7 @@ TEST_F(PageReportTest, AFileThatCannotBeWrittenIsReportedByNameAndLeavesNothing)
 {
     StoreCards(2);
     Layout();
-    QFile blocker(Path(QStringLiteral("blocker")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    WriteBytes(Path(QStringLiteral("blocker")), {});
     // A folder cannot be made where a file is.
     const QString file = Path(QStringLiteral("blocker/deck.pdf"));
     EXPECT_FALSE(report->WritePDF(QStringLiteral("deck"), file, false, false, false, 2, false, QString()));
@@ -459,14 +434,9 @@ TEST_F(PageReportTest, AnEarlierPdfIsReplacedWhole)
     StoreCards(19);
     Layout();
     const QString file = Path(QStringLiteral("deck.pdf"));
-    QFile earlier(file);
-    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-    earlier.write("not a pdf");
-    earlier.close();
+    WriteBytes(file, "not a pdf");
     ASSERT_TRUE(report->WritePDF(QStringLiteral("deck"), file, false, true, false, 2, false, QString()));
-    QFile written(file);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.read(5) == "%PDF-");
+    EXPECT_TRUE(ReadBytes(file).startsWith("%PDF-"));
     // Nothing else is left in the folder: the temporary file was renamed into place.
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({ QStringLiteral("deck.pdf") }));
 }
@@ -492,9 +462,7 @@ TEST_F(PageReportTest, PageImagesAreNumberedBmpFilesAtTheResolution)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("deck_4.bmp"))));
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        QFile file(Path(QStringLiteral("deck_%1.bmp").arg(n)));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = ReadBytes(Path(QStringLiteral("deck_%1.bmp").arg(n)));
         ASSERT_GT(bytes.size(), 54);
         EXPECT_TRUE(bytes.startsWith("BM"));
         // 21 x 29.7 cm at 50 DPI; 24 bits a pixel; 1969 pixels per metre.

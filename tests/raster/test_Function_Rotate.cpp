@@ -1,5 +1,6 @@
 #include "raster/u_Function_Rotate.h"
 
+#include "TestImages.h"
 #include "core/u_DMBase.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,6 @@ QImage Filled(int w, int h, QRgb color, QImage::Format format = QImage::Format_R
     QImage image(w, h, format);
     image.fill(color);
     return image;
-}
-
-// The smallest rectangle holding every pixel that differs from background.
-QRect InkBounds(const QImage& image, QRgb background)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
 }
 
 class FastRotateOption {

@@ -1,6 +1,7 @@
 #include "raster/u_Function_TextMeasure.h"
 
 #include "GuiFonts.h"
+#include "TestImages.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -24,19 +25,6 @@ QFont TestFont(int pixels = 20)
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(pixels);
     return font;
-}
-
-// The smallest rectangle holding every pixel that is not white; empty for a blank bitmap.
-QRect InkBounds(const QImage& image)
-{
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((row[x] & 0xFFFFFF) != 0xFFFFFF)
-                ink |= QRect(x, y, 1, 1);
-    }
-    return ink;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The canvas checked on pixels: which pixels each shape, pen and brush paints.
 #include "raster/u_TCanvas.h"
 
+#include "TestImages.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -48,15 +50,8 @@ constexpr Bounds Nothing {};
 
 Bounds PaintedBounds(const QImage& image, QRgb background = WhitePixel)
 {
-    Bounds b { image.width(), image.height(), -1, -1 };
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (At(image, x, y) == background)
-                continue;
-            b = { std::min(b.Left, x), std::min(b.Top, y), std::max(b.Right, x), std::max(b.Bottom, y) };
-        }
-    }
-    return b.Right < 0 ? Nothing : b;
+    const QRect ink = InkBounds(image, background);
+    return ink.isEmpty() ? Nothing : Bounds { ink.left(), ink.top(), ink.right(), ink.bottom() };
 }
 
 int Count(const QImage& image, QRgb color)

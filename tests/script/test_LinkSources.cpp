@@ -3,6 +3,7 @@
 #include "script/LinkFixture.h"
 
 #include "LocalHttpServer.h"
+#include "TestFiles.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Random.h"
 
@@ -12,12 +13,6 @@
 namespace {
 
 const QString kFixtures = QStringLiteral(QUARVEX_FIXTURES_DIR "/linked-data/");
-
-QByteArray ReadBytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -30,12 +25,7 @@ protected:
         deck.Folder = folder.path();
         QDir::setCurrent(folder.path());
     }
-    void Write(const QString& name, const QByteArray& data)
-    {
-        QFile f(folder.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
+    void Write(const QString& name, const QByteArray& data) { WriteBytes(folder.filePath(name), data); }
     LinkSource Read(const QString& element, const LinkCallState& call = {})
     {
         return run.ReadLinkSource(element, call, 0);

@@ -2,7 +2,8 @@
 // the lenient and the strict run, and files that include themselves.
 #include "ValidateFixture.h"
 
-#include <QFile>
+#include "TestFiles.h"
+
 #include <QTemporaryDir>
 
 namespace {
@@ -19,9 +20,7 @@ protected:
     void WriteFile(const QString& name, const QByteArray& bytes)
     {
         QDir().mkpath(QFileInfo(m_dir.filePath(name)).path());
-        QFile file(m_dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        WriteBytes(m_dir.filePath(name), bytes);
     }
 
     QTemporaryDir m_dir;

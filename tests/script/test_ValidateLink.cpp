@@ -2,11 +2,12 @@
 // messages, and the SEQUENCE and IMAGEENC blocks.
 #include "ValidateFixture.h"
 
+#include "TestFiles.h"
+
 #include "core/u_Function_Lines.h"
 #include "core/u_Function_Settings.h"
 #include "script/u_TEngine_Validate_p.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -344,22 +345,12 @@ protected:
         QDir::setCurrent(m_dir.path());
     }
 
-    static QByteArray ReadAll(const QString& fileName)
-    {
-        QFile file(fileName);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
     QTemporaryDir m_dir;
 };
 
 TEST_F(ImageEncTest, TheBlockIsDecodedIntoThePrivateFolderAndTheUsersFileIsLeftAlone)
 {
-    {
-        QFile user(m_dir.filePath(QStringLiteral("pic.png")));
-        ASSERT_TRUE(user.open(QIODevice::WriteOnly));
-        user.write("the user's own picture");
-    }
+    WriteBytes(m_dir.filePath(QStringLiteral("pic.png")), "the user's own picture");
     const QByteArray bytes("\x89PNG\r\n\x1a\n and some more bytes", 27);
     const QByteArray encoded = bytes.toBase64();
     const QStringList block { QString::fromLatin1(encoded.left(12)), QString::fromLatin1(encoded.mid(12)) };
@@ -372,16 +363,16 @@ TEST_F(ImageEncTest, TheBlockIsDecodedIntoThePrivateFolderAndTheUsersFileIsLeftA
     const QString target = *deck.EmbeddedFiles.Find(u"PIC.PNG");
     EXPECT_TRUE(target.startsWith(TempFolder()));
     EXPECT_TRUE(target.endsWith(QStringLiteral("pic.png")));
-    EXPECT_EQ(ReadAll(target), bytes);
+    EXPECT_EQ(ReadBytes(target), bytes);
     EXPECT_TRUE(deck.TempFiles.contains(target));
-    EXPECT_EQ(ReadAll(m_dir.filePath(QStringLiteral("pic.png"))), QByteArray("the user's own picture"));
+    EXPECT_EQ(ReadBytes(m_dir.filePath(QStringLiteral("pic.png"))), QByteArray("the user's own picture"));
 
     // A second validation writes a file of its own.
     Pass({ "IMAGEENC=pic.png", "QUJD", "ENDIMAGEENC" });
     const QString* second = deck.EmbeddedFiles.Find(u"pic.png");
     ASSERT_NE(second, nullptr);
     EXPECT_NE(*second, target);
-    EXPECT_EQ(ReadAll(*second), QByteArray("ABC"));
+    EXPECT_EQ(ReadBytes(*second), QByteArray("ABC"));
 }
 
 TEST_F(ImageEncTest, AnUnclosedBlockIsWrittenAndThenReported)
@@ -427,11 +418,10 @@ protected:
     // A CSV file of a Name and a Cost column with rows data rows.
     void WriteCsv(const QString& name, int32_t rows)
     {
-        QFile file(m_dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Name,Cost\n");
+        QByteArray csv("Name,Cost\n");
         for (int32_t k = 1; k <= rows; ++k)
-            file.write(QStringLiteral("Card%1,%2\n").arg(k).arg(k * 10).toUtf8());
+            csv += QStringLiteral("Card%1,%2\n").arg(k).arg(k * 10).toUtf8();
+        WriteBytes(m_dir.filePath(name), csv);
     }
 
     QStringList LabelLines() const

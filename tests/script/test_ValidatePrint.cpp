@@ -2,10 +2,10 @@
 // records in the deck, the card store and the windows, and what it reports.
 #include "CheckFixture.h"
 
+#include "TestFiles.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDisplayData.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <array>
@@ -65,9 +65,7 @@ TEST_F(ValidatePrintTest, SavePdfRecordsEveryOutputWithTheFlagsThatPassed)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile profile(folder.filePath("cmyk.icc"));
-    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
-    profile.close();
+    WriteBytes(folder.filePath("cmyk.icc"), {});
     deck.Folder = folder.path();
 
     const QStringList lines = Check({ "SAVEPDF=deck.pdf,AM", "SAVEPDF=?deck.pdf,MN", "SAVEPDF=deck.pdf,X",

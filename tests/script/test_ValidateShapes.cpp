@@ -2,7 +2,8 @@
 // ranges and the test of every parameter, each message in the order the line gives it.
 #include "CheckFixture.h"
 
-#include <QFile>
+#include "TestFiles.h"
+
 #include <QTemporaryDir>
 
 namespace {
@@ -144,9 +145,7 @@ TEST_F(ValidateShapesTest, CustomBrushImagesAreLookedForUnlessTheScriptSaves)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile dots(folder.filePath("Dots.gif"));
-    ASSERT_TRUE(dots.open(QIODevice::WriteOnly));
-    dots.close();
+    WriteBytes(folder.filePath("Dots.gif"), {});
     deck.Folder = folder.path();
 
     // Found in the script's folder, whatever the letter case.
