@@ -45,6 +45,15 @@ void BM_LinearGradientDeckCard(benchmark::State& state)
 }
 BENCHMARK(BM_LinearGradientDeckCard)->Arg(0)->Arg(90)->Arg(45)->Unit(benchmark::kMillisecond);
 
+// One axis at an angle over small squares of 8, 20 and 50 pixels, as for a shape behind a word:
+// working out the colours along the axis must not cost more than painting pixel by pixel.
+void BM_LinearGradientSmallSquare(benchmark::State& state)
+{
+    const int32_t side = int32_t(state.range(0));
+    PaintCard(state, Spec({ 30 }), {}, side, side);
+}
+BENCHMARK(BM_LinearGradientSmallSquare)->Arg(8)->Arg(20)->Arg(50)->Unit(benchmark::kMicrosecond);
+
 void BM_LinearThreeAxesModeM(benchmark::State& state)
 {
     GradientSettings settings;
