@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -129,6 +131,13 @@ bool ReadWholeFile(const QString& fileName, QByteArray& bytes, int64_t maxBytes)
 bool IsReadableSize(int64_t width, int64_t height)
 {
     return width > 0 && height > 0 && width <= 65535 && height <= 65535 && width * height <= MaxImagePixels;
+}
+
+int32_t FileDpi(double dpi)
+{
+    if (!(dpi > 0)) // NaN as well
+        return 0;
+    return int32_t(std::lround(std::min(dpi, MaxFileDpi)));
 }
 
 QImage AsRgb32(const QImage& image)
