@@ -121,6 +121,9 @@ public:
     void actExitExecute();
 
     // ---- Timers and the state the engine keeps here ----------------------------------------
+    // Starts the start timer: one interval for a person to see the window first, none when the
+    // command line asks for a batch run.
+    void StartStartTimer();
     // Runs the command line once (the start timer's tick).
     void timStartTimer();
     // The LINKAUTO tick: validate and build again when a linked file of the current deck changed.

@@ -147,8 +147,7 @@ void TfrmMain::ProcessCommandLine()
     ProcessPendingEvents();
     const CommandLineRequest request = ParseCommandLine(arguments);
     ApplyCommandLineOptions(request, DMBase());
-    const bool batch = request.AnyAction || request.ListMode || request.AutoLayout != AutoLayoutMode::None;
-    if (!batch) {
+    if (!request.IsBatch()) {
         if (!request.ScriptFile.isEmpty())
             OpenDeckFile(request.ScriptFile);
         return;
