@@ -221,7 +221,8 @@ public:
     static bool AllLinesCommented(const QString& text);
     // Runs the command line of the program's start. With output switches it is a batch run:
     // messages go to stderr, questions take their safe answers, and the program ends with 0
-    // when every output was written, else non-zero with the reason on stderr.
+    // when every output was written from a complete build, else non-zero with the reason on
+    // stderr (a directive or function not available yet fails the run after its outputs).
     void ProcessCommandLine();
     // A run of the command line without a person: no dialog is shown.
     bool BatchRun = false;

@@ -53,9 +53,9 @@ public:
     // A function's result as it goes back into the text: quoted when it holds a blank, "," or ";".
     static QString FunctionResult(const QString& result);
 
-    // Reports "Function NAME is not available yet: NAME(arguments)" and clears the valid flag:
-    // a function this version cannot run must not vanish silently.
-    void ReportNotAvailable(const QString& name, const QString& arguments);
+    // Reports "Function NAME is not available yet: NAME(arguments)", notes it in the deck and
+    // clears the valid flag: a function this version cannot run must not vanish silently.
+    void ReportNotAvailable(TDeck& deck, const QString& name, const QString& arguments);
 
     // The arguments of a call split at commas (quoted items kept whole, leading blanks skipped),
     // each item's brace expressions expanded for the deck's card unless the item waits for the

@@ -3,6 +3,7 @@
 
 #include "core/u_Const_Functions.h"
 #include "core/u_TStringListD.h"
+#include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 
 #include <array>
@@ -40,12 +41,15 @@ QString TEngine::RunFunction(TDeck& deck, int32_t code, const QString& arguments
         return QString();
     if (const FunctionHandler handler = Handlers()[size_t(code - 1)])
         return (this->*handler)(deck, arguments);
-    ReportNotAvailable(QString::fromLatin1(ScriptFunctionNames[code - 1]).chopped(1), arguments);
+    ReportNotAvailable(deck, QString::fromLatin1(ScriptFunctionNames[code - 1]).chopped(1), arguments);
     return QString();
 }
 
-void TEngine::ReportNotAvailable(const QString& name, const QString& arguments)
+void TEngine::ReportNotAvailable(TDeck& deck, const QString& name, const QString& arguments)
 {
-    m_log.AddMessage(QStringLiteral("Function %1 is not available yet: %1(%2)").arg(name, arguments), m_lineText);
+    const QString line = TLog::MessageLine(
+        QStringLiteral("Function %1 is not available yet: %1(%2)").arg(name, arguments), m_lineText);
+    m_log.AddLine(line);
+    deck.NoteNotAvailable(QStringLiteral("Function ") + name, line);
     m_valid = false;
 }

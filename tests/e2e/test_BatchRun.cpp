@@ -265,4 +265,24 @@ TEST_F(BatchRunTest, ACompleteRunSaysNothingAndLeavesNothingInTheTemporaryFolder
         QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
+TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
+{
+    const QString script = WriteDeck("deck.txt",
+        SmallDeck(2)
+            + QStringLiteral("LINE=1-2,0,0,1,1,#00FF00\nLINE=2,0,0,1,1,#00FF00\n"
+                             "TEXT=,DIRFILES(a),0,0,1,1\nTEXT=,DIRFILES(b),0,0,1,1\n"));
+    const RunResult result = Run({ script, "/CREATEPNG", "/CREATEPDF" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_NE(result.ExitCode, 0);
+    const QStringList lines = result.Errors.split(u'\n', Qt::SkipEmptyParts);
+    // Once per name, with the line it was first met on.
+    EXPECT_EQ(lines.filter("Directive LINE").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("6: Directive LINE is not available yet")) << result.Errors.toStdString();
+    EXPECT_EQ(lines.filter("Function DIRFILES").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("8: Function DIRFILES is not available yet: DIRFILES(a)"))
+        << result.Errors.toStdString();
+    EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_1.png", "deck_2.png" }));
+    EXPECT_TRUE(QFileInfo::exists(Path("deck.pdf")));
+}
+
 } // namespace
