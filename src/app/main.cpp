@@ -9,10 +9,13 @@
 #include "core/u_Messages.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +46,23 @@ void ChooseOffscreenWithoutDisplay()
         return;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Qt keeps per-user runtime files in XDG_RUNTIME_DIR and complains on stderr when a session
+// (cron, ssh without login, a container) has none. A folder of our own, private to the user and
+// removed when the process ends, stands in for it. Nothing when the variable is set or the
+// folder cannot be made.
+std::unique_ptr<QTemporaryDir> PrivateRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return nullptr;
+    // QTemporaryDir makes the folder with mkdtemp: a fresh name, mode 0700.
+    auto folder
+        = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quarvex-runtime-XXXXXX"));
+    if (!folder->isValid())
+        return nullptr;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
+    return folder;
 }
 
 // --version and --help; -1 when neither was asked.
@@ -92,6 +112,7 @@ int main(int argc, char** argv)
     if (const int code = AnswerInformationSwitches(argc, argv); code >= 0)
         return code;
     ChooseOffscreenWithoutDisplay();
+    const std::unique_ptr<QTemporaryDir> runtimeFolder = PrivateRuntimeFolder();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quarvex"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUARVEX_VERSION));

@@ -129,6 +129,11 @@ bool CommandLineRequest::HasAction(TCommandAction action) const
     return std::find(Actions.begin(), Actions.end(), action) != Actions.end();
 }
 
+bool CommandLineRequest::IsBatch() const
+{
+    return AnyAction || ListMode || AutoLayout != AutoLayoutMode::None;
+}
+
 TCommandAction CommandActionOf(const QString& upperSwitch, int32_t& listKind)
 {
     for (const ActionSwitch& entry : kActionSwitches) {

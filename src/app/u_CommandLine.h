@@ -59,6 +59,9 @@ struct CommandLineRequest {
     QStringList SectionValues;
 
     bool HasAction(TCommandAction action) const;
+    // Whether the command line asks for work without a person: an action, a list or an
+    // automatic layout. Opening a script alone is no batch run.
+    bool IsBatch() const;
 };
 
 // The program's parameters (without the program itself) read into a request. Switches are

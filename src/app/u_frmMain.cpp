@@ -99,7 +99,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     ReportFaultyFlagRows();
     if (Settings.LastWork)
         OpenLastWork();
-    timStart->start();
+    StartStartTimer();
 }
 
 TfrmMain::~TfrmMain()

@@ -121,6 +121,9 @@ public:
     void actExitExecute();
 
     // ---- Timers and the state the engine keeps here ----------------------------------------
+    // Starts the start timer: one interval for a person to see the window first, none when the
+    // command line asks for a batch run.
+    void StartStartTimer();
     // Runs the command line once (the start timer's tick).
     void timStartTimer();
     // The LINKAUTO tick: validate and build again when a linked file of the current deck changed.
@@ -218,7 +221,8 @@ public:
     static bool AllLinesCommented(const QString& text);
     // Runs the command line of the program's start. With output switches it is a batch run:
     // messages go to stderr, questions take their safe answers, and the program ends with 0
-    // when every output was written, else non-zero with the reason on stderr.
+    // when every output was written from a complete build, else non-zero with the reason on
+    // stderr (a directive or function not available yet fails the run after its outputs).
     void ProcessCommandLine();
     // A run of the command line without a person: no dialog is shown.
     bool BatchRun = false;

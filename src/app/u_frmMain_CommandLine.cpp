@@ -1,6 +1,6 @@
 // The command line of the program's start: open a script and, with output switches, validate,
 // build, write the outputs in the order of the switches and end with an exit code that says
-// whether every output was written.
+// whether every output was written as the script asks.
 #include "u_frmMain.h"
 
 #include "core/u_DMBase.h"
@@ -30,9 +30,15 @@ namespace {
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
+// A line to stderr as it is.
+void PrintLine(const QString& line)
+{
+    std::fputs((line + u'\n').toLocal8Bit().constData(), stderr);
+}
+
 void PrintError(const QString& text)
 {
-    std::fputs(("quarvex: " + text + u'\n').toLocal8Bit().constData(), stderr);
+    PrintLine(QStringLiteral("quarvex: ") + text);
 }
 
 // The image kind of an image action; -1 for any other action.
@@ -55,7 +61,21 @@ void PrintLogSince(const TLog& log, qsizetype from)
     const QStringList& lines = log.History();
     for (qsizetype i = std::max<qsizetype>(from, 0); i < lines.size(); ++i)
         if (!lines.at(i).trimmed().isEmpty())
-            std::fputs((lines.at(i) + u'\n').toLocal8Bit().constData(), stderr);
+            PrintLine(lines.at(i));
+}
+
+// Cards built without the work of a directive or function this version cannot run yet differ
+// from their script: each one is named once, with its line as the log shows it, and the run
+// fails although its outputs were written. True when there was none.
+bool ReportWorkNotAvailable(const TDeck& deck)
+{
+    if (deck.NotAvailable.empty())
+        return true;
+    for (const TDeck::NotAvailableNote& note : deck.NotAvailable)
+        PrintLine(note.LogLine);
+    PrintError(QStringLiteral(
+        "the outputs were written without the work of the lines above, which is not available yet"));
+    return false;
 }
 
 // Questions of a batch run are logged to stderr and take their safe answers.
@@ -147,8 +167,7 @@ void TfrmMain::ProcessCommandLine()
     ProcessPendingEvents();
     const CommandLineRequest request = ParseCommandLine(arguments);
     ApplyCommandLineOptions(request, DMBase());
-    const bool batch = request.AnyAction || request.ListMode || request.AutoLayout != AutoLayoutMode::None;
-    if (!batch) {
+    if (!request.IsBatch()) {
         if (!request.ScriptFile.isEmpty())
             OpenDeckFile(request.ScriptFile);
         return;
@@ -186,7 +205,8 @@ int TfrmMain::RunBatch(const CommandLineRequest& request)
     for (const TCommandAction action : request.Actions)
         allWritten = RunBatchAction(action, request, outputFolder) && allWritten;
     deck.SetModified(false);
-    return allWritten ? 0 : ExitFailed;
+    const bool complete = ReportWorkNotAvailable(deck);
+    return allWritten && complete ? 0 : ExitFailed;
 }
 
 bool TfrmMain::BuildForBatch(const CommandLineRequest& request)

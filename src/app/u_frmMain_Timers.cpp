@@ -1,14 +1,24 @@
 // The start and LINKAUTO timers, and the lists the engine keeps in the main window.
 #include "u_frmMain.h"
 
+#include "u_CommandLine.h"
+
 #include "core/u_DMBase.h"
 #include "deck/u_TDeck.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+
+void TfrmMain::StartStartTimer()
+{
+    // A batch run has nobody to show the window to: its work starts as soon as the event loop runs.
+    const bool batch = ParseCommandLine(QCoreApplication::arguments().mid(1)).IsBatch();
+    timStart->start(batch ? 0 : timStart->interval());
+}
 
 void TfrmMain::timStartTimer()
 {

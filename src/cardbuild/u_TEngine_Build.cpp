@@ -90,12 +90,12 @@ BuildRun::BuildRun(TEngine& engine, TDeck& deck)
 {
 }
 
-void BuildRun::ReportNotAvailable(const QString& name)
+void BuildRun::ReportNotAvailable(const QString& name, const QString& origin)
 {
-    if (m_notAvailable.contains(name))
-        return;
-    m_notAvailable.insert(name);
-    Log.AddLine(QStringLiteral("Directive ") + name + QStringLiteral(" is not available yet"));
+    const QString what = QStringLiteral("Directive ") + name;
+    const QString line = TLog::MessageLine(what + QStringLiteral(" is not available yet"), origin);
+    if (Deck.NoteNotAvailable(what, line))
+        Log.AddLine(line);
 }
 
 void BuildRun::Run()
@@ -107,7 +107,7 @@ void BuildRun::Run()
             CardLoop();
         } else {
             // Parallel builds by worker instances come later; the cards are built here meanwhile.
-            ReportNotAvailable(QStringLiteral("THREADS"));
+            ReportNotAvailable(QStringLiteral("THREADS"), QString());
             PrePass();
             CardLoop();
         }
@@ -143,6 +143,7 @@ void BuildRun::SetUp()
     Deck.ClearIfState();
     Deck.ClearSelectState();
     Deck.ClearZipEntries();
+    Deck.NotAvailable.clear();
     SetBuildRange();
     DMBase().BuildOK = false;
     PrepareStore();
@@ -270,7 +271,8 @@ void BuildRun::LimitThreads()
 void BuildRun::PrePass()
 {
     TarCounters counters = DefaultCounters();
-    for (const PreparedLine& line : m_lines) {
+    for (int32_t index = 0; index < int32_t(m_lines.size()); ++index) {
+        const PreparedLine& line = m_lines[size_t(index)];
         MainWindow().ProcessPendingEvents();
         if (line.Skip)
             continue;
@@ -279,7 +281,7 @@ void BuildRun::PrePass()
         const QString& name = line.Self.Name;
         if ((name == u"COPYCARD" || name == u"DUPLEX" || name == u"FOLD") && Deck.IsIfActive()
             && Deck.IsSelectActive())
-            ReportNotAvailable(name);
+            ReportNotAvailable(name, Deck.GetLineOrigin(index));
     }
     Deck.ClearIfState();
     Deck.ClearSelectState();

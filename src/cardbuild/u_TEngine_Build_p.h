@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -73,8 +72,9 @@ public:
     void Run();
 
     // ---- For the branches ---------------------------------------------------------------
-    // Logs "Directive NAME is not available yet" once per build and name.
-    void ReportNotAvailable(const QString& name);
+    // Logs "Directive NAME is not available yet" after the origin of the line (none when
+    // empty), once per build and name, and notes it in the deck.
+    void ReportNotAvailable(const QString& name, const QString& origin);
     // COPYCARD, DUPLEX and FOLD met in the line loop.
     void SetCopiesPending() { m_copiesPending = true; }
     // The branch's result for the run of working line index; a failure thrown inside the
@@ -142,5 +142,4 @@ private:
     std::vector<bool> m_copyFlip;
     // Nanoseconds spent per directive name.
     std::map<QString, int64_t> m_timing;
-    QSet<QString> m_notAvailable;
 };

@@ -28,7 +28,7 @@ bool NoAction(DirectiveCall&)
 // A directive whose handler this version lacks must not vanish silently.
 bool NotAvailable(DirectiveCall& call)
 {
-    call.Run.ReportNotAvailable(call.Name);
+    call.Run.ReportNotAvailable(call.Name, call.Run.Deck.GetLineOrigin(call.Line));
     return true;
 }
 

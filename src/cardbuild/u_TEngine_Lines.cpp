@@ -19,6 +19,8 @@
 #include "script/u_TEngine.h"
 #include "script/u_TEngine_Validate_p.h"
 
+#include <QSet>
+
 #include <climits>
 #include <exception>
 

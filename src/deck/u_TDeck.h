@@ -1296,6 +1296,17 @@ public:
         QString Foreground;
     };
     std::vector<LineHighlight> Highlights;
+    // The directives and functions this version cannot run yet that were met since the last
+    // build started (a later validation may add functions): the cards lack their work. What is
+    // "Directive NAME" or "Function NAME"; LogLine the log's line of its first meeting, origin
+    // included.
+    struct NotAvailableNote {
+        QString What;
+        QString LogLine;
+    };
+    std::vector<NotAvailableNote> NotAvailable;
+    // Adds the note unless one of that What is there; true when added.
+    bool NoteNotAvailable(const QString& what, const QString& logLine);
     // The main window's highlight action: the line text (upper-cased without blanks) whose
     // drawn area is tinted toward HighlightColor; empty for none.
     QString HighlightText;

@@ -1,8 +1,10 @@
 // What the build keeps in the deck: the work bitmaps, the copy test of linked cards, the
-// frame-name character of a line and the conditional words.
+// frame-name character of a line, the conditional words and the work not available yet.
 #include "u_TDeck.h"
 
 #include "core/u_DMBase.h"
+
+#include <algorithm>
 
 #include <QColor>
 
@@ -20,6 +22,15 @@ void TDeck::SetupWorkBitmaps()
     WorkBitmaps[2] = make(CardWidthPx(), CardHeightPx());
     WorkBitmaps[3] = make(CanvasWidthPx(), CanvasHeightPx());
     WorkFonts.fill(BitmapFont {});
+}
+
+bool TDeck::NoteNotAvailable(const QString& what, const QString& logLine)
+{
+    const auto same = [&what](const NotAvailableNote& note) { return note.What == what; };
+    if (std::any_of(NotAvailable.begin(), NotAvailable.end(), same))
+        return false;
+    NotAvailable.push_back({ what, logLine });
+    return true;
 }
 
 QImage& TDeck::DrawBitmap()

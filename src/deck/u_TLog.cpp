@@ -16,8 +16,13 @@ void TLog::AddLine(const QString& text)
 
 void TLog::AddMessage(const QString& text, const QString& origin)
 {
+    AddLine(MessageLine(text, origin));
+}
+
+QString TLog::MessageLine(const QString& text, const QString& origin)
+{
     const QString where = origin.trimmed();
-    AddLine(where.isEmpty() ? text : where + u": " + text);
+    return where.isEmpty() ? text : where + u": " + text;
 }
 
 void TLog::AddSeparator() { AddLine(QString(50, u'-')); }

@@ -31,8 +31,10 @@ public:
 
     // Adds a line, unless logging is off or the simulator runs a script.
     void AddLine(const QString& text);
-    // Adds origin (trimmed), ": " and text; text alone when origin is empty.
+    // Adds MessageLine(text, origin).
     void AddMessage(const QString& text, const QString& origin);
+    // Origin (trimmed), ": " and text; text alone when origin is empty.
+    static QString MessageLine(const QString& text, const QString& origin);
     // Adds a line of 50 "-".
     void AddSeparator();
     // Shows a status text; the previous one moves into the hint. Nothing during a one-card build.

@@ -148,7 +148,7 @@ QString RunFrameCall(ScriptLine& engine, TDeck& deck, const QString& labelName, 
     if (!PassesFlagCheck(engine, spec, params))
         return ParameterTrace(params);
     if (!spec.Handler) {
-        engine.ReportNotAvailable(name, paramsText);
+        engine.ReportNotAvailable(deck, name, paramsText);
         return ParameterTrace(params);
     }
     return spec.Handler(engine, deck, labelName, params);

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace imagefiles {
@@ -46,6 +48,13 @@ bool ReadWholeFile(const QString& fileName, QByteArray& bytes, int64_t maxBytes)
 bool IsReadableSize(int64_t width, int64_t height)
 {
     return width > 0 && height > 0 && width <= 65535 && height <= 65535 && width * height <= MaxImagePixels;
+}
+
+int32_t FileDpi(double dpi)
+{
+    if (!(dpi > 0)) // NaN as well
+        return 0;
+    return int32_t(std::lround(std::min(dpi, MaxFileDpi)));
 }
 
 QImage AsRgb32(const QImage& image)

@@ -18,6 +18,12 @@ QString FileError(const char* what, const QString& fileName, int errorNumber = 0
 constexpr int64_t MaxImagePixels = int64_t(1) << 28;
 bool IsReadableSize(int64_t width, int64_t height);
 
+// Resolutions a file states beyond this are damage: they read as this many DPI.
+constexpr double MaxFileDpi = 1.0e6;
+// A resolution a file states, in DPI, as the readers give it: rounded, at most MaxFileDpi; 0
+// (none stated) for a value that is not a number or not above 0.
+int32_t FileDpi(double dpi);
+
 // The whole file's bytes; false when it cannot be read or exceeds maxBytes.
 bool ReadWholeFile(const QString& fileName, QByteArray& bytes, int64_t maxBytes = int64_t(1) << 31);
 

@@ -201,7 +201,7 @@ int32_t ReadExifXResolution(const QString& fileName)
     const std::optional<ExifFields> fields = ExifOf(fileName);
     if (!fields || !fields->XResolution)
         return 0;
-    return int32_t(std::lround(std::min(*fields->XResolution, 1.0e6)));
+    return FileDpi(*fields->XResolution);
 }
 
 QSize GetImageFileSize(const QString& fileName)

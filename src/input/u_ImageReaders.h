@@ -26,7 +26,8 @@ struct ImageFileData {
 ImageFileData ReadImageFile(const QString& fileName);
 
 // TIFF through libtiff: the page (from 0) as a 32-bit picture (RGB, CMYK and other photometric
-// kinds converted to RGBA by libtiff), with XResolution and YResolution in DPI.
+// kinds converted to RGBA by libtiff), with XResolution and YResolution in DPI: rounded, at
+// most 1000000, 0 for a value that is no number above 0.
 ImageFileData LoadTiff(const QString& fileName, int32_t page = 0);
 // The number of pages (directories) of a TIFF file; 0 when it cannot be read.
 int32_t TiffPageCount(const QString& fileName);
@@ -68,7 +69,8 @@ struct ExifOrientation {
 // Orientation tag, orientation is set from it (values outside 2..8 give angle 0 and no
 // mirror); without the tag it keeps the caller's values.
 bool ReadExifOrientation(const QString& fileName, ExifOrientation& orientation);
-// EXIF XResolution rounded to an integer; 0 when absent or unreadable.
+// EXIF XResolution rounded to an integer, at most 1000000; 0 when absent, unreadable or not
+// above 0.
 int32_t ReadExifXResolution(const QString& fileName);
 
 // Width and height of a picture file; (0, 0) when it is missing or cannot be read.

@@ -33,7 +33,7 @@ int32_t TiffDpi(TIFF* tiff, ttag_t tag)
     if (!TIFFGetField(tiff, tag, &value))
         return 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
-    return int32_t(std::lround(unit == RESUNIT_CENTIMETER ? value * 2.54 : value));
+    return FileDpi(unit == RESUNIT_CENTIMETER ? value * 2.54 : double(value));
 }
 
 void JpegSilence(j_common_ptr, int) { }

@@ -11,8 +11,12 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <stop_token>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 using namespace imagefiles;
 
@@ -133,12 +137,6 @@ FileResult SaveGifFile(const QImage& image, const QString& fileName, const Image
 
 namespace {
 
-struct WriteJob {
-    int32_t Index = 0;
-    QImage Image;
-    QString FileName;
-};
-
 // The work shared between the fetching thread and the writers. The first failure by index wins
 // so that the reported error does not depend on thread timing.
 class WriteQueue {
@@ -167,11 +165,13 @@ public:
         m_ready.notify_all();
     }
 
-    std::optional<WriteJob> Pop()
+    // The next job; none once the queue is closed and empty, writing failed, or the worker is
+    // asked to stop.
+    std::optional<WriteJob> Pop(std::stop_token stop)
     {
         std::unique_lock lock(m_mutex);
-        m_ready.wait(lock, [&] { return !m_jobs.empty() || m_closed || m_failed; });
-        if (m_failed || m_jobs.empty())
+        m_ready.wait(lock, stop, [&] { return !m_jobs.empty() || m_closed || m_failed; });
+        if (stop.stop_requested() || m_failed || m_jobs.empty())
             return std::nullopt;
         WriteJob job = std::move(m_jobs.front());
         m_jobs.pop_front();
@@ -199,7 +199,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::condition_variable m_ready;
+    std::condition_variable_any m_ready;
     std::condition_variable m_space;
     std::deque<WriteJob> m_jobs;
     size_t m_capacity;
@@ -215,43 +215,88 @@ int32_t WriterThreadCount(int32_t requested, int32_t count)
     return std::clamp(std::min(threads, count), 1, MaxWriterThreads);
 }
 
-FileResult SaveImageFilesSerially(int32_t count, const std::function<QImage(int32_t)>& imageAt,
-    const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options)
+using JobMaker = std::function<WriteJob(int32_t)>;
+using JobWriter = std::function<FileResult(const WriteJob&)>;
+
+// The writer's result; what it throws (memory, a library) becomes a failure naming the file.
+FileResult WriteCaught(const JobWriter& write, const WriteJob& job)
+{
+    try {
+        return write(job);
+    } catch (const std::exception& error) {
+        return FileResult::Failure(
+            FileError("Failed to write", job.FileName) + u": " + QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        return FileResult::Failure(FileError("Failed to write", job.FileName));
+    }
+}
+
+FileResult WriteJobsSerially(int32_t count, const JobMaker& jobAt, const JobWriter& write)
 {
     for (int32_t i = 0; i < count; ++i) {
-        const FileResult result = SaveImageFile(imageAt(i), fileAt(i), options);
+        const FileResult result = WriteCaught(write, jobAt(i));
         if (!result)
             return result;
     }
     return FileResult::Success();
 }
 
+FileResult WriteJobsInPool(int32_t count, const JobMaker& jobAt, const JobWriter& write, int32_t workers)
+{
+    WriteQueue queue(size_t(workers) * QueuedPerThread);
+    const auto work = [&queue, &write](std::stop_token stop) {
+        while (std::optional<WriteJob> job = queue.Pop(stop)) {
+            const FileResult result = WriteCaught(write, *job);
+            if (!result)
+                queue.Fail(job->Index, result);
+        }
+    };
+    // Whatever way this function is left, a thrown failure included, the workers are asked to
+    // stop and joined before the queue goes.
+    std::vector<std::jthread> pool;
+    pool.reserve(size_t(workers));
+    try {
+        for (int32_t w = 0; w < workers; ++w)
+            pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // The system gave fewer threads than asked: those that started do the work.
+        if (pool.empty())
+            return WriteJobsSerially(count, jobAt, write);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (!queue.Push(jobAt(i)))
+            break;
+    }
+    queue.Close();
+    for (std::jthread& worker : pool)
+        worker.join();
+    return queue.Result();
+}
+
 } // namespace
+
+namespace imagefiles {
+
+FileResult RunWriteJobs(int32_t count, const JobMaker& jobAt, const JobWriter& write, int32_t workers)
+{
+    try {
+        return workers <= 1 ? WriteJobsSerially(count, jobAt, write)
+                            : WriteJobsInPool(count, jobAt, write, workers);
+    } catch (const std::exception& error) {
+        return FileResult::Failure(
+            QStringLiteral("Writing the images stopped: ") + QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        return FileResult::Failure(QStringLiteral("Writing the images stopped"));
+    }
+}
+
+} // namespace imagefiles
 
 FileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t)>& imageAt,
     const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options, int32_t threads)
 {
-    const int32_t workers = WriterThreadCount(threads, count);
-    if (workers <= 1)
-        return SaveImageFilesSerially(count, imageAt, fileAt, options);
-    WriteQueue queue(size_t(workers) * QueuedPerThread);
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(workers));
-    for (int32_t w = 0; w < workers; ++w) {
-        pool.emplace_back([&] {
-            while (std::optional<WriteJob> job = queue.Pop()) {
-                const FileResult result = SaveImageFile(job->Image, job->FileName, options);
-                if (!result)
-                    queue.Fail(job->Index, result);
-            }
-        });
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        if (!queue.Push({i, imageAt(i), fileAt(i)}))
-            break;
-    }
-    queue.Close();
-    for (std::thread& worker : pool)
-        worker.join();
-    return queue.Result();
+    const auto jobAt = [&](int32_t i) { return WriteJob { i, imageAt(i), fileAt(i) }; };
+    const auto write
+        = [&options](const WriteJob& job) { return SaveImageFile(job.Image, job.FileName, options); };
+    return RunWriteJobs(count, jobAt, write, WriterThreadCount(threads, count));
 }

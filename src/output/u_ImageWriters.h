@@ -93,7 +93,8 @@ FileResult SaveCardAnimation(TDeck& deck, const QString& fileName, const GifAnim
 // Writes count pictures, imageAt(i) to fileAt(i), each as SaveImageFile would. The pictures and
 // names are fetched in order on the calling thread; encoding and writing run on up to threads
 // worker threads (0: the machine's cores, at most 8), and the files are the same bytes as a
-// serial run writes. Stops at the first failure and returns it (files already written stay).
+// serial run writes. Stops at the first failure and returns it (files already written stay);
+// what imageAt, fileAt or a writer throws comes back the same way, with its reason.
 FileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t)>& imageAt,
     const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options, int32_t threads = 0);
 

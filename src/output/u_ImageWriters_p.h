@@ -1,5 +1,6 @@
 // Private helpers of the image file writers: writing a file under a temporary name in its folder
-// and renaming it into place, the encoders, and the cards of the build range.
+// and renaming it into place, the pool that writes a run of files, the encoders, and the cards of
+// the build range.
 #pragma once
 
 #include "u_ImageWriters.h"
@@ -45,6 +46,20 @@ private:
     QString m_error;
     int m_fd = -1;
 };
+
+// One picture of a run of files: its position in the run, the picture and its file.
+struct WriteJob {
+    int32_t Index = 0;
+    QImage Image;
+    QString FileName;
+};
+// The pool under SaveImageFiles: jobAt(0 .. count - 1) made in order on the calling thread and
+// handed to write, on that thread when workers is 1 or less, else on up to workers joining
+// threads (those the system gives; the calling thread when it gives none). Stops at the first
+// failure and returns the failure of the lowest index. Nothing is thrown: what jobAt or write
+// throws comes back as a failure with its reason, a writer's naming the file.
+FileResult RunWriteJobs(int32_t count, const std::function<WriteJob(int32_t)>& jobAt,
+    const std::function<FileResult(const WriteJob&)>& write, int32_t workers);
 
 // The bytes as the whole file, written under a temporary name and renamed into place.
 FileResult WriteFileAtomically(const QString& fileName, const QByteArray& bytes);

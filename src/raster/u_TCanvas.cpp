@@ -72,8 +72,8 @@ void PaintFigure(TCanvas& canvas, const Figure& figure, const PenShape& pen, boo
         return;
     if (pen.Cosmetic)
         DrawCosmeticFigure(rows, figure, pen);
-    else
-        StrokeGeometricFigure(rows, figure, pen);
+    else if (!StrokeGeometricFigure(rows, figure, pen))
+        ++canvas.CutStrokes;
 }
 
 Figure PointFigure(std::span<const QPoint> points, bool closed)

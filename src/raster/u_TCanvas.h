@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -85,6 +86,11 @@ public:
     TBrush Brush;
     // Where the tiles of hatch and picture brushes start.
     QPoint BrushOrigin;
+
+    // Dashes one stroke draws at most: the rest of a longer dashed line is left out.
+    static constexpr size_t DashLimit = 1'000'000;
+    // The strokes of this canvas that stopped at DashLimit, for the caller to report.
+    int32_t CutStrokes = 0;
 
     int32_t Width() const;
     int32_t Height() const;

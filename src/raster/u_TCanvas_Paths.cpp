@@ -2,7 +2,6 @@
 // (clipped, dashed, capped and joined) as polygons to fill.
 #include "raster/u_TCanvas_p.h"
 
-#include <QDebug>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
@@ -20,8 +19,6 @@ constexpr double CurveTolerance = 0.125;
 // Segments of a Bezier curve or of a quarter of an ellipse; a curve larger than this allows is
 // flattened coarser.
 constexpr int CurveSegmentLimit = 1024;
-// Dashes of one stroke; the rest of a line past this count is left out.
-constexpr size_t DashPieceLimit = 1'000'000;
 // The platform's miter limit: the longest miter, from inner to outer corner, in pen widths.
 constexpr double MiterLimit = 10;
 
@@ -196,15 +193,18 @@ public:
         Start(offset);
         if (IsOn())
             m_current = { points.front() };
-        for (size_t i = 1; i < points.size() && !Full(); ++i)
+        for (size_t i = 1; i < points.size() && !m_cut; ++i)
             WalkSegment(points[i - 1], points[i]);
         if (IsOn())
             Finish(points.size() > 1 ? points.back() - points[points.size() - 2] : QPointF(1, 0));
     }
 
+    // Whether the walk stopped at TCanvas::DashLimit; a cut walk adds no more dashes.
+    bool Cut() const { return m_cut; }
+
 private:
     bool IsOn() const { return m_index % 2 == 0; }
-    bool Full() const { return m_on.size() + m_dots.size() >= DashPieceLimit; }
+    bool Full() const { return m_on.size() + m_dots.size() >= TCanvas::DashLimit; }
 
     void Start(double offset)
     {
@@ -239,7 +239,7 @@ private:
             if (IsOn())
                 m_current = { end };
             if (Full()) {
-                qWarning("Canvas: a dashed line stops after %zu dashes", DashPieceLimit);
+                m_cut = true;
                 m_current.clear();
                 return;
             }
@@ -265,6 +265,7 @@ private:
     std::vector<QPointF> m_current;
     size_t m_index = 0;
     double m_left = 0;
+    bool m_cut = false;
 };
 
 // Counter-clockwise on the screen, like every other dot, so that overlapping dots add up.
@@ -405,34 +406,39 @@ void AppendBezier(std::vector<QPointF>& points, QPointF p0, QPointF p1, QPointF 
     }
 }
 
-void StrokeGeometricFigure(const PixelRows& rows, const Figure& figure, const PenShape& pen)
+bool StrokeGeometricFigure(const PixelRows& rows, const Figure& figure, const PenShape& pen)
 {
     std::vector<QPointF> points = WithoutRepeats(figure.Points, figure.Closed);
     if (points.empty())
-        return;
+        return true;
     std::vector<Dot> dots;
     if (points.size() == 1) {
         // A closed figure of one point has neither length nor ends: nothing shows.
         if (!figure.Closed)
             dots.push_back({ points.front() });
         FillDots(rows, dots, pen);
-        return;
+        return true;
     }
     const double margin = 6 * pen.Width + 16;
     const QRectF box(-margin, -margin, rows.Width + 2 * margin, rows.Height + 2 * margin);
     std::vector<Piece> pieces = ClipFigure(std::move(points), figure.Closed, box);
+    bool whole = true;
     if (!pen.Dashes.empty()) {
         std::vector<Piece> dashes;
         DashWalk walk(pen.Dashes, dashes, dots);
         for (Piece& piece : pieces) {
+            if (walk.Cut())
+                break;
             if (piece.Closed)
                 piece.Points.push_back(piece.Points.front());
             walk.Walk(piece.Points, piece.Offset);
         }
         pieces = std::move(dashes);
+        whole = !walk.Cut();
     }
     FillStroke(rows, pieces, pen);
     FillDots(rows, dots, pen);
+    return whole;
 }
 
 } // namespace canvasraster

@@ -84,8 +84,9 @@ void FillPolygons(
 // line. A closed figure whose points all round to one pixel paints that pixel.
 void DrawCosmeticFigure(const PixelRows& rows, const Figure& figure, const PenShape& pen);
 
-// The pen's stroke of the figure, with its caps, joins and dashes.
-void StrokeGeometricFigure(const PixelRows& rows, const Figure& figure, const PenShape& pen);
+// The pen's stroke of the figure, with its caps, joins and dashes; false when its dashes stopped
+// at TCanvas::DashLimit.
+bool StrokeGeometricFigure(const PixelRows& rows, const Figure& figure, const PenShape& pen);
 
 // Points of an elliptic arc, both ends included: angles are parametric, in radians,
 // counter-clockwise on the screen (y grows downwards), 0 at the right.

@@ -3,6 +3,7 @@
 
 #include "core/u_Const_Functions.h"
 #include "core/u_TStringListD.h"
+#include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 
 #include <array>
@@ -40,7 +41,7 @@ QString TEngine::RunFunction(TDeck& deck, int32_t code, const QString& arguments
         return QString();
     if (const FunctionHandler handler = Handlers()[size_t(code - 1)])
         return (this->*handler)(deck, arguments);
-    ReportNotAvailable(QString::fromLatin1(ScriptFunctionNames[code - 1]).chopped(1), arguments);
+    ReportNotAvailable(deck, QString::fromLatin1(ScriptFunctionNames[code - 1]).chopped(1), arguments);
     return QString();
 }
 

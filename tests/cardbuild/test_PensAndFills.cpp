@@ -88,6 +88,21 @@ TEST_F(ShapeTest, DashedBorderLeavesGapsAlongTheEdge)
     EXPECT_LT(ink, 60);
 }
 
+TEST_F(ShapeTest, ADashedBorderBeyondTheDashLimitIsReportedWithItsLine)
+{
+    // A card two pixels high and two million wide: its border runs four million pixels, one
+    // dash every three (the dash one pixel, the gap two pen widths).
+    Prepare({ "EDGE=1,CUSTOM,OS,FLAT", "RECTANGLE=1,0,0,100%,100%,#000000,EMPTY,0.01" }, 6.0, 254);
+    deck.CardWidth = 20000;
+    deck.CardHeight = 0.02;
+    deck.UpdatePixelSizes();
+    card = QImage(deck.CardPixelWidth, deck.CardPixelHeight, QImage::Format_RGB32);
+    ASSERT_TRUE(engine.DoEdge(deck, Params(0), 1, false, 0));
+    ASSERT_TRUE(engine.DoRectangle(card, deck, Params(1), 1, false, 1));
+    EXPECT_TRUE(log.History().contains("2: Dashed border stopped after 1000000 dashes"))
+        << log.History().join('\n').toStdString();
+}
+
 TEST_F(ShapeTest, CorrectionSwitchIsOnOnlyForOn)
 {
     Prepare({});

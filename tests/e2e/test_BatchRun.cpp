@@ -37,15 +37,19 @@ protected:
         return Path(name);
     }
 
-    // The program with the arguments, without a display and without a platform chosen for it,
-    // as a batch run on a server sees it. The print system it may ask is one that is not there,
-    // so that no test ever prints on the machine that runs it.
+    // The program with the arguments, without a display, a platform chosen for it or a session's
+    // runtime folder, as a batch run on a server sees it; its temporary files go to TempFolder().
+    // The print system it may ask is one that is not there, so that no test ever prints on the
+    // machine that runs it.
     RunResult Run(const QStringList& arguments) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PRINTER", "LPDEST" })
+        for (const char* name :
+            { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "PRINTER", "LPDEST" })
             environment.remove(QString::fromLatin1(name));
+        EXPECT_TRUE(QDir().mkpath(TempFolder()));
+        environment.insert(QStringLiteral("TMPDIR"), TempFolder());
         environment.insert(QStringLiteral("CUPS_SERVER"), Path("no-print-server.sock"));
         environment.insert(QStringLiteral("HOME"), m_dir.path());
         process.setProcessEnvironment(environment);
@@ -59,6 +63,8 @@ protected:
         result.Errors = QString::fromLocal8Bit(process.readAllStandardError());
         return result;
     }
+
+    QString TempFolder() const { return Path("tmp"); }
 
     QStringList FilesIn(const QString& folder, const QString& pattern) const
     {
@@ -233,6 +239,40 @@ TEST_F(BatchRunTest, ACommandLineLabelOverridesTheScriptsOwn)
     EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
     EXPECT_EQ(FilesIn(m_dir.path(), "*.bmp"), (QStringList { "deck_1.bmp", "deck_2.bmp" }));
     EXPECT_EQ(QImage(Path("deck_2.bmp")).pixel(20, 30), qRgb(0, 255, 0));
+}
+
+TEST_F(BatchRunTest, ACompleteRunSaysNothingAndLeavesNothingInTheTemporaryFolder)
+{
+    // Without a session's runtime folder the program makes a private one for Qt, which would
+    // otherwise complain on stderr, and removes it at the end.
+    const QString script = WriteDeck("deck.txt", SmallDeck(1));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Errors, QString());
+    EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), QStringList { "deck_1.png" });
+    EXPECT_EQ(
+        QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
+{
+    const QString script = WriteDeck("deck.txt",
+        SmallDeck(2)
+            + QStringLiteral("LINE=1-2,0,0,1,1,#00FF00\nLINE=2,0,0,1,1,#00FF00\n"
+                             "TEXT=,DIRFILES(a),0,0,1,1\nTEXT=,DIRFILES(b),0,0,1,1\n"));
+    const RunResult result = Run({ script, "/CREATEPNG", "/CREATEPDF" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_NE(result.ExitCode, 0);
+    const QStringList lines = result.Errors.split(u'\n', Qt::SkipEmptyParts);
+    // Once per name, with the line it was first met on.
+    EXPECT_EQ(lines.filter("Directive LINE").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("6: Directive LINE is not available yet")) << result.Errors.toStdString();
+    EXPECT_EQ(lines.filter("Function DIRFILES").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("8: Function DIRFILES is not available yet: DIRFILES(a)"))
+        << result.Errors.toStdString();
+    EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_1.png", "deck_2.png" }));
+    EXPECT_TRUE(QFileInfo::exists(Path("deck.pdf")));
 }
 
 } // namespace

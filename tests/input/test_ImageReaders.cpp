@@ -11,8 +11,8 @@
 #include <tiffio.h>
 #include <webp/encode.h>
 
+#include <limits>
 #include <vector>
-
 
 namespace {
 
@@ -44,6 +44,29 @@ void WriteCmykTiff(const QImage& picture, const QString& fileName, float dpi)
         TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0);
     }
     TIFFClose(tiff);
+}
+
+// A little-endian TIFF of one gray pixel whose XResolution and YResolution are both the double
+// resolution, in the unit (2 inch, 3 centimetre): a file as a damaged or hostile writer may leave it.
+QByteArray TiffWithResolution(double resolution, uint16_t unit)
+{
+    QByteArray t("II*\0\x08\0\0\0", 8);
+    const auto u16 = [&](uint16_t v) { t.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto u32 = [&](uint32_t v) { u16(uint16_t(v & 0xFFFF)); u16(uint16_t(v >> 16)); };
+    constexpr uint16_t Short = 3, Long = 4, Double = 12;
+    constexpr uint32_t Entries = 12;
+    constexpr uint32_t Values = 8 + 2 + Entries * 12 + 4; // the two doubles, then the pixel
+    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) {
+        u16(tag), u16(type), u32(1), u32(value);
+    };
+    u16(Entries);
+    entry(256, Short, 1), entry(257, Short, 1), entry(258, Short, 8), entry(259, Short, 1);
+    entry(262, Short, 1), entry(273, Long, Values + 16), entry(277, Short, 1), entry(278, Short, 1);
+    entry(279, Long, 1), entry(282, Double, Values), entry(283, Double, Values + 8), entry(296, Short, unit);
+    u32(0);
+    for (int i = 0; i < 2; ++i)
+        t.append(reinterpret_cast<const char*>(&resolution), sizeof resolution);
+    return t.append(char(0x80));
 }
 
 } // namespace
@@ -146,4 +169,34 @@ TEST(ImageReaders, WebpAndTiffDecodeToQtPictures)
     EXPECT_FALSE(bad);
     EXPECT_TRUE(bad.Error.contains("bad.tif"));
     EXPECT_FALSE(ReadImageFile(dir.filePath("nothing.png")));
+}
+
+TEST(ImageReaders, TiffResolutionOutsideReasonIsClampedOrDropped)
+{
+    struct Case {
+        double Resolution;
+        uint16_t Unit;
+        int32_t Dpi;
+    };
+    const Case cases[] = {
+        {300, 2, 300},
+        {118.11, 3, 300},
+        {0, 2, 0},
+        {-300, 2, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 2, 0},
+        {1e12, 2, 1'000'000},
+        {1e9, 3, 1'000'000},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath("r.tif");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Resolution);
+        WriteBytes(file, TiffWithResolution(c.Resolution, c.Unit));
+        const ImageFileData data = LoadTiff(file);
+        ASSERT_TRUE(data) << data.Error.toStdString();
+        EXPECT_EQ(data.Image.pixel(0, 0), qRgb(128, 128, 128));
+        EXPECT_EQ(data.DpiX, c.Dpi);
+        EXPECT_EQ(data.DpiY, c.Dpi);
+        EXPECT_EQ(ImageFileDpi(file), c.Dpi);
+    }
 }

@@ -1,6 +1,7 @@
 // Image files written by our writers and read back by readers that did not write them: Qt's own
 // PNG, BMP, JPEG and GIF readers, libtiff's tag and scan-line reader, giflib's decoder.
 #include "input/u_ImageReaders.h"
+#include "output/u_ImageWriters_p.h"
 #include "output/u_ImageWriters.h"
 
 #include "ImageFixture.h"
@@ -13,7 +14,9 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -364,6 +367,41 @@ TEST(ImageWriters, ParallelWritingGivesTheSerialBytes)
         [&](int32_t i) { return i == 3 ? serial.filePath("no/3.png") : parallel.filePath("p.png"); }, {}, 3);
     EXPECT_FALSE(failed);
     EXPECT_TRUE(failed.Error.contains("no/3.png"));
+}
+
+TEST(ImageWriters, WhatThePoolThrowsComesBackAsAFailure)
+{
+    // A card store read and an encoder may throw (memory, a damaged record); serial or on worker
+    // threads, the caller gets a failure with the reason, never a terminated program.
+    QTemporaryDir dir;
+    const auto name = [&dir](int32_t i) { return dir.filePath(QString::number(i) + ".png"); };
+    for (const int32_t threads : { 1, 4 }) {
+        SCOPED_TRACE(threads);
+        const auto picture = [](int32_t i) {
+            if (i == 5)
+                throw std::runtime_error("store record damaged");
+            return TestPicture(8, 6, i);
+        };
+        const FileResult fetch = SaveImageFiles(9, picture, name, {}, threads);
+        EXPECT_FALSE(fetch);
+        EXPECT_TRUE(fetch.Error.contains("store record damaged")) << fetch.Error.toStdString();
+
+        std::atomic<int32_t> written = 0;
+        const auto jobAt = [&](int32_t i) {
+            return imagefiles::WriteJob { i, TestPicture(8, 6, i), name(i) };
+        };
+        const auto write = [&](const imagefiles::WriteJob& job) {
+            if (job.Index == 3)
+                throw std::runtime_error("encoder out of memory");
+            ++written;
+            return SavePngFile(job.Image, job.FileName, {});
+        };
+        const FileResult encode = imagefiles::RunWriteJobs(9, jobAt, write, threads);
+        EXPECT_FALSE(encode);
+        EXPECT_TRUE(encode.Error.contains("encoder out of memory")) << encode.Error.toStdString();
+        EXPECT_TRUE(encode.Error.contains(name(3))) << encode.Error.toStdString();
+        EXPECT_GE(written, 3); // every file before the failing one
+    }
 }
 
 TEST(ImageWriters, DeckMultipageTiffTakesTheStoredCardsOfTheBuildRange)

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -280,6 +281,23 @@ TEST(Canvas, CosmeticLinesStepOnePixelPerColumn)
     canvas.MoveTo(0, 0);
     canvas.LineTo(20, 7);
     EXPECT_GT(Count(card, BlackPixel), 20);
+}
+
+TEST(Canvas, ADashedStrokeStopsAtTheDashLimitAndCountsTheCut)
+{
+    // Dashes of no length with flat ends draw nothing: only the count of dashes costs here. The
+    // outline of a box two rows high runs about twice its width, one dash a pixel.
+    const std::array<uint32_t, 2> dots { 0, 1 };
+    const std::pair<int, int32_t> cases[] = { { 400'000, 0 }, { 600'000, 1 } };
+    for (const auto& [width, cut] : cases) {
+        SCOPED_TRACE(width);
+        QImage card = Card(width, 2);
+        TCanvas canvas(card);
+        canvas.Pen = GeometricPen(Black, 1, TPenStyle::UserStyle, PenEndCap::Flat, PenJoin::Miter, dots);
+        canvas.Brush.Style = TBrushStyle::Clear;
+        canvas.Rectangle(0, 0, width, 2);
+        EXPECT_EQ(canvas.CutStrokes, cut);
+    }
 }
 
 TEST(Canvas, EndCapsOfAGeometricPen)

@@ -70,6 +70,13 @@ TEST(ExpandFunctions, UnavailableFunctionsAreReported)
     EXPECT_FALSE(engine.Valid());
     ASSERT_EQ(log.History().size(), 1);
     EXPECT_EQ(log.History()[0], "12: Function DIRFILES is not available yet: DIRFILES(a, b)");
+    // Every call is logged; the deck notes the function once, with its first line.
+    engine.SetLineText("14");
+    engine.ExpandFunctions(deck, "DIRFILES(c)");
+    EXPECT_EQ(log.History().size(), 2);
+    ASSERT_EQ(deck.NotAvailable.size(), 1u);
+    EXPECT_EQ(deck.NotAvailable[0].What, "Function DIRFILES");
+    EXPECT_EQ(deck.NotAvailable[0].LogLine, "12: Function DIRFILES is not available yet: DIRFILES(a, b)");
 }
 
 TEST(WrongFunction, ReportsSyntaxAndArguments)
