@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -119,6 +120,14 @@ public:
     // Cancel: clears the options' running flag.
     void actStopExecute();
     void actExitExecute();
+
+    // ---- The handlers' exception boundary ---------------------------------------------------
+    // Every handler of the window's actions, controls and timers runs through here: an exception
+    // it lets out becomes "<what> failed: <reason>" in the log, and the window goes on.
+    void RunHandler(const QString& what, const std::function<void()>& handler);
+    // The action's triggers run handler inside RunHandler, named by the action's tool tip (its
+    // caption unless it has its own).
+    void ConnectAction(QAction* action, std::function<void()> handler);
 
     // ---- Timers and the state the engine keeps here ----------------------------------------
     // Runs the command line once (the start timer's tick).
@@ -386,6 +395,8 @@ private:
     // The Print action of the left panel (its command lives with the outputs); null when absent.
     QAction* PrintAction() const;
     // ---- End of new deck, recent files and commands ----
+    // The save question for every tab, also after one refused; whether all may close.
+    bool AskSaveEveryTab();
     void CreateLayout();
     QWidget* CreateButtonPanel();
     void CreateActions();

@@ -257,7 +257,7 @@ QString RecentName(const QString& caption)
 QAction* TfrmMain::AddRecentItem(const QString& caption, int32_t position)
 {
     auto* item = new QAction(caption, popMRU);
-    connect(item, &QAction::triggered, this, [this, item] { RecentItemClick(item); });
+    ConnectAction(item, [this, item] { RecentItemClick(item); });
     const QList<QAction*> items = popMRU->actions();
     popMRU->insertAction(items.value(position, nullptr), item);
     actReopen->setEnabled(true);

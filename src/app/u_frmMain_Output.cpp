@@ -106,7 +106,7 @@ void TfrmMain::ConnectOutputActions()
     };
     for (const auto& [name, command] : commands)
         if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
-            connect(action, &QAction::triggered, this, command);
+            ConnectAction(action, command);
     if (auto* pdf = findChild<QAction*>(QStringLiteral("actCreatePDF")))
         pdf->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
 }
