@@ -10,6 +10,7 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TListDeck.h"
 #include "script/u_TEngine.h"
+#include "u_BusyInputGate.h"
 #include "u_DeckWindows.h"
 #include "u_FormPlacement.h"
 #include "u_frmMain_Panels.h"
@@ -432,7 +433,8 @@ void TfrmMain::actExitExecute()
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     bool allowed = false;
-    RunHandler(QStringLiteral("Closing"), [this, &allowed] { allowed = AskSaveEveryTab(); });
+    if (!RefusedWhileBusy())
+        RunHandler(QStringLiteral("Closing"), [this, &allowed] { allowed = AskSaveEveryTab(); });
     event->setAccepted(allowed);
 }
 

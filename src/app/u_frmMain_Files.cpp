@@ -70,7 +70,7 @@ QStringList ScriptFilesOfFolder(const QString& folder)
 bool TfrmMain::LoadDeckFile(const QString& fileName)
 {
     TDeck* deck = CurrentDeck();
-    if (!deck)
+    if (!deck || RefusedWhileBusy())
         return false;
     EmptyCardStore(*deck);
     ForgetUnpackFolder(*deck);
@@ -162,7 +162,7 @@ bool TfrmMain::OpenDeckFile(const QString& fileName)
 
 void TfrmMain::actOpenExecute()
 {
-    if (!AskSaveChanges(true, false))
+    if (RefusedWhileBusy() || !AskSaveChanges(true, false))
         return;
     const TDeck* deck = CurrentDeck();
     const QString folder = !OpenInitialDir.isEmpty() ? OpenInitialDir : deck ? deck->Folder : QString();
@@ -198,7 +198,7 @@ void TfrmMain::OpenFolder(const QString& folder)
 
 void TfrmMain::actNewExecute()
 {
-    if (!AskSaveChanges(true, false))
+    if (RefusedWhileBusy() || !AskSaveChanges(true, false))
         return;
     if (Settings.NewTabNewOpen)
         actTabAddExecute();
@@ -317,6 +317,8 @@ void TfrmMain::SaveRecentFiles(IniFile& file) const
 
 void TfrmMain::RecentItemClick(QAction* item)
 {
+    if (RefusedWhileBusy())
+        return;
     const QString name = RecentName(item->text());
     if (QFileInfo(name).isDir()) {
         if (CloseOtherTabs())

@@ -162,6 +162,8 @@ private:
 // runs in busy mode, and the hint (0: none) follows when it is pending.
 void RunOutputAction(TfrmMain& window, int32_t hint, const std::function<void(TDeck&)>& body)
 {
+    if (window.RefusedWhileBusy())
+        return;
     TDeck* deck = window.CurrentDeck();
     if (!deck || StoreIsEmpty(*deck)) {
         ShowMessage(kNoCards);
