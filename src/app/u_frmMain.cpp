@@ -2,6 +2,7 @@
 
 #include "core/u_Const.h"
 #include "core/u_DMBase.h"
+#include "core/u_ExceptionBoundary.h"
 #include "core/u_Function_Colors.h"
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Settings.h"
@@ -9,6 +10,7 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TListDeck.h"
 #include "script/u_TEngine.h"
+#include "u_BusyInputGate.h"
 #include "u_DeckWindows.h"
 #include "u_FormPlacement.h"
 #include "u_frmMain_Panels.h"
@@ -165,16 +167,16 @@ void TfrmMain::CreateActions()
     actTabVersion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     actTabDel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
 
-    connect(actValidate, &QAction::triggered, this, [this] { actValidateExecute(); });
-    connect(actBuild, &QAction::triggered, this, [this] { actBuildExecute(); });
-    connect(actValBuild, &QAction::triggered, this, [this] { actValBuildExecute(); });
-    connect(actStop, &QAction::triggered, this, [this] { actStopExecute(); });
-    connect(actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
-    connect(actTabAdd, &QAction::triggered, this, [this] { actTabAddExecute(); });
-    connect(actTabVersion, &QAction::triggered, this, [this] { actTabVersionExecute(); });
-    connect(actTabDel, &QAction::triggered, this, [this] { actTabDelExecute(); });
-    connect(actRangeAll, &QAction::triggered, this, [this] { actRangeAllExecute(); });
-    connect(actExit, &QAction::triggered, this, [this] { actExitExecute(); });
+    ConnectAction(actValidate, [this] { actValidateExecute(); });
+    ConnectAction(actBuild, [this] { actBuildExecute(); });
+    ConnectAction(actValBuild, [this] { actValBuildExecute(); });
+    ConnectAction(actStop, [this] { actStopExecute(); });
+    ConnectAction(actSave, [this] { actSaveExecute(); });
+    ConnectAction(actTabAdd, [this] { actTabAddExecute(); });
+    ConnectAction(actTabVersion, [this] { actTabVersionExecute(); });
+    ConnectAction(actTabDel, [this] { actTabDelExecute(); });
+    ConnectAction(actRangeAll, [this] { actRangeAllExecute(); });
+    ConnectAction(actExit, [this] { actExitExecute(); });
     addActions({ actValidate, actBuild, actValBuild, actStop, actSave, actTabAdd, actTabVersion, actTabDel,
         actRangeAll, actExit });
 
@@ -184,7 +186,19 @@ void TfrmMain::CreateActions()
     connect(timStart, &QTimer::timeout, this, [this] { timStartTimer(); });
     timLinkAuto = new QTimer(this);
     timLinkAuto->setInterval(1000);
-    connect(timLinkAuto, &QTimer::timeout, this, [this] { timLinkAutoTimer(); });
+    connect(timLinkAuto, &QTimer::timeout, this,
+        [this] { RunHandler(QStringLiteral("LINKAUTO"), [this] { timLinkAutoTimer(); }); });
+}
+
+void TfrmMain::RunHandler(const QString& what, const std::function<void()>& handler)
+{
+    RunGuarded(what, handler, [this](const QString& message) { m_log.AddLine(message); });
+}
+
+void TfrmMain::ConnectAction(QAction* action, std::function<void()> handler)
+{
+    connect(action, &QAction::triggered, this,
+        [this, action, handler = std::move(handler)] { RunHandler(action->toolTip(), handler); });
 }
 
 void TfrmMain::CreateLayout()
@@ -223,7 +237,8 @@ void TfrmMain::CreateLayout()
     }
     m_statusPanels[0]->setMinimumWidth(97);
     m_statusPanels[2]->setMinimumWidth(50);
-    connect(pcEdit, &QTabWidget::currentChanged, this, [this] { pcEditChange(); });
+    connect(pcEdit, &QTabWidget::currentChanged, this,
+        [this] { RunHandler(QStringLiteral("Tab change"), [this] { pcEditChange(); }); });
 }
 
 QWidget* TfrmMain::CreateLogPanel()
@@ -340,7 +355,8 @@ QWidget* TfrmMain::CreateCardPanel()
         button->setCheckable(true);
         column->addWidget(button);
         m_viewButtons[i] = button;
-        connect(button, &QPushButton::clicked, this, [this, i] { ToggleDeckView(DeckView(i)); });
+        connect(button, &QPushButton::clicked, this,
+            [this, i, button] { RunHandler(button->text(), [this, i] { ToggleDeckView(DeckView(i)); }); });
     }
     for (QAction* action : { actGotoCard, actScriptList, actTable }) {
         // The action carries the shortcut; a mnemonic on the button would make it ambiguous.
@@ -416,6 +432,14 @@ void TfrmMain::actExitExecute()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    bool allowed = false;
+    if (!RefusedWhileBusy())
+        RunHandler(QStringLiteral("Closing"), [this, &allowed] { allowed = AskSaveEveryTab(); });
+    event->setAccepted(allowed);
+}
+
+bool TfrmMain::AskSaveEveryTab()
+{
     bool allowed = true;
     for (int32_t index = 0; index < m_decks->Count(); ++index) {
         TDeck* deck = m_decks->GetItem(index);
@@ -427,10 +451,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         if (!AskSaveChanges(true, true))
             allowed = false;
     }
-    if (allowed)
-        event->accept();
-    else
-        event->ignore();
+    return allowed;
 }
 
 // ---- Settings -----------------------------------------------------------------------------

@@ -13,8 +13,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class BusyInputGate;
 class QAction;
 struct CommandLineRequest;
 enum class TCommandAction;
@@ -120,6 +122,19 @@ public:
     void actStopExecute();
     void actExitExecute();
 
+    // ---- Busy mode and the handlers' exception boundary ------------------------------------
+    // Busy mode is on: the engine works on a deck (a build, or an output) and lets events run.
+    bool Busy() const { return m_inputGate != nullptr; }
+    // True while busy, with the reason in the log: whatever would free or replace a deck, or
+    // start the engine again, is refused until the work has ended or Cancel stopped it.
+    bool RefusedWhileBusy();
+    // Every handler of the window's actions, controls and timers runs through here: an exception
+    // it lets out becomes "<what> failed: <reason>" in the log, and the window goes on.
+    void RunHandler(const QString& what, const std::function<void()>& handler);
+    // The action's triggers run handler inside RunHandler, named by the action's tool tip (its
+    // caption unless it has its own).
+    void ConnectAction(QAction* action, std::function<void()> handler);
+
     // ---- Timers and the state the engine keeps here ----------------------------------------
     // Starts the start timer: one interval for a person to see the window first, none when the
     // command line asks for a batch run.
@@ -182,7 +197,8 @@ public:
     // simulator runs a script.
     void UpdateDeckActions(const TDeck& deck);
     // Busy mode: the left panel's buttons (Cancel aside) and the range fields disabled, Cancel
-    // shown when asked, the running flag set from showCancel.
+    // shown when asked, the running flag set from showCancel. While busy, the user's input to
+    // the window reaches only Cancel (BusyInputGate).
     void SetBusy(bool busy, bool showCancel) override;
     // Loads a script or zipped deck into the current deck and its editor; false, with the
     // reason in the log, when it cannot be read.
@@ -350,6 +366,8 @@ public:
     int32_t PreviewPanelWidth() const override;
     void SetPreviewPanelHeight(int32_t height) override;
     void SetBuildProgress(int32_t position, int32_t maximum) override;
+    // Paints, timers and the like run; so does a click on Cancel while busy. Any other input of
+    // the user waits for the event loop outside busy mode and is dropped in it.
     void ProcessPendingEvents() override;
     QString EditorLineText(int32_t line) const override;
     void FocusEditorLine(int32_t line) override;
@@ -390,6 +408,8 @@ private:
     // The Print action of the left panel (its command lives with the outputs); null when absent.
     QAction* PrintAction() const;
     // ---- End of new deck, recent files and commands ----
+    // The save question for every tab, also after one refused; whether all may close.
+    bool AskSaveEveryTab();
     void CreateLayout();
     QWidget* CreateButtonPanel();
     void CreateActions();
@@ -416,6 +436,9 @@ private:
     std::unique_ptr<TListDeck> m_decks;
     int32_t m_deckIndex = 0;
     bool m_linkAutoOn = false;
+    std::unique_ptr<BusyInputGate> m_inputGate;
+    // Busy mode shows Cancel: a build runs, rather than an output.
+    bool m_busyBuilding = false;
     std::array<QLabel*, 3> m_statusPanels {};
     std::array<QPushButton*, 3> m_viewButtons {};
     QWidget* m_cardPanel = nullptr;

@@ -9,6 +9,7 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "script/u_TEngine.h"
+#include "u_BusyInputGate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +26,7 @@
 void TfrmMain::actValidateExecute()
 {
     TDeck* deck = CurrentDeck();
-    if (!deck || !CurrentEditor())
+    if (!deck || !CurrentEditor() || RefusedWhileBusy())
         return;
     Engine().Validate(*deck, CurrentEditor()->text());
     // A failed validation clears the flag without mirroring it.
@@ -64,7 +65,7 @@ bool TfrmMain::SaveDeckIfNeeded()
 
 void TfrmMain::actBuildExecute()
 {
-    if (!CurrentDeck() || !SaveBeforeBuild())
+    if (!CurrentDeck() || RefusedWhileBusy() || !SaveBeforeBuild())
         return;
     TDeck& deck = *CurrentDeck();
     const int32_t shown = deck.Store->CurrentCardOrFirst();
@@ -140,6 +141,22 @@ void TfrmMain::SetBusy(bool busy, bool showCancel)
         btnCancel->setVisible(showCancel);
     }
     DMBase().Running = showCancel;
+    m_busyBuilding = busy && showCancel;
+    if (!busy)
+        m_inputGate.reset();
+    else if (!m_inputGate)
+        m_inputGate
+            = std::make_unique<BusyInputGate>(*this, std::vector<const QObject*> { btnCancel, actStop });
+}
+
+bool TfrmMain::RefusedWhileBusy()
+{
+    if (!Busy())
+        return false;
+    m_log.AddLine(m_busyBuilding
+            ? QStringLiteral("A build is running: press Cancel or wait for it to end, then try again.")
+            : QStringLiteral("An output is being written: wait for it to end, then try again."));
+    return true;
 }
 
 // ---- Comment actions ------------------------------------------------------------------------

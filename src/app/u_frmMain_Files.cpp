@@ -70,7 +70,7 @@ QStringList ScriptFilesOfFolder(const QString& folder)
 bool TfrmMain::LoadDeckFile(const QString& fileName)
 {
     TDeck* deck = CurrentDeck();
-    if (!deck)
+    if (!deck || RefusedWhileBusy())
         return false;
     EmptyCardStore(*deck);
     ForgetUnpackFolder(*deck);
@@ -162,7 +162,7 @@ bool TfrmMain::OpenDeckFile(const QString& fileName)
 
 void TfrmMain::actOpenExecute()
 {
-    if (!AskSaveChanges(true, false))
+    if (RefusedWhileBusy() || !AskSaveChanges(true, false))
         return;
     const TDeck* deck = CurrentDeck();
     const QString folder = !OpenInitialDir.isEmpty() ? OpenInitialDir : deck ? deck->Folder : QString();
@@ -198,7 +198,7 @@ void TfrmMain::OpenFolder(const QString& folder)
 
 void TfrmMain::actNewExecute()
 {
-    if (!AskSaveChanges(true, false))
+    if (RefusedWhileBusy() || !AskSaveChanges(true, false))
         return;
     if (Settings.NewTabNewOpen)
         actTabAddExecute();
@@ -257,7 +257,7 @@ QString RecentName(const QString& caption)
 QAction* TfrmMain::AddRecentItem(const QString& caption, int32_t position)
 {
     auto* item = new QAction(caption, popMRU);
-    connect(item, &QAction::triggered, this, [this, item] { RecentItemClick(item); });
+    ConnectAction(item, [this, item] { RecentItemClick(item); });
     const QList<QAction*> items = popMRU->actions();
     popMRU->insertAction(items.value(position, nullptr), item);
     actReopen->setEnabled(true);
@@ -317,6 +317,8 @@ void TfrmMain::SaveRecentFiles(IniFile& file) const
 
 void TfrmMain::RecentItemClick(QAction* item)
 {
+    if (RefusedWhileBusy())
+        return;
     const QString name = RecentName(item->text());
     if (QFileInfo(name).isDir()) {
         if (CloseOtherTabs())

@@ -98,7 +98,7 @@ void TfrmMain::CreateCommandActions()
         auto* action = new QAction(caption, this);
         action->setObjectName(name);
         action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, handler);
+        ConnectAction(action, handler);
         addAction(action);
         return action;
     };

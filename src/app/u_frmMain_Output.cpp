@@ -100,7 +100,7 @@ void TfrmMain::ConnectOutputActions()
     };
     for (const auto& [name, command] : commands)
         if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
-            connect(action, &QAction::triggered, this, command);
+            ConnectAction(action, command);
     if (auto* pdf = findChild<QAction*>(QStringLiteral("actCreatePDF")))
         pdf->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
 }
@@ -156,6 +156,8 @@ private:
 // runs in busy mode, and the hint (0: none) follows when it is pending.
 void RunOutputAction(TfrmMain& window, int32_t hint, const std::function<void(TDeck&)>& body)
 {
+    if (window.RefusedWhileBusy())
+        return;
     TDeck* deck = window.CurrentDeck();
     if (!deck || StoreIsEmpty(*deck)) {
         ShowMessage(kNoCards);

@@ -9,7 +9,6 @@
 #include "u_ProgramWindows.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,9 +94,11 @@ bool TfrmMain::OneButtonMode() const
 
 void TfrmMain::actValBuildExecute()
 {
+    if (RefusedWhileBusy())
+        return;
     if (actValidate->isEnabled())
         actValidateExecute();
-    QApplication::processEvents();
+    ProcessPendingEvents();
     if (actBuild->isEnabled())
         actBuildExecute();
 }

@@ -64,7 +64,8 @@ void TfrmMain::SetBuildProgress(int32_t position, int32_t maximum)
 
 void TfrmMain::ProcessPendingEvents()
 {
-    QApplication::processEvents();
+    // Busy mode's gate lets Cancel's input through; outside it no input must arrive mid-command.
+    QApplication::processEvents(Busy() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 QString TfrmMain::EditorLineText(int32_t line) const

@@ -6,7 +6,6 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TListDeck.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -151,7 +150,7 @@ void TfrmMain::actTabVersionExecute()
     const QString text = oldEditor ? oldEditor->text() : QString();
     const QString oldName = CurrentDeck() ? CurrentDeck()->FileName : QString();
     actTabAddExecute();
-    QApplication::processEvents();
+    ProcessPendingEvents();
     CurrentEditor()->setText(text);
     if (oldName.isEmpty())
         return;
@@ -163,6 +162,8 @@ void TfrmMain::actTabVersionExecute()
 
 void TfrmMain::actTabDelExecute()
 {
+    if (RefusedWhileBusy())
+        return;
     if (m_decks->Count() <= 1) {
         ShowMessage(QStringLiteral("You can't close the last tab"));
         return;
@@ -217,11 +218,13 @@ bool TfrmMain::AskSaveChanges(bool resultForNo, bool always)
 
 bool TfrmMain::CloseOtherTabs()
 {
+    if (RefusedWhileBusy())
+        return false;
     while (m_decks->Count() >= 2) {
         TDeck& last = *m_decks->GetItem(m_decks->Count() - 1);
         if (auto* page = qobject_cast<QWidget*>(last.TabSheet))
             pcEdit->setCurrentWidget(page);
-        QApplication::processEvents();
+        ProcessPendingEvents();
         if (!AskSaveChanges(true, true))
             return false;
         // Asked already: the close itself must not ask again.

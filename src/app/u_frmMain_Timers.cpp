@@ -31,14 +31,16 @@ void TfrmMain::timLinkAutoTimer()
     // Off while it works, so that a slow build is never entered again by the next tick.
     timLinkAuto->stop();
     const TDeck* deck = CurrentDeck();
-    if (!m_base->Running && deck && deck->LinkedFilesChanged()) {
+    // A tick inside a build's event pumping waits until the build has ended, also while it
+    // winds down after Cancel (the running flag is clear by then, busy mode is not).
+    if (!m_base->Running && !Busy() && deck && deck->LinkedFilesChanged()) {
         if (actValidate->isEnabled())
             actValidateExecute();
-        QApplication::processEvents();
+        ProcessPendingEvents();
         if (actBuild->isEnabled())
             actBuildExecute();
     }
-    QApplication::processEvents();
+    ProcessPendingEvents();
     // A validation in this tick may have switched LINKAUTO off; that choice stands.
     if (m_linkAutoOn)
         timLinkAuto->start();

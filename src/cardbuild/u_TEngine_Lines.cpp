@@ -5,6 +5,7 @@
 
 #include "core/u_Const_Functions.h"
 #include "core/u_DMBase.h"
+#include "core/u_ExceptionBoundary.h"
 #include "core/u_Function_Colors.h"
 #include "core/u_Function_Expand.h"
 #include "core/u_Function_Ranges.h"
@@ -22,7 +23,6 @@
 #include <QSet>
 
 #include <climits>
-#include <exception>
 
 namespace {
 
@@ -191,15 +191,11 @@ bool BuildRun::Dispatch(
     DirectiveCall call { *this, run.Name, params, card, index, copyIndex };
     // A library may throw from inside a handler (memory, a damaged file); the card and the build
     // go on without that line.
-    try {
-        return run.Branch(call);
-    } catch (const std::exception& error) {
-        Log.AddMessage(run.Name + QStringLiteral(" failed: ") + QString::fromLocal8Bit(error.what()),
-            Deck.GetLineOrigin(index));
-    } catch (...) {
-        Log.AddMessage(run.Name + QStringLiteral(" failed"), Deck.GetLineOrigin(index));
-    }
-    return false;
+    bool ran = false;
+    RunGuarded(
+        run.Name, [&] { ran = run.Branch(call); },
+        [&](const QString& message) { Log.AddMessage(message, Deck.GetLineOrigin(index)); });
+    return ran;
 }
 
 QString BuildRun::SplitMultiValues(const QString& params, int32_t index, int32_t card)

@@ -181,6 +181,7 @@ void ValidationRun::CheckDirectives()
         // Comments and lines split by ";" are the build's to treat.
         if (DMBase().IsCommentLine(text) || HasUnquotedSemicolon(text))
             continue;
+        Engine.SetLineText(Deck.GetLineOrigin(i));
         DirectiveLine line { i, text, SplitDirectiveLine(text), 0, {} };
         if (DMBase().CheckMatchPare && !IsLabelDefinitionName(line.Parts.Name))
             CheckLineBalance(line);
@@ -198,7 +199,6 @@ void ValidationRun::CheckDirectives()
                 ReducedCheck(line);
                 continue;
             }
-            Engine.SetLineText(Deck.GetLineOrigin(i));
             line.Parts.Params = Engine.ExpandFunctions(Deck, line.Parts.Params);
         }
         FullCheck(line);

@@ -4,6 +4,7 @@
 #include "u_TEngine_Validate_p.h"
 
 #include "core/u_DMBase.h"
+#include "core/u_ExceptionBoundary.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Small.h"
 #include "core/u_Function_Text.h"
@@ -70,6 +71,23 @@ void TEngine::Validate(TDeck& deck, const QString& scriptText)
 
 void ValidationRun::Run(const QString& scriptText)
 {
+    const bool canvasShown = Deck.CanvasShown;
+    Engine.SetLineText(QString());
+    bool completed = false;
+    // A library may throw from anywhere in a validation (memory, a damaged file): it stops there
+    // and the deck is not valid, with the failure logged at the line at hand.
+    RunGuarded(
+        QStringLiteral("Validation"),
+        [this, &scriptText, &completed] { completed = ResetAndCheck(scriptText); },
+        [this, &completed](const QString& message) {
+            Log.AddMessage(message, Engine.LineText());
+            completed = false;
+        });
+    FinishValidation(completed, canvasShown);
+}
+
+bool ValidationRun::ResetAndCheck(const QString& scriptText)
+{
     Deck.SetValidatedBuilt(false, false);
     if (Deck.UpdateMainForm) {
         MainWindow().SetLabelErrorSearchEnabled(true);
@@ -80,7 +98,6 @@ void ValidationRun::Run(const QString& scriptText)
     if (!Deck.Folder.isEmpty())
         QDir::setCurrent(Deck.Folder);
 
-    const bool canvasShown = Deck.CanvasShown;
     Deck.ResetForValidation(MainWindow().QuickBuild);
     Deck.ResetValidationRecords();
     Log.Clear();
@@ -105,7 +122,7 @@ void ValidationRun::Run(const QString& scriptText)
         Deck.LastLinkedCards = Deck.LinkedCards;
     if (completed)
         CheckDirectives();
-    FinishValidation(completed, canvasShown);
+    return completed;
 }
 
 bool ValidationRun::RunPassChain()
@@ -127,6 +144,8 @@ bool ValidationRun::RunPassChain()
     int32_t step = 0;
     for (const auto& pass : passes) {
         Deck.SaveIntermediateLines(step++);
+        // The line at hand is only what this pass names, never the last line of an earlier one.
+        Engine.SetLineText(QString());
         if (!pass())
             return false;
     }

@@ -192,6 +192,9 @@ public:
         Strict, // it is an error
     };
 
+    // The reset, the pass chain, then the directive check when the chain completed; whether it
+    // completed.
+    bool ResetAndCheck(const QString& scriptText);
     bool RunPassChain();
     bool PreScanPass();
     bool CheckVisualBlocks();

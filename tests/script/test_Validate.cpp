@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 
 // Records what a validation asks of the main window.
@@ -83,6 +86,31 @@ TEST_F(ValidateDriverTest, AStoppedChainWritesNoDeckNotValid)
             "a <VISUAL> directive" });
     EXPECT_FALSE(deck.Validated);
     EXPECT_EQ(window.Focus, QList<int32_t> { 1 });
+}
+
+// A window whose bookmarks fail the way a library can fail under a validation.
+class FailingBookmarks final : public RecordingMainWindow {
+public:
+    void SetBookmark(int32_t, int32_t, int32_t) override { Fail(); }
+    std::function<void()> Fail;
+};
+
+TEST_F(ValidateDriverTest, AFailureInsideTheCheckStopsTheValidationAtItsLine)
+{
+    const std::pair<std::function<void()>, QString> cases[] = {
+        { [] { throw std::runtime_error("bookmarks are gone"); },
+            QStringLiteral("3: Validation failed: bookmarks are gone") },
+        { [] { throw 42; }, QStringLiteral("3: Validation failed") },
+    };
+    FailingBookmarks failing;
+    SetMainWindow(&failing);
+    for (const auto& [fail, expected] : cases) {
+        failing.Fail = fail;
+        // The check stops at line 3: the bad card size after it is never reached.
+        EXPECT_EQ(Validate({ "CARDS=2", "; mark", "BOOKMARK=1", "CARDSIZE=0,0" }).last(), expected);
+        EXPECT_FALSE(deck.Validated);
+    }
+    SetMainWindow(&window);
 }
 
 TEST_F(ValidateDriverTest, TheSeedComesFromTheOptionOrFromTheClockAndIsListed)
