@@ -47,6 +47,11 @@ QString SequenceElementForCard(QStringView range, QStringView sequence, int32_t 
 // as it stands, markers included.
 QString ResolveSequenceForCard(QStringView range, QStringView sequence, int32_t card, bool useCardAsIndex);
 
+// The same element of a sequence held in a QString. A long one (a linked column of every row)
+// is read once, its groups paired and its elements split, and kept for as long as the same
+// shared text comes back: each later card only picks its elements.
+QString ResolveSequenceForCard(QStringView range, const QString& sequence, int32_t card, bool useCardAsIndex);
+
 // The card's 1-based position among the sorted cards of the range, 0 when absent. Blanks are not
 // removed (the comma-text reader splits at them); a span whose side is not an integer holds no
 // card. An empty range makes a card from 1 up its own position.
