@@ -10,6 +10,7 @@
 #include "u_Function_Text.h"
 #include "u_Function_Validators.h"
 #include "u_LabelList.h"
+#include "u_SharedTextCache.h"
 
 namespace {
 
@@ -241,6 +242,39 @@ void Report(const Expansion& x, QString* error)
         *error = x.error;
 }
 
+bool IsArithmeticChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || u == u'.' || u == u' ' || u == u'+' || u == u'-' || u == u'*'
+        || u == u'/' || u == u'^' || u == u'(' || u == u')';
+}
+
+// Whether every character that may come to stand between a pair of braces is one of plain
+// arithmetic: such expressions read neither the card, nor the frame, nor a counter.
+bool ExpandsAlikeForEveryCard(QStringView text)
+{
+    int64_t depth = 0;
+    for (const QChar c : text) {
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}')
+            depth = std::max<int64_t>(depth - 1, 0);
+        else if (depth > 0 && !IsArithmeticChar(c))
+            return false;
+    }
+    return true;
+}
+
+// A kept expansion and what it was made with.
+struct KeptExpansion {
+    bool Alike = false;
+    bool Made = false;
+    bool CharCodes = false;
+    uint64_t LabelsVersion = 0;
+    QString Text;
+    QString Error;
+};
+
 } // namespace
 
 QString ExpandTextExpressions(
@@ -256,6 +290,31 @@ QString ExpandTextExpressions(
     out.replace(kBlankMark, u' ');
     Report(x, error);
     return out;
+}
+
+QString ExpandTextExpressions(
+    const QString& text, TarCounters& context, const LabelList* labels, bool charCodes, QString* error)
+{
+    if (text.size() < SharedTextMinLength)
+        return ExpandTextExpressions(QStringView(text), context, labels, charCodes, error);
+    thread_local SharedTextCache<KeptExpansion> cache;
+    KeptExpansion& kept = cache.Get(text, [](const QString& t) {
+        KeptExpansion fresh;
+        fresh.Alike = ExpandsAlikeForEveryCard(t);
+        return fresh;
+    });
+    if (!kept.Alike)
+        return ExpandTextExpressions(QStringView(text), context, labels, charCodes, error);
+    const uint64_t labelsVersion = labels ? labels->Version() : 0;
+    if (!kept.Made || kept.CharCodes != charCodes || kept.LabelsVersion != labelsVersion) {
+        kept.Text = ExpandTextExpressions(QStringView(text), context, labels, charCodes, &kept.Error);
+        kept.Made = true;
+        kept.CharCodes = charCodes;
+        kept.LabelsVersion = labelsVersion;
+    }
+    if (error)
+        *error = kept.Error;
+    return kept.Text;
 }
 
 QString ExpandMarkupExpressions(QStringView text, int32_t cardNumber, int32_t frameNumber, const LabelList* labels,
