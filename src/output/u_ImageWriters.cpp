@@ -146,7 +146,7 @@ namespace {
 
 struct WriteJob {
     int32_t Index = 0;
-    QImage Image;
+    PictureMaker Picture;
     QString FileName;
 };
 
@@ -226,11 +226,11 @@ int32_t WriterThreadCount(int32_t requested, int32_t count)
     return std::clamp(std::min(threads, count), 1, MaxWriterThreads);
 }
 
-ImageFileResult SaveImageFilesSerially(int32_t count, const std::function<QImage(int32_t)>& imageAt,
+ImageFileResult SaveImageFilesSerially(int32_t count, const std::function<PictureMaker(int32_t)>& pictureAt,
     const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options)
 {
     for (int32_t i = 0; i < count; ++i) {
-        const ImageFileResult result = SaveImageFile(imageAt(i), fileAt(i), options);
+        const ImageFileResult result = SaveImageFile(pictureAt(i)(), fileAt(i), options);
         if (!result)
             return result;
     }
@@ -239,30 +239,38 @@ ImageFileResult SaveImageFilesSerially(int32_t count, const std::function<QImage
 
 } // namespace
 
-ImageFileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t)>& imageAt,
+ImageFileResult SaveImageFiles(int32_t count, const std::function<PictureMaker(int32_t)>& pictureAt,
     const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options, int32_t threads)
 {
     const int32_t workers = WriterThreadCount(threads, count);
     if (workers <= 1)
-        return SaveImageFilesSerially(count, imageAt, fileAt, options);
+        return SaveImageFilesSerially(count, pictureAt, fileAt, options);
     WriteQueue queue(size_t(workers) * QueuedPerThread);
     std::vector<std::thread> pool;
     pool.reserve(size_t(workers));
     for (int32_t w = 0; w < workers; ++w) {
         pool.emplace_back([&] {
             while (std::optional<WriteJob> job = queue.Pop()) {
-                const ImageFileResult result = SaveImageFile(job->Image, job->FileName, options);
+                const ImageFileResult result = SaveImageFile(job->Picture(), job->FileName, options);
                 if (!result)
                     queue.Fail(job->Index, result);
             }
         });
     }
     for (int32_t i = 0; i < count; ++i) {
-        if (!queue.Push({i, imageAt(i), fileAt(i)}))
+        if (!queue.Push({ i, pictureAt(i), fileAt(i) }))
             break;
     }
     queue.Close();
     for (std::thread& worker : pool)
         worker.join();
     return queue.Result();
+}
+
+ImageFileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t)>& imageAt,
+    const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options, int32_t threads)
+{
+    const auto ready
+        = [&imageAt](int32_t i) -> PictureMaker { return [image = imageAt(i)] { return image; }; };
+    return SaveImageFiles(count, ready, fileAt, options, threads);
 }
