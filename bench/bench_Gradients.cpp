@@ -19,15 +19,16 @@ GradientSpec Spec(std::vector<double> angles)
     return spec;
 }
 
-void PaintCard(benchmark::State& state, const GradientSpec& spec, const GradientSettings& settings)
+void PaintCard(benchmark::State& state, const GradientSpec& spec, const GradientSettings& settings,
+    int32_t width = CardWidth, int32_t height = CardHeight)
 {
-    QImage card(CardWidth, CardHeight, QImage::Format_RGB32);
+    QImage card(width, height, QImage::Format_RGB32);
     card.fill(Qt::white);
     for (auto _ : state) {
-        PaintAngleGradient(card, 0, 0, CardWidth, CardHeight, spec, settings, {}, 0, false);
+        PaintAngleGradient(card, 0, 0, width, height, spec, settings, {}, 0, false);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * CardWidth * CardHeight);
+    state.SetItemsProcessed(state.iterations() * width * height);
 }
 
 void BM_LinearOneAxis(benchmark::State& state)
@@ -35,6 +36,23 @@ void BM_LinearOneAxis(benchmark::State& state)
     PaintCard(state, Spec({ 30 }), {});
 }
 BENCHMARK(BM_LinearOneAxis)->Unit(benchmark::kMillisecond);
+
+// One axis over a card of the benchmark deck (744 x 1039), the axis along a row (0), along a
+// column (90) or across both (45): the fill that dominates building that deck.
+void BM_LinearGradientDeckCard(benchmark::State& state)
+{
+    PaintCard(state, Spec({ double(state.range(0)) }), {}, 744, 1039);
+}
+BENCHMARK(BM_LinearGradientDeckCard)->Arg(0)->Arg(90)->Arg(45)->Unit(benchmark::kMillisecond);
+
+// One axis at an angle over small squares of 8, 20 and 50 pixels, as for a shape behind a word:
+// working out the colours along the axis must not cost more than painting pixel by pixel.
+void BM_LinearGradientSmallSquare(benchmark::State& state)
+{
+    const int32_t side = int32_t(state.range(0));
+    PaintCard(state, Spec({ 30 }), {}, side, side);
+}
+BENCHMARK(BM_LinearGradientSmallSquare)->Arg(8)->Arg(20)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 void BM_LinearThreeAxesModeM(benchmark::State& state)
 {

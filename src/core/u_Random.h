@@ -19,12 +19,18 @@ public:
     int32_t Next(int32_t range);
     // A number from 0 (included) to 1 (excluded).
     double NextDouble();
+    // Moves on as far as draws draws would, in a few steps whatever the count, for work that
+    // draws per pixel but uses none of the numbers.
+    void Skip(uint64_t draws);
 
     // The generator every part of the program shares.
     static ScriptRandom& Process();
 
 private:
-    void Step() { m_seed = m_seed * 134775813u + 1u; }
+    static constexpr uint32_t Multiplier = 134775813u;
+    static constexpr uint32_t Increment = 1u;
+
+    void Step() { m_seed = m_seed * Multiplier + Increment; }
 
     uint32_t m_seed;
 };

@@ -15,7 +15,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <numeric>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -109,6 +111,11 @@ struct PixelSpan {
     bool IsEmpty() const { return Left >= Right || Top >= Bottom; }
 };
 
+uint64_t PixelCount(const PixelSpan& span)
+{
+    return uint64_t(span.Right - span.Left) * uint64_t(span.Bottom - span.Top);
+}
+
 PixelSpan ClipToBitmap(const QImage& bitmap, const EdgeRect& rect)
 {
     return { std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, bitmap.width()),
@@ -120,12 +127,18 @@ bool CanPaint(const QImage& bitmap)
     return bitmap.format() == QImage::Format_RGB32;
 }
 
+// The colour bits a masked fill repaints.
+QRgb MaskBits(TColor maskColor)
+{
+    return ColorToQRgb(maskColor) & ColourBits;
+}
+
 // Calls paint(x, y, pixel) for every pixel of the span that the mask lets through, a row pointer
 // taken once per row.
 template <typename Paint>
 void ForEachPaintedPixel(QImage& bitmap, const PixelSpan& span, TColor maskColor, bool useMask, Paint&& paint)
 {
-    const QRgb mask = ColorToQRgb(maskColor) & ColourBits;
+    const QRgb mask = MaskBits(maskColor);
     for (int32_t y = span.Top; y < span.Bottom; ++y) {
         auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
         for (int32_t x = span.Left; x < span.Right; ++x) {
@@ -138,23 +151,257 @@ void ForEachPaintedPixel(QImage& bitmap, const PixelSpan& span, TColor maskColor
 
 // ---- Linear fill ------------------------------------------------------------------------------
 
+// One axis of the linear fill: position 0 at Origin, 255 at Origin + (U, V).
+struct OneAxis {
+    QPoint Origin;
+    double U = 0;
+    double V = 0;
+    double LengthSquared = 0;
+
+    OneAxis(QPoint from, QPoint to)
+        : Origin(from)
+        , U(double(to.x()) - from.x())
+        , V(double(to.y()) - from.y())
+        , LengthSquared(U * U + V * V)
+    {
+    }
+
+    bool IsPoint() const { return U == 0 && V == 0; }
+    double DotOf(int32_t x, int32_t y) const
+    {
+        return (double(x) - Origin.x()) * U + (double(y) - Origin.y()) * V;
+    }
+    double PositionOf(double dot) const { return ClampPosition(255.0 * dot / LengthSquared); }
+};
+
+// A pixel's colour with the band it lies in: equal colours of different bands are different
+// runs, since only inside a band does every channel move one way along the axis.
+struct AxisColour {
+    int32_t Band = 0;
+    QRgb Pixel = 0;
+    bool operator==(const AxisColour&) const = default;
+};
+
+AxisColour ColourAt(const TGradientData& data, double position, double r)
+{
+    const BandPosition at = BandAt(position, data.BandCount);
+    return { at.Band, PixelOf(data.ChannelsAt(at.Band, r, at.D)) };
+}
+
+// Each pixel on its own: for noisy maps, where every pixel has a random number of its own, for
+// axes too long for whole-number keys, and for spans too small to pay for the runs.
+void FillOneAxisPixelByPixel(QImage& bitmap, const PixelSpan& span, const OneAxis& axis,
+    const TGradientData& data, TColor maskColor, bool useMask)
+{
+    ScriptRandom& random = ScriptRandom::Process();
+    ForEachPaintedPixel(bitmap, span, maskColor, useMask, [&](int32_t x, int32_t y, QRgb& pixel) {
+        pixel = ColourAt(data, axis.PositionOf(axis.DotOf(x, y)), random.NextDouble()).Pixel;
+    });
+}
+
+// A pixel's dot product with the axis as a whole number: divided by the steps' greatest common
+// divisor, which keeps the range of keys (and a table of their colours) no wider than need be,
+// and its sign chosen so that keys never fall along a row. First and Last bound the keys of the span's
+// pixels. Pixels of one key share one colour.
+struct AxisKeys {
+    QPoint Origin;
+    int64_t StepX = 0; // not negative
+    int64_t StepY = 0;
+    double Scale = 1; // the dot product is Scale * key
+    int64_t First = 0;
+    int64_t Last = 0;
+
+    int64_t KeyOf(int32_t x, int32_t y) const
+    {
+        return (int64_t(x) - Origin.x()) * StepX + (int64_t(y) - Origin.y()) * StepY;
+    }
+};
+
+// The keys of the span's pixels, when every dot product is a whole number that a double holds
+// exactly (below 2^53; half of that leaves room for rounding the bound itself), so that a key
+// gives the very dot product the pixel would.
+std::optional<AxisKeys> WholeKeys(const OneAxis& axis, const PixelSpan& span)
+{
+    const auto farthest = [](int32_t first, int32_t last, int32_t origin) {
+        return std::max(std::abs(double(first) - origin), std::abs(double(last) - origin));
+    };
+    const double reach = farthest(span.Left, span.Right - 1, axis.Origin.x()) * std::abs(axis.U)
+        + farthest(span.Top, span.Bottom - 1, axis.Origin.y()) * std::abs(axis.V);
+    if (!(reach < 0x1p52))
+        return std::nullopt;
+    const int64_t sign = axis.U < 0 ? -1 : 1;
+    const int64_t stepX = sign * int64_t(axis.U);
+    const int64_t stepY = sign * int64_t(axis.V);
+    const int64_t divisor = std::gcd(stepX, stepY);
+    AxisKeys keys { axis.Origin, stepX / divisor, stepY / divisor, double(sign * divisor) };
+    // Keys are linear in x and y: the corners hold the least and the greatest.
+    std::tie(keys.First, keys.Last)
+        = std::minmax({ keys.KeyOf(span.Left, span.Top), keys.KeyOf(span.Right - 1, span.Top),
+            keys.KeyOf(span.Left, span.Bottom - 1), keys.KeyOf(span.Right - 1, span.Bottom - 1) });
+    return keys;
+}
+
+struct ColourRun {
+    int64_t FirstKey = 0;
+    QRgb Pixel = 0;
+};
+
+// The runs of one colour over the keys from First to Last, in order, or none when they would cost
+// more than budget colours (a short span across a steep gradient is cheaper pixel by pixel).
+// Inside a band every channel moves one way as the key grows, so two keys of one band and one
+// colour enclose only that colour: a run's end is found by galloping ahead and halving back, a few
+// colours worked out per run however long it is.
+std::optional<std::vector<ColourRun>> ColourRuns(
+    const TGradientData& data, const OneAxis& axis, const AxisKeys& keys, uint64_t budget)
+{
+    uint64_t spent = 0;
+    // The key that ended a run starts the next: kept, runs of one key cost one colour each.
+    int64_t lastKey = keys.First - 1;
+    AxisColour lastColour;
+    const auto colourOf = [&](int64_t key) {
+        if (key != lastKey) {
+            ++spent;
+            lastKey = key;
+            // Without noise the random number changes nothing.
+            lastColour = ColourAt(data, axis.PositionOf(keys.Scale * double(key)), 0.0);
+        }
+        return lastColour;
+    };
+    std::vector<ColourRun> runs;
+    for (int64_t key = keys.First; key <= keys.Last;) {
+        if (spent > budget)
+            return std::nullopt;
+        const AxisColour colour = colourOf(key);
+        int64_t same = key; // the last key known to take the colour
+        int64_t step = 1;
+        while (step <= keys.Last - same && colourOf(same + step) == colour) {
+            same += step;
+            step *= 2;
+        }
+        int64_t other = std::min(same + step, keys.Last + 1); // the first key known not to
+        while (other - same > 1) {
+            const int64_t middle = same + (other - same) / 2;
+            (colourOf(middle) == colour ? same : other) = middle;
+        }
+        runs.push_back({ key, colour.Pixel });
+        key = same + 1;
+    }
+    return runs;
+}
+
+// The colours of a row whose first pixel has key, the keys growing by step per pixel, filled in
+// one span per run.
+void RowColours(std::span<const ColourRun> runs, int64_t key, int64_t step, std::span<QRgb> row)
+{
+    const auto after = std::upper_bound(
+        runs.begin(), runs.end(), key, [](int64_t k, const ColourRun& run) { return k < run.FirstKey; });
+    size_t run = size_t(after - runs.begin()) - 1;
+    for (size_t x = 0; x < row.size();) {
+        while (run + 1 < runs.size() && key >= runs[run + 1].FirstKey)
+            ++run;
+        size_t count = row.size() - x;
+        if (step > 0 && run + 1 < runs.size())
+            count = std::min(count, size_t((runs[run + 1].FirstKey - key + step - 1) / step));
+        std::fill_n(row.begin() + ptrdiff_t(x), count, runs[run].Pixel);
+        x += count;
+        key += int64_t(count) * step;
+    }
+}
+
+// Every key's colour from First to Last.
+std::vector<QRgb> KeyColours(std::span<const ColourRun> runs, const AxisKeys& keys)
+{
+    std::vector<QRgb> colours(size_t(keys.Last - keys.First + 1));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const int64_t end = i + 1 < runs.size() ? runs[i + 1].FirstKey : keys.Last + 1;
+        std::fill(colours.begin() + (runs[i].FirstKey - keys.First), colours.begin() + (end - keys.First),
+            runs[i].Pixel);
+    }
+    return colours;
+}
+
+// A table of every key's colour costs less than walking the runs in every row while the span has
+// not many fewer pixels than keys; only a long axis across a thin span has many more keys.
+bool KeysAreDense(const AxisKeys& keys, uint64_t pixels)
+{
+    return uint64_t(keys.Last - keys.First) < 4 * pixels;
+}
+
+// The colours of a row whose first pixel has key index in the table, the keys growing by step per
+// pixel.
+void TableRow(std::span<const QRgb> table, int64_t index, int64_t step, std::span<QRgb> row)
+{
+    if (step == 0) {
+        std::fill(row.begin(), row.end(), table[size_t(index)]);
+        return;
+    }
+    for (QRgb& pixel : row) {
+        pixel = table[size_t(index)];
+        index += step;
+    }
+}
+
+// Copies colours over the row, or with useMask over its pixels of the mask colour only; returns
+// how many pixels took a colour.
+uint64_t PaintRow(QRgb* row, std::span<const QRgb> colours, QRgb mask, bool useMask)
+{
+    if (!useMask) {
+        std::copy(colours.begin(), colours.end(), row);
+        return colours.size();
+    }
+    uint64_t painted = 0;
+    for (size_t x = 0; x < colours.size(); ++x) {
+        if ((row[x] & ColourBits) == mask) {
+            row[x] = colours[x];
+            ++painted;
+        }
+    }
+    return painted;
+}
+
+// The fill by runs of one colour: a row's colours are read off the runs, or off a table of every
+// key's colour when the keys are dense, once for each first key (so once in all when the axis
+// runs along the rows) and copied in; the random numbers the pixels would draw change nothing
+// here, so the generator skips them in one go.
+void FillOneAxisByRuns(QImage& bitmap, const PixelSpan& span, const AxisKeys& keys,
+    std::span<const ColourRun> runs, TColor maskColor, bool useMask)
+{
+    const std::vector<QRgb> table
+        = KeysAreDense(keys, PixelCount(span)) ? KeyColours(runs, keys) : std::vector<QRgb>();
+    std::vector<QRgb> colours(size_t(span.Right - span.Left));
+    std::optional<int64_t> colouredKey;
+    const QRgb mask = MaskBits(maskColor);
+    uint64_t painted = 0;
+    for (int32_t y = span.Top; y < span.Bottom; ++y) {
+        const int64_t key = keys.KeyOf(span.Left, y);
+        if (key != colouredKey) {
+            if (table.empty())
+                RowColours(runs, key, keys.StepX, colours);
+            else
+                TableRow(table, key - keys.First, keys.StepX, colours);
+            colouredKey = key;
+        }
+        painted += PaintRow(reinterpret_cast<QRgb*>(bitmap.scanLine(y)) + span.Left, colours, mask, useMask);
+    }
+    ScriptRandom::Process().Skip(painted);
+}
+
 void FillOneAxis(QImage& bitmap, const PixelSpan& span, const LinearAxes& axes, TColor maskColor,
     bool useMask, const QString& map)
 {
+    const OneAxis axis(axes.AxisPoints[0], axes.AxisPoints[1]);
+    if (axis.IsPoint())
+        return;
     TGradientData data;
     data.SetColors(axes.ColourTexts.front(), map);
-    const QPoint p0 = axes.AxisPoints[0];
-    const double u = double(axes.AxisPoints[1].x()) - p0.x();
-    const double v = double(axes.AxisPoints[1].y()) - p0.y();
-    if (u == 0 && v == 0)
-        return;
-    const double lengthSquared = u * u + v * v;
-    ScriptRandom& random = ScriptRandom::Process();
-    ForEachPaintedPixel(bitmap, span, maskColor, useMask, [&](int32_t x, int32_t y, QRgb& pixel) {
-        const double dot = (double(x) - p0.x()) * u + (double(y) - p0.y()) * v;
-        const BandPosition at = BandAt(ClampPosition(255.0 * dot / lengthSquared), data.BandCount);
-        pixel = PixelOf(data.ChannelsAt(at.Band, random.NextDouble(), at.D));
-    });
+    const std::optional<AxisKeys> keys = WholeKeys(axis, span);
+    std::optional<std::vector<ColourRun>> runs;
+    if (keys && !data.HasNoisyBand())
+        runs = ColourRuns(data, axis, *keys, PixelCount(span));
+    if (runs)
+        FillOneAxisByRuns(bitmap, span, *keys, *runs, maskColor, useMask);
+    else
+        FillOneAxisPixelByPixel(bitmap, span, axis, data, maskColor, useMask);
 }
 
 struct NearestAxes {

@@ -77,6 +77,17 @@ GradientChannels TGradientData::ChannelsAt(int32_t band, double r, double d) con
         ChannelAt({ StartBlue, EndBlue, DeltaBlue }, percent, band, r, d) };
 }
 
+bool TGradientData::HasNoisyBand() const
+{
+    // The map repeats, so its own length of bands says all.
+    const qsizetype distinct = std::min<qsizetype>(BandCount, Map.size());
+    for (qsizetype band = 0; band < distinct; ++band) {
+        if (GradientMapPercent(Map, int32_t(band)) > 0)
+            return true;
+    }
+    return false;
+}
+
 double TGradientData::RedAt(int32_t band, double r, double d) const
 {
     return ChannelsAt(band, r, d).Red;

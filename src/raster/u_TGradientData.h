@@ -39,6 +39,8 @@ public:
     double GreenAt(int32_t band, double r, double d) const;
     double BlueAt(int32_t band, double r, double d) const;
     GradientChannels ChannelsAt(int32_t band, double r, double d) const;
+    // True when the map gives some band a percentage above 0, so that its colours depend on r.
+    bool HasNoisyBand() const;
 
     std::vector<int32_t> StartRed, StartGreen, StartBlue;
     std::vector<int32_t> EndRed, EndGreen, EndBlue;

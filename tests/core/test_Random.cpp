@@ -37,3 +37,23 @@ TEST(ScriptRandom, DrawsSpreadOverTheRange)
         EXPECT_LT(c, 11000);
     }
 }
+
+TEST(ScriptRandom, SkippingLandsWhereDrawingOneByOneDoes)
+{
+    for (const uint32_t seed : { 0u, 1u, 0xDEADBEEFu, 0xFFFFFFFFu }) {
+        for (const uint64_t count : { 0ull, 1ull, 2ull, 3ull, 1000ull, 772016ull, 1048577ull }) {
+            ScriptRandom drawn(seed);
+            for (uint64_t i = 0; i < count; ++i)
+                drawn.NextDouble();
+            ScriptRandom skipped(seed);
+            skipped.Skip(count);
+            EXPECT_EQ(skipped.Seed(), drawn.Seed()) << seed << " + " << count;
+        }
+    }
+    // The period is 2^32: a whole period and more lands where the remainder does.
+    ScriptRandom whole(7);
+    whole.Skip((1ull << 32) * 3 + 5);
+    ScriptRandom rest(7);
+    rest.Skip(5);
+    EXPECT_EQ(whole.Seed(), rest.Seed());
+}

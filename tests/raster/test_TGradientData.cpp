@@ -84,6 +84,26 @@ TEST(GradientData, MapPercentTable)
             << QString::fromUtf16(c.map).toStdString() << c.band;
 }
 
+TEST(GradientData, OnlyPercentagesAboveZeroOfBandsTheRunHasMakeItNoisy)
+{
+    struct Case {
+        const char16_t* colours;
+        const char16_t* map;
+        bool noisy;
+    };
+    const Case cases[] = { { u"#000000#FFFFFF", u"", false }, { u"#000000#FFFFFF", u"Z", false },
+        { u"#000000#FFFFFF", u"0", false }, { u"#000000#FFFFFF", u"1", true },
+        { u"#000000#FFFFFF", u"K", true }, { u"#000000#FFFFFF", u"Z5", false },
+        { u"#000000#808080#FFFFFF", u"Z5", true }, { u"#000000#808080#FFFFFF#000000", u"Z0", false },
+        { u"#000000#808080#FFFFFF", u"ZZZZ9", false } };
+    for (const Case& c : cases) {
+        TGradientData data;
+        data.SetColors(c.colours, QString::fromUtf16(c.map));
+        EXPECT_EQ(data.HasNoisyBand(), c.noisy)
+            << QString::fromUtf16(c.colours).toStdString() << " " << QString::fromUtf16(c.map).toStdString();
+    }
+}
+
 TEST(GradientData, BandPositionsSplitAtEveryFullBand)
 {
     struct Case {
