@@ -111,7 +111,7 @@ Replacement ElementForm(Expansion& x, QStringView e, QStringView before)
     const QString* value = x.labels->Find(AddBrackets(UpperAscii(labelName)));
     if (!value || !IsExpressionText(index))
         return { labelName.toString(), !nameFromBefore };
-    const TStringListD elements = SplitSequence(*value);
+    const TStringListD elements = SequenceElements(*value);
     const qsizetype n = elements.size();
     const int64_t k = RoundHalfEven(x.Eval(index));
     QString element;

@@ -319,6 +319,14 @@ TStringListD SplitSequence(QStringView sequence)
     return elements;
 }
 
+TStringListD SequenceElements(const QString& sequence)
+{
+    if (sequence.size() < SharedTextMinLength)
+        return SplitSequence(sequence);
+    thread_local SharedTextCache<TStringListD> cache;
+    return cache.Get(sequence, [](const QString& text) { return SplitSequence(text); });
+}
+
 int32_t SequenceLength(QStringView sequence)
 {
     return 1 + int32_t(sequence.count(u'|'));

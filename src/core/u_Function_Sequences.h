@@ -27,6 +27,10 @@ inline constexpr QChar GroupCloseMarker = QChar(2);
 // blank.
 TStringListD SplitSequence(QStringView sequence);
 
+// SplitSequence of a sequence held in a QString. A long one (a label of a linked column) is
+// split once and kept for as long as the same shared text comes back.
+TStringListD SequenceElements(const QString& sequence);
+
 // 1 + the number of "|" anywhere in the text, quoted ones included.
 int32_t SequenceLength(QStringView sequence);
 

@@ -198,6 +198,21 @@ TEST_F(ExpandTest, KeptExpansionsStayThoseOfAFreshOne)
     EXPECT_NE(ExpandTextExpressions(counted, context, &labels, false), first);
 }
 
+// A label of a linked column is split once for the cards that pick from it; a changed label is
+// split again.
+TEST_F(ExpandTest, ElementsOfALongLabelFollowItsChanges)
+{
+    QStringList rows;
+    for (int row = 1; row <= 300; ++row)
+        rows.append(QString::number(row));
+    labels.Set("[ROWS]", rows.join(u'|'));
+    EXPECT_EQ(Expand("{ROWS?2}"), "2");
+    EXPECT_EQ(Expand("{ROWS?302}"), "2");
+    rows[1] = "two";
+    labels.Set("[ROWS]", rows.join(u'|'));
+    EXPECT_EQ(Expand("{ROWS?2}"), "two");
+}
+
 // Arbitrary texts built from the characters expansions react to never crash or hang.
 TEST_F(ExpandTest, RandomTexts)
 {
