@@ -200,38 +200,51 @@ Replacement ExpandOne(Expansion& x, QStringView e, QStringView before)
     return RepeatForm(x, e, xPos, before);
 }
 
-// Expands the innermost pairs until a round changes nothing.
+// Expands the innermost pairs until a round changes nothing. Each round rewrites the text in
+// place from its pair on, and the next pair is looked for from there.
 QString ExpandPairs(Expansion& x, QString text)
 {
+    InnermostPairs pairs(x.rules.open, x.rules.close);
+    qsizetype changedFrom = 0;
     while (x.WithinBounds(text)) {
-        const PairPositions pair = FindInnermostPair(text, x.rules.open, x.rules.close);
+        const PairPositions pair = pairs.Next(text, changedFrom);
         if (pair.open == 0 || pair.close == 0)
             break;
         const qsizetype start = pair.open - 1;
         const qsizetype innerStart = start + x.rules.open.size();
         const qsizetype afterStart = pair.close - 1 + x.rules.close.size();
-        const QStringView before = QStringView(text).left(start);
         const QString e = PrepareExpression(x, QStringView(text).mid(innerStart, pair.close - 1 - innerStart));
-        const Replacement r = ExpandOne(x, e, before);
+        const Replacement r = ExpandOne(x, e, QStringView(text).left(start));
         if (r.stop)
             break;
-        const QString next = (r.keepBefore ? before.toString() : QString()) + r.text + QStringView(text).mid(afterStart);
-        if (next == text)
+        if (!r.keepBefore) {
+            QString next = r.text + QStringView(text).mid(afterStart);
+            if (next == text)
+                break;
+            text = std::move(next);
+            changedFrom = 0;
+            continue;
+        }
+        if (r.text == QStringView(text).sliced(start, afterStart - start))
             break;
-        text = next;
+        text.replace(start, afterStart - start, r.text);
+        changedFrom = start;
     }
     return text;
 }
 
 QString ExpandGuillemets(Expansion& x, QString text)
 {
+    InnermostPairs pairs(kGuillemetOpen, kGuillemetClose);
+    qsizetype changedFrom = 0;
     while (x.WithinBounds(text)) {
-        const PairPositions pair = FindInnermostPair(text, kGuillemetOpen, kGuillemetClose);
+        const PairPositions pair = pairs.Next(text, changedFrom);
         if (pair.open == 0 || pair.close == 0)
             break;
         const QString name = TrimBlanks(QStringView(text).mid(pair.open, pair.close - pair.open - 1));
         const QString* value = x.labels->Find(AddBrackets(name));
         text.replace(pair.open - 1, pair.close - pair.open + 1, value ? *value : QString());
+        changedFrom = pair.open - 1;
     }
     return text;
 }

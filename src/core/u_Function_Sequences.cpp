@@ -398,6 +398,34 @@ PairPositions FindInnermostPair(QStringView text, QStringView open, QStringView 
     return pair;
 }
 
+InnermostPairs::InnermostPairs(QStringView open, QStringView close)
+    : m_open(open.toString())
+    , m_close(close.toString())
+{
+}
+
+PairPositions InnermostPairs::Next(QStringView text, qsizetype changedFrom)
+{
+    if (m_open.isEmpty())
+        return {};
+    // A marker that starts before the change may end inside it.
+    const qsizetype reach = std::max(m_open.size(), m_close.size()) - 1;
+    const qsizetype from = std::clamp<qsizetype>(changedFrom - reach, 0, m_read);
+    while (!m_opens.empty() && m_opens.back() >= from)
+        m_opens.pop_back();
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QStringView here = text.sliced(i);
+        if (!m_opens.empty() && here.startsWith(m_close)) {
+            m_read = i;
+            return { int32_t(m_opens.back() + 1), int32_t(i + 1) };
+        }
+        if (here.startsWith(m_open))
+            m_opens.push_back(i);
+    }
+    m_read = text.size();
+    return { m_opens.empty() ? 0 : int32_t(m_opens.back() + 1), 0 };
+}
+
 QString RemoveGroupMarkers(QStringView text)
 {
     QString out;

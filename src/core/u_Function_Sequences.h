@@ -16,6 +16,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr QChar GroupOpenMarker = QChar(1);
 inline constexpr QChar GroupCloseMarker = QChar(2);
@@ -65,6 +66,24 @@ int32_t CardPositionInRange(QStringView range, int32_t card);
 // that follows an open, close = that occurrence. Both 0 without an open (or with an empty open);
 // close 0 when no close follows. Close is looked for before open, so equal markers pair up.
 PairPositions FindInnermostPair(QStringView text, QStringView open, QStringView close);
+
+// FindInnermostPair over a text that is rewritten step by step, each step at or after the pair
+// found last: what lies wholly before a rewrite was read already and is not read again, so that
+// rewriting every pair of a long text costs about as much as reading it once.
+class InnermostPairs {
+public:
+    InnermostPairs(QStringView open, QStringView close);
+
+    // FindInnermostPair(text, open, close), where text is the text of the previous call changed
+    // from changedFrom (0-based) on only; the first call reads from 0 whatever it is given.
+    PairPositions Next(QStringView text, qsizetype changedFrom);
+
+private:
+    QString m_open;
+    QString m_close;
+    std::vector<qsizetype> m_opens; // 0-based starts of the openers read, ascending
+    qsizetype m_read = 0; // every start before it has been read
+};
 
 // The text without any group marker.
 QString RemoveGroupMarkers(QStringView text);

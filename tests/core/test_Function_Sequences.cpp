@@ -322,6 +322,43 @@ TEST(ResolveSequenceForCard, KeptColumnsPickTheirRowsAndFollowChanges)
     EXPECT_EQ(ResolveSequenceForCard(u"", column, 2, true), column.mid(4));
 }
 
+// Pairs found while a text is rewritten pair by pair, as the expansions rewrite it, must be the
+// pairs a fresh search of the whole text finds, markers of two characters included.
+TEST(InnermostPairs, FindWhatAFreshSearchFindsWhileTheTextIsRewritten)
+{
+    QRandomGenerator rng(20250102);
+    const std::pair<QString, QString> markers[]
+        = { { "{", "}" }, { "{{", "}}" }, { "<", ">>" }, { "[", "[" } };
+    const QString alphabet = QStringLiteral("ab{}<>[ ");
+    const auto randomText = [&](int maxLength) {
+        QString text;
+        for (int i = int(rng.bounded(maxLength + 1)); i > 0; --i)
+            text += alphabet[int(rng.bounded(alphabet.size()))];
+        return text;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const auto& [open, close] = markers[round % 4];
+        QString text = randomText(60);
+        InnermostPairs pairs(open, close);
+        qsizetype changedFrom = 0;
+        for (int step = 0; step < 50; ++step) {
+            const PairPositions expected = FindInnermostPair(text, open, close);
+            ASSERT_EQ(pairs.Next(text, changedFrom), expected) << "round " << round << " step " << step;
+            if (expected.close == 0)
+                break;
+            const qsizetype start = expected.open - 1;
+            const qsizetype end = expected.close - 1 + close.size();
+            if (rng.bounded(8) == 0) {
+                text = randomText(10) + text.mid(end);
+                changedFrom = 0;
+            } else {
+                text.replace(start, end - start, randomText(4));
+                changedFrom = start;
+            }
+        }
+    }
+}
+
 TEST(CardPositionInRange, StrictSpans)
 {
     struct Case {
