@@ -1,5 +1,8 @@
 // The sequence element of every card of a line's range, as a build asks for it card by card.
+#include "core/u_Function_Expand.h"
+#include "core/u_Function_Expressions.h"
 #include "core/u_Function_Sequences.h"
+#include "core/u_LabelList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,5 +54,47 @@ void BM_ResolveSequenceForCard_Group(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * cards);
 }
 BENCHMARK(BM_ResolveSequenceForCard_Group)->Arg(5000)->Arg(10000);
+
+// A linked column as the label pass writes it: one element a row, every row of the table.
+QString LinkedColumn(int rows, const QString& element)
+{
+    QStringList elements;
+    elements.reserve(rows);
+    for (int row = 1; row <= rows; ++row)
+        elements.append(QString(element).replace(u'#', QString::number(row % 9 + 1)));
+    return elements.join(u'|');
+}
+
+// Each card picks its row of a linked column, as a TEXT line of linked data does; the time per
+// card must not grow with the table.
+void BM_ResolveSequenceForCard_LinkedColumn(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const QString column = LinkedColumn(rows, QStringLiteral("Gain # coins and draw a card"));
+    for (auto _ : state)
+        for (int card = 1; card <= rows; ++card)
+            benchmark::DoNotOptimize(ResolveSequenceForCard(u"", column, card, false));
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_ResolveSequenceForCard_LinkedColumn)->Arg(1000)->Arg(5000)->Arg(20000);
+
+// A linked column in braces ("{[VALUE]*0.5}"): each card expands the braces of the whole item,
+// then picks its row. The column is expanded once (its expressions read nothing of the card),
+// so the time per card must not grow with the table either.
+void BM_ExpandThenPick_LinkedColumn(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const QString column = LinkedColumn(rows, QStringLiteral("{#*0.5}"));
+    TarCounters context;
+    const LabelList labels;
+    for (auto _ : state) {
+        for (int card = 1; card <= rows; ++card) {
+            const QString expanded = ExpandTextExpressions(column, context, &labels, false);
+            benchmark::DoNotOptimize(ResolveSequenceForCard(u"", expanded, card, false));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_ExpandThenPick_LinkedColumn)->Arg(1000)->Arg(5000);
 
 } // namespace

@@ -133,16 +133,25 @@ baseline_seconds=$(sed -n 's/^encode_seconds //p' <<< "$baseline_out")
 baseline_bytes=$(sed -n 's/^bytes //p' <<< "$baseline_out")
 baseline_decode=$(sed -n 's/^decode_seconds //p' <<< "$baseline_out")
 
-printf '%-18s %9s %9s %15s %12s %10s\n' output "wall (s)" "CPU (s)" "peak RSS (MiB)" files/pages bytes
+# Milliseconds a card of a number of seconds.
+per_card_ms() {
+    awk -v s="$1" -v n="$cards" 'BEGIN { printf "%.1f", s * 1000 / n }'
+}
+
+line_format='%-18s %9s %9s %12s %12s %15s %12s %10s\n'
+printf "$line_format" output "wall (s)" "CPU (s)" "wall ms/card" "CPU ms/card" "peak RSS (MiB)" files/pages bytes
 row() {
-    printf '%-18s %9s %9s %15s %12s %10s\n' "$1" "$(wall_seconds "$work/time-$2.txt")" \
-        "$(cpu_seconds "$work/time-$2.txt")" "$(peak_mib "$work/time-$2.txt")" "$3" "$4"
+    local wall cpu
+    wall=$(wall_seconds "$work/time-$2.txt")
+    cpu=$(cpu_seconds "$work/time-$2.txt")
+    printf "$line_format" "$1" "$wall" "$cpu" "$(per_card_ms "$wall")" "$(per_card_ms "$cpu")" \
+        "$(peak_mib "$work/time-$2.txt")" "$3" "$4"
 }
 row "none (/EXEC)" exec "-" 0
 row "PNG (/CREATEPNG)" png "$png_files files" "$(folder_bytes "$work/out-png")"
 row "PDF (/CREATEPDF)" pdf "$pdf_pages pages" "$(folder_bytes "$work/out-pdf")"
-printf '%-18s %9s %9s %15s %12s %10s\n' "libpng only" "$baseline_seconds" "-" "-" "$png_files files" \
-    "$baseline_bytes"
+printf "$line_format" "libpng only" "$baseline_seconds" "-" "$(per_card_ms "$baseline_seconds")" "-" "-" \
+    "$png_files files" "$baseline_bytes"
 echo
 
 png_seconds=$(wall_seconds "$work/time-png.txt")
@@ -156,6 +165,8 @@ cat << 'NOTE'
 
 What the numbers hold:
 - CPU: user and system time of the run, all its threads and child processes together.
+- ms/card: the run's seconds over the number of cards, the start of the program included; the
+  /EXEC run's CPU ms/card is the build's cost of a card on one core.
 - Each program run: start of the program and its windows (offscreen), the start timer's second,
   loading the script and the table, validation, the build of every card into the card store,
   then the output (none, the PNG files, or the PDF), and the end of the program.

@@ -21,6 +21,10 @@
 #include <cstdlib>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 void PrintLine(const QString& text)
@@ -63,6 +67,18 @@ std::unique_ptr<QTemporaryDir> PrivateRuntimeFolder()
         return nullptr;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
     return folder;
+}
+
+// A build makes and drops images of some megabytes for every card. glibc gives each block above
+// its threshold (128 KiB until a large block is freed) fresh pages from the kernel and returns
+// them when the block is freed, so every card would fault all its work images in anew; kept in
+// the heap, the blocks are reused from card to card.
+void KeepImageBlocksInTheHeap()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
 }
 
 // --version and --help; -1 when neither was asked.
@@ -113,6 +129,7 @@ int main(int argc, char** argv)
         return code;
     ChooseOffscreenWithoutDisplay();
     const std::unique_ptr<QTemporaryDir> runtimeFolder = PrivateRuntimeFolder();
+    KeepImageBlocksInTheHeap();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quarvex"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUARVEX_VERSION));

@@ -146,8 +146,7 @@ DirectiveBranch BranchOfCode(int32_t code)
 
 bool TEngine::DoBaseRange(TDeck& deck, const QString& params, int32_t card, bool force)
 {
-    TStringListD items;
-    items.SetCommaText(params);
+    TStringListD items = CommaTextItems(params);
     const QString range = deck.ExpandRangeParam(items.value(0));
     if (!force && !CardInRange(range, card, deck.LastCard))
         return false;

@@ -157,8 +157,7 @@ private:
 
 void TEngine::DoFont(TDeck& deck, const QString& params, int32_t card, int32_t line)
 {
-    TStringListD items;
-    items.SetCommaText(params);
+    TStringListD items = CommaTextItems(params);
     FontLine font(deck, items, card, line, 0);
     font.SetSequenceRange(FormatRange(1, deck.Cards), deck.LineUsesLabelRange(line));
     // Only FONT starts circular text without extra character spacing.
@@ -179,8 +178,7 @@ bool TEngine::DoFontRange(TDeck& deck, const QString& params, int32_t card, bool
 
 bool TEngine::DoFontAlias(TDeck& deck, const QString& params, int32_t card, bool force)
 {
-    TStringListD items;
-    items.SetCommaText(params);
+    TStringListD items = CommaTextItems(params);
     if (!force && !CardInRange(deck.ExpandRangeParam(items.value(0)), card, deck.LastCard))
         return false;
     const QString value = UpperAscii(items.value(1));

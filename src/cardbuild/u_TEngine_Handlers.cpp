@@ -12,11 +12,11 @@
 HandlerCall::HandlerCall(TDeck& deck, TLog& log, const QString& params, int32_t card, int32_t line)
     : Deck(deck)
     , Log(log)
+    , Params(CommaTextItems(params))
     , Card(card)
     , Line(line)
     , Canvas(card == 0)
 {
-    Params.SetCommaText(params);
     Range = deck.ExpandRangeParam(Item(0));
 }
 

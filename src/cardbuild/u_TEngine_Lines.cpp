@@ -200,8 +200,7 @@ bool BuildRun::Dispatch(
 
 QString BuildRun::SplitMultiValues(const QString& params, int32_t index, int32_t card)
 {
-    TStringListD items;
-    items.SetCommaText(params);
+    const TStringListD items = CommaTextItems(params);
     if (items.isEmpty())
         return params;
     const QString range = Deck.ExpandRangeParam(items[0]);

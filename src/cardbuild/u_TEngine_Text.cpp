@@ -522,8 +522,7 @@ bool TEngine::DoTextFont(QImage& bitmap, TDeck& deck, const QString& params, int
 
 bool TEngine::DoTextLimit(TDeck& deck, const QString& params, int32_t card, bool force)
 {
-    TStringListD items;
-    items.SetCommaText(params);
+    TStringListD items = CommaTextItems(params);
     if (!force && !CardInRange(deck.ExpandRangeParam(items.value(0)), card, deck.LastCard))
         return false;
     StoreTextLimits(deck);

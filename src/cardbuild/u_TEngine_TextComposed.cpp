@@ -124,7 +124,8 @@ bool FitsAt(TDeck& deck, const TextJob& job, BitmapFont font, int32_t size, QIma
 // interval (a larger text never fits where a smaller one does not). 0 when even 1 does not fit.
 int32_t FittedSize(TDeck& deck, const TextJob& job, const BitmapFont& font, const QImage& a, const EdgeRect& drawRect)
 {
-    QImage scratch = a.copy();
+    // Only curved text is drawn while it is tried; other text is measured on A itself.
+    QImage scratch = IsCurvedText(deck) ? a.copy() : a;
     const int32_t start = std::abs(font.Size);
     if (start < 1 || FitsAt(deck, job, font, start, scratch, drawRect))
         return start;
@@ -154,21 +155,35 @@ struct TextBlend {
     bool Smooth = true;
 };
 
-bool MatchesKey(QRgb pixel, const TextBlend& blend)
+// A blend's colours worked out once for all the pixels it tests.
+struct BlendColours {
+    explicit BlendColours(const TextBlend& blend)
+        : Key(ColorToQRgb(blend.Key) & 0xFFFFFF)
+        , KeyLab(RgbToLab(uint8_t(qRed(Key)), uint8_t(qGreen(Key)), uint8_t(qBlue(Key))))
+        , Clear(ColorToQRgb(blend.Clear))
+        , Solid(ColorToQRgb(blend.Solid))
+    {
+    }
+
+    QRgb Key;
+    LabColor KeyLab;
+    QRgb Clear;
+    QRgb Solid;
+};
+
+bool MatchesKey(QRgb pixel, const BlendColours& colours, int32_t tolerance)
 {
-    const RgbTriple key = ColorToRgbTriple(blend.Key);
-    if (blend.Tolerance <= 0)
-        return (pixel & 0xFFFFFF) == (ColorToQRgb(blend.Key) & 0xFFFFFF);
-    return LabDistance(RgbToLab(qRed(pixel), qGreen(pixel), qBlue(pixel)), RgbToLab(key.Red, key.Green, key.Blue))
-        <= blend.Tolerance;
+    if (tolerance <= 0)
+        return (pixel & 0xFFFFFF) == colours.Key;
+    return LabDistance(RgbToLab(qRed(pixel), qGreen(pixel), qBlue(pixel)), colours.KeyLab) <= tolerance;
 }
 
 // A pixel's alpha by its place between the clear and the solid colour, averaged over the
 // channels in which the two differ; its colour becomes the solid one.
-QRgb GradedPixel(QRgb pixel, const TextBlend& blend)
+QRgb GradedPixel(QRgb pixel, const BlendColours& colours)
 {
-    const QRgb clear = ColorToQRgb(blend.Clear);
-    const QRgb solid = ColorToQRgb(blend.Solid);
+    const QRgb clear = colours.Clear;
+    const QRgb solid = colours.Solid;
     double sum = 0;
     int32_t channels = 0;
     const auto channel = [&](int p, int c, int s) {
@@ -192,12 +207,13 @@ void BlendTextPicture(QImage& target, const QImage& source, const QRect& from, c
     if (from.isEmpty() || to.isEmpty() || blend.Alpha <= 0)
         return;
     QImage picture = source.copy(from).convertToFormat(QImage::Format_ARGB32);
+    const BlendColours colours(blend);
     for (int y = 0; y < picture.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
             if (blend.Graded)
-                row[x] = GradedPixel(row[x], blend);
-            else if (blend.UseKey && MatchesKey(row[x], blend))
+                row[x] = GradedPixel(row[x], colours);
+            else if (blend.UseKey && MatchesKey(row[x], colours, blend.Tolerance))
                 row[x] = 0;
             else
                 row[x] |= 0xFF000000;

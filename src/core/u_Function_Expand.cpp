@@ -10,6 +10,7 @@
 #include "u_Function_Text.h"
 #include "u_Function_Validators.h"
 #include "u_LabelList.h"
+#include "u_SharedTextCache.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ Replacement ElementForm(Expansion& x, QStringView e, QStringView before)
     const QString* value = x.labels->Find(AddBrackets(UpperAscii(labelName)));
     if (!value || !IsExpressionText(index))
         return { labelName.toString(), !nameFromBefore };
-    const TStringListD elements = SplitSequence(*value);
+    const TStringListD elements = SequenceElements(*value);
     const qsizetype n = elements.size();
     const int64_t k = RoundHalfEven(x.Eval(index));
     QString element;
@@ -199,38 +200,51 @@ Replacement ExpandOne(Expansion& x, QStringView e, QStringView before)
     return RepeatForm(x, e, xPos, before);
 }
 
-// Expands the innermost pairs until a round changes nothing.
+// Expands the innermost pairs until a round changes nothing. Each round rewrites the text in
+// place from its pair on, and the next pair is looked for from there.
 QString ExpandPairs(Expansion& x, QString text)
 {
+    InnermostPairs pairs(x.rules.open, x.rules.close);
+    qsizetype changedFrom = 0;
     while (x.WithinBounds(text)) {
-        const PairPositions pair = FindInnermostPair(text, x.rules.open, x.rules.close);
+        const PairPositions pair = pairs.Next(text, changedFrom);
         if (pair.open == 0 || pair.close == 0)
             break;
         const qsizetype start = pair.open - 1;
         const qsizetype innerStart = start + x.rules.open.size();
         const qsizetype afterStart = pair.close - 1 + x.rules.close.size();
-        const QStringView before = QStringView(text).left(start);
         const QString e = PrepareExpression(x, QStringView(text).mid(innerStart, pair.close - 1 - innerStart));
-        const Replacement r = ExpandOne(x, e, before);
+        const Replacement r = ExpandOne(x, e, QStringView(text).left(start));
         if (r.stop)
             break;
-        const QString next = (r.keepBefore ? before.toString() : QString()) + r.text + QStringView(text).mid(afterStart);
-        if (next == text)
+        if (!r.keepBefore) {
+            QString next = r.text + QStringView(text).mid(afterStart);
+            if (next == text)
+                break;
+            text = std::move(next);
+            changedFrom = 0;
+            continue;
+        }
+        if (r.text == QStringView(text).sliced(start, afterStart - start))
             break;
-        text = next;
+        text.replace(start, afterStart - start, r.text);
+        changedFrom = start;
     }
     return text;
 }
 
 QString ExpandGuillemets(Expansion& x, QString text)
 {
+    InnermostPairs pairs(kGuillemetOpen, kGuillemetClose);
+    qsizetype changedFrom = 0;
     while (x.WithinBounds(text)) {
-        const PairPositions pair = FindInnermostPair(text, kGuillemetOpen, kGuillemetClose);
+        const PairPositions pair = pairs.Next(text, changedFrom);
         if (pair.open == 0 || pair.close == 0)
             break;
         const QString name = TrimBlanks(QStringView(text).mid(pair.open, pair.close - pair.open - 1));
         const QString* value = x.labels->Find(AddBrackets(name));
         text.replace(pair.open - 1, pair.close - pair.open + 1, value ? *value : QString());
+        changedFrom = pair.open - 1;
     }
     return text;
 }
@@ -240,6 +254,39 @@ void Report(const Expansion& x, QString* error)
     if (error)
         *error = x.error;
 }
+
+bool IsArithmeticChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || u == u'.' || u == u' ' || u == u'+' || u == u'-' || u == u'*'
+        || u == u'/' || u == u'^' || u == u'(' || u == u')';
+}
+
+// Whether every character that may come to stand between a pair of braces is one of plain
+// arithmetic: such expressions read neither the card, nor the frame, nor a counter.
+bool ExpandsAlikeForEveryCard(QStringView text)
+{
+    int64_t depth = 0;
+    for (const QChar c : text) {
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}')
+            depth = std::max<int64_t>(depth - 1, 0);
+        else if (depth > 0 && !IsArithmeticChar(c))
+            return false;
+    }
+    return true;
+}
+
+// A kept expansion and what it was made with.
+struct KeptExpansion {
+    bool Alike = false;
+    bool Made = false;
+    bool CharCodes = false;
+    uint64_t LabelsVersion = 0;
+    QString Text;
+    QString Error;
+};
 
 } // namespace
 
@@ -256,6 +303,31 @@ QString ExpandTextExpressions(
     out.replace(kBlankMark, u' ');
     Report(x, error);
     return out;
+}
+
+QString ExpandTextExpressions(
+    const QString& text, TarCounters& context, const LabelList* labels, bool charCodes, QString* error)
+{
+    if (text.size() < SharedTextMinLength)
+        return ExpandTextExpressions(QStringView(text), context, labels, charCodes, error);
+    thread_local SharedTextCache<KeptExpansion> cache;
+    KeptExpansion& kept = cache.Get(text, [](const QString& t) {
+        KeptExpansion fresh;
+        fresh.Alike = ExpandsAlikeForEveryCard(t);
+        return fresh;
+    });
+    if (!kept.Alike)
+        return ExpandTextExpressions(QStringView(text), context, labels, charCodes, error);
+    const uint64_t labelsVersion = labels ? labels->Version() : 0;
+    if (!kept.Made || kept.CharCodes != charCodes || kept.LabelsVersion != labelsVersion) {
+        kept.Text = ExpandTextExpressions(QStringView(text), context, labels, charCodes, &kept.Error);
+        kept.Made = true;
+        kept.CharCodes = charCodes;
+        kept.LabelsVersion = labelsVersion;
+    }
+    if (error)
+        *error = kept.Error;
+    return kept.Text;
 }
 
 QString ExpandMarkupExpressions(QStringView text, int32_t cardNumber, int32_t frameNumber, const LabelList* labels,

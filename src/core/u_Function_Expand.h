@@ -26,6 +26,14 @@ inline constexpr qsizetype ExpandLengthLimit = 1'000'000;
 QString ExpandTextExpressions(QStringView text, TarCounters& context, const LabelList* labels, bool charCodes,
     QString* error = nullptr);
 
+// The same expansion of a text held in a QString. A long text whose brace expressions are plain
+// arithmetic (only digits, ".", blanks, "+", "-", "*", "/", "^" and parentheses between its
+// braces; a linked column written in braces is one) comes out alike for every card and context
+// and advances no counter: it is expanded once and kept for as long as the same shared text
+// comes back with the labels unchanged.
+QString ExpandTextExpressions(const QString& text, TarCounters& context, const LabelList* labels,
+    bool charCodes, QString* error = nullptr);
+
 // The variant for HTML and RTF texts, whose expressions stand between open and close: card and
 // frame numbers come from the arguments, counters advance only in a private copy of context,
 // character codes are always decoded, and there is no substring form, no "(name)" lengths and no

@@ -5,6 +5,7 @@
 #include "u_Function_Ranges.h" // ApplyRangePattern, RangeExpansionLimit
 #include "u_Function_Text.h" // StripQuotes, TrimBlanks, WithoutBlanks
 #include "u_RecentTexts_p.h"
+#include "u_SharedTextCache.h"
 #include "u_TStringListD_p.h"
 
 #include <algorithm>
@@ -126,16 +127,150 @@ int32_t OwnPosition(int32_t card)
     return std::max(card, 0);
 }
 
-QString ElementAt(QStringView sequence, int32_t position)
+// The element at position of a sequence; split, when given, is its SplitSequence, else the split
+// is looked up by the text.
+QString ElementAt(QStringView sequence, int32_t position, const TStringListD* split = nullptr)
 {
     if (sequence.isEmpty() || position <= 0)
         return QString();
     if (!sequence.contains(u'|'))
         return sequence.toString();
-    const TStringListD& elements = CachedElements(sequence);
+    const TStringListD& elements = split ? *split : CachedElements(sequence);
     if (elements.isEmpty())
         return QString();
     return elements.at((position - 1) % elements.size());
+}
+
+// The position of a card among the elements of every sequence of a line.
+int32_t ElementPosition(QStringView range, int32_t card, bool useCardAsIndex)
+{
+    if (useCardAsIndex)
+        return OwnPosition(card);
+    QString stripped;
+    if (range.contains(u' ')) {
+        stripped = WithoutBlanks(range);
+        range = stripped;
+    }
+    if (range.isEmpty())
+        return OwnPosition(card);
+    return CachedPosition(range, card, false);
+}
+
+// A sequence read once for any number of cards. Its group markers are paired as the card-by-card
+// resolution pairs them (a closer ends the latest opener still open; unpaired markers are plain
+// characters), giving a tree of groups stored children first. A group without inner groups is a
+// leaf: its trimmed text and, with splitLeaves, its elements split once; so a leaf as long as
+// the deck costs one look-up per card.
+class SequencePlan {
+public:
+    SequencePlan(const QString& sequence, bool splitLeaves)
+        : m_sequence(sequence)
+        , m_plain(!sequence.contains(u'|'))
+    {
+        if (m_plain)
+            return;
+        std::vector<Frame> open(1);
+        for (const QChar c : sequence) {
+            if (c == GroupOpenMarker) {
+                open.emplace_back();
+            } else if (c == GroupCloseMarker && open.size() > 1) {
+                Frame group = std::move(open.back());
+                open.pop_back();
+                open.back().Close(Finish(std::move(group), true, splitLeaves));
+            } else {
+                open.back().Literal += c;
+            }
+        }
+        // Openers never closed stay in the text as written.
+        while (open.size() > 1) {
+            Frame unclosed = std::move(open.back());
+            open.pop_back();
+            open.back().Literal += GroupOpenMarker;
+            open.back().Append(std::move(unclosed));
+        }
+        if (open.front().Pieces.empty())
+            open.front().Literal = sequence; // the same text, shared
+        Finish(std::move(open.front()), false, splitLeaves);
+    }
+
+    // The element at position: a text without "|" as it stands, else every group replaced by
+    // its element, innermost first, and the element of the result.
+    QString Element(int32_t position) const
+    {
+        if (m_plain)
+            return m_sequence;
+        std::vector<QString> elements;
+        elements.reserve(m_nodes.size());
+        for (const Node& node : m_nodes)
+            elements.push_back(ElementOf(node, elements, position));
+        return elements.back();
+    }
+
+private:
+    struct Piece {
+        QString Before; // literal text in front of the group
+        size_t Group = 0; // its node
+    };
+    // A group being read: its pieces so far and the literal text after the last of them.
+    struct Frame {
+        std::vector<Piece> Pieces;
+        QString Literal;
+
+        void Close(size_t group)
+        {
+            Pieces.push_back({ std::move(Literal), group });
+            Literal.clear();
+        }
+        void Append(Frame&& inner)
+        {
+            for (Piece& piece : inner.Pieces) {
+                Literal += piece.Before;
+                Close(piece.Group);
+            }
+            Literal += inner.Literal;
+        }
+    };
+    // A group, or the whole sequence (the last node).
+    struct Node {
+        std::vector<Piece> Pieces; // none for a leaf
+        QString Text; // a leaf's text, else the text after the last piece
+        bool Trimmed = false;
+        std::optional<TStringListD> Split; // a leaf's elements
+    };
+
+    size_t Finish(Frame frame, bool trimmed, bool splitLeaves)
+    {
+        Node node;
+        node.Trimmed = trimmed;
+        node.Pieces = std::move(frame.Pieces);
+        node.Text = trimmed && node.Pieces.empty() ? TrimBlanks(frame.Literal) : std::move(frame.Literal);
+        if (splitLeaves && node.Pieces.empty() && node.Text.contains(u'|'))
+            node.Split = SplitSequence(node.Text);
+        m_nodes.push_back(std::move(node));
+        return m_nodes.size() - 1;
+    }
+
+    // elements holds the element of every node before this one.
+    static QString ElementOf(const Node& node, const std::vector<QString>& elements, int32_t position)
+    {
+        if (node.Pieces.empty())
+            return ElementAt(node.Text, position, node.Split ? &*node.Split : nullptr);
+        QString text;
+        for (const Piece& piece : node.Pieces)
+            text += piece.Before + elements[piece.Group];
+        text += node.Text;
+        return ElementAt(node.Trimmed ? TrimBlanks(text) : text, position);
+    }
+
+    QString m_sequence;
+    bool m_plain;
+    std::vector<Node> m_nodes;
+};
+
+const SequencePlan& KeptPlan(const QString& sequence)
+{
+    thread_local SharedTextCache<SequencePlan> cache;
+    return cache.Get(sequence, [](const QString& text) { return SequencePlan(text, true); });
 }
 
 // Replaces every "§"-run of the numbered-repetition placeholders, longest first.
@@ -174,6 +309,14 @@ TStringListD SplitSequence(QStringView sequence)
     return elements;
 }
 
+TStringListD SequenceElements(const QString& sequence)
+{
+    if (sequence.size() < SharedTextMinLength)
+        return SplitSequence(sequence);
+    thread_local SharedTextCache<TStringListD> cache;
+    return cache.Get(sequence, [](const QString& text) { return SplitSequence(text); });
+}
+
 int32_t SequenceLength(QStringView sequence)
 {
     return 1 + int32_t(sequence.count(u'|'));
@@ -203,34 +346,22 @@ QString SequenceElementForCard(QStringView range, QStringView sequence, int32_t 
 {
     if (sequence.isEmpty())
         return QString();
-    if (useCardAsIndex)
-        return ElementAt(sequence, OwnPosition(card));
-    QString stripped;
-    if (range.contains(u' ')) {
-        stripped = WithoutBlanks(range);
-        range = stripped;
-    }
-    if (range.isEmpty())
-        return ElementAt(sequence, OwnPosition(card));
-    return ElementAt(sequence, CachedPosition(range, card, false));
+    return ElementAt(sequence, ElementPosition(range, card, useCardAsIndex));
 }
 
 QString ResolveSequenceForCard(QStringView range, QStringView sequence, int32_t card, bool useCardAsIndex)
 {
     if (!sequence.contains(u'|'))
         return sequence.toString();
-    QString text = sequence.toString();
-    // Each pass removes one pair of markers, so the pass count is bounded by the openers.
-    for (qsizetype passes = text.count(GroupOpenMarker); passes >= 0; --passes) {
-        const PairPositions group
-            = FindInnermostPair(text, QStringView(&GroupOpenMarker, 1), QStringView(&GroupCloseMarker, 1));
-        if (group.close == 0)
-            break;
-        const QString inner = TrimBlanks(QStringView(text).sliced(group.open, group.close - group.open - 1));
-        text.replace(group.open - 1, group.close - group.open + 1,
-            SequenceElementForCard(range, inner, card, useCardAsIndex));
-    }
-    return SequenceElementForCard(range, text, card, useCardAsIndex);
+    return SequencePlan(sequence.toString(), false).Element(ElementPosition(range, card, useCardAsIndex));
+}
+
+QString ResolveSequenceForCard(QStringView range, const QString& sequence, int32_t card, bool useCardAsIndex)
+{
+    if (sequence.size() < SharedTextMinLength)
+        return ResolveSequenceForCard(range, QStringView(sequence), card, useCardAsIndex);
+    const int32_t position = ElementPosition(range, card, useCardAsIndex);
+    return KeptPlan(sequence).Element(position);
 }
 
 int32_t CardPositionInRange(QStringView range, int32_t card)
@@ -255,6 +386,34 @@ PairPositions FindInnermostPair(QStringView text, QStringView open, QStringView 
             pair.open = int32_t(i + 1);
     }
     return pair;
+}
+
+InnermostPairs::InnermostPairs(QStringView open, QStringView close)
+    : m_open(open.toString())
+    , m_close(close.toString())
+{
+}
+
+PairPositions InnermostPairs::Next(QStringView text, qsizetype changedFrom)
+{
+    if (m_open.isEmpty())
+        return {};
+    // A marker that starts before the change may end inside it.
+    const qsizetype reach = std::max(m_open.size(), m_close.size()) - 1;
+    const qsizetype from = std::clamp<qsizetype>(changedFrom - reach, 0, m_read);
+    while (!m_opens.empty() && m_opens.back() >= from)
+        m_opens.pop_back();
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QStringView here = text.sliced(i);
+        if (!m_opens.empty() && here.startsWith(m_close)) {
+            m_read = i;
+            return { int32_t(m_opens.back() + 1), int32_t(i + 1) };
+        }
+        if (here.startsWith(m_open))
+            m_opens.push_back(i);
+    }
+    m_read = text.size();
+    return { m_opens.empty() ? 0 : int32_t(m_opens.back() + 1), 0 };
 }
 
 QString RemoveGroupMarkers(QStringView text)

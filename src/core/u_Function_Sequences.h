@@ -16,6 +16,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr QChar GroupOpenMarker = QChar(1);
 inline constexpr QChar GroupCloseMarker = QChar(2);
@@ -26,6 +27,10 @@ inline constexpr QChar GroupCloseMarker = QChar(2);
 // openers and trailing group closers of an element are dropped; a no-break space comes out as a
 // blank.
 TStringListD SplitSequence(QStringView sequence);
+
+// SplitSequence of a sequence held in a QString. A long one (a label of a linked column) is
+// split once and kept for as long as the same shared text comes back.
+TStringListD SequenceElements(const QString& sequence);
 
 // 1 + the number of "|" anywhere in the text, quoted ones included.
 int32_t SequenceLength(QStringView sequence);
@@ -47,6 +52,11 @@ QString SequenceElementForCard(QStringView range, QStringView sequence, int32_t 
 // as it stands, markers included.
 QString ResolveSequenceForCard(QStringView range, QStringView sequence, int32_t card, bool useCardAsIndex);
 
+// The same element of a sequence held in a QString. A long one (a linked column of every row)
+// is read once, its groups paired and its elements split, and kept for as long as the same
+// shared text comes back: each later card only picks its elements.
+QString ResolveSequenceForCard(QStringView range, const QString& sequence, int32_t card, bool useCardAsIndex);
+
 // The card's 1-based position among the sorted cards of the range, 0 when absent. Blanks are not
 // removed (the comma-text reader splits at them); a span whose side is not an integer holds no
 // card. An empty range makes a card from 1 up its own position.
@@ -56,6 +66,24 @@ int32_t CardPositionInRange(QStringView range, int32_t card);
 // that follows an open, close = that occurrence. Both 0 without an open (or with an empty open);
 // close 0 when no close follows. Close is looked for before open, so equal markers pair up.
 PairPositions FindInnermostPair(QStringView text, QStringView open, QStringView close);
+
+// FindInnermostPair over a text that is rewritten step by step, each step at or after the pair
+// found last: what lies wholly before a rewrite was read already and is not read again, so that
+// rewriting every pair of a long text costs about as much as reading it once.
+class InnermostPairs {
+public:
+    InnermostPairs(QStringView open, QStringView close);
+
+    // FindInnermostPair(text, open, close), where text is the text of the previous call changed
+    // from changedFrom (0-based) on only; the first call reads from 0 whatever it is given.
+    PairPositions Next(QStringView text, qsizetype changedFrom);
+
+private:
+    QString m_open;
+    QString m_close;
+    std::vector<qsizetype> m_opens; // 0-based starts of the openers read, ascending
+    qsizetype m_read = 0; // every start before it has been read
+};
 
 // The text without any group marker.
 QString RemoveGroupMarkers(QStringView text);

@@ -1,5 +1,7 @@
 #include "u_LabelList.h"
 
+#include <atomic>
+
 namespace {
 
 QString Key(QStringView name) { return name.toString().toCaseFolded(); }
@@ -13,13 +15,14 @@ void LabelList::Add(const QString& name, const QString& value)
         m_index.insert(key, m_names.size());
     m_names.append(name);
     m_values.append(value);
+    Changed();
 }
 
 qsizetype LabelList::Set(const QString& name, const QString& value)
 {
     const qsizetype i = IndexOf(name);
     if (i >= 0) {
-        m_values[i] = value;
+        SetValue(i, value);
         return i;
     }
     Add(name, value);
@@ -39,4 +42,16 @@ void LabelList::Clear()
     m_names.clear();
     m_values.clear();
     m_index.clear();
+    Changed();
+}
+
+void LabelList::Changed()
+{
+    m_version = NewVersion();
+}
+
+uint64_t LabelList::NewVersion()
+{
+    static std::atomic<uint64_t> last { 0 };
+    return ++last;
 }

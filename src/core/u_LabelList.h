@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
+
 class LabelList {
 public:
     // Appends a label; when the name is already there, lookups keep finding the first one.
@@ -23,13 +25,27 @@ public:
     qsizetype Count() const { return m_names.size(); }
     const QString& Name(qsizetype i) const { return m_names[i]; }
     const QString& Value(qsizetype i) const { return m_values[i]; }
-    void SetValue(qsizetype i, const QString& value) { m_values[i] = value; }
+    void SetValue(qsizetype i, const QString& value)
+    {
+        m_values[i] = value;
+        Changed();
+    }
     const QStringList& Names() const { return m_names; }
     const QStringList& Values() const { return m_values; }
     void Clear();
 
+    // A number that changes with every change of any list, so that two lists with the same
+    // version hold the same labels: what was worked out from the labels is still right while
+    // the version stays.
+    uint64_t Version() const { return m_version; }
+
 private:
+    void Changed();
+
     QStringList m_names;
     QStringList m_values;
     QHash<QString, qsizetype> m_index; // case-folded name -> first position
+    uint64_t m_version = NewVersion();
+
+    static uint64_t NewVersion();
 };

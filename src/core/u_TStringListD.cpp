@@ -2,6 +2,8 @@
 
 #include "u_TStringListD_p.h"
 
+#include "u_SharedTextCache.h"
+
 namespace {
 
 // Reads a quoted item starting at the opening quote; returns the item and moves pos past the
@@ -38,6 +40,19 @@ QStringView StripGroupMarkers(QStringView item)
 }
 
 } // namespace
+
+TStringListD CommaTextItems(const QString& text)
+{
+    const auto read = [](const QString& commaText) {
+        TStringListD items;
+        items.SetCommaText(commaText);
+        return items;
+    };
+    if (text.size() < SharedTextMinLength)
+        return read(text);
+    thread_local SharedTextCache<TStringListD> cache;
+    return cache.Get(text, read);
+}
 
 void TStringListD::SetDelimitedText(QStringView text) { Read(text, Delimiter); }
 

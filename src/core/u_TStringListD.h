@@ -36,6 +36,11 @@ private:
     QString Write(QChar delimiter) const;
 };
 
+// The items of a comma text (SetCommaText) held in a QString. A long one handed in again as the
+// same shared text (a line's parameters, card after card) is read once; the items returned
+// then share their characters with the kept ones.
+TStringListD CommaTextItems(const QString& text);
+
 // A sorted list searched by ordinal (code-unit, case-sensitive) comparison; duplicates are
 // ignored. It keeps the directive names in the order that gives each directive its code.
 class TStringListEx {

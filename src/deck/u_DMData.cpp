@@ -209,12 +209,23 @@ int32_t TDMData::CurrentCardOrFirst() const
     return IsOpen() ? CurrentCard() : 1;
 }
 
-QImage TDMData::CurrentCardImage() const
+QImage CardImageFromPng(const QByteArray& png)
+{
+    const QImage stored = DecodeStorePng(png);
+    return stored.isNull() ? QImage::fromData(png, "PNG") : stored;
+}
+
+QByteArray TDMData::CurrentCardPng() const
 {
     const CardTable* table = CurrentTable();
     if (!table || !table->IsOpen() || !table->Current)
         return {};
-    return QImage::fromData(table->ReadImage(*table->Current), "PNG");
+    return table->ReadImage(*table->Current);
+}
+
+QImage TDMData::CurrentCardImage() const
+{
+    return CardImageFromPng(CurrentCardPng());
 }
 
 uint32_t TDMData::CurrentCardCrc() const

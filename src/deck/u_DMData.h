@@ -93,6 +93,9 @@ public:
     int32_t CurrentCardOrFirst() const;
     // The current record's image; null when there is none or it cannot be read.
     QImage CurrentCardImage() const;
+    // The current record's image as kept (PNG bytes, CardImageFromPng reads them); empty when
+    // there is none.
+    QByteArray CurrentCardPng() const;
     // StringCrc32 of the current record's compressed image (equal images give equal values);
     // 0 for an unknown type.
     uint32_t CurrentCardCrc() const;
@@ -165,3 +168,7 @@ private:
     // Type 1: both views; type 0: the file table first; unknown type: none.
     std::array<std::unique_ptr<CardTable>, 2> m_tables;
 };
+
+// The image of a card as the store keeps it (TDMData::CurrentCardPng); null when the bytes cannot
+// be read. It needs no store, so a writer thread can decode what the store's thread fetched.
+QImage CardImageFromPng(const QByteArray& png);

@@ -179,3 +179,6 @@ std::optional<StoreRecords> ReadStoreFile(const QString& fileName);
 
 // The image as a lossless 24-bit PNG made for speed (alpha is dropped); empty for a null image.
 QByteArray EncodeStorePng(const QImage& image);
+// The image of a PNG that EncodeStorePng wrote, read straight with zlib; null for any other or
+// a damaged file, which the general reader then takes.
+QImage DecodeStorePng(const QByteArray& png);

@@ -10,6 +10,7 @@
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Function_Text.h"
+#include "core/u_SharedTextCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,7 +180,15 @@ int32_t TDeck::FindMatchingNext(int32_t index) const
 
 bool TDeck::LineHasLabelRange(int32_t index) const
 {
-    return index >= 0 && index < WorkLines.size() && WorkLines[index].contains(u"LABELRANGE(");
+    if (index < 0 || index >= WorkLines.size())
+        return false;
+    const auto holdsCall = [](const QString& line) { return line.contains(u"LABELRANGE("); };
+    const QString& line = WorkLines[index];
+    if (line.size() < SharedTextMinLength)
+        return holdsCall(line);
+    // Asked for each line of every card: a line of linked data is searched once.
+    thread_local SharedTextCache<bool> cache;
+    return cache.Get(line, holdsCall);
 }
 
 bool TDeck::LineUsesLabelRange(int32_t index) const

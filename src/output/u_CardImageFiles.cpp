@@ -240,16 +240,18 @@ SaveImagesResult SaveCardImages(TDeck& deck, const SaveImagesRequest& request, T
     const std::vector<CardFile> files = PlanCardFiles(deck, naming, request.CountNumbering);
     const std::vector<PngTransparencyEntry> transparency = request.Kind == CardImageKind::Png
         ? ParsePngTransparency(request.Transparency) : std::vector<PngTransparencyEntry>();
-    // The store is read here, on the calling thread; the workers only encode and write.
-    const auto imageAt = [&](int32_t i) {
+    // The store is read here, on the calling thread; the workers decode, encode and write.
+    const auto pictureAt = [&](int32_t i) -> PictureMaker {
         MainWindow().ProcessPendingEvents();
         store.LocateCard(files[size_t(i)].Card);
-        const QImage card = store.CurrentCardImage();
-        return transparency.empty() ? card : ApplyPngTransparency(card, transparency);
+        return [png = store.CurrentCardPng(), &transparency] {
+            const QImage card = CardImageFromPng(png);
+            return transparency.empty() ? card : ApplyPngTransparency(card, transparency);
+        };
     };
     const auto fileAt = [&files](int32_t i) { return files[size_t(i)].FileName; };
     const FileResult written
-        = SaveImageFiles(int32_t(files.size()), imageAt, fileAt, CardImageWriteOptions(deck, request.Kind));
+        = SaveImageFiles(int32_t(files.size()), pictureAt, fileAt, CardImageWriteOptions(deck, request.Kind));
     store.First();
     for (const CardFile& file : files)
         result.Files.append(file.FileName);

@@ -292,11 +292,19 @@ FileResult RunWriteJobs(int32_t count, const JobMaker& jobAt, const JobWriter& w
 
 } // namespace imagefiles
 
+FileResult SaveImageFiles(int32_t count, const std::function<PictureMaker(int32_t)>& pictureAt,
+    const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options, int32_t threads)
+{
+    const auto jobAt = [&](int32_t i) { return WriteJob { i, pictureAt(i), fileAt(i) }; };
+    const auto write
+        = [&options](const WriteJob& job) { return SaveImageFile(job.Picture(), job.FileName, options); };
+    return RunWriteJobs(count, jobAt, write, WriterThreadCount(threads, count));
+}
+
 FileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t)>& imageAt,
     const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options, int32_t threads)
 {
-    const auto jobAt = [&](int32_t i) { return WriteJob { i, imageAt(i), fileAt(i) }; };
-    const auto write
-        = [&options](const WriteJob& job) { return SaveImageFile(job.Image, job.FileName, options); };
-    return RunWriteJobs(count, jobAt, write, WriterThreadCount(threads, count));
+    const auto ready
+        = [&imageAt](int32_t i) -> PictureMaker { return [image = imageAt(i)] { return image; }; };
+    return SaveImageFiles(count, ready, fileAt, options, threads);
 }

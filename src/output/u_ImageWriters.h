@@ -90,11 +90,18 @@ FileResult SaveAnimatedGif(int32_t frameCount, const std::function<QImage(int32_
 // order, one frame each; the store is left on its first record.
 FileResult SaveCardAnimation(TDeck& deck, const QString& fileName, const GifAnimationOptions& options);
 
-// Writes count pictures, imageAt(i) to fileAt(i), each as SaveImageFile would. The pictures and
-// names are fetched in order on the calling thread; encoding and writing run on up to threads
-// worker threads (0: the machine's cores, at most 8), and the files are the same bytes as a
-// serial run writes. Stops at the first failure and returns it (files already written stay);
-// what imageAt, fileAt or a writer throws comes back the same way, with its reason.
+// A picture fetched on the calling thread and made on a writer thread: a stored card is read
+// from the store in order, and decoded where it is encoded.
+using PictureMaker = std::function<QImage()>;
+
+// Writes count pictures, the one pictureAt(i) makes to fileAt(i), each as SaveImageFile would.
+// The makers and names are fetched in order on the calling thread; making, encoding and writing
+// run on up to threads worker threads (0: the machine's cores, at most 8), and the files are the
+// same bytes as a serial run writes. Stops at the first failure and returns it (files already
+// written stay); what a maker, fileAt or a writer throws comes back the same way, with its reason.
+FileResult SaveImageFiles(int32_t count, const std::function<PictureMaker(int32_t)>& pictureAt,
+    const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options, int32_t threads = 0);
+// The same with pictures that are ready when fetched.
 FileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t)>& imageAt,
     const std::function<QString(int32_t)>& fileAt, const ImageWriteOptions& options, int32_t threads = 0);
 

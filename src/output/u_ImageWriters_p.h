@@ -47,10 +47,10 @@ private:
     int m_fd = -1;
 };
 
-// One picture of a run of files: its position in the run, the picture and its file.
+// One picture of a run of files: its position in the run, what makes the picture, and its file.
 struct WriteJob {
     int32_t Index = 0;
-    QImage Image;
+    PictureMaker Picture;
     QString FileName;
 };
 // The pool under SaveImageFiles: jobAt(0 .. count - 1) made in order on the calling thread and

@@ -159,6 +159,60 @@ TEST_F(ExpandTest, DivisionByZeroIsReported)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// A long text of plain arithmetic (a linked column in braces) is expanded once and kept; what
+// it gives must stay that of a fresh expansion while labels change and counters advance.
+TEST_F(ExpandTest, KeptExpansionsStayThoseOfAFreshOne)
+{
+    const auto column = [](const QString& element, int rows) {
+        QStringList elements;
+        for (int row = 1; row <= rows; ++row)
+            elements.append(QString(element).replace(u'#', QString::number(row)));
+        return elements.join(u'|');
+    };
+    const auto expectFresh = [&](const QString& text) {
+        QString keptError;
+        QString freshError;
+        const QString kept = ExpandTextExpressions(text, context, &labels, false, &keptError);
+        TarCounters copy = context;
+        EXPECT_EQ(kept, ExpandTextExpressions(QStringView(text), copy, &labels, false, &freshError))
+            << text.left(40).toStdString();
+        EXPECT_EQ(keptError, freshError);
+        return kept;
+    };
+    const QString halves = column("{# * 0.5}", 300);
+    EXPECT_TRUE(expectFresh(halves).startsWith("0.5|1|1.5|"));
+    EXPECT_TRUE(expectFresh(halves).endsWith("|150"));
+
+    const QString lengths = column("{(L) + #}", 300);
+    EXPECT_TRUE(expectFresh(lengths).startsWith("4|5|"));
+    labels.Set("[L]", "a|b");
+    EXPECT_TRUE(expectFresh(lengths).startsWith("3|4|"));
+
+    const QString divisions = column("{#/0}", 100);
+    expectFresh(divisions);
+
+    // A counter in the braces advances with every expansion: nothing of it may be kept.
+    context.Counters[0].Increment = 1;
+    const QString counted = column("{A+#}", 100);
+    const QString first = ExpandTextExpressions(counted, context, &labels, false);
+    EXPECT_NE(ExpandTextExpressions(counted, context, &labels, false), first);
+}
+
+// A label of a linked column is split once for the cards that pick from it; a changed label is
+// split again.
+TEST_F(ExpandTest, ElementsOfALongLabelFollowItsChanges)
+{
+    QStringList rows;
+    for (int row = 1; row <= 300; ++row)
+        rows.append(QString::number(row));
+    labels.Set("[ROWS]", rows.join(u'|'));
+    EXPECT_EQ(Expand("{ROWS?2}"), "2");
+    EXPECT_EQ(Expand("{ROWS?302}"), "2");
+    rows[1] = "two";
+    labels.Set("[ROWS]", rows.join(u'|'));
+    EXPECT_EQ(Expand("{ROWS?2}"), "two");
+}
+
 // Arbitrary texts built from the characters expansions react to never crash or hang.
 TEST_F(ExpandTest, RandomTexts)
 {

@@ -3,6 +3,7 @@
 
 #include "core/u_Function_Numbers.h"
 #include "core/u_Function_Ranges.h"
+#include "core/u_Function_Text.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,114 @@ TEST(ResolveSequenceForCard, EdgeTexts)
     EXPECT_EQ(ResolveSequenceForCard(u"1-4", Grouped("a|(b|c"), 2, false), "b"); // unclosed group
     EXPECT_EQ(ResolveSequenceForCard(u"1-4", Grouped("a|( b|c )"), 2, false), "c");
     EXPECT_EQ(ResolveSequenceForCard(u"1-4", Grouped("a|(b|c)"), 9, false), "");
+}
+
+// The card-by-card resolution in its plain form: the innermost group replaced by its element
+// until none is left, then the element of what remains.
+QString ReferenceResolve(QStringView range, const QString& sequence, int32_t card, bool useCardAsIndex)
+{
+    if (!sequence.contains(u'|'))
+        return sequence;
+    QString text = sequence;
+    for (PairPositions group = FindInnermostPair(text, kOpen, kClose); group.close != 0;
+         group = FindInnermostPair(text, kOpen, kClose)) {
+        const QString inner = TrimBlanks(QStringView(text).sliced(group.open, group.close - group.open - 1));
+        text.replace(group.open - 1, group.close - group.open + 1,
+            SequenceElementForCard(range, inner, card, useCardAsIndex));
+    }
+    return SequenceElementForCard(range, text, card, useCardAsIndex);
+}
+
+// Short texts are read for each call, long ones (linked columns) once and then kept: both
+// readings must give what the plain resolution gives, nested and unpaired markers included.
+TEST(ResolveSequenceForCard, AgreesWithThePlainResolutionOnRandomTexts)
+{
+    QRandomGenerator rng(20250101);
+    const QString alphabet = QStringLiteral("ab |||\"  ") + kOpen + kOpen + kClose + kClose;
+    const QString ranges[] = { "", "1-20", "12,3, 7-9", "-1" };
+    for (int round = 0; round < 1500; ++round) {
+        QString text;
+        const int length = round % 3 == 0 ? 300 + int(rng.bounded(400)) : int(rng.bounded(40));
+        for (int i = 0; i < length; ++i)
+            text += alphabet[int(rng.bounded(alphabet.size()))];
+        const QString& range = ranges[rng.bounded(4)];
+        const bool useCard = rng.bounded(2) == 1;
+        for (int32_t card = -1; card <= 25; card += 1 + int32_t(rng.bounded(6))) {
+            const QString expected = ReferenceResolve(range, text, card, useCard);
+            EXPECT_EQ(ResolveSequenceForCard(range, text, card, useCard), expected) << "round " << round;
+            EXPECT_EQ(ResolveSequenceForCard(range, QStringView(text), card, useCard), expected);
+        }
+    }
+}
+
+// A linked column as the label pass writes it, long enough to be kept: every card picks its
+// row, empty and quoted rows included; cards past the rows wrap, cards outside the range and
+// the canvas take nothing; a column changed between two cards is read again.
+TEST(ResolveSequenceForCard, KeptColumnsPickTheirRowsAndFollowChanges)
+{
+    QStringList rows;
+    for (int row = 1; row <= 500; ++row) {
+        const QString number = QString::number(row);
+        rows.append(row % 7 == 0 ? QString()
+                : row % 5 == 0   ? QString("\"Row, " + number + '"')
+                                 : QString("Row " + number));
+    }
+    QString column = rows.join(u'|');
+    const TStringListD split = SplitSequence(column);
+    ASSERT_EQ(split.size(), 500);
+    for (int32_t card = 1; card <= 500; ++card)
+        ASSERT_EQ(ResolveSequenceForCard(u"", column, card, true), split[card - 1]) << card;
+    EXPECT_EQ(ResolveSequenceForCard(u"", column, 503, true), split[2]);
+    EXPECT_EQ(ResolveSequenceForCard(u"", column, 0, true), "");
+    EXPECT_EQ(ResolveSequenceForCard(u"1-10", column, 11, false), "");
+    EXPECT_EQ(ResolveSequenceForCard(u"1-10", column, 10, false), split[9]);
+
+    const QString grouped = kOpen + column + kClose + " and " + kOpen + "x|y" + kClose;
+    EXPECT_EQ(ResolveSequenceForCard(u"", grouped, 4, true), split[3] + " and y");
+
+    column.replace(0, 5, "First");
+    EXPECT_EQ(ResolveSequenceForCard(u"", column, 1, true), "First");
+    column = QString(column.size(), u'z');
+    EXPECT_EQ(ResolveSequenceForCard(u"", column, 1, true), column);
+    column[3] = u'|';
+    EXPECT_EQ(ResolveSequenceForCard(u"", column, 2, true), column.mid(4));
+}
+
+// Pairs found while a text is rewritten pair by pair, as the expansions rewrite it, must be the
+// pairs a fresh search of the whole text finds, markers of two characters included.
+TEST(InnermostPairs, FindWhatAFreshSearchFindsWhileTheTextIsRewritten)
+{
+    QRandomGenerator rng(20250102);
+    const std::pair<QString, QString> markers[]
+        = { { "{", "}" }, { "{{", "}}" }, { "<", ">>" }, { "[", "[" } };
+    const QString alphabet = QStringLiteral("ab{}<>[ ");
+    const auto randomText = [&](int maxLength) {
+        QString text;
+        for (int i = int(rng.bounded(maxLength + 1)); i > 0; --i)
+            text += alphabet[int(rng.bounded(alphabet.size()))];
+        return text;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const auto& [open, close] = markers[round % 4];
+        QString text = randomText(60);
+        InnermostPairs pairs(open, close);
+        qsizetype changedFrom = 0;
+        for (int step = 0; step < 50; ++step) {
+            const PairPositions expected = FindInnermostPair(text, open, close);
+            ASSERT_EQ(pairs.Next(text, changedFrom), expected) << "round " << round << " step " << step;
+            if (expected.close == 0)
+                break;
+            const qsizetype start = expected.open - 1;
+            const qsizetype end = expected.close - 1 + close.size();
+            if (rng.bounded(8) == 0) {
+                text = randomText(10) + text.mid(end);
+                changedFrom = 0;
+            } else {
+                text.replace(start, end - start, randomText(4));
+                changedFrom = start;
+            }
+        }
+    }
 }
 
 TEST(CardPositionInRange, StrictSpans)

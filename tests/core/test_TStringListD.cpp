@@ -100,6 +100,23 @@ TEST(TStringListD, CommaTextKeepsTheDelimiter)
     EXPECT_EQ(list.GetDelimitedText(), Q + "a|b" + Q + "|c");
 }
 
+// Long parameter lists are read once and kept: the kept items must be those of a fresh reading,
+// also after the text changed.
+TEST(CommaTextItems, KeptListsReadAsFreshOnes)
+{
+    QString params = "1-100," + QString(300, u'x') + ",\"a, b\",,|c";
+    const auto fresh = [](const QString& text) {
+        TStringListD items;
+        items.SetCommaText(text);
+        return static_cast<const QStringList&>(items);
+    };
+    EXPECT_EQ(static_cast<const QStringList&>(CommaTextItems(params)), fresh(params));
+    EXPECT_EQ(static_cast<const QStringList&>(CommaTextItems(params)), fresh(params));
+    params[0] = u'2';
+    EXPECT_EQ(CommaTextItems(params).value(0), "2-100");
+    EXPECT_EQ(static_cast<const QStringList&>(CommaTextItems(QStringLiteral("a, b"))), fresh("a, b"));
+}
+
 TEST(TStringListD, IndexOfIgnoresCase)
 {
     TStringListD list;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -509,6 +510,44 @@ TEST(DMData, EveryImageFormatIsStoredLosslesslyWithoutAlpha)
         const QImage expected = source.convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(AsRgb32(CardImage(store, card)), expected) << card;
     }
+}
+
+// The store's own reader takes back what the store wrote; anything else it leaves to the general
+// reader. Either way a card must read exactly as the general reader reads its bytes.
+TEST(DMData, StoredCardsReadAsTheGeneralReaderReadsThem)
+{
+    StoreOptions options;
+    options.DbType = 1;
+    options.Rebuild = false;
+    TDMData store(options);
+    QImage flat(300, 40, QImage::Format_RGB32);
+    flat.fill(qRgb(200, 10, 90));
+    const QImage sources[] = { NoiseCard(1, 1, 1), NoiseCard(640, 3, 2), NoiseCard(5, 300, 3), flat };
+    std::vector<QByteArray> pngs;
+    for (const QImage& source : sources) {
+        ASSERT_TRUE(PutCard(store, 1, source));
+        pngs.push_back(store.CurrentCardPng());
+    }
+    // Damaged copies of the flat card, and a file the general writer made.
+    const QByteArray good = pngs.back();
+    QByteArray flipped = good;
+    flipped[good.size() - 20] = char(flipped[good.size() - 20] ^ 0x20);
+    QByteArray qtWritten;
+    QBuffer buffer(&qtWritten);
+    buffer.open(QIODevice::WriteOnly);
+    NoiseCard(20, 20, 9).save(&buffer, "PNG");
+    pngs.push_back(flipped);
+    pngs.push_back(good.left(good.size() - 5));
+    pngs.push_back(good + "trailing");
+    pngs.push_back(qtWritten);
+    for (size_t i = 0; i < pngs.size(); ++i) {
+        const QImage general = QImage::fromData(pngs[i], "PNG");
+        const QImage read = CardImageFromPng(pngs[i]);
+        EXPECT_EQ(read.format(), general.format()) << i;
+        EXPECT_EQ(read.dotsPerMeterX(), general.dotsPerMeterX()) << i;
+        EXPECT_EQ(read, general) << i;
+    }
+    EXPECT_EQ(AsRgb32(CardImageFromPng(pngs[1])), sources[1]);
 }
 
 TEST(DMData, InstanceIdComesFromTheLastIdSwitchUpperCased)

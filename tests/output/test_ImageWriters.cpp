@@ -388,13 +388,13 @@ TEST(ImageWriters, WhatThePoolThrowsComesBackAsAFailure)
 
         std::atomic<int32_t> written = 0;
         const auto jobAt = [&](int32_t i) {
-            return imagefiles::WriteJob { i, TestPicture(8, 6, i), name(i) };
+            return imagefiles::WriteJob { i, [i] { return TestPicture(8, 6, i); }, name(i) };
         };
         const auto write = [&](const imagefiles::WriteJob& job) {
             if (job.Index == 3)
                 throw std::runtime_error("encoder out of memory");
             ++written;
-            return SavePngFile(job.Image, job.FileName, {});
+            return SavePngFile(job.Picture(), job.FileName, {});
         };
         const FileResult encode = imagefiles::RunWriteJobs(9, jobAt, write, threads);
         EXPECT_FALSE(encode);
