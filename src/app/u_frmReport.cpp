@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSlider>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -183,10 +184,22 @@ void TfrmReport::SetStretch(bool on)
     ApplyZoom();
 }
 
+// Decoding a stored card costs more than building a small one: a hidden window (every batch
+// run) decodes it only when it is shown.
 void TfrmReport::ShowCurrentCard()
 {
+    m_cardStale = !isVisible();
+    if (m_cardStale)
+        return;
     const QImage card = m_deck.Store ? m_deck.Store->CurrentCardImage() : QImage();
     m_image->setPixmap(QPixmap::fromImage(card));
+}
+
+void TfrmReport::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_cardStale)
+        ShowCurrentCard();
 }
 
 // ---- Navigation -------------------------------------------------------------------------

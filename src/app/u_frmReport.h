@@ -99,6 +99,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<QPrinter> m_previewPrinter;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_image = nullptr;
+    bool m_cardStale = false; // the card changed while the window was hidden
     QPushButton* m_first = nullptr;
     QPushButton* m_prior = nullptr;
     QPushButton* m_next = nullptr;

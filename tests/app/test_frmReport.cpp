@@ -134,6 +134,8 @@ TEST_F(PreviewTest, NavigationFollowsTheStore)
 
     StoreCards(12);
     EXPECT_EQ(ButtonsEnabled(), Enabled({ false, false, true, true }));
+    EXPECT_TRUE(preview->ImageLabel()->pixmap().isNull()) << "a hidden window decodes no card";
+    preview->show();
     EXPECT_EQ(preview->ImageLabel()->pixmap().toImage().pixelColor(0, 0), QColor(10, 10, 10));
 
     struct Step {
