@@ -1268,10 +1268,10 @@ public:
     std::array<QImage, 4> WorkBitmaps;
     // Work bitmaps above this many pixels are not made: four of them must fit in memory.
     static constexpr int64_t WorkBitmapPixelLimit = 150'000'000;
-    // The four made anew, white, at the card's and the canvas's oversampled pixel sizes (a
-    // size of 0, or one above WorkBitmapPixelLimit, gives a null bitmap).
+    // The card and canvas made anew, white, at their oversampled pixel sizes (a size of 0, or
+    // one above WorkBitmapPixelLimit, gives a null bitmap); the layers emptied.
     void SetupWorkBitmaps();
-    // The bitmap of DrawTarget; the card's for a target out of range.
+    // The bitmap of DrawTarget, a layer made white when first drawn on; the card's out of range.
     QImage& DrawBitmap();
     // Everything a card of a build starts from: ResetCardStartSettings, and besides it the
     // chroma-key mode TOPLEFT, every FONT setting, the COLOR texts, AUTORANGE, the frames'

@@ -8,19 +8,27 @@
 
 #include <QColor>
 
+namespace {
+
+QImage WhiteWorkBitmap(int64_t width, int64_t height)
+{
+    if (width <= 0 || height <= 0 || width * height > TDeck::WorkBitmapPixelLimit)
+        return QImage();
+    QImage bitmap(int(width), int(height), QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    return bitmap;
+}
+
+} // namespace
+
 void TDeck::SetupWorkBitmaps()
 {
-    const auto make = [](int64_t width, int64_t height) {
-        if (width <= 0 || height <= 0 || width * height > WorkBitmapPixelLimit)
-            return QImage();
-        QImage bitmap(int(width), int(height), QImage::Format_RGB32);
-        bitmap.fill(Qt::white);
-        return bitmap;
-    };
-    WorkBitmaps[0] = make(CardWidthPx(), CardHeightPx());
-    WorkBitmaps[1] = make(CanvasWidthPx(), CanvasHeightPx());
-    WorkBitmaps[2] = make(CardWidthPx(), CardHeightPx());
-    WorkBitmaps[3] = make(CanvasWidthPx(), CanvasHeightPx());
+    WorkBitmaps[0] = WhiteWorkBitmap(CardWidthPx(), CardHeightPx());
+    WorkBitmaps[1] = WhiteWorkBitmap(CanvasWidthPx(), CanvasHeightPx());
+    // Few scripts draw on a layer, and filling one costs as much as a small card's drawing:
+    // DrawBitmap makes a layer when it is first drawn on.
+    WorkBitmaps[2] = QImage();
+    WorkBitmaps[3] = QImage();
     WorkFonts.fill(BitmapFont {});
 }
 
@@ -35,9 +43,14 @@ bool TDeck::NoteNotAvailable(const QString& what, const QString& logLine)
 
 QImage& TDeck::DrawBitmap()
 {
-    if (DrawTarget < 0 || DrawTarget >= int32_t(WorkBitmaps.size()))
-        return WorkBitmaps[0];
-    return WorkBitmaps[size_t(DrawTarget)];
+    const bool inRange = DrawTarget >= 0 && DrawTarget < int32_t(WorkBitmaps.size());
+    const size_t target = inRange ? size_t(DrawTarget) : 0;
+    QImage& bitmap = WorkBitmaps[target];
+    if (bitmap.isNull() && target == 2)
+        bitmap = WhiteWorkBitmap(CardWidthPx(), CardHeightPx());
+    else if (bitmap.isNull() && target == 3)
+        bitmap = WhiteWorkBitmap(CanvasWidthPx(), CanvasHeightPx());
+    return bitmap;
 }
 
 BitmapFont& TDeck::DrawFont()
