@@ -17,6 +17,8 @@ constexpr QRgb ColourBits = 0x00FFFFFF;
 // Noise cells of a rectangle beyond this are not made: only the part inside the bitmap is
 // filled then, so that a shape far larger than its card cannot exhaust memory.
 constexpr int64_t NoiseCellLimit = 24'000'000;
+// The noise buffers of a rectangle up to this many cells are kept for the next fill.
+constexpr size_t ScratchCellLimit = 4'000'000;
 
 // The rows and columns of the rectangle that lie in the bitmap; empty when none do.
 struct PixelSpan {
@@ -72,12 +74,24 @@ void Smooth(QImage& bitmap, const EdgeRect& rect, int32_t passes, const FillMask
         mask.Use ? &mask.BlurKeep : nullptr);
 }
 
-// Adds octave o of the noise, times weight, to the sum.
+// Adds octave o of the noise, times weight, to the sum; the first octave sets the sum instead,
+// so that the sum needs no clearing.
+template <bool First>
 void AddSmoothOctave(const std::vector<double>& base, int32_t w, int32_t h, int32_t o, double weight,
     std::vector<double>& sum)
 {
     const int64_t p = int64_t(1) << o;
     const double f = 1.0 / double(p);
+    // The rows' sample positions are the same in every column: worked out once.
+    std::vector<int32_t> rows0(static_cast<size_t>(h));
+    std::vector<int32_t> rows1(static_cast<size_t>(h));
+    std::vector<double> shares(static_cast<size_t>(h));
+    for (int32_t j = 0; j < h; ++j) {
+        const int64_t j0 = p * (j / p);
+        rows0[size_t(j)] = int32_t(j0);
+        rows1[size_t(j)] = int32_t((j0 + p) % h);
+        shares[size_t(j)] = f * double(j % p);
+    }
     for (int32_t i = 0; i < w; ++i) {
         const int64_t i0 = p * (i / p);
         const int64_t i1 = (i0 + p) % w;
@@ -86,12 +100,16 @@ void AddSmoothOctave(const std::vector<double>& base, int32_t w, int32_t h, int3
         const double* column1 = base.data() + i1 * h;
         double* out = sum.data() + int64_t(i) * h;
         for (int32_t j = 0; j < h; ++j) {
-            const int64_t j0 = p * (j / p);
-            const int64_t j1 = (j0 + p) % h;
-            const double v = f * double(j % p);
+            const int32_t j0 = rows0[size_t(j)];
+            const int32_t j1 = rows1[size_t(j)];
+            const double v = shares[size_t(j)];
             const double top = column0[j0] * (1 - hx) + hx * column1[j0];
             const double bottom = column0[j1] * (1 - hx) + hx * column1[j1];
-            out[j] += (top * (1 - v) + v * bottom) * weight;
+            const double cell = (top * (1 - v) + v * bottom) * weight;
+            if constexpr (First)
+                out[j] = cell;
+            else
+                out[j] += cell;
         }
     }
 }
@@ -191,29 +209,29 @@ double ShapeNoise(double r, double amplitude)
     return r < 0.5 ? 0.5 * std::pow(2 * r, root) : 1 - 0.5 * std::pow(2 * (1 - r), root);
 }
 
-std::vector<double> MakeWhiteNoise(int32_t w, int32_t h, double amplitude)
+void MakeWhiteNoise(int32_t w, int32_t h, double amplitude, std::vector<double>& noise)
 {
-    std::vector<double> noise(size_t(std::max(w, 0)) * size_t(std::max(h, 0)));
+    noise.resize(size_t(std::max(w, 0)) * size_t(std::max(h, 0)));
     ScriptRandom& random = ScriptRandom::Process();
     for (double& cell : noise)
         cell = ShapeNoise(random.NextDouble(), amplitude);
-    return noise;
 }
 
-std::vector<double> MakePerlinNoise(const std::vector<double>& base, int32_t w, int32_t h, int32_t octaves)
+void MakePerlinNoise(const std::vector<double>& base, int32_t w, int32_t h, int32_t octaves,
+    std::vector<double>& perlin)
 {
     const int32_t n = std::clamp(octaves, 1, MaxNoiseOctaves);
-    std::vector<double> perlin(base.size(), 0.0);
-    double weight = 1;
-    double total = 0;
-    for (int32_t o = n - 1; o >= 0; --o) {
+    perlin.resize(base.size());
+    double weight = 0.5;
+    double total = weight;
+    AddSmoothOctave<true>(base, w, h, n - 1, weight, perlin);
+    for (int32_t o = n - 2; o >= 0; --o) {
         weight *= 0.5;
-        AddSmoothOctave(base, w, h, o, weight, perlin);
+        AddSmoothOctave<false>(base, w, h, o, weight, perlin);
         total += weight;
     }
     for (double& cell : perlin)
         cell /= total;
-    return perlin;
 }
 
 uint8_t PerlinGrey(double value)
@@ -236,7 +254,11 @@ void FillNoiseGradient(QImage& bitmap, const EdgeRect& rect, std::span<const TCo
     if (w <= 0 || h <= 0)
         return;
     const FillMask mask(bitmap, area, maskColor, useMask);
-    const std::vector<double> perlin = MakePerlinNoise(MakeWhiteNoise(w, h, amplitude), w, h, octaves);
+    // Kept from fill to fill: fresh pages for every card cost more than the noise itself.
+    thread_local std::vector<double> base;
+    thread_local std::vector<double> perlin;
+    MakeWhiteNoise(w, h, amplitude, base);
+    MakePerlinNoise(base, w, h, octaves, perlin);
     if (IsBlackAndWhite(colors)) {
         PaintNoise(bitmap, area, perlin, h, mask, [](double value) {
             const uint8_t g = PerlinGrey(value);
@@ -247,6 +269,10 @@ void FillNoiseGradient(QImage& bitmap, const EdgeRect& rect, std::span<const TCo
         PaintNoise(bitmap, area, perlin, h, mask, [&bands](double value) { return BandColour(bands, value); });
     }
     Smooth(bitmap, area, passes, mask);
+    if (base.size() > ScratchCellLimit) {
+        base = {};
+        perlin = {};
+    }
 }
 
 void FillRandomGradient(QImage& bitmap, const EdgeRect& rect, std::span<const TColor> colors, int32_t stripes,

@@ -28,14 +28,17 @@ inline constexpr int32_t MaxSmoothingPasses = 1000;
 // the root of |a| (-1 keeps it). The result stays in [0, 1).
 double ShapeNoise(double r, double amplitude);
 
-// W x H shaped draws, stored and drawn column by column ([i * h + j] for column i, row j).
-std::vector<double> MakeWhiteNoise(int32_t w, int32_t h, double amplitude);
+// W x H shaped draws into noise, stored and drawn column by column ([i * h + j] for column i,
+// row j).
+void MakeWhiteNoise(int32_t w, int32_t h, double amplitude, std::vector<double>& noise);
 
 // The weighted sum of the smoothed octaves 0 .. octaves - 1 of the white noise, in its layout:
 // octave o interpolates the noise between cells 2^o apart (wrapping round at the edges) and weighs
 // half as much as octave o + 1, the coarsest 0.5; the sum is divided by the total weight, so the
-// values stay in [0, 1). Octave counts are bounded to 1 .. MaxNoiseOctaves.
-std::vector<double> MakePerlinNoise(const std::vector<double>& base, int32_t w, int32_t h, int32_t octaves);
+// values stay in [0, 1). Octave counts are bounded to 1 .. MaxNoiseOctaves. The sum goes into
+// perlin (resized to the noise's size).
+void MakePerlinNoise(const std::vector<double>& base, int32_t w, int32_t h, int32_t octaves,
+    std::vector<double>& perlin);
 
 // The grey of a black-and-white noise value: round(value x 256), at most 255.
 uint8_t PerlinGrey(double value);

@@ -59,10 +59,16 @@ TEST(NoiseFills, GreyLevelsRoundTheirShareOf256AndStopAt255)
 TEST(NoiseFills, OneOctaveIsTheWhiteNoiseAndMoreStayWithinZeroToOne)
 {
     ScriptRandom::Process().SetSeed(11);
-    const std::vector<double> base = MakeWhiteNoise(7, 5, 1);
-    EXPECT_EQ(MakePerlinNoise(base, 7, 5, 1), base);
-    EXPECT_EQ(MakePerlinNoise(base, 7, 5, 0), base) << "no octaves count as one";
-    for (const double v : MakePerlinNoise(base, 7, 5, 30)) {
+    std::vector<double> base;
+    MakeWhiteNoise(7, 5, 1, base);
+    ASSERT_EQ(base.size(), 35u);
+    std::vector<double> perlin;
+    MakePerlinNoise(base, 7, 5, 1, perlin);
+    EXPECT_EQ(perlin, base);
+    MakePerlinNoise(base, 7, 5, 0, perlin);
+    EXPECT_EQ(perlin, base) << "no octaves count as one";
+    MakePerlinNoise(base, 7, 5, 30, perlin);
+    for (const double v : perlin) {
         EXPECT_GE(v, 0.0);
         EXPECT_LT(v, 1.0);
     }
