@@ -3,6 +3,7 @@
 #include "cardbuild/BuildFixture.h"
 
 #include "core/u_Random.h"
+#include "output/u_ImageWriters.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -242,6 +243,43 @@ TEST_F(LogFileTest, FolderResolvesAgainstTheScriptsFolderAndLeavesTheCurrentFold
     engine.DoFolder(deck, "missing");
     EXPECT_EQ(deck.Folder, Path("a/b"));
     EXPECT_EQ(QDir::currentPath(), current);
+}
+
+TEST_F(LogFileTest, CmykTakesTheProfileEmbeddedInAJpegAtOnce)
+{
+    const QByteArray profile(3000, 'p');
+    WriteBytes(Path("profile.icc"), profile);
+    ImageWriteOptions options;
+    options.IccProfile = Path("profile.icc");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(bool(SaveJpegFile(picture, Path("look.jpg"), options)));
+    ASSERT_TRUE(bool(SaveJpegFile(picture, Path("plain.jpg"), {})));
+
+    EXPECT_TRUE(engine.DoCmyk(deck, "1,ON,look.jpg", 1, false, 0));
+    EXPECT_EQ(deck.CmykProfile, Path("look.icm")) << "used on the card it was extracted on";
+    EXPECT_EQ(ReadBytes(Path("look.icm")), profile);
+    EXPECT_TRUE(deck.Cmyk);
+
+    deck.CmykProfile.clear();
+    EXPECT_TRUE(engine.DoCmyk(deck, "1,ON,plain.jpg", 1, false, 0));
+    EXPECT_TRUE(deck.CmykProfile.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Path("plain.icm")));
+    EXPECT_TRUE(log.History().contains("0: No colour profile in <plain.jpg>"));
+}
+
+TEST_F(LogFileTest, HtmlWorkFilesGoAfterEachCardAndEveryTemporaryFileAfterTheBuild)
+{
+    WriteBytes(Path("work.html"), "<p>");
+    WriteBytes(Path("flagged.png"), "png");
+    deck.TempFiles = QStringList { Path("work.html"), Path("flagged.png") };
+    deck.DeleteTempFiles(false);
+    EXPECT_FALSE(QFileInfo::exists(Path("work.html")));
+    EXPECT_TRUE(QFileInfo::exists(Path("flagged.png")));
+    EXPECT_EQ(deck.TempFiles.size(), 2);
+    Build({ "; nothing" }, 1);
+    EXPECT_FALSE(QFileInfo::exists(Path("flagged.png")));
+    EXPECT_TRUE(deck.TempFiles.isEmpty());
 }
 
 } // namespace
