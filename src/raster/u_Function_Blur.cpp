@@ -90,11 +90,14 @@ struct GreyTables {
 // that a pass sees the pixels as the one before left them.
 class PingPongBlur {
 public:
-    PingPongBlur(const QImage& bitmap, const BlurArea& area)
+    // The buffers are the caller's, so that their memory can serve the next blur too.
+    PingPongBlur(const QImage& bitmap, const BlurArea& area, std::vector<QRgb>& first, std::vector<QRgb>& second)
         : m_width(area.Right - area.Left + 3)
         , m_height(area.Bottom - area.Top + 3)
-        , m_read(size_t(m_width) * size_t(m_height))
+        , m_read(first)
+        , m_write(second)
     {
+        m_read.resize(size_t(m_width) * size_t(m_height));
         for (int y = 0; y < m_height; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(bitmap.constScanLine(area.Top - 1 + y)) + area.Left - 1;
             std::copy(row, row + m_width, Row(m_read, y));
@@ -115,7 +118,7 @@ public:
             for (int i = 0; i < inner; ++i)
                 out[i] = !keep || keep[i] ? MeanOfFour(above[i], below[i], here[i - 1], here[i + 1]) : here[i];
         }
-        std::swap(m_read, m_write);
+        m_read.swap(m_write);
     }
 
     void WriteBack(QImage& bitmap, const BlurArea& area) const
@@ -135,8 +138,8 @@ private:
 
     int m_width;
     int m_height;
-    std::vector<QRgb> m_read;
-    std::vector<QRgb> m_write;
+    std::vector<QRgb>& m_read;
+    std::vector<QRgb>& m_write;
 };
 
 } // namespace
@@ -168,10 +171,21 @@ void BlurRectPasses(QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t 
     const size_t pixels = size_t(area.Right - area.Left + 1) * size_t(area.Bottom - area.Top + 1);
     if (mask && mask->size() != pixels)
         return;
-    PingPongBlur blur(bitmap, area);
-    for (int32_t pass = 0; pass < passes; ++pass)
-        blur.Pass(mask);
-    blur.WriteBack(bitmap, area);
+    // Kept from blur to blur up to a card's size: fresh pages for every card cost more than the
+    // blur itself.
+    constexpr size_t KeptPixels = 4'000'000;
+    thread_local std::vector<QRgb> first;
+    thread_local std::vector<QRgb> second;
+    {
+        PingPongBlur blur(bitmap, area, first, second);
+        for (int32_t pass = 0; pass < passes; ++pass)
+            blur.Pass(mask);
+        blur.WriteBack(bitmap, area);
+    }
+    if (first.size() > KeptPixels) {
+        first = {};
+        second = {};
+    }
 }
 
 void BlurRect(QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
