@@ -3,6 +3,7 @@
 
 #include "deck/u_TDeck.h"
 #include "raster/u_Function_Gradients.h"
+#include "raster/u_Function_NoiseFills.h"
 
 #include <QImage>
 
@@ -10,7 +11,20 @@ QString DrawGradient(TDeck& deck, QImage& bitmap, int32_t left, int32_t top, int
     QStringView text, bool useMask, TColor maskColor)
 {
     const GradientSpec spec = ReadGradientText(deck, text);
-    PaintAngleGradient(bitmap, left, top, width, height, spec, GradientSettingsOf(deck), deck.GradientBands,
-        maskColor, useMask);
+    const EdgeRect rect { left, top, left + width, top + height };
+    switch (spec.Fill) {
+    case GradientSpec::Kind::Noise:
+        FillNoiseGradient(bitmap, rect, spec.Colors, deck.GradientCompression, spec.Smooth, spec.Octaves, maskColor,
+            useMask);
+        break;
+    case GradientSpec::Kind::Random:
+        FillRandomGradient(bitmap, rect, spec.Colors, spec.Stripes, spec.Smooth, spec.Percent, maskColor, useMask,
+            spec.NoContinuity);
+        break;
+    case GradientSpec::Kind::Angles:
+        PaintAngleGradient(bitmap, left, top, width, height, spec, GradientSettingsOf(deck), deck.GradientBands,
+            maskColor, useMask);
+        break;
+    }
     return spec.Problem;
 }

@@ -113,7 +113,7 @@ void BuildRun::Run()
         }
         CopyPass();
         Deck.ZipSavedFiles(Log);
-        Deck.DeleteTempFiles();
+        Deck.DeleteTempFiles(true);
     }
     Finish();
 }
@@ -142,7 +142,7 @@ void BuildRun::SetUp()
         QDir::setCurrent(Deck.Folder);
     Deck.ClearIfState();
     Deck.ClearSelectState();
-    Deck.ClearZipEntries();
+    Deck.ResetDrawState();
     Deck.NotAvailable.clear();
     SetBuildRange();
     DMBase().BuildOK = false;
@@ -339,6 +339,7 @@ bool BuildRun::BuildPass(int32_t card, int32_t i)
         Deck.BrushProportional = false;
         if (card > 0)
             StoreCard(card);
+        Deck.DeleteTempFiles(false);
         ++DMBase().CardCount;
     }
     ShowProgress(card);

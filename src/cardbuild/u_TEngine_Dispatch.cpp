@@ -43,6 +43,7 @@ bool MarkCopies(DirectiveCall& call)
 using DrawingHandler = bool (TEngine::*)(QImage&, TDeck&, const QString&, int32_t, bool, int32_t);
 using SettingHandler = bool (TEngine::*)(TDeck&, const QString&, int32_t, bool, int32_t);
 using LinelessHandler = bool (TEngine::*)(TDeck&, const QString&, int32_t, bool);
+using RangelessHandler = void (TEngine::*)(TDeck&, const QString&);
 
 template <DrawingHandler handler>
 bool RunDrawing(DirectiveCall& call)
@@ -63,6 +64,14 @@ bool RunLineless(DirectiveCall& call)
     return (call.Run.Engine.*handler)(call.Run.Deck, call.Params, call.Card, false);
 }
 
+// Without a range the handler runs for every card.
+template <RangelessHandler handler>
+bool RunRangeless(DirectiveCall& call)
+{
+    (call.Run.Engine.*handler)(call.Run.Deck, call.Params);
+    return true;
+}
+
 // FONT runs for every card and has no result of its own.
 bool RunFont(DirectiveCall& call)
 {
@@ -78,20 +87,37 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "BASERANGE", &RunLineless<&TEngine::DoBaseRange> },
         { "BRUSH", &RunSetting<&TEngine::DoBrush> },
         { "CIRCLE", &RunDrawing<&TEngine::DoCircle> },
+        { "CMYK", &RunSetting<&TEngine::DoCmyk> },
+        { "COLORS", &RunSetting<&TEngine::DoColors> },
         { "COPYCARD", &MarkCopies },
         { "CORRECTION", &RunLineless<&TEngine::DoCorrection> },
+        { "COUNTER", &RunSetting<&TEngine::DoCounter> },
+        { "DEPTH", &RunSetting<&TEngine::DoDepth> },
+        { "DICE", &RunSetting<&TEngine::DoDice> },
         { "DUPLEX", &MarkCopies },
         { "EDGE", &RunSetting<&TEngine::DoEdge> },
         { "ELLIPSE", &RunDrawing<&TEngine::DoEllipse> },
+        { "FLAGS", &RunSetting<&TEngine::DoFlags> },
         { "FOLD", &MarkCopies },
+        { "FOLDER", &RunRangeless<&TEngine::DoFolder> },
         { "FONT", &RunFont },
         { "FONTALIAS", &RunLineless<&TEngine::DoFontAlias> },
         { "FONTRANGE", &RunSetting<&TEngine::DoFontRange> },
         { "GRADIENTS", &RunSetting<&TEngine::DoGradients> },
+        { "LIMIT", &RunSetting<&TEngine::DoLimit> },
+        { "LOG", &RunSetting<&TEngine::DoLog> },
+        { "MANDALA", &RunDrawing<&TEngine::DoMandala> },
+        { "ORIGIN", &RunSetting<&TEngine::DoOrigin> },
+        { "PNGCOMP", &RunSetting<&TEngine::DoPngComp> },
+        { "RANGE", &RunRangeless<&TEngine::DoRange> },
         { "RECTANGLE", &RunDrawing<&TEngine::DoRectangle> },
         { "RHOMBUS", &RunDrawing<&TEngine::DoRhombus> },
         { "ROUNDRECT", &RunDrawing<&TEngine::DoRoundRect> },
         { "SAVE", &RunDrawing<&TEngine::DoSave> },
+        { "SEEDRANGE", &RunSetting<&TEngine::DoSeedRange> },
+        { "SET", &RunSetting<&TEngine::DoSet> },
+        { "STORE", &RunSetting<&TEngine::DoStore> },
+        { "TAG", &RunSetting<&TEngine::DoTag> },
         // Text
         { "TEXT", &RunDrawing<&TEngine::DoText> },
         { "TEXTFONT", &RunDrawing<&TEngine::DoTextFont> },
@@ -142,21 +168,4 @@ DirectiveBranch BranchOfCode(int32_t code)
     if (code <= 0 || size_t(code) >= table.size())
         return &NoAction;
     return table[size_t(code)];
-}
-
-bool TEngine::DoBaseRange(TDeck& deck, const QString& params, int32_t card, bool force)
-{
-    TStringListD items = CommaTextItems(params);
-    const QString range = deck.ExpandRangeParam(items.value(0));
-    if (!force && !CardInRange(range, card, deck.LastCard))
-        return false;
-    QString value = ResolveSequenceForCard(range, items.value(1), card, deck.BaseRange == 1);
-    if (HasBraces(value))
-        value = ExpandTextExpressions(value, deck.Counters, &deck.Labels, false);
-    const QString switchText = UpperAscii(value.trimmed());
-    if (switchText == u"ON")
-        deck.BaseRange = 1;
-    else if (switchText == u"OFF")
-        deck.BaseRange = 2;
-    return true;
 }

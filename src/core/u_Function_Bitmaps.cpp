@@ -1,8 +1,12 @@
 #include "u_Function_Bitmaps.h"
 
+#include "u_Function_Convert.h"
+
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <array>
 
 std::optional<uint8_t> DepthCodeOfBits(int32_t bits)
 {
@@ -80,4 +84,38 @@ Qt::TransformationMode TableStretchFilter()
 Qt::TransformationMode VisualStretchFilter()
 {
     return Qt::SmoothTransformation;
+}
+
+TColor MostUsedColor(
+    const QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t minBrightness, int32_t maxBrightness)
+{
+    if (bitmap.format() != QImage::Format_RGB32)
+        return 0xFFFFFF;
+    const int32_t left = std::max(x1, 0);
+    const int32_t top = std::max(y1, 0);
+    const int32_t right = std::min(x2, bitmap.width());
+    const int32_t bottom = std::min(y2, bitmap.height());
+    // Brightness depends on the largest channel alone: one table lookup per pixel.
+    std::array<bool, 256> counted {};
+    for (int32_t m = 0; m < 256; ++m) {
+        const int32_t brightness = RoundToInt32(m * 100.0 / 255);
+        counted[size_t(m)] = brightness >= minBrightness && brightness <= maxBrightness;
+    }
+    QHash<QRgb, int64_t> counts;
+    QRgb best = 0;
+    int64_t bestCount = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+        for (int32_t x = left; x < right; ++x) {
+            const QRgb pixel = row[x] & 0x00FFFFFF;
+            if (!counted[size_t(std::max({ qRed(pixel), qGreen(pixel), qBlue(pixel) }))])
+                continue;
+            const int64_t count = ++counts[pixel];
+            if (count > bestCount) {
+                bestCount = count;
+                best = pixel;
+            }
+        }
+    }
+    return bestCount == 0 ? TColor(0xFFFFFF) : QRgbToColor(best);
 }

@@ -26,6 +26,13 @@ QImage CreateFilledBitmap(TColor color, int32_t width, int32_t height);
 void RecolorExceptKey(
     QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor key, TColor newColor);
 
+// The most frequent colour in columns x1 .. x2 - 1 and rows y1 .. y2 - 1 (as far as they lie in
+// the bitmap) among the colours whose rounded HSB brightness lies from minBrightness to
+// maxBrightness percent, both included; on equal counts the colour that reached the count first
+// wins. White when no pixel counts, and for a bitmap not in Format_RGB32.
+TColor MostUsedColor(
+    const QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t minBrightness, int32_t maxBrightness);
+
 // Replaces bitmap by the PNG file's pixels: its size, and the colour of every pixel as stored,
 // without its alpha (Format_RGB32; a transparent pixel keeps its colour bits). False, with bitmap
 // unchanged, when the file is not a readable PNG.

@@ -293,6 +293,15 @@ public:
     // separator sends the characters after it to its part, appended to what that part already
     // holds ("#FFF>#1<#2>#3" has B "#1#3"). "#000000" when A, B or C is empty.
     QString ChooseColorByLevel(QStringView selection);
+    // COLORS "#XçY[çX2çY2[çMinçMax]][+-modifiers]": "#" starts the first value, each "ç" (code 231)
+    // moves on to the next (up to six), "+" or "-" starts the modifiers, kept as written. With
+    // four values the most used colour of the bitmap from (X, Y) to (X2, Y2) (ends excluded)
+    // among colours whose brightness lies from Min (0 when no number) to Max (100 when no number)
+    // percent; with two the colour of the pixel at (X, Y), a point outside the bitmap reading the
+    // nearest pixel inside it. Coordinates are coordinate texts, converted for the canvas when
+    // canvas is set. "#000000" when the first or second value is missing or the bitmap is empty;
+    // the colour text is followed by the modifiers.
+    QString PickCardColor(const QImage& bitmap, QStringView text, bool canvas);
     // The solid key colour a shape part is drawn in before its gradient repaints exactly those
     // pixels, from the first 7 characters of the painted part's text and of the other part's:
     // a random distinct colour when the painted part has fewer; else, when the two differ as
@@ -992,6 +1001,12 @@ public:
     QStringList LoopList; // open FOR loops, innermost last: letter|end|step|line
     int32_t LoopSteps = 0;
     QStringList IfLog; // one line per comparison of a condition since the validation began
+    // COUNTER's trace, one line per setting: "card) counter ==> value".
+    QStringList CounterLog;
+    void AddCounterLog(int32_t card, const QString& counter, const QString& value);
+    // COLORS' trace, one five-line item per card run: "card) #ZZZZZZ = #RRGGBB" for Z, Y, X, W and V.
+    QStringList ColorsLog;
+    void AddColorsLog(int32_t card);
 
     // ---- TRACK links ----------------------------------------------------------------------
     std::vector<TTrack> Tracks; // the line ends of the last section
@@ -1327,8 +1342,14 @@ public:
     // name. Each archive is written once, to a temporary file renamed into place (AddFilesToZip).
     // Every failure is logged naming the file or archive; false when any occurred.
     bool ZipSavedFiles(TLog& log) const;
-    // Deletes every listed file that exists and empties TempFiles.
-    void DeleteTempFiles();
+    // With all, deletes every listed file that exists and empties TempFiles (after a build);
+    // without, deletes only the listed ".html" work files that exist and keeps the list (after
+    // each card).
+    void DeleteTempFiles(bool all);
+    // The drawing state every build starts from: no files to zip, CHROMAKEY TOPLEFT with one
+    // white level-0 key colour for shapes and for text, EDGE SOLID with ROUND tip and join, no
+    // pattern, not NULL, BRUSH SOLID, and no CUSTOM brush picture (its R, T and P flags cleared).
+    void ResetDrawState();
     // ---- End of SAVE's files ---------------------------------------------------------------
 
 private:

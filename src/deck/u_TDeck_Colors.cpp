@@ -3,9 +3,11 @@
 #include "u_TDeck.h"
 
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Bitmaps.h"
 #include "core/u_Function_Search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -309,4 +311,74 @@ void TDeck::ParseAlpha(QStringView text, TAlphaSpec& spec)
     const QStringView angle = QStringView(levels).mid(at + 1);
     const double value = angle.isEmpty() ? 0.0 : EvalExpression(angle, Counters);
     spec.Angle = std::isfinite(value) ? value : 0.0;
+}
+
+namespace {
+
+// The values and modifiers of a COLORS picking text.
+struct PickText {
+    std::array<QString, 6> Values;
+    qsizetype Count = 0; // values started
+    QString Modifiers;
+};
+
+PickText SplitPickText(QStringView text)
+{
+    PickText pick;
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'+' || c == u'-') {
+            pick.Modifiers = text.mid(i).toString();
+            break;
+        }
+        if (c == u'#' && current < 0)
+            current = 0;
+        else if (c == u'\u00E7' && current >= 0 && current + 1 < qsizetype(pick.Values.size()))
+            ++current;
+        else if (current >= 0)
+            pick.Values[size_t(current)] += c;
+        pick.Count = std::max(pick.Count, current + 1);
+    }
+    return pick;
+}
+
+int32_t PercentOr(const QString& text, int32_t fallback)
+{
+    bool ok = false;
+    const int32_t value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+QString TDeck::PickCardColor(const QImage& bitmap, QStringView text, bool canvas)
+{
+    const PickText pick = SplitPickText(text);
+    if (pick.Count < 2 || bitmap.isNull())
+        return QStringLiteral("#000000") + pick.Modifiers;
+    const int32_t x1 = CoordTextToPixelsX(pick.Values[0], canvas);
+    const int32_t y1 = CoordTextToPixelsY(pick.Values[1], canvas);
+    if (pick.Count >= 4) {
+        const int32_t x2 = CoordTextToPixelsX(pick.Values[2], canvas);
+        const int32_t y2 = CoordTextToPixelsY(pick.Values[3], canvas);
+        const TColor color = MostUsedColor(bitmap, x1, y1, x2, y2, PercentOr(pick.Values[4], 0),
+            PercentOr(pick.Values[5], 100));
+        return ColorToHtml(color) + pick.Modifiers;
+    }
+    const int32_t x = std::clamp(x1, 0, bitmap.width() - 1);
+    const int32_t y = std::clamp(y1, 0, bitmap.height() - 1);
+    return ColorToHtml(QRgbToColor(bitmap.pixel(x, y))) + pick.Modifiers;
+}
+
+void TDeck::AddColorsLog(int32_t card)
+{
+    const std::array<std::pair<QChar, const QString*>, 5> variables { { { u'Z', &ColorVarZ }, { u'Y', &ColorVarY },
+        { u'X', &ColorVarX }, { u'W', &ColorVarW }, { u'V', &ColorVarV } } };
+    QStringList lines;
+    for (const auto& [letter, text] : variables) {
+        lines.append(QString::number(card) + QStringLiteral(") #") + QString(6, letter) + QStringLiteral(" = ")
+            + ColorToHtml(HtmlToColor(ResolveColorText(*text))));
+    }
+    ColorsLog.append(lines.join(u'\n'));
 }

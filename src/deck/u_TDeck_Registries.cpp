@@ -434,3 +434,8 @@ int32_t TDeck::IndexOfLinkMultiField(const QString& name) const
 {
     return int32_t(IndexOfNoCase(LinkMultiFields, UpperAscii(name)));
 }
+
+void TDeck::AddCounterLog(int32_t card, const QString& counter, const QString& value)
+{
+    CounterLog.append(QString::number(card) + QStringLiteral(") ") + counter + QStringLiteral(" ==> ") + value);
+}

@@ -109,6 +109,8 @@ void TDeck::ResetForValidation(bool lowResolutionRun)
     ClearIfState();
     ClearSelectState();
     IfLog.clear();
+    CounterLog.clear();
+    ColorsLog.clear();
     ResetRegistries();
 }
 
@@ -208,4 +210,17 @@ void TDeck::ResetCardBuildState()
     ClearFrameSnaps();
     Counters.PlainCounters = !MainWindow().AutoCounters;
     ResetTransform();
+}
+
+void TDeck::ResetDrawState()
+{
+    ClearZipEntries();
+    const TDeck& values = NewValues();
+    CopyFields(*this, values, &TDeck::ChromaKeyMode, &TDeck::EdgeType, &TDeck::EdgeTip, &TDeck::EdgeJoin,
+        &TDeck::EdgePattern, &TDeck::EdgeNull, &TDeck::BrushStyle, &TDeck::ChromaColors, &TDeck::ChromaLevels,
+        &TDeck::TextKeyColors, &TDeck::TextKeyLevels);
+    if (!BrushBitmap.isNull()) {
+        CopyFields(*this, values, &TDeck::BrushBitmap, &TDeck::BrushRelative, &TDeck::BrushTransparent,
+            &TDeck::BrushProportional);
+    }
 }

@@ -35,11 +35,12 @@ bool TDeck::ZipSavedFiles(TLog& log) const
     return ok;
 }
 
-void TDeck::DeleteTempFiles()
+void TDeck::DeleteTempFiles(bool all)
 {
     for (const QString& file : TempFiles) {
-        if (QFileInfo::exists(file))
+        if ((all || file.endsWith(QStringLiteral(".html"))) && QFileInfo::exists(file))
             QFile::remove(file);
     }
-    TempFiles.clear();
+    if (all)
+        TempFiles.clear();
 }

@@ -4,6 +4,7 @@
 // Readers never throw; a failure comes back as a null picture with a message naming the file.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -36,6 +37,10 @@ int32_t TiffPageCount(const QString& fileName);
 // space the file's data is read as (1 gray, 2 RGB, 3 CMYK, 4 YCbCr, 5 YCbCrK, 6 YCCK; 0 leaves
 // what the file says). With alternate, Qt's own reader loads the file instead.
 ImageFileData LoadJpegFile(const QString& fileName, bool alternate, uint8_t colorSpace);
+
+// The ICC profile embedded in a JPEG file (its APP2 markers joined); empty when the file has none
+// or cannot be read.
+QByteArray ReadJpegIccProfile(const QString& fileName);
 
 // WebP through libwebp as a 32-bit picture (with alpha when the file has it).
 ImageFileData LoadWebp(const QString& fileName);

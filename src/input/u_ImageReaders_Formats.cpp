@@ -9,6 +9,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 #include <webp/decode.h>
 
@@ -183,6 +184,43 @@ ImageFileData LoadJpegFile(const QString& fileName, bool alternate, uint8_t colo
     data.DpiX = read.DensityX;
     data.DpiY = read.DensityY;
     return data;
+}
+
+namespace {
+
+// Kept free of C++ objects with destructors: libjpeg leaves it by longjmp on an error.
+bool ReadIccMarkers(jpeg_decompress_struct& info, JpegErrorManager& errors, JOCTET** profile, unsigned int* length)
+{
+    if (setjmp(errors.Jump))
+        return false;
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+    return jpeg_read_icc_profile(&info, profile, length) != 0;
+}
+
+} // namespace
+
+QByteArray ReadJpegIccProfile(const QString& fileName)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes, MaxEncodedBytes))
+        return {};
+    jpeg_decompress_struct info {};
+    JpegErrorManager errors;
+    info.err = jpeg_std_error(&errors.Base);
+    errors.Base.error_exit = JpegErrorExit;
+    errors.Base.emit_message = JpegSilence;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    JOCTET* profile = nullptr;
+    unsigned int length = 0;
+    const bool found = ReadIccMarkers(info, errors, &profile, &length);
+    jpeg_destroy_decompress(&info);
+    QByteArray result;
+    if (found && profile)
+        result = QByteArray(reinterpret_cast<const char*>(profile), qsizetype(length));
+    std::free(profile);
+    return result;
 }
 
 ImageFileData LoadWebp(const QString& fileName)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -85,7 +86,107 @@ struct GreyTables {
     }
 };
 
+// Two buffers of the area with a one-pixel ring, each pass reading one and writing the other, so
+// that a pass sees the pixels as the one before left them.
+class PingPongBlur {
+public:
+    // The buffers are the caller's, so that their memory can serve the next blur too.
+    PingPongBlur(const QImage& bitmap, const BlurArea& area, std::vector<QRgb>& first, std::vector<QRgb>& second)
+        : m_width(area.Right - area.Left + 3)
+        , m_height(area.Bottom - area.Top + 3)
+        , m_read(first)
+        , m_write(second)
+    {
+        m_read.resize(size_t(m_width) * size_t(m_height));
+        for (int y = 0; y < m_height; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(bitmap.constScanLine(area.Top - 1 + y)) + area.Left - 1;
+            std::copy(row, row + m_width, Row(m_read, y));
+        }
+        // The ring never changes: both buffers hold it from the start.
+        m_write = m_read;
+    }
+
+    void Pass(const std::vector<uint8_t>* mask)
+    {
+        const int inner = m_width - 2;
+        for (int y = 1; y + 1 < m_height; ++y) {
+            const QRgb* above = Row(m_read, y - 1) + 1;
+            const QRgb* here = Row(m_read, y) + 1;
+            const QRgb* below = Row(m_read, y + 1) + 1;
+            QRgb* out = Row(m_write, y) + 1;
+            const uint8_t* keep = mask ? mask->data() + size_t(y - 1) * size_t(inner) : nullptr;
+            for (int i = 0; i < inner; ++i)
+                out[i] = !keep || keep[i] ? MeanOfFour(above[i], below[i], here[i - 1], here[i + 1]) : here[i];
+        }
+        m_read.swap(m_write);
+    }
+
+    void WriteBack(QImage& bitmap, const BlurArea& area) const
+    {
+        for (int y = 1; y + 1 < m_height; ++y) {
+            const QRgb* row = Row(m_read, y) + 1;
+            std::copy(row, row + m_width - 2, reinterpret_cast<QRgb*>(bitmap.scanLine(area.Top - 1 + y)) + area.Left);
+        }
+    }
+
+private:
+    QRgb* Row(std::vector<QRgb>& buffer, int y) const { return buffer.data() + size_t(y) * size_t(m_width); }
+    const QRgb* Row(const std::vector<QRgb>& buffer, int y) const
+    {
+        return buffer.data() + size_t(y) * size_t(m_width);
+    }
+
+    int m_width;
+    int m_height;
+    std::vector<QRgb>& m_read;
+    std::vector<QRgb>& m_write;
+};
+
 } // namespace
+
+std::vector<uint8_t> BlurAreaColorMask(const QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+    TColor color)
+{
+    const BlurArea area = ClampedArea(bitmap, x1, y1, x2, y2);
+    if (bitmap.format() != QImage::Format_RGB32 || area.IsEmpty())
+        return {};
+    const QRgb wanted = ColorToQRgb(color) & 0x00FFFFFF;
+    const int width = area.Right - area.Left + 1;
+    std::vector<uint8_t> mask(size_t(width) * size_t(area.Bottom - area.Top + 1));
+    for (int y = area.Top; y <= area.Bottom; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y)) + area.Left;
+        uint8_t* out = mask.data() + size_t(y - area.Top) * size_t(width);
+        for (int i = 0; i < width; ++i)
+            out[i] = (row[i] & 0x00FFFFFF) == wanted;
+    }
+    return mask;
+}
+
+void BlurRectPasses(QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t passes,
+    const std::vector<uint8_t>* mask)
+{
+    const BlurArea area = ClampedArea(bitmap, x1, y1, x2, y2);
+    if (passes <= 0 || bitmap.format() != QImage::Format_RGB32 || area.IsEmpty())
+        return;
+    const size_t pixels = size_t(area.Right - area.Left + 1) * size_t(area.Bottom - area.Top + 1);
+    if (mask && mask->size() != pixels)
+        return;
+    // Kept from blur to blur up to a card's size: fresh pages for every card cost more than the
+    // blur itself.
+    constexpr size_t KeptPixels = 4'000'000;
+    thread_local std::vector<QRgb> first;
+    thread_local std::vector<QRgb> second;
+    {
+        PingPongBlur blur(bitmap, area, first, second);
+        for (int32_t pass = 0; pass < passes; ++pass)
+            blur.Pass(mask);
+        blur.WriteBack(bitmap, area);
+    }
+    if (first.size() > KeptPixels) {
+        first = {};
+        second = {};
+    }
+}
 
 void BlurRect(QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <vector>
 
 // Every pixel of the area becomes, channel by channel, the truncated mean of its four neighbours
 // (above, below, left, right) as they were before the call; the pixel itself does not count.
@@ -18,6 +19,15 @@ void BlurRect(QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // outside the mask are left alone. Mask in any format.
 void BlurRectWhereColor(QImage& bitmap, const QImage& mask, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     TColor color);
+// The pixels of BlurRect's area (as it clamps the corners) that have exactly color, one byte
+// each, row by row: the mask BlurRectPasses takes. Read it before the area is painted over.
+std::vector<uint8_t> BlurAreaColorMask(const QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+    TColor color);
+// BlurRect passes times over the same area (nothing for 0 or fewer), or with a mask from
+// BlurAreaColorMask of the same corners the masked blur; the same pixels as that many calls,
+// without a copy of the bitmap per pass.
+void BlurRectPasses(QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t passes,
+    const std::vector<uint8_t>* mask = nullptr);
 // BlurRect over the whole bitmap.
 void BlurBitmap(QImage& bitmap);
 

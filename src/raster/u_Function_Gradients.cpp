@@ -7,6 +7,7 @@
 #include "core/u_Function_Text.h" // IsNearVerticalAngle
 #include "core/u_Random.h"
 #include "deck/u_TDeck.h"
+#include "u_Function_NoiseFills.h"
 #include "u_TGradientData.h"
 
 #include <QImage>
@@ -70,6 +71,17 @@ double EvalMark(QStringView expression)
 int32_t RoundedMark(std::optional<QStringView> value, int32_t absent)
 {
     return value ? RoundToInt32(EvalMark(*value)) : absent;
+}
+
+// The count within low .. high; a count outside is reported in the spec's problem, naming it.
+int32_t BoundedCount(int32_t count, int32_t low, int32_t high, const QString& what, GradientSpec& spec)
+{
+    if (count >= low && count <= high)
+        return count;
+    const int32_t bounded = std::clamp(count, low, high);
+    spec.Problem = QStringLiteral("Invalid ") + what + QStringLiteral(" <") + QString::number(count)
+        + QStringLiteral(">, ") + QString::number(bounded) + QStringLiteral(" is used");
+    return bounded;
 }
 
 void ReadAngles(QStringView marks, GradientSpec& spec)
@@ -682,13 +694,16 @@ GradientSpec ReadGradientText(TDeck& deck, QStringView text)
         ReadAngles(marks, spec);
     } else if (marks.contains(u'&')) {
         spec.Fill = GradientSpec::Kind::Noise;
-        spec.Octaves = RoundedMark(MarkValue(marks, u'&', u'$'), 0);
+        spec.Octaves = BoundedCount(RoundedMark(MarkValue(marks, u'&', u'$'), 0), 1, MaxNoiseOctaves,
+            QStringLiteral("noise octave count"), spec);
         spec.Smooth = RoundedMark(MarkValue(marks, u'$', u'&'), 1);
     } else {
         spec.Fill = GradientSpec::Kind::Random;
         spec.Percent = RoundedMark(MarkValue(marks, u'%', u'$'), 0);
         spec.Smooth = RoundedMark(MarkValue(marks, u'$', u'%'), 1);
     }
+    spec.Smooth = BoundedCount(spec.Smooth, std::numeric_limits<int32_t>::min(), MaxSmoothingPasses,
+        QStringLiteral("gradient smoothing count"), spec);
     return spec;
 }
 

@@ -36,8 +36,9 @@ struct GradientSpec {
     int32_t Percent = 0; // Random kind: the value after "%"
     int32_t Stripes = 0; // the number of "ç" (code 231)
     bool NoContinuity = false; // the text held "!"
-    // Not empty when the text asked for more than MaxGradientAngles angles: the message that
-    // names the count; only the first MaxGradientAngles are kept.
+    // Not empty when the text asked for more than MaxGradientAngles angles (only the first are
+    // kept), for noise octaves outside 1 .. MaxNoiseOctaves or more smoothing passes than
+    // MaxSmoothingPasses (each bounded): the message that names the count.
     QString Problem;
 };
 

@@ -23,6 +23,44 @@ PixelRows RowsOf(QImage& bitmap)
     return rows;
 }
 
+// The rows a canvas draws on: its bitmap, or the part of it inside the clip rectangle, whose own
+// (0, 0) is then the clip's top left pixel (Origin, in bitmap pixels).
+struct DrawArea {
+    PixelRows Rows;
+    QPoint Origin;
+    bool IsEmpty() const { return Rows.Width <= 0 || Rows.Height <= 0; }
+};
+
+DrawArea AreaOf(TCanvas& canvas)
+{
+    DrawArea area { RowsOf(canvas.Bitmap()), {} };
+    const std::optional<QRect> clip = canvas.ClipRect();
+    if (!clip)
+        return area;
+    const QRect inside = clip->intersected(canvas.Bitmap().rect());
+    if (inside.isEmpty()) {
+        area.Rows.Width = area.Rows.Height = 0;
+        return area;
+    }
+    area.Origin = inside.topLeft();
+    area.Rows.Bits += inside.top() * area.Rows.Stride + qsizetype(inside.left()) * qsizetype(sizeof(QRgb));
+    area.Rows.Width = inside.width();
+    area.Rows.Height = inside.height();
+    return area;
+}
+
+// The figure in the area's own positions.
+Figure MovedFigure(const Figure& figure, QPoint origin)
+{
+    Figure moved = figure;
+    const QPointF shift(origin);
+    for (QPointF& p : moved.Points)
+        p -= shift;
+    if (moved.TieCentre)
+        *moved.TieCentre -= shift;
+    return moved;
+}
+
 // The pixel positions that the outline of a box shape runs through.
 struct Box {
     double Left = 0;
@@ -60,13 +98,12 @@ std::optional<Box> OutlineBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Pe
     return Box { box.Left + inset, box.Top + inset, box.Right - inset, box.Bottom - inset };
 }
 
-void PaintFigure(TCanvas& canvas, const Figure& figure, const PenShape& pen, bool filled)
+void PaintFigureInArea(TCanvas& canvas, const PixelRows& rows, QPoint brushOrigin, const Figure& figure,
+    const PenShape& pen, bool filled)
 {
-    const PixelRows rows = RowsOf(canvas.Bitmap());
     if (filled) {
         const QPolygonF polygon(QList<QPointF>(figure.Points.begin(), figure.Points.end()));
-        FillPolygons(
-            rows, { &polygon, 1 }, FillRule::Alternate, BrushSpans(canvas.Brush, canvas.BrushOrigin));
+        FillPolygons(rows, { &polygon, 1 }, FillRule::Alternate, BrushSpans(canvas.Brush, brushOrigin));
     }
     if (!pen.Visible)
         return;
@@ -74,6 +111,19 @@ void PaintFigure(TCanvas& canvas, const Figure& figure, const PenShape& pen, boo
         DrawCosmeticFigure(rows, figure, pen);
     else if (!StrokeGeometricFigure(rows, figure, pen))
         ++canvas.CutStrokes;
+}
+
+void PaintFigure(TCanvas& canvas, const Figure& figure, const PenShape& pen, bool filled)
+{
+    const DrawArea area = AreaOf(canvas);
+    if (area.IsEmpty())
+        return;
+    if (area.Origin.isNull()) {
+        PaintFigureInArea(canvas, area.Rows, canvas.BrushOrigin, figure, pen, filled);
+        return;
+    }
+    PaintFigureInArea(
+        canvas, area.Rows, canvas.BrushOrigin - area.Origin, MovedFigure(figure, area.Origin), pen, filled);
 }
 
 Figure PointFigure(std::span<const QPoint> points, bool closed)
@@ -261,31 +311,37 @@ void TCanvas::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (x2 <= x1 || y2 <= y1 || !IsDrawable())
         return;
-    PaintRect(RowsOf(m_bitmap), BrushSpans(Brush, BrushOrigin), x1, y1, x2, y2);
+    const DrawArea area = AreaOf(*this);
+    const int64_t ox = area.Origin.x(), oy = area.Origin.y();
+    PaintRect(area.Rows, BrushSpans(Brush, BrushOrigin - area.Origin), x1 - ox, y1 - oy, x2 - ox, y2 - oy);
 }
 
 void TCanvas::FrameRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (x2 <= x1 || y2 <= y1 || !IsDrawable())
         return;
-    const PixelRows rows = RowsOf(m_bitmap);
-    const BrushSpans brush(Brush, BrushOrigin);
-    const int64_t right = x2, bottom = y2;
-    PaintRect(rows, brush, x1, y1, right, int64_t(y1) + 1);
-    PaintRect(rows, brush, x1, bottom - 1, right, bottom);
-    PaintRect(rows, brush, x1, int64_t(y1) + 1, int64_t(x1) + 1, bottom - 1);
-    PaintRect(rows, brush, right - 1, int64_t(y1) + 1, right, bottom - 1);
+    const DrawArea area = AreaOf(*this);
+    const PixelRows& rows = area.Rows;
+    const BrushSpans brush(Brush, BrushOrigin - area.Origin);
+    const int64_t left = int64_t(x1) - area.Origin.x(), top = int64_t(y1) - area.Origin.y();
+    const int64_t right = int64_t(x2) - area.Origin.x(), bottom = int64_t(y2) - area.Origin.y();
+    PaintRect(rows, brush, left, top, right, top + 1);
+    PaintRect(rows, brush, left, bottom - 1, right, bottom);
+    PaintRect(rows, brush, left, top + 1, left + 1, bottom - 1);
+    PaintRect(rows, brush, right - 1, top + 1, right, bottom - 1);
 }
 
 bool TCanvas::FloodFill(int32_t x, int32_t y, TColor color, TFillStyle style)
 {
     if (!IsDrawable())
         return false;
-    const PixelRows rows = RowsOf(m_bitmap);
-    const std::vector<uint8_t> area = FloodArea(rows, x, y, ColorToQRgb(color), style);
+    const DrawArea drawn = AreaOf(*this);
+    const PixelRows& rows = drawn.Rows;
+    const std::vector<uint8_t> area
+        = FloodArea(rows, x - drawn.Origin.x(), y - drawn.Origin.y(), ColorToQRgb(color), style);
     if (area.empty())
         return false;
-    const BrushSpans brush(Brush, BrushOrigin);
+    const BrushSpans brush(Brush, BrushOrigin - drawn.Origin);
     for (int row = 0; row < rows.Height; ++row) {
         const uint8_t* marks = area.data() + static_cast<size_t>(row) * static_cast<size_t>(rows.Width);
         for (int x0 = 0; x0 < rows.Width;) {

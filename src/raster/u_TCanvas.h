@@ -14,9 +14,11 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -100,6 +102,12 @@ public:
     // bitmap is not drawn on. The first call detaches a shared bitmap.
     QRgb* ScanLine(int32_t y);
 
+    // Limits the drawing operations below to the pixels of the rectangle that lie in the bitmap,
+    // until ClearClipRect; an empty rectangle lets nothing through. ScanLine is not limited.
+    void SetClipRect(const QRect& rect) { m_clip = rect; }
+    void ClearClipRect() { m_clip.reset(); }
+    std::optional<QRect> ClipRect() const { return m_clip; }
+
     QPoint PenPos() const { return m_penPos; }
     void MoveTo(int32_t x, int32_t y);
     // A line from the pen position to (x, y), which becomes the pen position. A cosmetic pen
@@ -145,4 +153,5 @@ private:
 
     QImage& m_bitmap;
     QPoint m_penPos;
+    std::optional<QRect> m_clip;
 };

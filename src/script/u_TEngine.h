@@ -136,10 +136,69 @@ public:
     // deck is left validated and built either way; the options' BuildOK tells a complete build.
     void Build(TDeck& deck);
 
+    // ---- Setting directives (src/cardbuild/u_TEngine_Settings.cpp, u_TEngine_Colors.cpp) ------
+    // They draw nothing: each sets a value in the deck for the later lines of the card (and, for
+    // FOLDER, SET, TAG, STORE and SEEDRANGE, of later cards) or writes a log line. Each returns
+    // false when the range does not hold the card (unless force; LOG and TAG test their range
+    // even then), else true. Bad values are logged with the line's origin; the build goes on.
+
     // BASERANGE: "ON" pairs sequence element n with card n of the deck, "OFF" with the n-th
-    // card of the line's range; any other text changes nothing. False when the range does not
-    // hold the card (unless force).
+    // card of the line's range; any other text changes nothing.
     bool DoBaseRange(TDeck& deck, const QString& params, int32_t card, bool force);
+    // CMYK: switch, profile (a JPEG name stands for its embedded profile, extracted beside it as
+    // ".icm" and used at once), JPEG colour space and quality of the JPEG files SAVE writes.
+    bool DoCmyk(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // COLORS: up to five colours, each read from the card, chosen by brightness or changed in
+    // HSB, stored in the colour variables Z, Y, X, W and V; the card's values go to the trace.
+    bool DoColors(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // DEPTH: 4, 8, 16 or 24 bits for the stored card; another integer is reported and changes
+    // nothing; false also for a value that is no integer.
+    bool DoDepth(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // FLAGS: the flag letters a directive's lines get on this card (range braces expanded).
+    bool DoFlags(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // FOLDER: the folder, relative to the script's folder, becomes the deck's folder when it
+    // exists; the process's current folder does not change. No range: every card.
+    void DoFolder(TDeck& deck, const QString& params);
+    // LIMIT: PL PT PR PB from the last drawn rectangle; "ON" or "OFF" switches their following
+    // every later drawing.
+    bool DoLimit(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // LOG: a line appended to a file (its folder made; "Unable to write LOG file <name>" when
+    // that fails), the file deleted when no text is given, or with an empty file name the text
+    // in the log without origin; "Quarvex.log" stands for the log so far. Nothing at all while
+    // the main window keeps the store (a single-card build).
+    bool DoLog(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // ORIGIN: offsets, percentages and reference sizes of later coordinates.
+    bool DoOrigin(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // PNGCOMP: level (outside 0..9 becomes 6) and filter of the PNG files SAVE writes; nothing
+    // for a level that is no integer.
+    bool DoPngComp(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // RANGE: the offset added to every card of later ranges. No range: every card.
+    void DoRange(TDeck& deck, const QString& params);
+    // SEEDRANGE: a seed other than 0 reseeds the shared generator; 0 seeds it from the clock and
+    // records "SEEDRANGE (card) seed" in the main window's seed list, or in the log without a
+    // window. A seed that is no integer changes nothing.
+    bool DoSeedRange(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // SET: the label (upper-cased, bracketed) takes the value with its braces expanded.
+    bool DoSet(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // STORE: "ON" or "OFF" whether cards go into the store.
+    bool DoStore(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // TAG: a named number for the card (0 when absent or no number), for the play-test table.
+    bool DoTag(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
+    // ---- Counters and dice (src/cardbuild/u_TEngine_Counters.cpp) -------------------------------
+    // COUNTER: a one-letter name sets the integer counter (values rounded), a longer one the
+    // decimal counter of its first letter; value, increment and limit (the limit also makes the
+    // value the reset value); the setting goes to the COUNTER trace. DICE makes an integer
+    // counter a die: its range of faces, number of dice, flags, defaults and rerolls. A letter
+    // beyond J changes nothing; both return true whenever the range holds the card.
+    bool DoCounter(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoDice(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
+    // ---- MANDALA (src/cardbuild/u_TEngine_Mandala.cpp) ------------------------------------------
+    // A random ornament of Bezier glyphs in the rectangle, drawn from the shared generator (one
+    // seed, one image) and never outside the rectangle. Counts beyond their bounds are reported
+    // and bounded; a rectangle without area draws nothing.
+    bool DoMandala(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
     // ---- SAVE (src/cardbuild/u_TEngine_Save.cpp) ------------------------------------------------
     // SAVE: the bitmap (the card, or the canvas for card 0), or an area of it, written as BMP,

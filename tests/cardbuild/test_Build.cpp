@@ -1,57 +1,13 @@
 // Building validated scripts in-process: the cards in the store, the per-card state, Stop, the
 // copy pass, the dispatch of failing handlers and of directives not available.
+#include "cardbuild/BuildFixture.h"
 #include "cardbuild/u_TEngine_Build_p.h"
 #include "deck/u_DMData.h"
 #include "output/u_TPageReport.h"
-#include "script/ValidateFixture.h"
 
 #include <stdexcept>
 
 namespace {
-
-class BuildTest : public ValidateTest {
-protected:
-    void SetUp() override
-    {
-        ValidateTest::SetUp();
-        DMBase().BaseRangeOn = true;
-        MainWindow().PartialBuild = false;
-        MainWindow().CaretLine = 0;
-        MainWindow().SetRangeStartText(QString());
-        MainWindow().SetRangeEndText(QString());
-    }
-    void TearDown() override
-    {
-        SetMainWindow(nullptr);
-        DMBase().BaseRangeOn = true;
-        MainWindow().PartialBuild = false;
-        ValidateTest::TearDown();
-    }
-
-    // Validates the lines, gives the deck cards (the card count is the directive check's to
-    // settle) and builds.
-    QStringList Build(const QStringList& lines, int32_t cards)
-    {
-        Validate(lines);
-        SetCards(cards);
-        engine.Build(deck);
-        return log.History();
-    }
-
-    // The card count and the build range a validation ending with that count leaves.
-    void SetCards(int32_t cards)
-    {
-        deck.Cards = cards;
-        deck.SetRangeEnd(cards);
-    }
-
-    QImage StoredCard(int32_t card)
-    {
-        return deck.Store->LocateCard(card) ? deck.Store->CurrentCardImage() : QImage();
-    }
-
-    static qsizetype CountLines(const QStringList& lines, const QString& text) { return lines.count(text); }
-};
 
 bool HasLineStarting(const QStringList& lines, const QString& start)
 {

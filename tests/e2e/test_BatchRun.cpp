@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -273,6 +274,61 @@ TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
         << result.Errors.toStdString();
     EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_1.png", "deck_2.png" }));
     EXPECT_TRUE(QFileInfo::exists(Path("deck.pdf")));
+}
+
+TEST_F(BatchRunTest, CountersAndLogFilesBesideTheScript)
+{
+    WriteBytes(Path("old.txt"), "stale\n");
+    const QString script = WriteDeck("deck.txt",
+        SmallDeck(5) + QStringLiteral("COUNTER=1,A,0,1,3\nLOG=1-5,c.txt,{A}\nLOG=1,old.txt\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    EXPECT_EQ(ReadBytes(Path("c.txt")), QByteArray("0\n1\n2\n0\n1\n"));
+    EXPECT_FALSE(QFileInfo::exists(Path("old.txt")));
+}
+
+TEST_F(BatchRunTest, OneSeedRollsTheSameDiceOnEveryRun)
+{
+    const QString script = WriteDeck("deck.txt",
+        SmallDeck(20) + QStringLiteral("SEED=3\nDICE=1-20,A,1-6,3\nLOG=1-20,d.txt,{A}\n"));
+    QByteArray first;
+    for (int run = 0; run < 2; ++run) {
+        QFile::remove(Path("d.txt"));
+        const RunResult result = Run({ script, "/CREATEPNG" });
+        ASSERT_TRUE(result.Finished);
+        EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+        const QByteArray rolls = ReadBytes(Path("d.txt"));
+        if (run == 0)
+            first = rolls;
+        else
+            EXPECT_EQ(rolls, first);
+    }
+    const QList<QByteArray> values = first.trimmed().split('\n');
+    ASSERT_EQ(values.size(), 20);
+    QSet<int> seen;
+    for (const QByteArray& value : values) {
+        EXPECT_GE(value.toInt(), 3);
+        EXPECT_LE(value.toInt(), 18);
+        seen.insert(value.toInt());
+    }
+    EXPECT_GT(seen.size(), 3);
+}
+
+TEST_F(BatchRunTest, PngCompressionAndFilterReachTheSavedFile)
+{
+    // A 1 x 1.5 cm card at 100 DPI is 39 x 59 pixels.
+    const QString script = WriteDeck("deck.txt", SmallDeck(1) + QStringLiteral("PNGCOMP=1,9,PAETH\nSAVE=1,p.png\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QImage saved(Path("p.png"));
+    ASSERT_FALSE(saved.isNull());
+    const int bytesPerPixel = saved.hasAlphaChannel() ? 4 : 3;
+    const std::vector<int> filters = PngRowFilters(ReadBytes(Path("p.png")), 1 + saved.width() * bytesPerPixel);
+    ASSERT_EQ(int(filters.size()), saved.height());
+    for (const int filter : filters)
+        EXPECT_EQ(filter, 4);
 }
 
 } // namespace

@@ -1,13 +1,17 @@
-// Written files opened by libtiff and giflib, readers that did not write them.
+// Written files opened by libtiff, giflib and zlib, readers that did not write them.
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <gif_lib.h>
 #include <tiffio.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 struct TiffCloser {
     void operator()(TIFF* t) const { TIFFClose(t); }
@@ -64,4 +68,25 @@ inline Gif SlurpGif(const QString& file)
     if (gif && DGifSlurp(gif.get()) != GIF_OK)
         gif.reset();
     return gif;
+}
+
+// The filter byte of every row of a PNG's pixel data, inflated from its IDAT chunks.
+inline std::vector<int> PngRowFilters(const QByteArray& png, int rowBytes)
+{
+    QByteArray deflated;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto* p = reinterpret_cast<const uint8_t*>(png.constData() + at);
+        const qsizetype length = qsizetype(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        if (png.mid(at + 4, 4) == "IDAT")
+            deflated += png.mid(at + 8, length);
+        at += 12 + length;
+    }
+    std::vector<uint8_t> raw(4 * 1024 * 1024);
+    uLongf size = uLongf(raw.size());
+    if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(deflated.constData()), uLong(deflated.size())) != Z_OK)
+        return {};
+    std::vector<int> filters;
+    for (uLongf at = 0; at < size; at += uLongf(rowBytes))
+        filters.push_back(raw[at]);
+    return filters;
 }

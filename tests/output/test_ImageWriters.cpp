@@ -12,36 +12,9 @@
 
 #include <QImageReader>
 
-#include <zlib.h>
-
 #include <atomic>
 #include <memory>
 #include <stdexcept>
-
-namespace {
-
-// The filter byte of every row of a PNG's pixel data, inflated from its IDAT chunks.
-std::vector<int> PngRowFilters(const QByteArray& png, int rowBytes)
-{
-    QByteArray deflated;
-    for (qsizetype at = 8; at + 12 <= png.size();) {
-        const auto* p = reinterpret_cast<const uint8_t*>(png.constData() + at);
-        const qsizetype length = qsizetype(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-        if (png.mid(at + 4, 4) == "IDAT")
-            deflated += png.mid(at + 8, length);
-        at += 12 + length;
-    }
-    std::vector<uint8_t> raw(4 * 1024 * 1024);
-    uLongf size = uLongf(raw.size());
-    if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(deflated.constData()), uLong(deflated.size())) != Z_OK)
-        return {};
-    std::vector<int> filters;
-    for (uLongf at = 0; at < size; at += uLongf(rowBytes))
-        filters.push_back(raw[at]);
-    return filters;
-}
-
-} // namespace
 
 TEST(ImageWriters, EachFormatReadsBackWithItsResolutionThroughAnIndependentReader)
 {
