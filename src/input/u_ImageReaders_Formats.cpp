@@ -70,6 +70,16 @@ void CmykRowToRgb(const uint8_t* cmyk, int width, bool inverted, QRgb* out)
     }
 }
 
+// info made to decompress bytes, its errors reported through errors (longjmp, no output).
+void OpenJpegMemory(jpeg_decompress_struct& info, JpegErrorManager& errors, const QByteArray& bytes)
+{
+    info.err = jpeg_std_error(&errors.Base);
+    errors.Base.error_exit = JpegErrorExit;
+    errors.Base.emit_message = JpegSilence;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+}
+
 struct JpegRead {
     QImage* Image = nullptr;
     std::vector<uint8_t>* Row = nullptr;
@@ -172,11 +182,7 @@ ImageFileData LoadJpegFile(const QString& fileName, bool alternate, uint8_t colo
     JpegRead read {&data.Image, &row, colorSpace, 0, 0};
     jpeg_decompress_struct info {};
     JpegErrorManager errors;
-    info.err = jpeg_std_error(&errors.Base);
-    errors.Base.error_exit = JpegErrorExit;
-    errors.Base.emit_message = JpegSilence;
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    OpenJpegMemory(info, errors, bytes);
     const bool ok = DecompressRows(info, errors, read);
     jpeg_destroy_decompress(&info);
     if (!ok)
@@ -207,11 +213,7 @@ QByteArray ReadJpegIccProfile(const QString& fileName)
         return {};
     jpeg_decompress_struct info {};
     JpegErrorManager errors;
-    info.err = jpeg_std_error(&errors.Base);
-    errors.Base.error_exit = JpegErrorExit;
-    errors.Base.emit_message = JpegSilence;
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    OpenJpegMemory(info, errors, bytes);
     JOCTET* profile = nullptr;
     unsigned int length = 0;
     const bool found = ReadIccMarkers(info, errors, &profile, &length);

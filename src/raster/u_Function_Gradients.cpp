@@ -8,6 +8,7 @@
 #include "core/u_Random.h"
 #include "deck/u_TDeck.h"
 #include "u_Function_NoiseFills.h"
+#include "u_RasterHelpers.h"
 #include "u_TGradientData.h"
 
 #include <QImage>
@@ -115,24 +116,9 @@ double ClampPosition(double j)
     return j > 0 ? std::min(j, 255.0) : 0.0;
 }
 
-// The rows and columns of the rectangle that lie in the bitmap; empty when none do.
-struct PixelSpan {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0; // exclusive
-    int32_t Bottom = 0; // exclusive
-    bool IsEmpty() const { return Left >= Right || Top >= Bottom; }
-};
-
 uint64_t PixelCount(const PixelSpan& span)
 {
     return uint64_t(span.Right - span.Left) * uint64_t(span.Bottom - span.Top);
-}
-
-PixelSpan ClipToBitmap(const QImage& bitmap, const EdgeRect& rect)
-{
-    return { std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, bitmap.width()),
-        std::min(rect.Bottom, bitmap.height()) };
 }
 
 bool CanPaint(const QImage& bitmap)

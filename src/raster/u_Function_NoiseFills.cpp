@@ -3,6 +3,7 @@
 #include "core/u_Function_Convert.h"
 #include "core/u_Random.h"
 #include "u_Function_Blur.h"
+#include "u_RasterHelpers.h"
 
 #include <QSet>
 
@@ -19,21 +20,6 @@ constexpr QRgb ColourBits = 0x00FFFFFF;
 constexpr int64_t NoiseCellLimit = 24'000'000;
 // The noise buffers of a rectangle up to this many cells are kept for the next fill.
 constexpr size_t ScratchCellLimit = 4'000'000;
-
-// The rows and columns of the rectangle that lie in the bitmap; empty when none do.
-struct PixelSpan {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0; // exclusive
-    int32_t Bottom = 0; // exclusive
-    bool IsEmpty() const { return Left >= Right || Top >= Bottom; }
-};
-
-PixelSpan ClipToBitmap(const QImage& bitmap, const EdgeRect& rect)
-{
-    return { std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, bitmap.width()),
-        std::min(rect.Bottom, bitmap.height()) };
-}
 
 // A colour of the run as its three channels.
 struct Channels {

@@ -39,6 +39,12 @@ int64_t FirstTileStart(int64_t origin, int64_t size)
 
 } // namespace
 
+PixelSpan ClipToBitmap(const QImage& bitmap, const EdgeRect& rect)
+{
+    return { std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, bitmap.width()),
+        std::min(rect.Bottom, bitmap.height()) };
+}
+
 void Rotate180(QImage& bitmap)
 {
     bitmap = bitmap.mirrored(true, true);

@@ -1,4 +1,4 @@
-// Small bitmap helpers: the half turn of upside-down pages, the colour run that MEASURE reads,
+// Small bitmap helpers: a rectangle clipped to a bitmap, the half turn of upside-down pages, the colour run that MEASURE reads,
 // text filled with a tiled texture, and the rectangle lists of ICONS.
 #pragma once
 
@@ -10,6 +10,17 @@
 
 #include <cstdint>
 #include <vector>
+
+// The rows and columns of a rectangle that lie in a bitmap; empty when none do.
+struct PixelSpan {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0; // exclusive
+    int32_t Bottom = 0; // exclusive
+    bool IsEmpty() const { return Left >= Right || Top >= Bottom; }
+};
+// The part of rect (right and bottom exclusive) inside bitmap.
+PixelSpan ClipToBitmap(const QImage& bitmap, const EdgeRect& rect);
 
 // The bitmap turned by half a turn in place: pixel (x, y) of the result is the old pixel
 // (width - 1 - x, height - 1 - y).
