@@ -153,6 +153,7 @@ int main(int argc, char** argv)
     }
     windows.Main->show();
     const int code = QApplication::exec();
+    RemoveProgramFonts();
     SetMessageHandler(nullptr);
     return code;
 }

@@ -3,8 +3,7 @@
 #include "core/u_Function_Colors.h"
 #include "core/u_Function_Process.h"
 #include "core/u_Function_Settings.h"
-
-#include <QStandardPaths>
+#include "core/u_Function_System.h"
 
 #include <variant>
 
@@ -132,28 +131,6 @@ QString DefaultChromeCommand()
         + Quoted("#RESULT#")
         + QStringLiteral(" --window-size=#WID#,#HEI# --force-device-scale-factor=#SCALE# ")
         + Quoted("file:///#HTML#");
-}
-
-QString FindChromePath()
-{
-    for (const char* name : { "chromium", "chromium-browser", "google-chrome", "google-chrome-stable" }) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!path.isEmpty())
-            return path;
-    }
-    return QString();
-}
-
-QString EscapeQuotes(const QString& text)
-{
-    QString result = text;
-    return result.replace(u'"', QStringLiteral("\\\""));
-}
-
-QString UnescapeQuotes(const QString& text)
-{
-    QString result = text;
-    return result.replace(QStringLiteral("\\\""), QStringLiteral("\""));
 }
 
 bool ReadJustOne()

@@ -119,10 +119,5 @@ struct MainSettings {
 // The CMYK PDF conversion template and the headless browser's command template.
 QString DefaultGhostscriptCommand();
 QString DefaultChromeCommand();
-// A headless Chromium or Chrome on the search path; empty when there is none.
-QString FindChromePath();
-// Each double quote as a backslash and a double quote, and back.
-QString EscapeQuotes(const QString& text);
-QString UnescapeQuotes(const QString& text);
 // The single-instance switch, read before any window is made.
 bool ReadJustOne();

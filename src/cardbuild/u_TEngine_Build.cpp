@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPainter>
 
 #include <climits>
@@ -26,7 +25,6 @@
 
 namespace {
 
-constexpr double MiB = 1024.0 * 1024.0;
 constexpr double NanosecondsPerDay = 86400.0 * 1e9;
 
 // The integer of a card field, or fallback when the text is no integer.
@@ -38,19 +36,6 @@ int32_t CardFieldValue(const QString& text, int32_t fallback)
 }
 
 // The deck's cards at their pixel size with four bytes a pixel: what the store may have to hold.
-double EstimatedDeckBytes(const TDeck& deck)
-{
-    const double inches = 1.0 / 2.54;
-    const double pixels
-        = std::nearbyint(deck.CardWidth * inches * deck.Dpi * deck.CardHeight * inches * deck.Dpi);
-    return pixels * 4.0 * deck.Cards;
-}
-
-QString MiBText(double bytes)
-{
-    return QLocale(QLocale::English).toString(std::nearbyint(bytes / MiB), 'f', 0);
-}
-
 // The 16 colours of a 4-bit bitmap.
 const QList<QRgb>& Palette16()
 {
@@ -152,8 +137,8 @@ void BuildRun::SetUp()
 
     if (Deck.Store->DbType() == 0) {
         const double freeBytes = double(Deck.Store->DiskFree());
-        Log.AddLine(QStringLiteral("Free disk space: ") + MiBText(freeBytes) + QStringLiteral(" MBytes"));
-        if (freeBytes < EstimatedDeckBytes(Deck)) {
+        Log.AddLine(QStringLiteral("Free disk space: ") + TDeck::MiBText(freeBytes) + QStringLiteral(" MBytes"));
+        if (freeBytes < double(Deck.DeckImageBytes())) {
             Log.AddLine(QStringLiteral(
                 "There is not enough free space on this disk, try moving the program to another disk..."));
             Log.AddLine(QStringLiteral("Building aborted."));
@@ -232,13 +217,12 @@ void BuildRun::PrepareStore()
 
 void BuildRun::LogStatusText()
 {
-    QString text
-        = QStringLiteral("Deck size: ") + MiBText(EstimatedDeckBytes(Deck)) + QStringLiteral(" MBytes");
+    QString text = Deck.DeckSizeText();
     if (DMBase().CacheImg) {
         double cached = 0;
         for (const auto& entry : Deck.ImageCache)
             cached += double(entry.second.ByteSize());
-        text += QStringLiteral(" (Cache: ") + MiBText(cached) + QStringLiteral(" MBytes)");
+        text += QStringLiteral(" (Cache: ") + TDeck::MiBText(cached) + QStringLiteral(" MBytes)");
     }
     Deck.SetBuildStatusText(text);
 }
@@ -472,7 +456,7 @@ void BuildRun::Finish()
             Log.AddLine(QStringLiteral("Deck interrupted (")
                 + FormatElapsedTime(m_clock.nsecsElapsed() / NanosecondsPerDay) + u')');
         if (Deck.Store->DbType() == 0)
-            Log.AddLine(QStringLiteral("Free disk space: ") + MiBText(double(store.DiskFree()))
+            Log.AddLine(QStringLiteral("Free disk space: ") + TDeck::MiBText(double(store.DiskFree()))
                 + QStringLiteral(" MBytes"));
     }
     MainWindowServices& window = MainWindow();

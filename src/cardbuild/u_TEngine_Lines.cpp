@@ -6,6 +6,7 @@
 #include "core/u_Const_Functions.h"
 #include "core/u_DMBase.h"
 #include "core/u_ExceptionBoundary.h"
+#include "core/u_FileMask.h"
 #include "core/u_Function_Colors.h"
 #include "core/u_Function_Expand.h"
 #include "core/u_Function_Ranges.h"

@@ -212,6 +212,32 @@ std::optional<TColor> CanvasPixel(const QImage& canvas, SamplePoint p)
 
 } // namespace
 
+namespace {
+
+// Channel i (0 red, 1 green, 2 blue) of a "#RRGGBB" text; 0 when not hexadecimal.
+int32_t ColorTextChannel(QStringView text, int32_t i)
+{
+    const qsizetype at = 1 + 2 * qsizetype(i);
+    if (text.size() < at + 2)
+        return 0;
+    const int32_t high = HexDigitValue(text[at]);
+    const int32_t low = HexDigitValue(text[at + 1]);
+    return high < 0 || low < 0 ? 0 : high * 16 + low;
+}
+
+} // namespace
+
+QString BlendColorText(QStringView a, QStringView b, double f)
+{
+    QString out(u'#');
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t from = ColorTextChannel(a, i);
+        const double value = from + f * (ColorTextChannel(b, i) - from);
+        out += QStringLiteral("%1").arg(std::clamp<int64_t>(RoundHalfEven(value), 0, 255), 2, 16, QChar(u'0')).toUpper();
+    }
+    return out;
+}
+
 int32_t HexDigitValue(QChar c)
 {
     const char16_t u = c.unicode();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 
 #include <cstdint>
 
@@ -9,3 +10,7 @@
 // final complement: "abc" gives CADBBE3D, no bytes give FFFFFFFF. A register of 0 is returned
 // as 1, so that callers can keep 0 for "no value".
 uint32_t StringCrc32(QByteArrayView bytes);
+
+// The common CRC-32 of the file's bytes (complemented register: "abc" gives 352441C2); 0 for an
+// empty file or one that cannot be read.
+uint32_t FileCrc32(const QString& fileName);

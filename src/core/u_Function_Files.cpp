@@ -157,6 +157,20 @@ bool FileCopy(const QString& source, const QString& target)
     return true;
 }
 
+QStringList FileToBase64Lines(const QString& fileName)
+{
+    constexpr qsizetype kLineLength = 100;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString encoded = QString::fromLatin1(file.readAll().toBase64());
+    QStringList lines;
+    lines.reserve(encoded.size() / kLineLength + 1);
+    for (qsizetype p = 0; p < encoded.size(); p += kLineLength)
+        lines.append(encoded.mid(p, kLineLength));
+    return lines;
+}
+
 bool Base64LinesToFile(const QString& fileName, const QStringList& lines)
 {
     QByteArray encoded;

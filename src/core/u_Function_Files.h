@@ -64,6 +64,10 @@ bool DeleteFolder(const QString& folder);
 // whole); true on success, false when source cannot be read or target cannot be written.
 bool FileCopy(const QString& source, const QString& target);
 
+// The file's bytes in Base64 (RFC 2045 alphabet, "=" padding) cut into lines of 100 characters,
+// the last one shorter; empty when the file cannot be read.
+QStringList FileToBase64Lines(const QString& fileName);
+
 // Decodes the Base64 text of the lines, read as one text in order, into a new file. The file
 // must not exist yet, so nothing already on disk (nor the target of a link) is overwritten.
 // Characters outside the Base64 alphabet are skipped. False when the file cannot be created

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 
@@ -97,10 +98,11 @@ bool IsIconFontFile(const QFileInfo& file)
     return file.completeBaseName().toLower().startsWith(u"game-icons-net");
 }
 
-// The files registered this run, by absolute path, so that a second call adds nothing twice.
-QSet<QString>& RegisteredFontFiles()
+// The files registered this run, by absolute path, with their font-database ids, so that a
+// second call adds nothing twice and the exit can remove them.
+QHash<QString, int>& RegisteredFontFiles()
 {
-    static QSet<QString> files;
+    static QHash<QString, int> files;
     return files;
 }
 
@@ -108,11 +110,10 @@ void RegisterFontFile(const QString& path, ProgramFonts& result)
 {
     const QFileInfo file(path);
     const QString name = file.fileName();
-    if (QFontDatabase::addApplicationFont(path) < 0) {
+    if (AddPrivateFont(path) == 0) {
         result.LogLines.append(QStringLiteral("ERROR: font not loaded <") + name + u'>');
         return;
     }
-    RegisteredFontFiles().insert(file.absoluteFilePath());
     result.Files.append(path);
     result.LogLines.append(QStringLiteral("Font loaded <") + name + u'>');
     if (IsIconFontFile(file)) {
@@ -179,6 +180,34 @@ QStringList CollectFontFiles(const QString& folder, bool recursive)
     }
     files.sort(Qt::CaseInsensitive);
     return files;
+}
+
+int32_t AddPrivateFont(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    if (!file.isFile() || RegisteredFontFiles().contains(file.absoluteFilePath()))
+        return 0;
+    const int id = QFontDatabase::addApplicationFont(file.absoluteFilePath());
+    if (id < 0)
+        return 0;
+    RegisteredFontFiles().insert(file.absoluteFilePath(), id);
+    return int32_t(std::max<qsizetype>(1, QFontDatabase::applicationFontFamilies(id).size()));
+}
+
+void RemovePrivateFont(const QString& fileName)
+{
+    const auto found = RegisteredFontFiles().constFind(QFileInfo(fileName).absoluteFilePath());
+    if (found == RegisteredFontFiles().cend())
+        return;
+    QFontDatabase::removeApplicationFont(found.value());
+    RegisteredFontFiles().erase(found);
+}
+
+void RemoveProgramFonts()
+{
+    for (const int id : std::as_const(RegisteredFontFiles()))
+        QFontDatabase::removeApplicationFont(id);
+    RegisteredFontFiles().clear();
 }
 
 ProgramFonts RegisterFontFolders(const QStringList& folders)

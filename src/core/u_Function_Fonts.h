@@ -60,6 +60,15 @@ void SetFontSmoothing(bool on);
 // recursive, those of its subfolders as well. Empty for a folder that does not exist.
 QStringList CollectFontFiles(const QString& folder, bool recursive);
 
+// Registers the fonts of the file for this process only (other programs never see them) and
+// returns the number of font families added; 0 when the file does not exist, is no font or is
+// registered already.
+int32_t AddPrivateFont(const QString& fileName);
+// Unregisters a file that AddPrivateFont registered; nothing for any other file.
+void RemovePrivateFont(const QString& fileName);
+// Unregisters every file registered this run (at the program's exit).
+void RemoveProgramFonts();
+
 // What registering the program's fonts did: the files registered, one log line per file
 // ("Font loaded <name>" or "ERROR: font not loaded <name>", the name without folder) and the
 // game-icons font (a file whose name without extension begins with "game-icons-net", any case),

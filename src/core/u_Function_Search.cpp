@@ -18,6 +18,11 @@ QChar UpperAsciiChar(QChar c)
     return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
 }
 
+QChar LowerAsciiChar(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+}
+
 // Depth of (), [] and {} in that order.
 using Nesting = std::array<int, 3>;
 
@@ -71,6 +76,42 @@ QString UpperAscii(QStringView text)
     for (QChar c : text)
         out.append(UpperAsciiChar(c));
     return out;
+}
+
+QString LowerAscii(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        out.append(LowerAsciiChar(c));
+    return out;
+}
+
+QString CapitalizeWords(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool wordStart = true;
+    for (QChar c : text) {
+        out.append(wordStart ? UpperAsciiChar(c) : LowerAsciiChar(c));
+        wordStart = c == u' ' || c == u'|';
+    }
+    return out;
+}
+
+int32_t FindOccurrence(QStringView sub, QStringView text, int32_t n)
+{
+    if (sub.isEmpty() || sub.size() > text.size())
+        return 0;
+    const bool fromRight = n < 0;
+    int64_t left = n == 0 ? 1 : (fromRight ? -int64_t(n) : n);
+    qsizetype at = fromRight ? text.size() - sub.size() + 1 : -1;
+    while (left-- > 0) {
+        at = fromRight ? (at == 0 ? -1 : text.lastIndexOf(sub, at - 1)) : text.indexOf(sub, at + 1);
+        if (at < 0)
+            return 0;
+    }
+    return ToPosition(at);
 }
 
 int32_t LastPos(QStringView sub, QStringView text)

@@ -12,8 +12,18 @@
 
 // The text with a-z mapped to A-Z and every other character kept (the script's upper-casing).
 QString UpperAscii(QStringView text);
+// The text with A-Z mapped to a-z and every other character kept.
+QString LowerAscii(QStringView text);
+// Every blank and "|" kept, the first character and each one after a blank or "|" upper-cased and
+// every other letter lower-cased (a-z and A-Z only): each word of each element capitalised.
+QString CapitalizeWords(QStringView text);
 
 // Positions
+
+// Start of the n-th occurrence of sub in text (n 0 counts as 1), overlapping occurrences
+// counted: from the left for n > 0, from the right for n < 0. 0 when there are fewer
+// occurrences or sub is empty.
+int32_t FindOccurrence(QStringView sub, QStringView text, int32_t n);
 
 // Start of the last occurrence of sub in text; 0 when there is none or sub is empty.
 int32_t LastPos(QStringView sub, QStringView text);

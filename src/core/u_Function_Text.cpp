@@ -498,6 +498,19 @@ QString JoinRefItems(const TStringListD& list, int32_t first, int32_t last)
     return QString();
 }
 
+QString EncodeCharCodes(QStringView text, QStringView chars)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (chars.contains(c))
+            out += u'\\' + QString::number(c.unicode()) + u'\\';
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString NormalizePath(QStringView fileName)
 {
     return SanitizeFileName(fileName, true).replace(u'\\', u'/');

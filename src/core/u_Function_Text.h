@@ -182,6 +182,10 @@ QString JoinStrings(const QStringList& list, int32_t first, int32_t last);
 // JoinStrings, but empty unless at least one joined item IsBracketed or IsBraced.
 QString JoinRefItems(const TStringListD& list, int32_t first, int32_t last);
 
+// Every occurrence of each of chars replaced by its decimal code between backslashes ("," gives
+// \44\): undone by the character-code decoding of the brace expansion.
+QString EncodeCharCodes(QStringView text, QStringView chars);
+
 // The file name trimmed, without * ? " < >, with every "\" turned into "/" (both mean the
 // separator in scripts).
 QString NormalizePath(QStringView fileName);

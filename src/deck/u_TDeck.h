@@ -1007,6 +1007,9 @@ public:
     // COLORS' trace, one five-line item per card run: "card) #ZZZZZZ = #RRGGBB" for Z, Y, X, W and V.
     QStringList ColorsLog;
     void AddColorsLog(int32_t card);
+    QStringList LabelRangeLog; // one line per LABELRANGE expansion since the validation began
+    // Appends text to LabelRangeLog without its group markers.
+    void AddLabelRangeLog(QStringView text);
 
     // ---- TRACK links ----------------------------------------------------------------------
     std::vector<TTrack> Tracks; // the line ends of the last section
@@ -1092,6 +1095,20 @@ public:
     void AddTodoLine(const QString& text) { TodoLines.append(text); }
     // Recorded unless the file (letter case ignored) is recorded already.
     void AddUsedFile(const QString& file, const QString& directive, int32_t line);
+    // One line per used file, with its full path (a relative name against the current folder),
+    // then " (DIRECTIVE - Line n)" when a directive named it.
+    QString GetUsedFilesLog() const;
+
+    // ---- Sizes of the deck's images (u_TDeck_Reports.cpp) ---------------------------------
+    // Four bytes for each of the card's pixels at Dpi, the pixel count rounded.
+    int64_t CardImageBytes() const;
+    int64_t DeckImageBytes() const; // CardImageBytes for every card
+    // "Deck size: " and the deck's bytes in whole MiB with thousands separators, " MBytes".
+    QString DeckSizeText() const;
+    // Bytes in whole MiB with thousands separators, as the size lines write them.
+    static QString MiBText(double bytes);
+    // "cm", "mm" or "inch" for Units 0, 1, 2; "unknown" otherwise.
+    QString UnitName() const;
     // With the option SaveIntermediate on and a script file name, writes WorkLines beside the
     // script as the step in three digits, "_" and the script's file name ("003_deck.txt").
     void SaveIntermediateLines(int32_t step) const;
@@ -1261,6 +1278,10 @@ public:
     // Empties the three lists above and the card store's filter range (PRINT), which every
     // validation starts without.
     void ClearOutputRequests();
+
+    // The file as named, else a relative name under ZipFolder, else under Folder (letter case
+    // ignored where the exact name is missing); empty when none exists.
+    QString FindDeckFile(const QString& name) const;
 
     // Whether every image file of the "|" sequence is there. Elements are decoded, trimmed and
     // unquoted; empty ones, braced ones, web addresses and names without a file part pass. A

@@ -373,6 +373,8 @@ void TDeck::AddIfLog(
         + (result ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
 }
 
+void TDeck::AddLabelRangeLog(QStringView text) { LabelRangeLog.append(RemoveGroupMarkers(text)); }
+
 // ---- CALC per-element conditions ----------------------------------------------------------
 
 int32_t TDeck::MaxSequenceInText(const QString& text) const

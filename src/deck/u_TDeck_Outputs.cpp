@@ -28,19 +28,6 @@ bool HasFilePart(QStringView name)
     return separator < name.size() - 1;
 }
 
-// The name as written, else relative to each folder that is set.
-bool ImageFileExists(const QString& name, const QString& zipFolder, const QString& folder)
-{
-    if (!FindFileIgnoringCase(name).isEmpty())
-        return true;
-    for (const QString& base : { zipFolder, folder }) {
-        if (!base.isEmpty() && QDir::isRelativePath(name)
-            && !FindFileIgnoringCase(QDir(TrimBlanks(base)).filePath(name)).isEmpty())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void TDeck::AddPdfMerge(const PdfMerge& merge)
@@ -57,6 +44,19 @@ void TDeck::ClearOutputRequests()
     Store->SetFilterRange(QString());
 }
 
+QString TDeck::FindDeckFile(const QString& name) const
+{
+    if (const QString found = FindFileIgnoringCase(name); !found.isEmpty())
+        return found;
+    if (!QDir::isRelativePath(name))
+        return QString();
+    for (const QString& base : { ZipFolder, Folder })
+        if (!base.isEmpty())
+            if (const QString found = FindFileIgnoringCase(QDir(TrimBlanks(base)).filePath(name)); !found.isEmpty())
+                return found;
+    return QString();
+}
+
 bool TDeck::CheckImageFiles(QStringView text, int32_t line, TLog& log) const
 {
     if (text.contains(QChar(1)) || text.contains(QChar(2)))
@@ -68,7 +68,7 @@ bool TDeck::CheckImageFiles(QStringView text, int32_t line, TLog& log) const
         if (name.isEmpty() || name.contains(u'{') || name.contains(u'}') || IsHttpUrl(name)
             || !HasFilePart(name))
             continue;
-        if (ImageFileExists(name, ZipFolder, Folder))
+        if (!FindDeckFile(name).isEmpty())
             continue;
         log.AddMessage(QStringLiteral("Missing image file <") + name + u'>', GetLineOrigin(line));
         result = false;

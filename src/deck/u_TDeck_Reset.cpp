@@ -111,6 +111,7 @@ void TDeck::ResetForValidation(bool lowResolutionRun)
     IfLog.clear();
     CounterLog.clear();
     ColorsLog.clear();
+    LabelRangeLog.clear();
     ResetRegistries();
 }
 

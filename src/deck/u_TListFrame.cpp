@@ -1,5 +1,6 @@
 #include "u_TListFrame.h"
 
+#include "core/u_FileMask.h"
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expand.h"
 #include "core/u_Function_Expressions.h"
@@ -9,26 +10,6 @@
 #include "core/u_Random.h"
 
 namespace {
-
-QChar Folded(QChar c) { return c.toCaseFolded(); }
-
-// Matches one "[...]" set at mask[m] against c; end receives the position after "]".
-bool SetMatches(QStringView mask, qsizetype m, QChar c, qsizetype& end)
-{
-    const qsizetype close = mask.indexOf(u']', m + 1);
-    end = close + 1;
-    const QChar fc = Folded(c);
-    for (qsizetype i = m + 1; i < close; ++i) {
-        if (i + 2 < close && mask[i + 1] == u'-') {
-            if (fc >= Folded(mask[i]) && fc <= Folded(mask[i + 2]))
-                return true;
-            i += 2;
-        } else if (Folded(mask[i]) == fc) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Brace parts of a pattern: those that need the current card become "*".
 QString ExpandPatternBraces(QString pattern, TarCounters& context, const LabelList* labels)
@@ -46,41 +27,6 @@ QString ExpandPatternBraces(QString pattern, TarCounters& context, const LabelLi
 }
 
 } // namespace
-
-bool MatchesFileMask(QStringView name, QStringView mask)
-{
-    // Iterative glob with one backtrack point for the last "*".
-    qsizetype n = 0, m = 0, starM = -1, starN = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && mask[m] == u'*') {
-            starM = m++;
-            starN = n;
-            continue;
-        }
-        if (m < mask.size()) {
-            qsizetype next = m + 1;
-            bool ok;
-            if (mask[m] == u'?')
-                ok = true;
-            else if (mask[m] == u'[' && mask.indexOf(u']', m + 1) > m)
-                ok = SetMatches(mask, m, name[n], next);
-            else
-                ok = Folded(mask[m]) == Folded(name[n]);
-            if (ok) {
-                m = next;
-                ++n;
-                continue;
-            }
-        }
-        if (starM < 0)
-            return false;
-        m = starM + 1;
-        n = ++starN;
-    }
-    while (m < mask.size() && mask[m] == u'*')
-        ++m;
-    return m == mask.size();
-}
 
 TListFrame::TListFrame() = default;
 

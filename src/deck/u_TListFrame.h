@@ -66,6 +66,3 @@ private:
     mutable bool m_indexValid = true;
 };
 
-// Whether name matches a file-name mask: "*" any run, "?" one character, "[...]" one character
-// of a set with "a-z" ranges; letter case ignored. An unclosed "[" stands for itself.
-bool MatchesFileMask(QStringView name, QStringView mask);

@@ -67,6 +67,11 @@ public:
     // four format lists are empty.
     static QString ReadSheet(SheetLists& lists, const SheetReadOptions& options);
 
+    // Writes the lines, each split at commas into cells like a parameter list (numbers as
+    // numbers), as the one sheet sheetName of a new .xlsx workbook that replaces fileName whole.
+    // An empty text on success, else "Unable to write <fileName>" and the fault.
+    static QString WriteSheet(const QString& fileName, const QString& sheetName, const QStringList& lines);
+
     // Index of the last name equal to name without regard to case; 0 for an empty name when
     // there is a sheet; -1 when nothing matches.
     static int32_t FindSheet(const QStringList& sheetNames, QStringView name);

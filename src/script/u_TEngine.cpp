@@ -7,6 +7,7 @@
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Text.h"
 #include "deck/u_TLog.h"
+#include "u_Function_Bounds.h"
 
 #include <QHash>
 
@@ -146,6 +147,18 @@ QString TEngine::WrongFunction(int32_t code, const QString& arguments, const QSt
     m_log.AddMessage(WrongFunctionMsg(syntax) + arguments, m_lineText);
     m_valid = false;
     return FunctionResult(items.join(QString()));
+}
+
+QString TEngine::ResultTooLarge(int32_t code)
+{
+    const QString name = QString::fromLatin1(ScriptFunctionNames[code - 1]).chopped(1);
+    m_log.AddMessage(QStringLiteral("Result too large <%1> : more than %2 elements or %3 characters")
+                         .arg(name)
+                         .arg(ResultElementLimit)
+                         .arg(ResultLengthLimit),
+        m_lineText);
+    m_valid = false;
+    return QString();
 }
 
 QString TEngine::FunctionResult(const QString& result) { return QuoteIfNeeded(result); }

@@ -49,6 +49,14 @@ public:
     // call whose arguments do not fit.
     QString WrongFunction(int32_t code, const QString& arguments, const QStringList& items);
 
+    // Reports that the result of the function of code would pass the bounds on results, clears
+    // the valid flag and returns the empty text.
+    QString ResultTooLarge(int32_t code);
+
+    // Logs a file-system fault with the line's origin, clears the valid flag and returns the
+    // empty text.
+    QString FileFault(const QString& message);
+
     // A function's result as it goes back into the text: quoted when it holds a blank, "," or ";".
     static QString FunctionResult(const QString& result);
 
@@ -65,6 +73,55 @@ public:
     QString FuncStringSub(TDeck& deck, const QString& arguments);
     QString FuncTokenize(TDeck& deck, const QString& arguments);
     QString FuncTokenizeSeq(TDeck& deck, const QString& arguments);
+
+    // FILTER: the elements of a sequence whose keys pass wildcard filters.
+    QString FuncFilter(TDeck& deck, const QString& arguments);
+
+    // Label-making functions.
+    QString FuncAutoLabel(TDeck& deck, const QString& arguments);
+    QString FuncColRgb(TDeck& deck, const QString& arguments);
+    QString FuncDirFiles(TDeck& deck, const QString& arguments);
+    QString FuncEnvironment(TDeck& deck, const QString& arguments);
+    QString FuncEval(TDeck& deck, const QString& arguments);
+    QString FuncExpand(TDeck& deck, const QString& arguments);
+    QString FuncFileRead(TDeck& deck, const QString& arguments);
+    QString FuncGradientSeq(TDeck& deck, const QString& arguments);
+    QString FuncSaveLabel(TDeck& deck, const QString& arguments);
+
+    // Sequence functions.
+    QString FuncGroup(TDeck& deck, const QString& arguments);
+    QString FuncIndex(TDeck& deck, const QString& arguments);
+    QString FuncJoin(TDeck& deck, const QString& arguments);
+    QString FuncJoinIf(TDeck& deck, const QString& arguments);
+    QString FuncLookup(TDeck& deck, const QString& arguments);
+    QString FuncProduct(TDeck& deck, const QString& arguments);
+    QString FuncRepeat(TDeck& deck, const QString& arguments);
+    QString FuncSchema(TDeck& deck, const QString& arguments);
+
+    // Range functions.
+    QString FuncAutoRange(TDeck& deck, const QString& arguments);
+    QString FuncLabelRange(TDeck& deck, const QString& arguments);
+    QString FuncRangeAdd(TDeck& deck, const QString& arguments);
+    QString FuncRangeCount(TDeck& deck, const QString& arguments);
+    QString FuncRangeIns(TDeck& deck, const QString& arguments);
+    QString FuncRangeInt(TDeck& deck, const QString& arguments);
+    QString FuncRangeLabel(TDeck& deck, const QString& arguments);
+    QString FuncRangeMerge(TDeck& deck, const QString& arguments);
+    QString FuncRangeMul(TDeck& deck, const QString& arguments);
+    QString FuncRangeRem(TDeck& deck, const QString& arguments);
+    QString FuncRangeRep(TDeck& deck, const QString& arguments);
+    QString FuncRangeSub(TDeck& deck, const QString& arguments);
+    QString FuncRangeTrans(TDeck& deck, const QString& arguments);
+
+    // String functions.
+    QString FuncCaseString(TDeck& deck, const QString& arguments);
+    QString FuncConcat(TDeck& deck, const QString& arguments);
+    QString FuncConcat1(TDeck& deck, const QString& arguments);
+    QString FuncHtmlToAnsi(TDeck& deck, const QString& arguments);
+    QString FuncReplace(TDeck& deck, const QString& arguments);
+    QString FuncRound(TDeck& deck, const QString& arguments);
+    QString FuncTranslate(TDeck& deck, const QString& arguments);
+    QString FuncTrimString(TDeck& deck, const QString& arguments);
 
     // ---- Validation ------------------------------------------------------------------------
     // Turns scriptText (the current editor's text) into the deck's working lines with their

@@ -1,6 +1,9 @@
 // CRC-32 register values.
 #include "core/u_Function_Crc.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +21,23 @@ TEST(FunctionCrc, StringCrc32AnswersOneForAZeroRegister)
 {
     // Four FF bytes cancel the start value, leaving the register at 0.
     EXPECT_EQ(StringCrc32(QByteArray(4, '\xFF')), 1u);
+}
+
+TEST(FunctionCrc, FileCrc32IsTheCommonChecksum)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    EXPECT_EQ(FileCrc32(write("abc", "abc")), 0x352441C2u);
+    EXPECT_EQ(FileCrc32(write("empty", "")), 0u);
+    EXPECT_EQ(FileCrc32(dir.filePath("missing")), 0u);
+    // Longer than one read block: the blocks chain into one checksum.
+    const QByteArray big(200000, 'x');
+    EXPECT_EQ(FileCrc32(write("big", big)), ~StringCrc32(big));
 }
 
 } // namespace

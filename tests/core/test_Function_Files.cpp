@@ -193,3 +193,27 @@ TEST(FileCopies, CopiesOverwriteAndFailuresKeepTheTarget)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Base64Lines, HundredCharacterLinesDecodeToTheSameBytes)
+{
+    QTemporaryDir dir;
+    QByteArray bytes;
+    for (int i = 0; i < 76; ++i)
+        bytes.append(char(i * 7));
+    const QString source = QDir(dir.path()).filePath("source.bin");
+    WriteBytes(source, bytes);
+    const QStringList lines = FileToBase64Lines(source);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), 100);
+    EXPECT_EQ(lines[1].size(), 4);
+    const QString copy = QDir(dir.path()).filePath("copy.bin");
+    ASSERT_TRUE(Base64LinesToFile(copy, lines));
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_TRUE(FileToBase64Lines(QDir(dir.path()).filePath("missing")).isEmpty());
+}
+
+} // namespace

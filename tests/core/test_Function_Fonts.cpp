@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QTemporaryDir>
 
@@ -142,6 +143,25 @@ TEST_F(Fonts, FolderFontsAreRegisteredOnceWithTheirLogLines)
     const ProgramFonts again = RegisterFontFolders({ dir.path() });
     EXPECT_TRUE(again.Files.isEmpty());
     EXPECT_EQ(again.LogLines, QStringList({ "ERROR: font not loaded <broken.otf>" }));
+}
+
+TEST_F(Fonts, PrivateFontsAreRemovedAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray font = RenamedDejaVuSans("Quarvex Rem");
+    ASSERT_FALSE(font.isEmpty()) << "fonts-dejavu-core is not installed";
+    const QString file = QDir(dir.path()).filePath("rem.ttf");
+    WriteBytes(file, font);
+    EXPECT_EQ(AddPrivateFont(QDir(dir.path()).filePath("missing.ttf")), 0);
+    EXPECT_EQ(AddPrivateFont(file), 1);
+    EXPECT_EQ(AddPrivateFont(file), 0);
+    EXPECT_TRUE(QFontDatabase::families().contains("Quarvex Rem"));
+    RemovePrivateFont(file);
+    EXPECT_FALSE(QFontDatabase::families().contains("Quarvex Rem"));
+    EXPECT_EQ(AddPrivateFont(file), 1);
+    RemoveProgramFonts();
+    EXPECT_FALSE(QFontDatabase::families().contains("Quarvex Rem"));
 }
 
 TEST(FontsWithoutApplication, RegisterNothing)

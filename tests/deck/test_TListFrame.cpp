@@ -114,21 +114,4 @@ TEST_F(FrameStoreTest, ClearEmptiesFramesAndSnaps)
     EXPECT_EQ(store.IndexOfName("AGAIN"), 0);
 }
 
-TEST(FileMask, Rules)
-{
-    struct Case {
-        const char* name;
-        const char* mask;
-        bool matches;
-    };
-    const Case cases[] = {
-        {"ABC", "*", true},   {"", "*", true},      {"ABC", "a*c", true}, {"ABC", "A?C", true},
-        {"AC", "A?C", false}, {"A10", "A?", false}, {"AXBXC", "*X*C", true}, {"B", "[a-c]", true},
-        {"D", "[a-c]", false}, {"[", "[", true},    {"AB", "A[", false},  {"ABAB", "*AB", true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MatchesFileMask(QString::fromLatin1(c.name), QString::fromLatin1(c.mask)), c.matches)
-            << c.name << " " << c.mask;
-}
-
 } // namespace

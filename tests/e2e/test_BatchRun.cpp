@@ -20,12 +20,16 @@ struct RunResult {
     QString Errors;
 };
 
-// A deck of `cards` 1 x 1.5 cm cards at 100 DPI, filled with the colours of the label [FILL].
+// A deck of 1 x 1.5 cm cards at 100 DPI with the given lines after its settings.
+QString BlankDeck(const QString& lines, int cards = 1)
+{
+    return QStringLiteral("CARDS=%1\nCARDSIZE=1,1.5\nDPI=100\n").arg(cards) + lines;
+}
+
+// A deck of `cards` such cards, filled with the colours of the label [FILL].
 QString SmallDeck(int cards)
 {
-    return QStringLiteral("CARDS=%1\nCARDSIZE=1,1.5\nDPI=100\n[FILL]=#FF0000|#0000FF\n"
-                          "RECTANGLE=,0,0,100%,100%,#000000,[FILL],0\n")
-        .arg(cards);
+    return BlankDeck(QStringLiteral("[FILL]=#FF0000|#0000FF\nRECTANGLE=,0,0,100%,100%,#000000,[FILL],0\n"), cards);
 }
 
 class BatchRunTest : public ::testing::Test {
@@ -261,7 +265,7 @@ TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
     const QString script = WriteDeck("deck.txt",
         SmallDeck(2)
             + QStringLiteral("LINE=1-2,0,0,1,1,#00FF00\nLINE=2,0,0,1,1,#00FF00\n"
-                             "TEXT=,DIRFILES(a),0,0,1,1\nTEXT=,DIRFILES(b),0,0,1,1\n"));
+                             "TEXT=,PDFPAGES(a),0,0,1,1\nTEXT=,PDFPAGES(b),0,0,1,1\n"));
     const RunResult result = Run({ script, "/CREATEPNG", "/CREATEPDF" });
     ASSERT_TRUE(result.Finished);
     EXPECT_NE(result.ExitCode, 0);
@@ -269,8 +273,8 @@ TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
     // Once per name, with the line it was first met on.
     EXPECT_EQ(lines.filter("Directive LINE").size(), 1) << result.Errors.toStdString();
     EXPECT_TRUE(lines.contains("6: Directive LINE is not available yet")) << result.Errors.toStdString();
-    EXPECT_EQ(lines.filter("Function DIRFILES").size(), 1) << result.Errors.toStdString();
-    EXPECT_TRUE(lines.contains("8: Function DIRFILES is not available yet: DIRFILES(a)"))
+    EXPECT_EQ(lines.filter("Function PDFPAGES").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("8: Function PDFPAGES is not available yet: PDFPAGES(a)"))
         << result.Errors.toStdString();
     EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_1.png", "deck_2.png" }));
     EXPECT_TRUE(QFileInfo::exists(Path("deck.pdf")));
@@ -329,6 +333,62 @@ TEST_F(BatchRunTest, PngCompressionAndFilterReachTheSavedFile)
     ASSERT_EQ(int(filters.size()), saved.height());
     for (const int filter : filters)
         EXPECT_EQ(filter, 4);
+}
+
+TEST_F(BatchRunTest, LabelFunctionsColourTheCards)
+{
+    const QString script = WriteDeck("deck.txt",
+        BlankDeck("[c]=COLRGB(255, 128/2, 0)\n[q]=CONCAT(#, 1, 40, 3)\n"
+                    "RECTANGLE=,0,0,50%,100%,[c],[c],0\nRECTANGLE=,50%,0,50%,100%,[q],[q],0\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QImage card(Path("deck_1.png"));
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(card.pixel(8, 30), qRgb(255, 64, 0));
+    EXPECT_EQ(card.pixel(30, 30), qRgb(64, 64, 64));
+}
+
+TEST_F(BatchRunTest, FilteredAndTranslatedSequenceColoursEachCard)
+{
+    const QString script = WriteDeck("deck.txt",
+        BlankDeck("[k]=TRANSLATE(FILTER(red|green|blue|gold, g*, b*), GREEN|BLUE|GOLD, #00FF00|#0000FF|#FFD700)\n"
+                    "RECTANGLE=1-3,0,0,100%,100%,[k],[k],0\n",
+            3));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    EXPECT_EQ(QImage(Path("deck_1.png")).pixel(20, 30), qRgb(0, 255, 0));
+    EXPECT_EQ(QImage(Path("deck_2.png")).pixel(20, 30), qRgb(0, 0, 255));
+    EXPECT_EQ(QImage(Path("deck_3.png")).pixel(20, 30), qRgb(255, 215, 0));
+}
+
+TEST_F(BatchRunTest, SavedLabelValuesReadBackLineByLine)
+{
+    const struct {
+        const char* label;
+        const char* call;
+        QStringList lines;
+    } cases[] = {
+        { "j", "JOIN(A|B, 1|2|3|4)", { "A1", "B2", "A3", "B4" } },
+        { "g", "GROUP(10|9|10)", { "9", "10" } },
+        { "a", "RANGEADD(\"1-3\", \"2-5\", \"9\")", { "\"1-5,9\"" } },
+        { "i", "RANGEINS(\"1-6\", 2, \"20\")", { "\"1,2,20,3,4,20,5,6,20\"" } },
+        { "l", "LABELRANGE(0|1|1|0|0|1)", { "\"2,3,6\"" } },
+        { "r", "ROUND(2.567, 2)", { "2.57" } },
+        { "e", "EXPAND(a|b|c, 1, 1|2|3)", { "a", "b", "b", "c", "c", "c" } },
+    };
+    QString lines;
+    for (const auto& c : cases)
+        lines += QStringLiteral("[%1]=%2\n[save_%1]=SAVELABEL(%1.csv, %1)\n").arg(c.label, c.call);
+    const QString script
+        = WriteDeck("deck.txt", BlankDeck(lines + "RECTANGLE=,0,0,100%,100%,#000000,#FFFFFF,0\n", 6));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromLatin1(ReadBytes(Path(QString(c.label) + ".csv"))).split(u'\n', Qt::SkipEmptyParts), c.lines)
+            << c.call;
 }
 
 } // namespace

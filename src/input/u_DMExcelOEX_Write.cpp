@@ -1,0 +1,64 @@
+// Writing a sheet of text lines as a new .xlsx workbook (libxlsxwriter). The workbook is written
+// beside the target under a temporary name and renamed over it, so that a failed write leaves
+// the old file whole.
+#include "u_DMExcelOEX.h"
+
+#include "core/u_Function_Convert.h"
+#include "core/u_TStringListD.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace {
+
+void WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const QString& text)
+{
+    if (const auto number = TryStrToFloat(text))
+        worksheet_write_number(sheet, row, column, *number, nullptr);
+    else if (!text.isEmpty())
+        worksheet_write_string(sheet, row, column, text.toUtf8().constData(), nullptr);
+}
+
+// Writes the workbook at path; false when libxlsxwriter fails.
+bool WriteWorkbook(const QString& path, const QString& sheetName, const QStringList& lines)
+{
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    if (!book)
+        return false;
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.toUtf8().constData());
+    TStringListD cells;
+    for (qsizetype r = 0; sheet && r < lines.size() && r < MaxSheetRows; ++r) {
+        cells.SetCommaText(lines[r]);
+        for (qsizetype c = 0; c < cells.size() && c < MaxSheetColumns; ++c)
+            WriteCell(sheet, lxw_row_t(r), lxw_col_t(c), cells[c]);
+    }
+    return workbook_close(book) == LXW_NO_ERROR && sheet;
+}
+
+} // namespace
+
+QString TDMExcelOEX::WriteSheet(const QString& fileName, const QString& sheetName, const QStringList& lines)
+{
+    const QString failure = QStringLiteral("Unable to write <") + fileName + u'>';
+    if (lines.size() > MaxSheetRows)
+        return failure + QStringLiteral(": more than %1 rows").arg(MaxSheetRows);
+    QString temporary;
+    {
+        QTemporaryFile placeholder(QFileInfo(fileName).absoluteDir().filePath(QStringLiteral(".savelabel-XXXXXX.xlsx")));
+        placeholder.setAutoRemove(false);
+        if (!placeholder.open())
+            return failure;
+        temporary = placeholder.fileName();
+    }
+    const bool written = WriteWorkbook(temporary, sheetName, lines)
+        && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) == 0;
+    if (!written)
+        QFile::remove(temporary);
+    return written ? QString() : failure;
+}
