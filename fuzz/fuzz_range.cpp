@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString range = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const int32_t card : { 1, 5, 1000 })
         CardInRange(range, card, 10);
-    RangeToList(range, false);
-    RangeToList(range, true);
+    // An expansion may run to the limit of a million cards: one per input keeps under the time-out.
+    RangeToList(range, size % 2 == 0);
     NumberInRangeList(range, 3);
     RangeListCount(range);
     IsValidRangeText(range);

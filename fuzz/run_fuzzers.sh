@@ -5,7 +5,8 @@
 #
 #   fuzz/run_fuzzers.sh [build folder] [seconds per target] [targets...]
 # FUZZ_PARALLEL fuzzers run at once (default 4), FUZZ_RUNS caps each target's executions
-# (default: none), JOBS is the build's parallelism.
+# (default: none), JOBS is the build's parallelism. With FUZZ_KEEP_GOING=1 a target keeps
+# fuzzing after a fault (libFuzzer's fork mode with one worker) and saves every fault it meets.
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,12 +21,11 @@ if [[ ! -f "$build/build.ninja" ]]; then
     -DCMAKE_CXX_COMPILER=clang++-14 -DQUARVEX_FUZZ=ON \
     -DQUARVEX_BUILD_TESTS=OFF -DQUARVEX_BUILD_BENCH=OFF -DQUARVEX_CHECK_LAYERS=OFF || exit 1
 fi
-cmake --build "$build" -j "$jobs" --target quarvex_fuzz || exit 1
-
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
   mapfile -t targets < <(ls "$root/fuzz/corpus")
 fi
+cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" || exit 1
 
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -39,11 +39,14 @@ run_target() {
   local options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 -print_final_stats=1
     -artifact_prefix="$artifacts")
   [[ -n "${FUZZ_RUNS:-}" ]] && options+=(-runs="$FUZZ_RUNS")
+  [[ -n "${FUZZ_KEEP_GOING:-}" ]] && options+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   [[ -f "$root/fuzz/$target.dict" ]] && options+=(-dict="$root/fuzz/$target.dict")
   # New inputs go to the build folder; the seeds in the source tree are read only.
+  local start=$SECONDS
   "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$root/fuzz/corpus/$target" \
     >"$results/$target/log" 2>&1
   echo $? >"$results/$target/status"
+  echo $(( SECONDS - start )) >"$results/$target/seconds"
 }
 
 running=0
@@ -61,18 +64,20 @@ wait
 printf '%-12s %12s %6s %8s %7s %7s  %s\n' target executions time exec/s cov ft result
 failed=0
 for target in "${targets[@]}"; do
-  log="$results/$target/log"
-  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  last=$(grep -E '^#[0-9]+' "$log" | tail -1)
+  dir="$results/$target"
+  # libFuzzer's last status line: "#<executions> ... cov: <n> ft: <n> ... exec/s[:] <n>".
+  last=$(grep -E '^#[0-9]+' "$dir/log" | tail -1)
+  executions=$(sed -n 's/^#\([0-9]*\).*/\1/p' <<<"$last")
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
-  time=$(( ${rate:-0} > 0 ? ${executions:-0} / rate : 0 ))
+  time=$(cat "$dir/seconds")
+  rate=$(( time > 0 ? ${executions:-0} / time : 0 ))
+  faults=$(ls "$dir/faults" 2>/dev/null | tr '\n' ' ')
   result=ok
-  if [[ "$(cat "$results/$target/status")" != 0 ]]; then
-    result="FAULT: $(grep -m1 -E 'ERROR: |SUMMARY: |runtime error' "$log") (see $log)"
+  if [[ -n "$faults" || "$(cat "$dir/status")" != 0 ]]; then
+    result="FAULT: ${faults:-see log} ($(grep -m1 -E 'ERROR: |runtime error' "$dir/log"))"
     failed=1
   fi
-  printf '%-12s %12s %5ss %8s %7s %7s  %s\n' "$target" "${executions:-?}" "$time" "${rate:-?}" "${cov:-?}" "${ft:-?}" "$result"
+  printf '%-12s %12s %5ss %8s %7s %7s  %s\n' "$target" "${executions:-?}" "$time" "$rate" "${cov:-?}" "${ft:-?}" "$result"
 done
 exit $failed
