@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+
 using namespace imagefiles;
 
 namespace {
@@ -18,12 +20,14 @@ constexpr int JfifSearchBytes = 50;
 // EXIF and pHYs lie before the pixel data; a header this long holds them in any sane file.
 constexpr int64_t MetadataBytes = int64_t(4) * 1024 * 1024;
 
+// The first bytes of the file; a buffer of the full length is asked for only when the file is
+// that long (QFile::read allocates all of it before reading).
 QByteArray FileHead(const QString& fileName, int64_t bytes)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.read(bytes);
+    return file.read(std::min(bytes, std::max<int64_t>(file.size(), 0)));
 }
 
 enum class Content : uint8_t { Unknown, Bmp, Png, Jpeg, Gif, Tiff, Webp };
