@@ -70,6 +70,7 @@ void CmykRowToRgb(const uint8_t* cmyk, int width, bool inverted, QRgb* out)
 }
 
 struct JpegRead {
+    const QByteArray* Bytes = nullptr;
     QImage* Image = nullptr;
     std::vector<uint8_t>* Row = nullptr;
     uint8_t ColorSpace = 0;
@@ -82,6 +83,9 @@ bool DecompressRows(jpeg_decompress_struct& info, JpegErrorManager& errors, Jpeg
 {
     if (setjmp(errors.Jump))
         return false;
+    // libjpeg reports an empty source from here already: it must come after the jump point.
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(read.Bytes->constData()),
+        static_cast<unsigned long>(read.Bytes->size()));
     jpeg_read_header(&info, TRUE);
     if (!IsReadableSize(info.image_width, info.image_height)) {
         std::snprintf(errors.Message, sizeof errors.Message, "picture too large");
@@ -168,14 +172,13 @@ ImageFileData LoadJpegFile(const QString& fileName, bool alternate, uint8_t colo
         return ReadFailure("Unable to open file", fileName);
     ImageFileData data;
     std::vector<uint8_t> row;
-    JpegRead read {&data.Image, &row, colorSpace, 0, 0};
+    JpegRead read {&bytes, &data.Image, &row, colorSpace, 0, 0};
     jpeg_decompress_struct info {};
     JpegErrorManager errors;
     info.err = jpeg_std_error(&errors.Base);
     errors.Base.error_exit = JpegErrorExit;
     errors.Base.emit_message = JpegSilence;
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
     const bool ok = DecompressRows(info, errors, read);
     jpeg_destroy_decompress(&info);
     if (!ok)

@@ -200,3 +200,19 @@ TEST(ImageReaders, TiffResolutionOutsideReasonIsClampedOrDropped)
         EXPECT_EQ(ImageFileDpi(file), c.Dpi);
     }
 }
+
+TEST(ImageReaders, EmptyAndCutJpegFilesFailWithAMessage)
+{
+    // libjpeg refuses an empty source as soon as it is handed over, before any header is read.
+    QTemporaryDir dir;
+    const QByteArray cases[] = { QByteArray(), QByteArray("\xFF\xD8", 2), QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        WriteBytes(dir.filePath("cut.jpg"), bytes);
+        for (const uint8_t colorSpace : { 0, 3 }) {
+            const ImageFileData data = LoadJpegFile(dir.filePath("cut.jpg"), false, colorSpace);
+            EXPECT_FALSE(data);
+            EXPECT_TRUE(data.Error.contains("cut.jpg"));
+        }
+    }
+}
