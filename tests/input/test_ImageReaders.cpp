@@ -216,3 +216,24 @@ TEST(ImageReaders, EmptyAndCutJpegFilesFailWithAMessage)
         }
     }
 }
+
+TEST(ImageReaders, PngChunkLongerThanTheFileIsRefusedBeforeDecoding)
+{
+    // A text chunk after the pixels that declares 1.2 GB: libpng would allocate all of it.
+    QTemporaryDir dir;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(TestPicture(8, 8)));
+    const QByteArray png = buffer.data();
+    const QByteArray end = png.right(12);
+    ASSERT_TRUE(end.mid(4, 4) == "IEND");
+    WriteBytes(dir.filePath("whole.png"), png);
+    WriteBytes(dir.filePath("long.png"), png.chopped(12) + QByteArray("\x4D\x00\x00\x25tEXtkey\0value", 17));
+
+    EXPECT_TRUE(ReadImageFile(dir.filePath("whole.png")));
+    EXPECT_TRUE(CanLoadPng(dir.filePath("whole.png")));
+    const ImageFileData data = ReadImageFile(dir.filePath("long.png"));
+    EXPECT_FALSE(data);
+    EXPECT_TRUE(data.Error.contains("long.png"));
+    EXPECT_FALSE(CanLoadPng(dir.filePath("long.png")));
+}
