@@ -7,6 +7,7 @@
 #include "deck/u_TLog.h"
 #include "script/u_TEngine.h"
 
+#include <QDir>
 #include <QString>
 
 #include <cstddef>
@@ -29,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TEngine engine(log);
     TDeck deck;
     deck.FileName = WorkFolder() + names[0];
+    // Validation moves into the deck's folder; the fuzzer's relative paths need the old one.
+    static const QString startFolder = QDir::currentPath();
     engine.Validate(deck, QString::fromUtf8(parts[0].data(), parts[0].size()));
+    QDir::setCurrent(startFolder);
     return 0;
 }
