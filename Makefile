@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo bench bench-deck sanitize clean
+.PHONY: all deps configure build test demo bench bench-deck sanitize fuzz clean
 
 all: build
 
@@ -37,5 +37,14 @@ bench-deck: deps
 sanitize:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DQUARVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
+# Every fuzz target built with clang and libFuzzer in $(FUZZ_BUILD) and run for FUZZ_SECONDS
+# each (2 GB memory limit, 5 s per input), four at once; new inputs and faults stay in
+# $(FUZZ_BUILD)/fuzz-results/. FUZZ_TARGETS picks targets (names of fuzz/corpus/ folders).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz: deps
+	JOBS=$(JOBS) bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan $(FUZZ_BUILD)

@@ -9,8 +9,8 @@ packages=(
   # platform: Qt 6 and the editor component
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libgl-dev
   libqscintilla2-qt6-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; clang and libFuzzer for the fuzz targets (make fuzz)
+  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libfuzzer-14-dev
   # formats and services
   zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev libwebp-dev
   libzip-dev libpugixml-dev libfreexl-dev libxlsxwriter-dev libqpdf-dev

@@ -5,6 +5,7 @@
 #include "u_Function_Dice.h"
 #include "u_Function_Search.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -174,12 +175,22 @@ QString CheckedNumberText(double value, const QString& what)
     return ExpressionNumberText(value);
 }
 
+// A rewriting step copies the whole text, so it costs one unit more for every block of this
+// many characters: a text that keeps growing (a die whose faces name the die again) then runs
+// out of units before the copies add up to quadratic work.
+constexpr qsizetype kCharactersPerUnit = 1024;
+
+bool SpendRewrite(QStringView text)
+{
+    return EvaluationScope::Spend(int32_t(1 + std::min<qsizetype>(text.size() / kCharactersPerUnit, ExpressionWorkLimit)));
+}
+
 // "AA": the floating counter, its operands rounded and added before and after its value.
 void UseFloatCounters(QString& text, int index, QStringView asGiven, TarCounters& context)
 {
     TarCountfl& counter = context.CountersFl[index];
     const QChar letter = CounterLetter(index);
-    for (qsizetype at; (at = IndexOfLetterPair(text, letter)) >= 0 && EvaluationScope::Spend(1);) {
+    for (qsizetype at; (at = IndexOfLetterPair(text, letter)) >= 0 && SpendRewrite(text);) {
         const OperandSplit left = SplitLeftOperand(QStringView(text).left(at), true, context);
         const OperandSplit right = SplitRightOperand(QStringView(text).mid(at + 2), true, context);
         const int32_t a = RoundToInt32(EvaluateOperand(left.Operand, context));
@@ -197,7 +208,7 @@ void UseIntegerCounters(QString& text, int index, QStringView asGiven, TarCounte
 {
     TarCounter& counter = context.Counters[index];
     const QChar letter = CounterLetter(index);
-    for (qsizetype at; (at = IndexOfLetter(text, letter)) >= 0 && EvaluationScope::Spend(1);) {
+    for (qsizetype at; (at = IndexOfLetter(text, letter)) >= 0 && SpendRewrite(text);) {
         // Dice always take their operands: "2D6" is two six-sided dice in either counter mode.
         const bool dice = counter.IsDice;
         const OperandSplit left = SplitLeftOperand(QStringView(text).left(at), !dice, context);
@@ -266,7 +277,7 @@ QString ResolveGroups(QString text, TarCounters& context)
 {
     for (;;) {
         const PairPositions pair = FindOuterPair(u'(', u')', text);
-        if ((pair.open == 0 && pair.close == 0) || !EvaluationScope::Spend(1))
+        if ((pair.open == 0 && pair.close == 0) || !SpendRewrite(text))
             return text;
         if (pair.open == 0) {
             text.remove(u')');
@@ -315,7 +326,7 @@ Operation ReadOperation(QStringView text, qsizetype at, TarCounters& context)
 template <typename Find, typename Apply>
 QString ResolveOperators(QString text, TarCounters& context, Find find, Apply apply)
 {
-    for (qsizetype at; (at = find(QStringView(text))) >= 0 && EvaluationScope::Spend(1);) {
+    for (qsizetype at; (at = find(QStringView(text))) >= 0 && SpendRewrite(text);) {
         QString next = apply(ReadOperation(text, at, context));
         // A negative difference behind a non-operand character ("X-4") rewrites the text into
         // itself; it would repeat forever.

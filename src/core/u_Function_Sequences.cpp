@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,12 +24,34 @@ QString PaddedCardText(int64_t card)
 
 // Cards are ordered as their eight-digit zero-padded texts; for 0 to 99,999,999 that is the
 // numeric order, so only other numbers need their texts.
+constexpr int64_t kPlainLimit = 100'000'000;
+
+bool IsPlainCard(int64_t card)
+{
+    return card >= 0 && card < kPlainLimit;
+}
+
 bool PaddedLess(int64_t a, int64_t b)
 {
-    constexpr int64_t kPlainLimit = 100'000'000;
-    if (a >= 0 && a < kPlainLimit && b >= 0 && b < kPlainLimit)
+    if (IsPlainCard(a) && IsPlainCard(b))
         return a < b;
     return PaddedCardText(a) < PaddedCardText(b);
+}
+
+// Sorts as PaddedLess orders; cards outside the plain range have their texts made once, not at
+// each of the n log n comparisons (a span of a million negative cards took many seconds).
+void SortPadded(std::vector<int64_t>& cards)
+{
+    if (std::all_of(cards.begin(), cards.end(), IsPlainCard)) {
+        std::sort(cards.begin(), cards.end());
+        return;
+    }
+    std::vector<std::pair<QString, int64_t>> keyed;
+    keyed.reserve(cards.size());
+    for (const int64_t card : cards)
+        keyed.emplace_back(PaddedCardText(card), card);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::transform(keyed.begin(), keyed.end(), cards.begin(), [](const auto& key) { return key.second; });
 }
 
 // The cards of a range in padded-text order: the numbers of spans and plain items, and the
@@ -47,7 +70,7 @@ public:
             AddItem(item, strict);
             return Full();
         });
-        std::sort(m_numbers.begin(), m_numbers.end(), PaddedLess);
+        SortPadded(m_numbers);
         m_texts.sort(Qt::CaseSensitive);
     }
 

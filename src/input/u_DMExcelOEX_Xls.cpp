@@ -1,5 +1,9 @@
 // Binary xls workbooks for the sheet reader, through freexl: values only, since freexl gives
 // no fonts or fills.
+//
+// freexl reads damaged files out of bounds, overflows buffers and leaks on them, so it runs in a
+// child process: the child parses the file and sends its cells down a pipe, and the parent adds
+// them to the lists. A child that crashes, hangs or stops early fails the read and nothing else.
 #include "input/u_DMExcelOEX_p.h"
 
 #include "core/u_Function_Convert.h"
@@ -8,9 +12,27 @@
 
 #include <freexl.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+// Present in sanitizer builds: the child clears it so that a fault it meets is reported as its
+// own death, not as a fault of the whole program.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace sheetread {
 
 namespace {
+
+// A child that sends nothing for this long is taken to hang.
+constexpr int kChildSilenceMs = 10000;
+
+enum class Record : uint8_t { Cell = 1, Empty = 2, RowEnd = 3, Done = 4 };
 
 // Owns an open workbook handle.
 class XlsHandle {
@@ -83,12 +105,96 @@ QStringList SheetNames(const void* handle, unsigned int count)
     return names;
 }
 
-} // namespace
+// The child's side of the pipe: records of cells, runs of empty cells and row ends, then Done
+// with the fault text (empty on success).
+class RecordWriter {
+public:
+    explicit RecordWriter(int fd) : m_fd(fd) { }
 
-QString ReadXlsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out)
+    bool Cell(const SheetCell& cell)
+    {
+        const QByteArray text = cell.Text.toUtf8();
+        const auto kind = uint8_t(cell.Kind);
+        const auto size = uint32_t(text.size());
+        return Tag(Record::Cell) && Write(&kind, 1) && Write(&cell.Number, sizeof cell.Number)
+            && Write(&size, sizeof size) && Write(text.constData(), size);
+    }
+    bool Empty(uint32_t count) { return count == 0 || (Tag(Record::Empty) && Write(&count, sizeof count)); }
+    bool RowEnd() { return Tag(Record::RowEnd); }
+    bool Done(const QString& fault)
+    {
+        const QByteArray text = fault.toUtf8();
+        const auto size = uint32_t(text.size());
+        return Tag(Record::Done) && Write(&size, sizeof size) && Write(text.constData(), size);
+    }
+
+private:
+    bool Tag(Record record) { return Write(&record, 1); }
+    bool Write(const void* data, size_t size)
+    {
+        const auto* at = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t written = ::write(m_fd, at, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            at += written;
+            size -= size_t(written);
+        }
+        return true;
+    }
+
+    int m_fd;
+};
+
+// The parent's side: reads exactly the bytes asked for, giving up on a closed pipe or a child
+// that stays silent.
+class RecordReader {
+public:
+    explicit RecordReader(int fd) : m_fd(fd) { }
+
+    bool Read(void* data, size_t size)
+    {
+        auto* at = static_cast<char*>(data);
+        while (size > 0) {
+            pollfd wait { m_fd, POLLIN, 0 };
+            const int ready = ::poll(&wait, 1, kChildSilenceMs);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return false;
+            const ssize_t got = ::read(m_fd, at, size);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            at += got;
+            size -= size_t(got);
+        }
+        return true;
+    }
+    bool Text(QString& text)
+    {
+        uint32_t size = 0;
+        if (!Read(&size, sizeof size) || size > uint32_t(MaxSheetPartBytes))
+            return false;
+        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+        if (!Read(bytes.data(), size))
+            return false;
+        text = QString::fromUtf8(bytes);
+        return true;
+    }
+
+private:
+    int m_fd;
+};
+
+// The whole parse, in the child.
+QString ParseXls(const QByteArray& path, const QString& sheetName, RecordWriter& out)
 {
     XlsHandle handle;
-    if (const int code = freexl_open(QFile::encodeName(fileName).constData(), handle.Out()); code != FREEXL_OK)
+    if (const int code = freexl_open(path.constData(), handle.Out()); code != FREEXL_OK)
         return FreexlFault(code);
     unsigned int info = 0;
     if (freexl_get_info(handle.Get(), FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
@@ -106,18 +212,104 @@ QString ReadXlsSheet(const QString& fileName, const QString& sheetName, SheetRow
         return FreexlFault(code);
     if (const int code = freexl_worksheet_dimensions(handle.Get(), &rows, &columns); code != FREEXL_OK)
         return FreexlFault(code);
+    // A closed pipe: the parent has what it wants (or gave up). Empty cells go as runs, and
+    // those at the end of a row not at all: the writer drops them.
     for (unsigned int row = 0; row < rows; ++row) {
+        uint32_t empty = 0;
         for (unsigned short column = 0; column < columns; ++column) {
             FreeXL_CellValue value;
             if (const int code = freexl_get_cell_value(handle.Get(), row, column, &value); code != FREEXL_OK)
                 return FreexlFault(code);
-            if (!out.AddCell(ReadCell(value)))
-                return out.Error();
+            const SheetCell cell = ReadCell(value);
+            if (cell.Kind == CellKind::Empty) {
+                ++empty;
+                continue;
+            }
+            if (!out.Empty(empty) || !out.Cell(cell))
+                return {};
+            empty = 0;
         }
-        if (!out.EndRow())
-            return out.Error();
+        if (!out.RowEnd())
+            return {};
     }
     return {};
+}
+
+[[noreturn]] void RunChild(int fd, const QByteArray& path, const QString& sheetName)
+{
+    if (__sanitizer_set_death_callback)
+        __sanitizer_set_death_callback(nullptr);
+    for (const int signal : { SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL })
+        ::signal(signal, SIG_DFL);
+    RecordWriter out(fd);
+    out.Done(ParseXls(path, sheetName, out));
+    // No exit handlers: they belong to the parent.
+    ::_exit(0);
+}
+
+// Adds the child's records to out until Done; the fault text, or a message when the child
+// broke off.
+QString ReadRecords(int fd, SheetRowWriter& out)
+{
+    RecordReader in(fd);
+    const QString broken = QStringLiteral("not a readable xls workbook (the reader failed on it)");
+    for (;;) {
+        Record record {};
+        if (!in.Read(&record, 1))
+            return broken;
+        if (record == Record::Done) {
+            QString fault;
+            return in.Text(fault) ? fault : broken;
+        }
+        if (record == Record::RowEnd) {
+            if (!out.EndRow())
+                return out.Error();
+            continue;
+        }
+        if (record == Record::Empty) {
+            uint32_t count = 0;
+            if (!in.Read(&count, sizeof count))
+                return broken;
+            if (!out.AddCell(SheetCell(), count))
+                return out.Error();
+            continue;
+        }
+        SheetCell cell;
+        uint8_t kind = 0;
+        if (record != Record::Cell || !in.Read(&kind, 1) || kind > uint8_t(CellKind::Date)
+            || !in.Read(&cell.Number, sizeof cell.Number) || !in.Text(cell.Text))
+            return broken;
+        cell.Kind = CellKind(kind);
+        if (!out.AddCell(cell))
+            return out.Error();
+    }
+}
+
+} // namespace
+
+QString ReadXlsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return QStringLiteral("cannot read the xls workbook (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        RunChild(pipeEnds[1], path, sheetName);
+    }
+    ::close(pipeEnds[1]);
+    if (child < 0) {
+        ::close(pipeEnds[0]);
+        return QStringLiteral("cannot read the xls workbook (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const QString fault = ReadRecords(pipeEnds[0], out);
+    ::close(pipeEnds[0]);
+    // Done, over a limit, or silent: the child has nothing more to give.
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return fault;
 }
 
 } // namespace sheetread

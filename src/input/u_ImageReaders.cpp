@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace imagefiles;
 
 namespace {
@@ -18,12 +21,14 @@ constexpr int JfifSearchBytes = 50;
 // EXIF and pHYs lie before the pixel data; a header this long holds them in any sane file.
 constexpr int64_t MetadataBytes = int64_t(4) * 1024 * 1024;
 
+// The first bytes of the file; a buffer of the full length is asked for only when the file is
+// that long (QFile::read allocates all of it before reading).
 QByteArray FileHead(const QString& fileName, int64_t bytes)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.read(bytes);
+    return file.read(std::min(bytes, std::max<int64_t>(file.size(), 0)));
 }
 
 enum class Content : uint8_t { Unknown, Bmp, Png, Jpeg, Gif, Tiff, Webp };
@@ -45,9 +50,41 @@ Content ContentOf(const QByteArray& head)
     return Content::Unknown;
 }
 
+// Whether every chunk of a PNG lies within the file. libpng allocates (and clears) a chunk's
+// declared length before it reads the chunk, so a few bytes declaring a gigabyte would cost one.
+bool PngChunksFitFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const int64_t size = file.size();
+    uint8_t header[8];
+    for (int64_t at = 8; at + 8 <= size;) {
+        if (!file.seek(at) || file.read(reinterpret_cast<char*>(header), 8) != 8)
+            return false;
+        const int64_t next = at + 12 + int64_t(GetU32(header, true));
+        if (next > size)
+            return false;
+        if (std::memcmp(header + 4, "IEND", 4) == 0)
+            break;
+        at = next;
+    }
+    return true;
+}
+
+// Qt's handlers, with the checks that keep their libraries from over-allocating on damaged files.
+bool QtMayRead(const QString& fileName, const char* format)
+{
+    return std::strcmp(format, "png") != 0 || PngChunksFitFile(fileName);
+}
+
 ImageFileData ReadWithQt(const QString& fileName, const char* format)
 {
     ImageFileData data;
+    if (!QtMayRead(fileName, format)) {
+        data.Error = FileError("Unable to read file", fileName) + QStringLiteral(": a chunk runs past the end");
+        return data;
+    }
     QImageReader reader(fileName, format);
     const QImage image = reader.read();
     if (image.isNull()) {
@@ -102,6 +139,8 @@ std::optional<ExifFields> ExifOf(const QString& fileName)
 
 bool LoadsWithQt(const QString& fileName, const char* format)
 {
+    if (!QtMayRead(fileName, format))
+        return false;
     QImageReader reader(fileName, format);
     return !reader.read().isNull();
 }

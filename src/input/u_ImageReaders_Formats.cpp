@@ -70,17 +70,23 @@ void CmykRowToRgb(const uint8_t* cmyk, int width, bool inverted, QRgb* out)
     }
 }
 
-// info made to decompress bytes, its errors reported through errors (longjmp, no output).
-void OpenJpegMemory(jpeg_decompress_struct& info, JpegErrorManager& errors, const QByteArray& bytes)
+// info made to decompress, its errors reported through errors (longjmp, no output).
+void CreateJpegDecompress(jpeg_decompress_struct& info, JpegErrorManager& errors)
 {
     info.err = jpeg_std_error(&errors.Base);
     errors.Base.error_exit = JpegErrorExit;
     errors.Base.emit_message = JpegSilence;
     jpeg_create_decompress(&info);
+}
+
+// libjpeg reports an empty source from here already: call it after the jump point is set.
+void SetJpegSource(jpeg_decompress_struct& info, const QByteArray& bytes)
+{
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
 }
 
 struct JpegRead {
+    const QByteArray* Bytes = nullptr;
     QImage* Image = nullptr;
     std::vector<uint8_t>* Row = nullptr;
     uint8_t ColorSpace = 0;
@@ -93,6 +99,7 @@ bool DecompressRows(jpeg_decompress_struct& info, JpegErrorManager& errors, Jpeg
 {
     if (setjmp(errors.Jump))
         return false;
+    SetJpegSource(info, *read.Bytes);
     jpeg_read_header(&info, TRUE);
     if (!IsReadableSize(info.image_width, info.image_height)) {
         std::snprintf(errors.Message, sizeof errors.Message, "picture too large");
@@ -179,10 +186,10 @@ ImageFileData LoadJpegFile(const QString& fileName, bool alternate, uint8_t colo
         return ReadFailure("Unable to open file", fileName);
     ImageFileData data;
     std::vector<uint8_t> row;
-    JpegRead read {&data.Image, &row, colorSpace, 0, 0};
+    JpegRead read {&bytes, &data.Image, &row, colorSpace, 0, 0};
     jpeg_decompress_struct info {};
     JpegErrorManager errors;
-    OpenJpegMemory(info, errors, bytes);
+    CreateJpegDecompress(info, errors);
     const bool ok = DecompressRows(info, errors, read);
     jpeg_destroy_decompress(&info);
     if (!ok)
@@ -195,10 +202,12 @@ ImageFileData LoadJpegFile(const QString& fileName, bool alternate, uint8_t colo
 namespace {
 
 // Kept free of C++ objects with destructors: libjpeg leaves it by longjmp on an error.
-bool ReadIccMarkers(jpeg_decompress_struct& info, JpegErrorManager& errors, JOCTET** profile, unsigned int* length)
+bool ReadIccMarkers(jpeg_decompress_struct& info, JpegErrorManager& errors, const QByteArray& bytes,
+    JOCTET** profile, unsigned int* length)
 {
     if (setjmp(errors.Jump))
         return false;
+    SetJpegSource(info, bytes);
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     return jpeg_read_icc_profile(&info, profile, length) != 0;
@@ -213,10 +222,10 @@ QByteArray ReadJpegIccProfile(const QString& fileName)
         return {};
     jpeg_decompress_struct info {};
     JpegErrorManager errors;
-    OpenJpegMemory(info, errors, bytes);
+    CreateJpegDecompress(info, errors);
     JOCTET* profile = nullptr;
     unsigned int length = 0;
-    const bool found = ReadIccMarkers(info, errors, &profile, &length);
+    const bool found = ReadIccMarkers(info, errors, bytes, &profile, &length);
     jpeg_destroy_decompress(&info);
     QByteArray result;
     if (found && profile)

@@ -203,6 +203,19 @@ TEST(RollDice, ExplodingFacesRollTheCounterAgain)
     EXPECT_EQ(problem, QString("Expression needs more than %1 steps").arg(ExpressionWorkLimit));
 }
 
+TEST(RollDice, AFaceNamingItsOwnDieEndsAtTheWorkBound)
+{
+    // The face is text, so the roll concatenates it back, and its "d" is the die again: every
+    // step makes the expression longer. Counted by steps alone, the copies of the growing text
+    // took minutes before the bound was met.
+    TarCounters context;
+    context.Counters[3].DiceRange = "d1}..4+0e";
+    context.Counters[3].DiceFlags = "£";
+    QString problem;
+    EXPECT_EQ(EvalExpression(u"D", context, &problem), 0);
+    EXPECT_EQ(problem, QString("Expression needs more than %1 steps").arg(ExpressionWorkLimit));
+}
+
 TEST(RollDice, ProblemsAndBounds)
 {
     struct Case {

@@ -200,3 +200,41 @@ TEST(ImageReaders, TiffResolutionOutsideReasonIsClampedOrDropped)
         EXPECT_EQ(ImageFileDpi(file), c.Dpi);
     }
 }
+
+TEST(ImageReaders, EmptyAndCutJpegFilesFailWithAMessageAndHoldNoProfile)
+{
+    // libjpeg refuses an empty source as soon as it is handed over, before any header is read.
+    QTemporaryDir dir;
+    const QByteArray cases[] = { QByteArray(), QByteArray("\xFF\xD8", 2), QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        WriteBytes(dir.filePath("cut.jpg"), bytes);
+        for (const uint8_t colorSpace : { 0, 3 }) {
+            const ImageFileData data = LoadJpegFile(dir.filePath("cut.jpg"), false, colorSpace);
+            EXPECT_FALSE(data);
+            EXPECT_TRUE(data.Error.contains("cut.jpg"));
+        }
+        EXPECT_TRUE(ReadJpegIccProfile(dir.filePath("cut.jpg")).isEmpty());
+    }
+}
+
+TEST(ImageReaders, PngChunkLongerThanTheFileIsRefusedBeforeDecoding)
+{
+    // A text chunk after the pixels that declares 1.2 GB: libpng would allocate all of it.
+    QTemporaryDir dir;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(TestPicture(8, 8)));
+    const QByteArray png = buffer.data();
+    const QByteArray end = png.right(12);
+    ASSERT_TRUE(end.mid(4, 4) == "IEND");
+    WriteBytes(dir.filePath("whole.png"), png);
+    WriteBytes(dir.filePath("long.png"), png.chopped(12) + QByteArray("\x4D\x00\x00\x25tEXtkey\0value", 17));
+
+    EXPECT_TRUE(ReadImageFile(dir.filePath("whole.png")));
+    EXPECT_TRUE(CanLoadPng(dir.filePath("whole.png")));
+    const ImageFileData data = ReadImageFile(dir.filePath("long.png"));
+    EXPECT_FALSE(data);
+    EXPECT_TRUE(data.Error.contains("long.png"));
+    EXPECT_FALSE(CanLoadPng(dir.filePath("long.png")));
+}
