@@ -175,7 +175,7 @@ ImageFileData ReadImageFile(const QString& fileName)
         }
         return data;
     case Content::Gif:
-        return ReadWithQt(fileName, "gif");
+        return LoadGif(fileName);
     case Content::Unknown:
         break;
     }
@@ -271,7 +271,7 @@ bool CanLoadPng(const QString& fileName)
 
 bool CanLoadGif(const QString& fileName)
 {
-    return LoadsWithQt(fileName, "gif");
+    return bool(LoadGif(fileName));
 }
 
 bool CanLoadTiff(const QString& fileName)

@@ -45,6 +45,11 @@ QByteArray ReadJpegIccProfile(const QString& fileName);
 // WebP through libwebp as a 32-bit picture (with alpha when the file has it).
 ImageFileData LoadWebp(const QString& fileName);
 
+// GIF through giflib: the first frame on the file's logical screen, as a 32-bit picture (with
+// alpha when the frame has a transparent colour). A frame outside the screen, a frame without
+// a colour map or a cut file fails.
+ImageFileData LoadGif(const QString& fileName);
+
 // A resolution as its two values; (0, 0) when unknown.
 struct DpiPair {
     int32_t X = 0;

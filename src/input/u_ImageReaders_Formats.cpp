@@ -1,4 +1,4 @@
-// Decoders of TIFF (libtiff), JPEG (libjpeg) and WebP (libwebp) into Qt pictures.
+// Decoders of TIFF (libtiff), JPEG (libjpeg), WebP (libwebp) and GIF (giflib) into Qt pictures.
 #include "u_ImageReaders.h"
 
 #include "u_ImageFiles_p.h"
@@ -7,10 +7,14 @@
 
 #include <QImageReader>
 
+#include <array>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <gif_lib.h>
 #include <jpeglib.h>
+#include <memory>
 #include <webp/decode.h>
 
 using namespace imagefiles;
@@ -254,4 +258,174 @@ ImageFileData LoadWebp(const QString& fileName)
             int(result.Image.bytesPerLine())))
         return ReadFailure("Unable to read file", fileName);
     return result;
+}
+
+namespace {
+
+// What a transparent pixel holds: its colour kept, its alpha cleared, as Qt's reader leaves it.
+constexpr QRgb TransparentMask = 0x00FFFFFF;
+
+struct MemorySource {
+    const QByteArray* Bytes = nullptr;
+    qsizetype At = 0;
+};
+
+int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int wanted)
+{
+    auto* source = static_cast<MemorySource*>(gif->UserData);
+    const qsizetype count = std::min<qsizetype>(wanted, source->Bytes->size() - source->At);
+    std::memcpy(buffer, source->Bytes->constData() + source->At, size_t(count));
+    source->At += count;
+    return int(count);
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+};
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+QString GifProblem(int error)
+{
+    return QString::fromLatin1(GifErrorString(error));
+}
+
+// The first image descriptor read (gif->Image), with the transparent index of the graphics
+// control block before it; an empty string on success, else why the file cannot be read.
+QString ReadToFirstFrame(GifFileType* gif, int& transparentIndex)
+{
+    transparentIndex = NO_TRANSPARENT_COLOR;
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) != GIF_OK)
+            return GifProblem(gif->Error);
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) != GIF_OK)
+                return GifProblem(gif->Error);
+            return {};
+        }
+        if (record == TERMINATE_RECORD_TYPE)
+            return QStringLiteral("no picture in the file");
+        if (record != EXTENSION_RECORD_TYPE)
+            continue;
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) != GIF_OK)
+            return GifProblem(gif->Error);
+        GraphicsControlBlock control;
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+            transparentIndex = control.TransparentColor;
+        while (block)
+            if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+                return GifProblem(gif->Error);
+    }
+}
+
+// The frame's colour indexes, row by row from the top whether or not the file interlaces them.
+bool ReadFrameIndexes(GifFileType* gif, std::vector<GifByteType>& indexes)
+{
+    const GifImageDesc& frame = gif->Image;
+    indexes.resize(size_t(frame.Width) * size_t(frame.Height));
+    const auto readRow = [&](int y) { return DGifGetLine(gif, indexes.data() + size_t(y) * size_t(frame.Width), frame.Width) == GIF_OK; };
+    if (!frame.Interlace) {
+        for (int y = 0; y < frame.Height; ++y)
+            if (!readRow(y))
+                return false;
+        return true;
+    }
+    static constexpr int Starts[] = {0, 4, 2, 1};
+    static constexpr int Steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = Starts[pass]; y < frame.Height; y += Steps[pass])
+            if (!readRow(y))
+                return false;
+    return true;
+}
+
+// Every index's colour; indexes past the map are transparent, and a picture without
+// transparency keeps every colour opaque.
+std::array<QRgb, 256> Palette(const ColorMapObject& map, int transparentIndex)
+{
+    std::array<QRgb, 256> palette;
+    palette.fill(TransparentMask);
+    for (int i = 0; i < std::min(map.ColorCount, 256); ++i)
+        palette[size_t(i)] = qRgb(map.Colors[i].Red, map.Colors[i].Green, map.Colors[i].Blue);
+    if (transparentIndex >= 0 && transparentIndex < 256)
+        palette[size_t(transparentIndex)] &= TransparentMask;
+    else
+        for (QRgb& colour : palette)
+            colour |= 0xFF000000;
+    return palette;
+}
+
+// The screen outside a frame smaller than it: transparent with a transparent index, else the
+// background colour of the global map (the only map it indexes), else black.
+QRgb ScreenFill(const GifFileType& gif, const std::array<QRgb, 256>& palette, int transparentIndex)
+{
+    if (transparentIndex >= 0)
+        return palette[size_t(transparentIndex & 0xFF)];
+    const ColorMapObject* map = gif.SColorMap;
+    if (!map || gif.SBackGroundColor < 0 || gif.SBackGroundColor >= map->ColorCount)
+        return qRgb(0, 0, 0);
+    const GifColorType& colour = map->Colors[gif.SBackGroundColor];
+    return qRgb(colour.Red, colour.Green, colour.Blue);
+}
+
+QImage ComposeOnScreen(const GifFileType& gif, const std::vector<GifByteType>& indexes, int transparentIndex)
+{
+    const GifImageDesc& frame = gif.Image;
+    const ColorMapObject& map = frame.ColorMap ? *frame.ColorMap : *gif.SColorMap;
+    const std::array<QRgb, 256> palette = Palette(map, transparentIndex);
+    QImage screen(gif.SWidth, gif.SHeight, transparentIndex >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (screen.isNull())
+        return screen;
+    const bool partial = frame.Left > 0 || frame.Top > 0 || frame.Width < gif.SWidth || frame.Height < gif.SHeight;
+    if (partial)
+        screen.fill(ScreenFill(gif, palette, transparentIndex));
+    for (int y = 0; y < frame.Height; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(screen.scanLine(frame.Top + y)) + frame.Left;
+        const GifByteType* in = indexes.data() + size_t(y) * size_t(frame.Width);
+        for (int x = 0; x < frame.Width; ++x)
+            out[x] = palette[in[x]];
+    }
+    return screen;
+}
+
+bool FrameFitsScreen(const GifFileType& gif)
+{
+    const GifImageDesc& frame = gif.Image;
+    return frame.Left >= 0 && frame.Top >= 0 && int64_t(frame.Left) + frame.Width <= gif.SWidth
+        && int64_t(frame.Top) + frame.Height <= gif.SHeight;
+}
+
+} // namespace
+
+ImageFileData LoadGif(const QString& fileName)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes, MaxEncodedBytes))
+        return ReadFailure("Unable to open file", fileName);
+    MemorySource source {&bytes, 0};
+    int error = D_GIF_SUCCEEDED;
+    const GifHandle gif(DGifOpen(&source, ReadFromMemory, &error));
+    if (!gif)
+        return ReadFailure("Not a GIF file", fileName, GifProblem(error));
+    if (!IsReadableSize(gif->SWidth, gif->SHeight))
+        return ReadFailure("Picture too large in", fileName);
+    int transparentIndex = NO_TRANSPARENT_COLOR;
+    const QString problem = ReadToFirstFrame(gif.get(), transparentIndex);
+    if (!problem.isEmpty())
+        return ReadFailure("Unable to read file", fileName, problem);
+    // The screen was checked above: a frame within it is no larger.
+    if (!FrameFitsScreen(*gif))
+        return ReadFailure("Unable to read file", fileName, QStringLiteral("the picture lies outside its screen"));
+    if (!gif->Image.ColorMap && !gif->SColorMap)
+        return ReadFailure("Unable to read file", fileName, QStringLiteral("no colour map"));
+    std::vector<GifByteType> indexes;
+    if (!ReadFrameIndexes(gif.get(), indexes))
+        return ReadFailure("Unable to read file", fileName, GifProblem(gif->Error));
+    ImageFileData data;
+    data.Image = ComposeOnScreen(*gif, indexes, transparentIndex);
+    if (data.Image.isNull())
+        return ReadFailure("Unable to create a picture for", fileName);
+    return data;
 }
