@@ -1,5 +1,6 @@
 // GIF files decoded by giflib, checked pixel by pixel against Qt's own GIF reader on files
-// written here with giflib's encoder and on the sample pictures of the fuzz corpus.
+// written here with giflib's encoder and on the sample pictures of the fuzz corpus, and damaged
+// files that must fail with a message naming them.
 #include "input/u_ImageReaders.h"
 
 #include "ImageFixture.h"
@@ -154,4 +155,43 @@ TEST(GifReader, ScreenAroundAFrameWithItsOwnMapTakesTheGlobalBackground)
     const ImageFileData data = ReadImageFile(file);
     EXPECT_EQ(data.Image.pixel(0, 0), qRgb(background.Red, background.Green, background.Blue));
     EXPECT_EQ(data.Image.pixel(19, 29), qRgb(background.Red, background.Green, background.Blue));
+}
+
+TEST(GifReader, DamagedFilesFailWithAMessageNamingThem)
+{
+    QTemporaryDir dir;
+    const QByteArray whole = WriteGif({"", 20, 12, true, 0, {0, 0, 20, 12}, false, false, -1});
+    QByteArray outside = WriteGif({"", 20, 12, true, 0, {4, 0, 16, 12}, false, false, -1});
+    // Widen the frame of a file written with a fitting one: giflib's encoder refuses the damage.
+    const qsizetype descriptor = outside.indexOf(',', 13 + 3 * 16);
+    ASSERT_GT(descriptor, 0);
+    outside[descriptor + 5] = char(20);
+    // The whole file with its global map taken out: giflib's encoder writes none without a map.
+    QByteArray withoutMap = whole;
+    withoutMap[10] = 0;
+    withoutMap.remove(13, 3 * 16);
+    struct Damaged {
+        QString Name;
+        QByteArray Bytes;
+    };
+    const QString regressions = QStringLiteral(QUARVEX_SOURCE_DIR "/fuzz/regressions/image_gif/");
+    const Damaged cases[] = {
+        {"cut.gif", whole.left(whole.size() - 12)},
+        {"header-only.gif", whole.left(13)},
+        {"outside.gif", outside},
+        {"no-map.gif", withoutMap},
+        {"screen-65535-by-255.gif", ReadBytes(regressions + "timeout-screen-65535-by-255-truncated")},
+        {"24-bytes.gif", ReadBytes(regressions + "timeout-24-byte-file")},
+    };
+    for (const Damaged& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        ASSERT_FALSE(c.Bytes.isEmpty());
+        const QString file = dir.filePath(c.Name);
+        WriteBytes(file, c.Bytes);
+        const ImageFileData data = ReadImageFile(file);
+        EXPECT_FALSE(data);
+        EXPECT_TRUE(data.Error.contains(c.Name)) << data.Error.toStdString();
+        EXPECT_FALSE(CanLoadGif(file));
+        EXPECT_FALSE(IsLoadableImageFile(file));
+    }
 }
