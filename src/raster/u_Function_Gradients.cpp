@@ -74,7 +74,7 @@ int32_t RoundedMark(std::optional<QStringView> value, int32_t absent)
     return value ? RoundToInt32(EvalMark(*value)) : absent;
 }
 
-// The count within low .. high; a count outside is reported in the spec's problem, naming it.
+// The count within low .. high; a count outside becomes the gradient's problem text, naming it.
 int32_t BoundedCount(int32_t count, int32_t low, int32_t high, const QString& what, GradientSpec& spec)
 {
     if (count >= low && count <= high)

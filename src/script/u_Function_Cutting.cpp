@@ -39,15 +39,6 @@ QString ElementLengths(QStringView sequence)
     return lengths.join(u'|');
 }
 
-QString SplitIntoPieces(QStringView text, int32_t length)
-{
-    const qsizetype step = std::max(length, 1);
-    QStringList pieces;
-    for (qsizetype i = 0; i < text.size(); i += step)
-        pieces.append(text.mid(i, step).toString());
-    return pieces.join(u'|');
-}
-
 QString SubstringSequences(QStringView strings, QStringView starts, QStringView lengths, TarCounters& context)
 {
     const TStringListD texts = SplitSequence(strings);

@@ -16,9 +16,6 @@ QString GroupElements(QStringView sequence, int32_t n);
 QString ElementsInRange(QStringView sequence, QStringView range);
 // The length of every element, joined by "|".
 QString ElementLengths(QStringView sequence);
-// The text cut from the left into pieces of length characters (the last may be shorter), joined
-// by "|"; a length below 1 counts as 1, an empty text gives an empty result.
-QString SplitIntoPieces(QStringView text, int32_t length);
 // For each string element i the substring from start element i and of length element i (both
 // cycling, evaluated as expressions with context and rounded; an empty start is 1, an empty
 // length runs to the end), joined by "|".

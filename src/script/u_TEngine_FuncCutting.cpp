@@ -5,6 +5,7 @@
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expand.h"
 #include "core/u_Function_Items.h"
+#include "core/u_Function_System.h"
 #include "core/u_Function_Text.h"
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
@@ -89,7 +90,7 @@ QString TEngine::FuncStringLabel(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (!CountIn(items, 1, 2))
         return WrongFunction(kStringLabel, arguments, items);
-    return FunctionResult(SplitIntoPieces(items[0], StrToIntDef(Item(items, 1), 1)));
+    return FunctionResult(SplitEvery(items[0], StrToIntDef(Item(items, 1), 1)));
 }
 
 QString TEngine::FuncStringSub(TDeck& deck, const QString& arguments)

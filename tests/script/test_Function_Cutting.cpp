@@ -2,6 +2,7 @@
 #include "script/u_Function_Cutting.h"
 
 #include "core/u_Function_Expressions.h"
+#include "core/u_Function_System.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,10 @@ TEST(Cutting, LengthsAndPieces)
     EXPECT_EQ(ElementLengths(u"ABC|DE|F"), "3|2|1");
     EXPECT_EQ(ElementLengths(u"a b|"), "3|0");
     EXPECT_EQ(ElementLengths(u""), "0");
-    EXPECT_EQ(SplitIntoPieces(u"This is a test", 1), "T|h|i|s| |i|s| |a| |t|e|s|t");
-    EXPECT_EQ(SplitIntoPieces(u"This is a test", 3), "Thi|s i|s a| te|st");
-    EXPECT_EQ(SplitIntoPieces(u"", 3), "");
-    EXPECT_EQ(SplitIntoPieces(u"abc", 0), "a|b|c");
+    EXPECT_EQ(SplitEvery(u"This is a test", 1), "T|h|i|s| |i|s| |a| |t|e|s|t");
+    EXPECT_EQ(SplitEvery(u"This is a test", 3), "Thi|s i|s a| te|st");
+    EXPECT_EQ(SplitEvery(u"", 3), "");
+    EXPECT_EQ(SplitEvery(u"abc", 0), "a|b|c");
 }
 
 TEST(Cutting, SubstringSequences)
