@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <zip.h>
+
 #include <memory>
 
 namespace {
@@ -60,6 +62,25 @@ QString WriteWorkFile(const QString& name, QByteArrayView bytes)
     QFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes.data(), bytes.size());
+    return fileName;
+}
+
+QString WriteWorkZip(const QString& name, const std::vector<std::pair<const char*, QByteArrayView>>& members)
+{
+    const QString fileName = WorkFolder() + name;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return fileName;
+    for (const auto& [member, bytes] : members) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t index = source ? zip_file_add(archive, member, source, ZIP_FL_OVERWRITE) : -1;
+        if (index < 0)
+            zip_source_free(source);
+        else
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    zip_close(archive);
     return fileName;
 }
 

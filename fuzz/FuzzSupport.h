@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Sets up the process once: the offscreen platform with a QGuiApplication (the font database
@@ -22,6 +23,10 @@ void ResetWorkFolder();
 
 // Writes bytes to WorkFolder() + name and gives the full file name.
 QString WriteWorkFile(const QString& name, QByteArrayView bytes);
+
+// Writes a zip of the given members (name, bytes; stored, not compressed) to WorkFolder() + name
+// and gives the full file name.
+QString WriteWorkZip(const QString& name, const std::vector<std::pair<const char*, QByteArrayView>>& members);
 
 // The input split at every NUL byte into at most maxParts parts (the last keeps any further
 // NUL bytes).
