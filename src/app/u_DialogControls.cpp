@@ -2,8 +2,6 @@
 
 #include <QButtonGroup>
 #include <QDialog>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,18 +68,4 @@ QLineEdit* AddEditRow(QGridLayout& grid, int row, const QString& label, QPushBut
     if (browse)
         grid.addWidget(browse, row, 2);
     return edit;
-}
-
-QString AskSaveFileName(
-    QWidget* parent, const QString& start, const QString& filter, const QString& extension)
-{
-    QString name = QFileDialog::getSaveFileName(parent, QString(), start, filter);
-    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
-        name += extension;
-    return name;
-}
-
-QString AskOpenFileName(QWidget* parent, const QString& start, const QString& filter)
-{
-    return QFileDialog::getOpenFileName(parent, QString(), start, filter);
 }

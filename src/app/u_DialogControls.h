@@ -33,10 +33,3 @@ void MakeFixedDialog(QDialog& dialog, const QString& caption);
 
 // One labelled row of a grid: the label, the edit and, when browse is given, its button.
 QLineEdit* AddEditRow(QGridLayout& grid, int row, const QString& label, QPushButton* browse = nullptr);
-
-// A save dialog starting at start with one filter ("GIF files (*.gif)"); the chosen name with
-// extension (".gif") appended when it has none; empty when cancelled.
-QString AskSaveFileName(
-    QWidget* parent, const QString& start, const QString& filter, const QString& extension);
-// An open dialog for an existing file; empty when cancelled.
-QString AskOpenFileName(QWidget* parent, const QString& start, const QString& filter);

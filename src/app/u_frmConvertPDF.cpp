@@ -5,6 +5,7 @@
 #include "core/u_Messages.h"
 #include "output/u_Ghostscript.h"
 #include "u_DialogControls.h"
+#include "u_FileDialogs.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -87,6 +88,12 @@ void TfrmConvertPDF::btnSaveClick()
         ShowMessage(QStringLiteral("PDF file not found"));
         return;
     }
+    // Ghostscript takes a resolution of 0 for an error only after starting.
+    if (Dpi() <= 0) {
+        ShowMessage(QStringLiteral("Invalid DPI <") + edtDPI->text() + u'>');
+        edtDPI->setFocus();
+        return;
+    }
     m_done = true;
     IniWriteInteger(kMain, kDpiKey, Dpi());
     accept();
@@ -100,14 +107,14 @@ void TfrmConvertPDF::btnCancelClick()
 
 void TfrmConvertPDF::btnBrowseCIMClick()
 {
-    const QString name = AskOpenFileName(this, edtFileCIM->text(), QStringLiteral("Programs (*)"));
+    const QString name = FileDialogs().OpenExeDialog(edtFileCIM->text());
     if (!name.isEmpty())
         edtFileCIM->setText(name);
 }
 
 void TfrmConvertPDF::btnBrowsePDFClick()
 {
-    const QString name = AskOpenFileName(this, edtFilePDF->text(), QStringLiteral("PDF files (*.pdf)"));
+    const QString name = FileDialogs().OpenPdfDialog(edtFilePDF->text());
     if (!name.isEmpty())
         SetPdfFile(name);
 }

@@ -32,8 +32,9 @@ public:
     void SetPdfFile(const QString& pdf);
 
     // An interpreter that is not found gives "Ghostscript executable not found", then a missing
-    // PDF "PDF file not found"; the dialog stays open on either. Otherwise the DPI is saved as
-    // pdf_convert_dpi and the dialog closes done.
+    // PDF "PDF file not found", then a DPI that is no whole number above 0 "Invalid DPI <text>";
+    // the dialog stays open on each. Otherwise the DPI is saved as pdf_convert_dpi and the
+    // dialog closes done.
     void btnSaveClick();
     void btnCancelClick();
     void btnBrowseCIMClick();

@@ -10,6 +10,7 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "output/u_DeckFiles.h"
+#include "u_FileDialogs.h"
 
 #include <QAction>
 #include <QCollator>
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTabWidget>
 
@@ -26,8 +26,6 @@
 #include "u_Qsci.h"
 
 namespace {
-
-const QString kScriptFilter = QStringLiteral("Scripts (*.txt *.qvx);;Zipped decks (*.zip);;All files (*)");
 
 // A rebuilt store goes with its table file; any other is emptied.
 void EmptyCardStore(TDeck& deck)
@@ -103,12 +101,9 @@ bool TfrmMain::SaveDeckFile(const QString& initialName)
         // A run without a person has nobody to name the file: the save counts as cancelled.
         if (BatchRun)
             return false;
-        QString selectedFilter;
-        QString name = QFileDialog::getSaveFileName(this, QString(), initialName, kScriptFilter, &selectedFilter);
+        const QString name = FileDialogs().SaveScriptDialog(initialName);
         if (name.isEmpty())
             return false;
-        if (QFileInfo(name).suffix().isEmpty())
-            name += selectedFilter.contains(u"*.zip") ? QStringLiteral(".zip") : QStringLiteral(".txt");
         deck->SetFileName(name);
         deck->Folder = QFileInfo(name).absolutePath();
     }
@@ -165,8 +160,8 @@ void TfrmMain::actOpenExecute()
     if (RefusedWhileBusy() || !AskSaveChanges(true, false))
         return;
     const TDeck* deck = CurrentDeck();
-    const QString folder = !OpenInitialDir.isEmpty() ? OpenInitialDir : deck ? deck->Folder : QString();
-    const QString name = QFileDialog::getOpenFileName(this, QString(), folder, kScriptFilter);
+    FileDialogs().SetOpenInitialDir(!OpenInitialDir.isEmpty() ? OpenInitialDir : deck ? deck->Folder : QString());
+    const QString name = FileDialogs().OpenScriptDialog(true);
     if (name.isEmpty())
         return;
     if (Settings.NewTabNewOpen && CurrentEditor() && !CurrentEditor()->text().isEmpty())
@@ -180,8 +175,8 @@ void TfrmMain::actOpenAllExecute()
     if (!CloseOtherTabs())
         return;
     const TDeck* deck = CurrentDeck();
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select a folder"), deck ? deck->Folder : QString());
-    if (!folder.isEmpty())
+    QString folder = deck ? deck->Folder : QString();
+    if (FileDialogs().SelectFolder(QStringLiteral("Select a folder"), folder))
         OpenFolder(folder);
 }
 

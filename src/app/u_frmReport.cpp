@@ -5,8 +5,8 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "output/u_TPageReport.h"
+#include "u_FileDialogs.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -399,8 +399,8 @@ bool TfrmReport::SaveCard(const QString& fileName) const
 
 void TfrmReport::SaveAs()
 {
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, QString(), ProposedSaveName(DesktopFolder()), QStringLiteral("PNG image (*.png)"));
+    const QString fileName
+        = FileDialogs().SaveFileDialog(QStringLiteral("PNG image (*.png)|*.png"), ProposedSaveName(DesktopFolder()));
     if (!fileName.isEmpty())
         SaveCard(fileName);
 }

@@ -2,6 +2,7 @@
 
 #include "core/u_Function_Settings.h"
 #include "u_DialogControls.h"
+#include "u_FileDialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -98,8 +99,7 @@ QString TfrmSaveGIF::TransColor() const
 
 void TfrmSaveGIF::btnBrowseClick()
 {
-    const QString name
-        = AskSaveFileName(this, edtFile->text(), QStringLiteral("GIF files (*.gif)"), QStringLiteral(".gif"));
+    const QString name = FileDialogs().SaveGifDialog(edtFile->text());
     if (!name.isEmpty())
         edtFile->setText(name);
 }

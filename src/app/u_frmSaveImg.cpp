@@ -2,8 +2,8 @@
 
 #include "core/u_Function_Settings.h"
 #include "u_DialogControls.h"
+#include "u_FileDialogs.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,9 +68,8 @@ bool TfrmSaveImg::CountNumbering() const
 
 void TfrmSaveImg::btnBrowseClick()
 {
-    const QString folder
-        = QFileDialog::getExistingDirectory(this, QStringLiteral("Select images' directory"), edPath->text());
-    if (!folder.isEmpty())
+    QString folder = edPath->text();
+    if (FileDialogs().SelectFolder(QStringLiteral("Select images' directory"), folder))
         edPath->setText(folder);
 }
 

@@ -5,6 +5,7 @@
 #include "core/u_Messages.h"
 #include "output/u_Ghostscript.h"
 #include "u_DialogControls.h"
+#include "u_FileDialogs.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -165,23 +166,21 @@ void TfrmSavePDF::btnCancelClick()
 
 void TfrmSavePDF::btnBrowsePDFClick()
 {
-    const QString name = AskSaveFileName(
-        this, edtFilePDF->text(), QStringLiteral("PDF files (*.pdf)"), QStringLiteral(".pdf"));
+    const QString name = FileDialogs().SavePdfDialog(edtFilePDF->text());
     if (!name.isEmpty())
         edtFilePDF->setText(name);
 }
 
 void TfrmSavePDF::btnBrowseCIMClick()
 {
-    const QString name = AskOpenFileName(this, edtFileCIM->text(), QStringLiteral("Programs (*)"));
+    const QString name = FileDialogs().OpenExeDialog(edtFileCIM->text());
     if (!name.isEmpty())
         edtFileCIM->setText(name);
 }
 
 void TfrmSavePDF::btnBrowseICCClick()
 {
-    const QString name
-        = AskOpenFileName(this, edtFileICC->text(), QStringLiteral("ICC profiles (*.icc *.icm)"));
+    const QString name = FileDialogs().OpenIccDialog(edtFileICC->text());
     if (!name.isEmpty())
         edtFileICC->setText(name);
 }

@@ -2,6 +2,7 @@
 
 #include "core/u_Function_Settings.h"
 #include "u_DialogControls.h"
+#include "u_FileDialogs.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -49,8 +50,7 @@ bool TfrmSaveTIFF::Rgb() const
 
 void TfrmSaveTIFF::btnBrowseClick()
 {
-    const QString name = AskSaveFileName(
-        this, edFile->text(), QStringLiteral("TIFF files (*.tiff *.tif)"), QStringLiteral(".tiff"));
+    const QString name = FileDialogs().SaveTiffDialog(edFile->text());
     if (!name.isEmpty())
         edFile->setText(name);
 }

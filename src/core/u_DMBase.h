@@ -148,7 +148,36 @@ public:
     // in error, but the zip is still written; false (error set, zipFile untouched) when it
     // cannot be written.
     static bool ZipFiles(const QString& zipFile, const QStringList& files, QString& error);
+    // The file added to the zip under its name without folder (replacing an entry of that name;
+    // the zip is created when missing), the zip rewritten atomically; false with error set.
+    static bool ZipFile(const QString& fileName, const QString& zipFile, QString& error);
+    // The entry named like target's file name (in any folder of the zip) extracted to target,
+    // replacing it atomically. Refused as UnzipAll refuses, and false with error set when the zip
+    // holds no such entry.
+    static bool UnzipFile(const QString& target, const QString& zipFile, QString& error);
     // ---- End of zipped decks -----------------------------------------------------------------
+
+    // ---- Script file association (u_DMBase_Register.cpp) ------------------------------------
+    // Makes this program the desktop's default for "*.qvx" files of the current user: a MIME
+    // type for the pattern under $XDG_DATA_HOME/mime/packages, a desktop entry "quarvex.desktop"
+    // under $XDG_DATA_HOME/applications, the MIME database brought up to date
+    // (update-mime-database) and the entry made the type's default (xdg-mime). Shows "Registered
+    // .qvx extension" when every step worked, else a message naming the step that failed.
+    static bool RegisterScriptExtension();
+    // ---- End of script file association ------------------------------------------------------
+
+    // ---- Visual editor options (u_DMBase_Visual.cpp) -----------------------------------------
+    // The options of section "form_vis" as one text: the letters H, V, G, P, S, X, Y of the flags
+    // vis_show_hruler, vis_show_vruler, vis_show_grid, vis_snap_posi, vis_snap_size,
+    // vis_snap_posi_all and vis_snap_size_all that are on, ", ", the horizontal grid step
+    // vis_steph_grid, ", " and the vertical one vis_stepv_grid (both 10 by default, written as
+    // general numbers): ", 10, 10" when nothing is set.
+    static QString VisualOptionsText();
+    // Reads such a text back as a comma text: a first item sets each flag by whether its letter
+    // occurs in it (any case); a second (third) item that reads as a number is the horizontal
+    // (vertical) step. A missing item, or a step that is no number, leaves its keys as they are.
+    static void SaveVisualOptions(const QString& text);
+    // ---- End of visual editor options --------------------------------------------------------
 
     // 0 when the settings file exists, else 1 under Wine (and on Linux), else 2.
     static uint8_t HtmlEngineDefault();

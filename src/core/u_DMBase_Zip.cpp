@@ -1,7 +1,7 @@
 // Zipped decks: unpacking a deck's zip into its folder and packing the files a deck uses.
 #include "u_DMBase.h"
 
-#include "u_Function_Zip.h" // ZipErrorText
+#include "u_Function_Zip.h" // AddFilesToZip, ZipErrorText
 
 #include <QDir>
 #include <QFile>
@@ -113,16 +113,31 @@ bool ExtractEntry(zip_t* archive, const ZipEntry& entry, const QString& target, 
     return ok;
 }
 
+ZipHandle OpenForReading(const QString& zipFile, QString& error)
+{
+    int code = 0;
+    ZipHandle archive(zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &code));
+    if (!archive)
+        error = QStringLiteral("not a readable zip <%1> (%2)").arg(zipFile, ZipErrorText(code));
+    return archive;
+}
+
+// The file entry whose last name part is name; nullptr when there is none.
+const ZipEntry* EntryNamed(const std::vector<ZipEntry>& entries, const QString& name)
+{
+    for (const ZipEntry& entry : entries)
+        if (!entry.Folder && entry.Name.section(u'/', -1) == name)
+            return &entry;
+    return nullptr;
+}
+
 } // namespace
 
 bool TDMBase::UnzipAll(const QString& zipFile, const QString& folder, QString& error)
 {
-    int code = 0;
-    ZipHandle archive(zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &code));
-    if (!archive) {
-        error = QStringLiteral("not a readable zip <%1> (%2)").arg(zipFile, ZipErrorText(code));
+    const ZipHandle archive = OpenForReading(zipFile, error);
+    if (!archive)
         return false;
-    }
     error.clear();
     const std::vector<ZipEntry> entries = CheckedEntries(archive.get(), error);
     if (!error.isEmpty())
@@ -184,6 +199,45 @@ bool TDMBase::ZipFiles(const QString& zipFile, const QStringList& files, QString
     if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(zipFile).constData()) != 0) {
         QFile::remove(temporary);
         error = QStringLiteral("cannot write <%1>").arg(zipFile);
+        return false;
+    }
+    return true;
+}
+
+bool TDMBase::ZipFile(const QString& fileName, const QString& zipFile, QString& error)
+{
+    const QStringList faults = AddFilesToZip(zipFile, { { fileName, QFileInfo(fileName).fileName() } });
+    error = faults.join(u'\n');
+    return faults.isEmpty();
+}
+
+bool TDMBase::UnzipFile(const QString& target, const QString& zipFile, QString& error)
+{
+    const ZipHandle archive = OpenForReading(zipFile, error);
+    if (!archive)
+        return false;
+    error.clear();
+    const std::vector<ZipEntry> entries = CheckedEntries(archive.get(), error);
+    if (!error.isEmpty())
+        return false;
+    const QFileInfo info(target);
+    const ZipEntry* entry = EntryNamed(entries, info.fileName());
+    if (!entry) {
+        error = QStringLiteral("no entry <%1> in <%2>").arg(info.fileName(), zipFile);
+        return false;
+    }
+    if (!QDir().mkpath(info.absolutePath())) {
+        error = QStringLiteral("cannot create folder <%1>").arg(info.absolutePath());
+        return false;
+    }
+    // Unpacked beside the target and renamed over it, so that a failure leaves the old file.
+    const QString temporary = target + QStringLiteral(".partial");
+    int64_t budget = MaxZipBytes;
+    if (!ExtractEntry(archive.get(), *entry, temporary, budget, error))
+        return false;
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        error = QStringLiteral("cannot write <%1>").arg(target);
         return false;
     }
     return true;

@@ -227,7 +227,7 @@ int32_t ColorTextChannel(QStringView text, int32_t i)
 
 } // namespace
 
-QString BlendColorText(QStringView a, QStringView b, double f)
+QString InterpolateColor(QStringView a, QStringView b, double f)
 {
     QString out(u'#');
     for (int32_t i = 0; i < 3; ++i) {

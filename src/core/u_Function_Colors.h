@@ -66,7 +66,7 @@ QString ColorToHtml(TColor color);
 
 // "#RRGGBB" between two colour texts "#RRGGBB" at fraction f (0 gives a, 1 gives b), each channel
 // rounded with halves to even; a channel that is not two hexadecimal digits reads as 0.
-QString BlendColorText(QStringView a, QStringView b, double f);
+QString InterpolateColor(QStringView a, QStringView b, double f);
 
 // The value 0..15 of a hexadecimal digit in either case; -1 for any other character.
 int32_t HexDigitValue(QChar c);

@@ -343,3 +343,18 @@ QString RangeFromFlags(QStringView flags)
 }
 
 bool AllFlagsSet(QStringView flags) { return !flags.contains(u'0'); }
+
+QStringList SplitCardRange(int32_t cardCount, int32_t parts)
+{
+    parts = std::min(parts, cardCount);
+    if (parts <= 0)
+        return {};
+    const int32_t size = cardCount / parts;
+    QStringList ranges;
+    ranges.reserve(parts);
+    for (int32_t i = 0; i < parts; ++i) {
+        const int32_t last = i + 1 == parts ? cardCount : size * (i + 1);
+        ranges.append(FormatRange(size * i + 1, last));
+    }
+    return ranges;
+}

@@ -70,3 +70,9 @@ QString RangeFromFlags(QStringView flags);
 
 // True when flags holds no "0" (also for the empty text).
 bool AllFlagsSet(QStringView flags);
+
+// cardCount cards cut into parts ranges "first-last" for workers that build in parallel: each of
+// cardCount div parts cards, the last one up to cardCount. The parts are capped at the card
+// count, so that no worker gets an empty range (which the range reader would take for cards 0
+// and 1); empty when there is no card or no part.
+QStringList SplitCardRange(int32_t cardCount, int32_t parts);

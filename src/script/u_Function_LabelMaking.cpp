@@ -133,7 +133,7 @@ std::optional<QString> SplitGradient(QStringView gradient, int32_t count, std::o
     for (int32_t j = 0; j <= count; ++j) {
         const double t = j == count ? 1.0 : double(j) / count;
         const qsizetype pair = std::min<qsizetype>(qsizetype(t * double(gaps)), gaps - 1);
-        stops.append(BlendColorText(colors[pair], colors[pair + 1], t * double(gaps) - double(pair)));
+        stops.append(InterpolateColor(colors[pair], colors[pair + 1], t * double(gaps) - double(pair)));
     }
     const auto section = [&](int32_t m) -> QString { return stops[count - m] + stops[count - m + 1] + rest; };
     if (element)

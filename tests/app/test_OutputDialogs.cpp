@@ -3,6 +3,7 @@
 #include "u_frmConvertPDF.h"
 #include "u_frmSaveGIF.h"
 #include "u_frmSaveImg.h"
+#include "u_frmSaveImgMT.h"
 #include "u_frmSavePDF.h"
 #include "u_frmSaveTIFF.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -181,12 +183,89 @@ TEST_F(OutputDialogsTest, ConvertDialogProposesTheImageNameAndReadsTheDpi)
     EXPECT_EQ(messages.Shown, QStringList({ "Ghostscript executable not found", "PDF file not found" }));
     EXPECT_FALSE(dialog.Done());
 
+    // A DPI that is no whole number above 0 would reach the interpreter as a resolution of 0.
     dialog.SetPdfFile(ExistingFile("cards.pdf"));
-    dialog.edtDPI->setText(QStringLiteral("150.5"));
+    for (const char* dpi : { "150.5", "0", "-72", "" }) {
+        messages.Shown.clear();
+        dialog.edtDPI->setText(QString::fromLatin1(dpi));
+        dialog.btnSaveClick();
+        EXPECT_EQ(messages.Shown, QStringList({ QStringLiteral("Invalid DPI <%1>").arg(dpi) }));
+        EXPECT_FALSE(dialog.Done()) << dpi;
+    }
+    EXPECT_EQ(IniReadInteger(kMain, QStringLiteral("pdf_convert_dpi"), -1), -1);
+    dialog.edtDPI->setText(QStringLiteral(" 150 "));
     dialog.btnSaveClick();
     EXPECT_TRUE(dialog.Done());
-    EXPECT_EQ(dialog.Dpi(), 0);
-    EXPECT_EQ(IniReadInteger(kMain, QStringLiteral("pdf_convert_dpi"), -1), 0);
+    EXPECT_EQ(dialog.Dpi(), 150);
+    EXPECT_EQ(IniReadInteger(kMain, QStringLiteral("pdf_convert_dpi"), -1), 150);
+}
+
+TEST_F(OutputDialogsTest, MultiThreadedExportKeepsItsFiveValues)
+{
+    {
+        TfrmSaveImgMT dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save images - multi threaded"));
+        EXPECT_EQ(dialog.edtPath->text(), QString());
+        EXPECT_EQ(dialog.Format(), 0);
+        EXPECT_EQ(dialog.rgrImageType->Count(), 8);
+        EXPECT_EQ(dialog.Threads(), 1);
+        EXPECT_EQ(dialog.DpiText(), QString());
+        EXPECT_EQ(dialog.Oversample(), 1);
+        EXPECT_EQ(dialog.labThread->text(), QStringLiteral("Threads: 1"));
+        dialog.edtPath->setText(QStringLiteral("/x/out"));
+        dialog.rgrImageType->SetItemIndex(7);
+        dialog.trbThread->setValue(20);
+        dialog.edtDPI->setText(QStringLiteral("abc"));
+        dialog.trbOverSample->setValue(3);
+        EXPECT_EQ(dialog.labThread->text(), QStringLiteral("Threads: 16"));
+        EXPECT_EQ(dialog.labOverSample->text(), QStringLiteral("Oversamp.: 3"));
+        dialog.btnSaveClick();
+        EXPECT_EQ(dialog.Path(), QStringLiteral("/x/out"));
+    }
+    EXPECT_EQ(IniReadString(kMain, QStringLiteral("output_path"), QString()), QStringLiteral("/x/out"));
+    EXPECT_EQ(IniReadInteger(kMain, QStringLiteral("output_images"), -1), 7);
+    EXPECT_EQ(IniReadInteger(kMain, QStringLiteral("output_threads"), -1), 16);
+    // The DPI text is passed on unchecked.
+    EXPECT_EQ(IniReadString(kMain, QStringLiteral("output_dpi"), QString()), QStringLiteral("abc"));
+    EXPECT_EQ(IniReadInteger(kMain, QStringLiteral("output_oversample"), -1), 3);
+
+    TfrmSaveImgMT dialog;
+    EXPECT_EQ(dialog.edtPath->text(), QStringLiteral("/x/out"));
+    EXPECT_EQ(dialog.Format(), 7);
+    EXPECT_EQ(dialog.Threads(), 16);
+    EXPECT_EQ(dialog.Oversample(), 3);
+}
+
+TEST_F(OutputDialogsTest, MultiThreadedExportClosedAnyOtherWayIsCancelled)
+{
+    IniWriteString(kMain, QStringLiteral("output_path"), QStringLiteral("/x/out"));
+    {
+        TfrmSaveImgMT dialog;
+        dialog.btnCancelClick();
+        EXPECT_EQ(dialog.Path(), QString());
+    }
+    EXPECT_EQ(IniReadString(kMain, QStringLiteral("output_path"), QStringLiteral("?")), QString());
+
+    IniWriteString(kMain, QStringLiteral("output_path"), QStringLiteral("/x/out"));
+    {
+        // The window's close box: no export starts, as after Cancel.
+        TfrmSaveImgMT dialog;
+        dialog.show();
+        dialog.close();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.Path(), QString());
+    }
+    EXPECT_EQ(IniReadString(kMain, QStringLiteral("output_path"), QStringLiteral("?")), QString());
+}
+
+TEST_F(OutputDialogsTest, MultiThreadedExportFormatsMapToInstanceSwitches)
+{
+    const char* switches[] = { "/CREATEBMP", "/CREATEJPG", "/CREATEPNG", "/CREATEGIF", "/CREATETIF",
+        "/CREATETIFCMYK", "/CREATEPDF", "/CREATEPDFA" };
+    for (int32_t format = 0; format < 8; ++format)
+        EXPECT_EQ(TfrmSaveImgMT::FormatSwitch(format), QString::fromLatin1(switches[format]));
+    EXPECT_EQ(TfrmSaveImgMT::FormatSwitch(-1), QString());
+    EXPECT_EQ(TfrmSaveImgMT::FormatSwitch(8), QString());
 }
 
 } // namespace

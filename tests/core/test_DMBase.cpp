@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <iterator>
+
 namespace {
 
 class DMBaseTest : public ::testing::Test {
@@ -190,6 +192,42 @@ TEST_F(DMBaseTest, ShowHintReachesTheMainWindow)
     SetMainWindow(nullptr);
     base.SetShowHint(true); // the headless stand-in ignores it
     EXPECT_TRUE(base.GetShowHint());
+}
+
+TEST_F(DMBaseTest, VisualOptionsTextShowsTheFlagsAndSteps)
+{
+    const QString section = QStringLiteral("form_vis");
+    EXPECT_EQ(TDMBase::VisualOptionsText(), QStringLiteral(", 10, 10"));
+    IniWriteBool(section, QStringLiteral("vis_show_hruler"), true);
+    IniWriteBool(section, QStringLiteral("vis_show_vruler"), true);
+    IniWriteBool(section, QStringLiteral("vis_show_grid"), true);
+    IniWriteFloat(section, QStringLiteral("vis_steph_grid"), 0.5);
+    EXPECT_EQ(TDMBase::VisualOptionsText(), QStringLiteral("HVG, 0.5, 10"));
+    IniWriteBool(section, QStringLiteral("vis_snap_size_all"), true);
+    IniWriteBool(section, QStringLiteral("vis_show_vruler"), false);
+    EXPECT_EQ(TDMBase::VisualOptionsText(), QStringLiteral("HGY, 0.5, 10"));
+}
+
+TEST_F(DMBaseTest, SaveVisualOptionsWritesWhatTheTextGives)
+{
+    const QString section = QStringLiteral("form_vis");
+    TDMBase::SaveVisualOptions(QStringLiteral("HVSXY, 4, 7.25"));
+    EXPECT_EQ(TDMBase::VisualOptionsText(), QStringLiteral("HVSXY, 4, 7.25"));
+
+    TDMBase::SaveVisualOptions(QStringLiteral("gp, 2.5, x"));
+    const char* keys[] = { "vis_show_hruler", "vis_show_vruler", "vis_show_grid", "vis_snap_posi",
+        "vis_snap_size", "vis_snap_posi_all", "vis_snap_size_all" };
+    const bool expected[] = { false, false, true, true, false, false, false };
+    for (size_t i = 0; i < std::size(keys); ++i)
+        EXPECT_EQ(IniReadBool(section, QString::fromLatin1(keys[i]), !expected[i]), expected[i]) << keys[i];
+    EXPECT_EQ(IniReadString(section, QStringLiteral("vis_steph_grid"), QString()), QStringLiteral("2.5"));
+    EXPECT_EQ(IniReadFloat(section, QStringLiteral("vis_stepv_grid"), 0), 7.25);
+
+    // Without a step part the steps stay; an empty text changes nothing at all.
+    TDMBase::SaveVisualOptions(QStringLiteral("h"));
+    EXPECT_EQ(TDMBase::VisualOptionsText(), QStringLiteral("H, 2.5, 7.25"));
+    TDMBase::SaveVisualOptions(QString());
+    EXPECT_EQ(TDMBase::VisualOptionsText(), QStringLiteral("H, 2.5, 7.25"));
 }
 
 } // namespace

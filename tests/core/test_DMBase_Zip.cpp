@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,53 @@ TEST_F(DeckZipTest, SafeSubfoldersAndNonZipFiles)
     WriteBytes(Path("plain.zip"), "not a zip");
     EXPECT_FALSE(TDMBase::UnzipAll(Path("plain.zip"), Path("out2"), error));
     EXPECT_TRUE(error.contains(u"not a readable zip")) << error.toStdString();
+}
+
+TEST_F(DeckZipTest, AMissingZipUnpacksNothingAndMakesNoFolder)
+{
+    QString error;
+    EXPECT_FALSE(TDMBase::UnzipAll(Path("none.zip"), Path("out/deck"), error));
+    EXPECT_FALSE(QFileInfo::exists(Path("out")));
+}
+
+TEST_F(DeckZipTest, OneFileZippedAndUnzippedAgain)
+{
+    QDir().mkpath(Path("tmp"));
+    WriteBytes(Path("tmp/store.qvs"), "store bytes");
+    WriteBytes(Path("notes.txt"), "notes");
+    QString error;
+    ASSERT_TRUE(TDMBase::ZipFile(Path("tmp/store.qvs"), Path("temp.zip"), error)) << error.toStdString();
+    ASSERT_TRUE(TDMBase::ZipFile(Path("notes.txt"), Path("temp.zip"), error)) << error.toStdString();
+
+    QDir().mkpath(Path("back"));
+    WriteBytes(Path("back/store.qvs"), "old");
+    ASSERT_TRUE(TDMBase::UnzipFile(Path("back/store.qvs"), Path("temp.zip"), error)) << error.toStdString();
+    EXPECT_EQ(ReadBytes(Path("back/store.qvs")), "store bytes");
+    // Only the named entry comes out, and nothing is left beside it.
+    EXPECT_EQ(QDir(Path("back")).entryList(QDir::Files), QStringList({ "store.qvs" }));
+
+    EXPECT_FALSE(TDMBase::UnzipFile(Path("back/other.qvs"), Path("temp.zip"), error));
+    EXPECT_TRUE(error.contains(u"other.qvs")) << error.toStdString();
+    EXPECT_FALSE(TDMBase::ZipFile(Path("gone.qvs"), Path("temp.zip"), error));
+    EXPECT_TRUE(error.contains(u"gone.qvs")) << error.toStdString();
+}
+
+TEST_F(DeckZipTest, UnzipFileTakesTheEntryOutOfItsFolderButRefusesUnsafeZips)
+{
+    WriteRawZip(Path("deep.zip"), { { "a/b/store.qvs", "deep" } });
+    QString error;
+    ASSERT_TRUE(TDMBase::UnzipFile(Path("out/store.qvs"), Path("deep.zip"), error)) << error.toStdString();
+    EXPECT_EQ(ReadBytes(Path("out/store.qvs")), "deep");
+    EXPECT_FALSE(QFileInfo::exists(Path("out/a")));
+
+    WriteRawZip(Path("bad.zip"), { { "store.qvs", "fine" }, { "../evil.txt", "evil" } });
+    EXPECT_FALSE(TDMBase::UnzipFile(Path("out/store.qvs"), Path("bad.zip"), error));
+    EXPECT_TRUE(error.contains(u"unsafe entry")) << error.toStdString();
+    EXPECT_EQ(ReadBytes(Path("out/store.qvs")), "deep");
+
+    WriteRawZip(Path("link.zip"), { { "store.qvs", "/etc/passwd" } }, true);
+    EXPECT_FALSE(TDMBase::UnzipFile(Path("out/store.qvs"), Path("link.zip"), error));
+    EXPECT_EQ(ReadBytes(Path("out/store.qvs")), "deep");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 TEST(CardInRange, Membership)
@@ -139,6 +141,33 @@ TEST(RangeOperations, MergeSliceShiftAndFlags)
     EXPECT_TRUE(AllFlagsSet(u""));
     EXPECT_TRUE(AllFlagsSet(u"11x"));
     EXPECT_FALSE(AllFlagsSet(u"101"));
+}
+
+TEST(SplitCardRange, EqualPartsAndTheRemainderLast)
+{
+    EXPECT_EQ(SplitCardRange(10, 3), QStringList({ "1-3", "4-6", "7-10" }));
+    EXPECT_EQ(SplitCardRange(7, 1), QStringList({ "1-7" }));
+    // More workers than cards: one card each, never an empty "1-0" that would read as 0 and 1.
+    EXPECT_EQ(SplitCardRange(2, 5), QStringList({ "1-1", "2-2" }));
+    EXPECT_TRUE(SplitCardRange(0, 3).isEmpty());
+    EXPECT_TRUE(SplitCardRange(5, 0).isEmpty());
+    EXPECT_TRUE(SplitCardRange(5, -2).isEmpty());
+}
+
+TEST(SplitCardRange, EveryCardGoesToExactlyOneWorker)
+{
+    for (int32_t cards = 1; cards <= 40; ++cards) {
+        for (int32_t parts = 1; parts <= 18; ++parts) {
+            const QStringList ranges = SplitCardRange(cards, parts);
+            ASSERT_EQ(ranges.size(), std::min(cards, parts)) << cards << " " << parts;
+            for (int32_t card = 0; card <= cards + 1; ++card) {
+                const auto holders = std::count_if(ranges.begin(), ranges.end(),
+                    [&](const QString& range) { return CardInRange(range, card, cards); });
+                EXPECT_EQ(holders, card >= 1 && card <= cards ? 1 : 0)
+                    << cards << " cards, " << parts << " parts, card " << card;
+            }
+        }
+    }
 }
 
 // Random texts made of the characters ranges are built from: nothing may crash or hang, and

@@ -34,8 +34,11 @@ TEST(SystemHelpers, HexDigitsAndColours)
     EXPECT_EQ(ColorToHtml(ColorFromCycle(u"#FF0000#00FF00#0000", 3)), "#00FF00");
     EXPECT_EQ(ColorFromCycle(u"#FF00", 0), 0u);
     EXPECT_EQ(ColorToHtml(ColorFromCycle(u"#FF0000#00FF00", -1)), "#00FF00");
-    EXPECT_EQ(BlendColorText(u"#000000", u"#FF8040", 0.5), "#804020");
-    EXPECT_EQ(BlendColorText(u"#xx0000", u"#FF0000", 1.0), "#FF0000");
+    EXPECT_EQ(InterpolateColor(u"#000000", u"#FF8040", 0.5), "#804020");
+    EXPECT_EQ(InterpolateColor(u"#xx0000", u"#FF0000", 1.0), "#FF0000");
+    // Ties go to the even neighbour: 127.5 gives 128, 1.5 gives 2 and 2.5 gives 2.
+    EXPECT_EQ(InterpolateColor(u"#000000", u"#FFFFFF", 0.5), "#808080");
+    EXPECT_EQ(InterpolateColor(u"#000000", u"#030500", 0.5), "#020200");
 }
 
 TEST(SystemHelpers, Numbers)
