@@ -4,7 +4,7 @@
 #include "core/u_Function_Settings.h"
 
 #include "TestFiles.h"
-#include "app/RecordedMessages.h"
+#include "RecordedMessages.h"
 
 #include <QProcess>
 #include <QStandardPaths>
