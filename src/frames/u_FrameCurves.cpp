@@ -60,7 +60,8 @@ TStringListD ZoomSequence(const QStringList& params, qsizetype index)
 }
 
 // The frame of the size centred on the point, zoomed by element n of the sequence (1-based).
-QString CentredFrame(TDeck& deck, QPointF centre, double width, double height, const TStringListD& zooms, int64_t n)
+QString CentredFrame(
+    TDeck& deck, QPointF centre, double width, double height, const TStringListD& zooms, int64_t n)
 {
     const double zoom = ZoomPercent(deck, zooms, n);
     return ScriptRectText(
@@ -173,7 +174,9 @@ std::optional<ClockPlan> ReadClockPlan(ScriptLine& engine, TDeck& deck, const QS
         : flags.contains(u'R')         ? SpiralMode::Inwards
         : flags.contains(u'I')         ? SpiralMode::Linear
                                        : SpiralMode::Outwards;
-    plan.Curve = flags.contains(u'S') ? Spirograph::Outer : flags.contains(u'P') ? Spirograph::Inner : Spirograph::None;
+    plan.Curve = flags.contains(u'S') ? Spirograph::Outer
+        : flags.contains(u'P')        ? Spirograph::Inner
+                                      : Spirograph::None;
     // The spirograph divides by its end.
     if (plan.Curve != Spirograph::None && plan.End == 0) {
         ReportFrameFailure(engine, u"Invalid FRAMECLOCK spirograph end: " + params.value(10));
@@ -208,8 +211,10 @@ TMyBezierPointArray CurvePoints(TMyBezierControls controls, int32_t n, double di
     const QPointF span = controls[3] - controls[0];
     double step = std::max(std::abs(span.x()), std::abs(span.y())) / divisor;
     if (!(step > 0)) {
-        const auto [minX, maxX] = std::minmax({ controls[0].x(), controls[1].x(), controls[2].x(), controls[3].x() });
-        const auto [minY, maxY] = std::minmax({ controls[0].y(), controls[1].y(), controls[2].y(), controls[3].y() });
+        const auto [minX, maxX]
+            = std::minmax({ controls[0].x(), controls[1].x(), controls[2].x(), controls[3].x() });
+        const auto [minY, maxY]
+            = std::minmax({ controls[0].y(), controls[1].y(), controls[2].y(), controls[3].y() });
         step = std::max(std::max(maxX - minX, maxY - minY) / divisor, MinCurveStep);
     }
     TMyBezierPointArray flat;
@@ -221,7 +226,8 @@ TMyBezierPointArray CurvePoints(TMyBezierControls controls, int32_t n, double di
 
 } // namespace
 
-QString GenerateClockFrames(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
+QString GenerateClockFrames(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
 {
     const std::optional<ClockPlan> read = ReadClockPlan(engine, deck, params);
     if (!read)
@@ -260,7 +266,8 @@ QString GenerateBarFrames(ScriptLine& engine, TDeck& deck, const QString& baseNa
         return ParameterTrace(params);
     }
     if (*number > FrameGenerationLimit) {
-        ReportFrameFailure(engine, QStringLiteral("FRAMEBAR would generate more than %1 frames").arg(FrameGenerationLimit));
+        ReportFrameFailure(
+            engine, QStringLiteral("FRAMEBAR would generate more than %1 frames").arg(FrameGenerationLimit));
         return ParameterTrace(params);
     }
     const TStringListD zooms = ZoomSequence(params, 7);
@@ -273,14 +280,16 @@ QString GenerateBarFrames(ScriptLine& engine, TDeck& deck, const QString& baseNa
     return coords.join(u'|');
 }
 
-QString GenerateBezierFrames(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
+QString GenerateBezierFrames(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
 {
     QStringList texts = params;
     for (qsizetype i = 0; i < 10; ++i)
         texts[i] = ExpandedWhenBraced(deck, texts[i]);
     TMyBezierControls controls;
     for (size_t p = 0; p < 4; ++p)
-        controls[p] = QPointF(deck.CoordTextToUnitsX(texts[qsizetype(2 * p)]), deck.CoordTextToUnitsY(texts[qsizetype(2 * p + 1)]));
+        controls[p] = QPointF(deck.CoordTextToUnitsX(texts[qsizetype(2 * p)]),
+            deck.CoordTextToUnitsY(texts[qsizetype(2 * p + 1)]));
     const double width = deck.CoordTextToUnitsX(texts[8]);
     const double height = deck.CoordTextToUnitsY(texts[9]);
     const TStringListD zooms = ZoomSequence(texts, 11);

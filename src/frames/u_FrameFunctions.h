@@ -114,28 +114,34 @@ std::optional<TRectD> CoordTextInUnits(TDeck& deck, const QString& coordText);
 // FRAMELIST: the frames of every item ("-+$£%" prefixes for the order, "&N" for every N-th,
 // ".." spans of numbered names), defined under the base name (numbered with "+"); their texts
 // joined by "|".
-QString GenerateFrameList(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+QString GenerateFrameList(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
 // FRAMESUB: the frames of the first reference whose texts the second does not select.
 QString GenerateFrameSub(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
 // FRAMECOUNT: how many frames the references select, as a decimal number.
 QString CountFrames(TDeck& deck, const QStringList& params);
 // FRAMEMELD: the rectangle that holds all selected frames, and base_AVG, a square about the mean
 // of their centres; a single frame gives no _AVG frame.
-QString GenerateFrameMeld(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+QString GenerateFrameMeld(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
 
 // ---- Selections by geometry (u_FrameSelections.cpp) ------------------------------------------
 // Each checks that its frames share a group, defines the selected texts under the base name and
 // gives the parameter trace.
 
 // FRAMELINE: the frames met on the line from the first frame to the second.
-QString SelectFramesAlongLine(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+QString SelectFramesAlongLine(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
 // FRAMEDISK: the frames not farther from the centre frame than the radius frame; H, C and R by
 // hex distance (C the ring, R the rays), A for hexagons in rows.
-QString SelectFramesInDisk(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+QString SelectFramesInDisk(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
 // FRAMERECT: the frames in the box from the first frame to the second.
-QString SelectFramesInRect(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+QString SelectFramesInRect(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
 // FRAMETRI: the frames inside the triangle (unless I) and on its sides (unless O).
-QString SelectFramesInTriangle(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+QString SelectFramesInTriangle(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
 // FRAMENET: for each pair of different frames of the two groups within the distances (and the
 // quadrants 1 to 4 when named), the line frame between their centres, or the second frame (F).
 QString SelectFrameNet(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
@@ -153,9 +159,12 @@ QString SelectFramePath(ScriptLine& engine, TDeck& deck, const QString& baseName
 // FRAMECLOCK: frames on the ellipse of the area, clockwise from the top and turned by the angle;
 // kept only on the arc from start to end, or placed on a spiral (factor, L/R/I) or a spirograph
 // (S/P). Sets the label [base_ANG] to the angles of the frames.
-QString GenerateClockFrames(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+QString GenerateClockFrames(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
 // FRAMEBAR: frames evenly spaced from the first point to the second.
-QString GenerateBarFrames(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+QString GenerateBarFrames(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
 // FRAMEBEZIER: frames evenly spaced along the cubic curve, or, with a schema ("0-50-100",
 // "AUTO"), at those percentages of it, setting [base_ANG] to the direction of travel at each.
-QString GenerateBezierFrames(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+QString GenerateBezierFrames(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);

@@ -127,10 +127,13 @@ double ScalePercent(TDeck& deck, const QString& text, double absent)
     return TryStrToFloat(ExpandTextExpressions(text, deck.Counters, &deck.Labels, true)).value_or(100);
 }
 
-std::optional<HexPlan> ReadHexPlan(ScriptLine& engine, TDeck& deck, const QStringList& texts, const QString& flags)
+std::optional<HexPlan> ReadHexPlan(
+    ScriptLine& engine, TDeck& deck, const QStringList& texts, const QString& flags)
 {
     HexPlan plan;
-    plan.Layout = flags.contains(u'X') ? HexLayout::TriHex : flags.contains(u'A') ? HexLayout::Rows : HexLayout::Columns;
+    plan.Layout = flags.contains(u'X') ? HexLayout::TriHex
+        : flags.contains(u'A')         ? HexLayout::Rows
+                                       : HexLayout::Columns;
     plan.X0 = deck.CoordTextToUnitsX(texts[0]);
     plan.Y0 = deck.CoordTextToUnitsY(texts[1]);
     plan.Width = deck.CoordTextToUnitsX(texts[2]);
@@ -226,7 +229,8 @@ QString GenerateHexGrid(ScriptLine& engine, TDeck& deck, const QString& baseName
             columns = std::max(columns, at.C);
             rows = at.R;
         })) {
-        ReportFrameFailure(engine, QStringLiteral("FRAMEHEX would generate more than %1 frames").arg(FrameGenerationLimit));
+        ReportFrameFailure(
+            engine, QStringLiteral("FRAMEHEX would generate more than %1 frames").arg(FrameGenerationLimit));
         return ParameterTrace(texts);
     }
     const HexNaming naming = ReadHexNaming(flags, columns, rows);

@@ -34,11 +34,26 @@ size_t RoundCandidate(const std::vector<QPointF>& points, const std::vector<size
     return candidate;
 }
 
-bool TopLeftOfRow(QPointF c, QPointF l) { return l.y() <= c.y() && l.x() < c.x(); }
-bool TopRightOfRow(QPointF c, QPointF l) { return l.y() <= c.y() && l.x() > c.x(); }
-bool LeftColumnTop(QPointF c, QPointF l) { return l.x() < c.x() || (l.x() == c.x() && l.y() < c.y()); }
-bool LeftColumnBottom(QPointF c, QPointF l) { return l.x() < c.x() || (l.x() == c.x() && l.y() > c.y()); }
-bool BottomOfLeftColumn(QPointF c, QPointF l) { return l.x() <= c.x() && l.y() > c.y(); }
+bool TopLeftOfRow(QPointF c, QPointF l)
+{
+    return l.y() <= c.y() && l.x() < c.x();
+}
+bool TopRightOfRow(QPointF c, QPointF l)
+{
+    return l.y() <= c.y() && l.x() > c.x();
+}
+bool LeftColumnTop(QPointF c, QPointF l)
+{
+    return l.x() < c.x() || (l.x() == c.x() && l.y() < c.y());
+}
+bool LeftColumnBottom(QPointF c, QPointF l)
+{
+    return l.x() < c.x() || (l.x() == c.x() && l.y() > c.y());
+}
+bool BottomOfLeftColumn(QPointF c, QPointF l)
+{
+    return l.x() <= c.x() && l.y() > c.y();
+}
 
 // Takes items one round at a time: by the first rule while going forward, by the second going
 // back; the direction turns when both rules pick the same item (the end of a row or column).
@@ -148,7 +163,8 @@ QPointF CentreOf(const TRectD& r)
 
 // The rectangle that holds both; the centres of the frames met go to centres (the first one's
 // only when first is set).
-QString MeldUnion(TDeck& deck, const QString& merged, const QString& frame, bool first, std::vector<QPointF>& centres)
+QString MeldUnion(
+    TDeck& deck, const QString& merged, const QString& frame, bool first, std::vector<QPointF>& centres)
 {
     const std::optional<TRectD> a = CoordTextInUnits(deck, merged);
     const std::optional<TRectD> b = CoordTextInUnits(deck, frame);
@@ -180,7 +196,8 @@ QString MeldAverage(const std::vector<QPointF>& centres)
         + EightDecimalsText(2 * d) + u',' + EightDecimalsText(2 * d);
 }
 
-void DefineAll(ScriptLine& engine, TDeck& deck, const QString& name, const QStringList& texts, const QString& tag)
+void DefineAll(
+    ScriptLine& engine, TDeck& deck, const QString& name, const QStringList& texts, const QString& tag)
 {
     for (const QString& text : texts)
         DefineFrame(engine, deck, u'<' + name + u'>', text, true, tag);

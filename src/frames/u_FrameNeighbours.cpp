@@ -1,7 +1,8 @@
 #include "u_FrameNeighbours.h"
 
 #include "core/u_Function_Convert.h" // TryStrToFloat
-#include "core/u_Function_Geometry.h" // FloatPointDistance, OrientationSign, PointInTriangle
+#include "core/u_Function_Geometry.h" // FloatPointDistance, OrientationSign, PointInRectText, PointInTriangle
+#include "core/u_Function_Numbers.h" // ParseFloatRect
 #include "core/u_Function_Search.h" // UpperAscii
 #include "deck/u_TDeck.h"
 #include "deck/u_TListFrame.h"
@@ -170,8 +171,7 @@ struct FrameNeighbourhood::TagGrid {
     }
 
     // Every member in the cells that the rectangle touches (a superset of those inside it).
-    template <typename Visit>
-    void ForEachNear(const QRectF& area, Visit visit) const
+    template <typename Visit> void ForEachNear(const QRectF& area, Visit visit) const
     {
         if (Members.empty())
             return;
@@ -305,9 +305,9 @@ qsizetype FrameNeighbourhood::Nearest(QPointF point, const QString& tag) const
         best = -1;
         bestDistance = NoDistance;
         grid.ForEachNear(QRectF(point.x() - reach, point.y() - reach, 2 * reach, 2 * reach), consider);
-        const bool coversAll = !std::isfinite(reach) || (point.x() - reach <= grid.MinX
-            && point.y() - reach <= grid.MinY && point.x() + reach >= grid.MinX + extent
-            && point.y() + reach >= grid.MinY + extent);
+        const bool coversAll = !std::isfinite(reach)
+            || (point.x() - reach <= grid.MinX && point.y() - reach <= grid.MinY
+                && point.x() + reach >= grid.MinX + extent && point.y() + reach >= grid.MinY + extent);
         if ((best >= 0 && bestDistance <= reach) || coversAll)
             return best;
     }
@@ -352,7 +352,8 @@ QRectF Around(QPointF centre, double radius)
 
 } // namespace
 
-QStringList FramesAlongLine(TDeck& deck, const FrameNeighbourhood& near, const QString& nameA, const QString& nameB)
+QStringList FramesAlongLine(
+    TDeck& deck, const FrameNeighbourhood& near, const QString& nameA, const QString& nameB)
 {
     const qsizetype a = deck.Frames->IndexOfName(nameA);
     const qsizetype b = deck.Frames->IndexOfName(nameB);
@@ -406,15 +407,16 @@ QStringList FramesWithinDistance(TDeck& deck, const FrameNeighbourhood& near, co
     const std::vector<qsizetype> candidates
         = std::isfinite(reach) ? near.InRect(Around(from.Centre, reach * 1.000001 + 1e-9), tag) : members;
     for (const qsizetype j : candidates) {
-        const double distance = byHex ? double(near.HexDistance(a, j, orientation, straight, size))
-                                      : near.CenterDistance(a, j);
+        const double distance
+            = byHex ? double(near.HexDistance(a, j, orientation, straight, size)) : near.CenterDistance(a, j);
         if (distance <= limit && (!ring || distance >= limit))
             found.push_back(j);
     }
     return TextsOf(deck, near, found);
 }
 
-QStringList FramesInBox(TDeck& deck, const FrameNeighbourhood& near, const QString& nameA, const QString& nameB)
+QStringList FramesInBox(
+    TDeck& deck, const FrameNeighbourhood& near, const QString& nameA, const QString& nameB)
 {
     const qsizetype a = deck.Frames->IndexOfName(nameA);
     const qsizetype b = deck.Frames->IndexOfName(nameB);
@@ -487,7 +489,8 @@ struct PathWalk {
     bool Found = false;
 };
 
-double StepCost(const FrameNeighbourhood& near, qsizetype current, qsizetype end, qsizetype next, bool weighted)
+double StepCost(
+    const FrameNeighbourhood& near, qsizetype current, qsizetype end, qsizetype next, bool weighted)
 {
     if (next < 0)
         return NoDistance;
@@ -568,4 +571,88 @@ QStringList FramePath(TDeck& deck, const FramePathRequest& request)
     if (request.DeleteEnd)
         deleteEnd(request.End);
     return walk.Texts;
+}
+
+// ---- PatternPlacements -----------------------------------------------------------------------
+
+namespace {
+
+std::vector<QPointF> CentresOf(const QStringList& texts)
+{
+    std::vector<QPointF> centres;
+    centres.reserve(size_t(texts.size()));
+    for (const QString& text : texts) {
+        const TRectD r = ParseFloatRect(text);
+        centres.emplace_back(r.X + r.Width / 2, r.Y + r.Height / 2);
+    }
+    return centres;
+}
+
+// The first non-zero distance from the first centre on the axis, and the largest.
+std::pair<double, double> StepAndSpan(const std::vector<QPointF>& centres, bool vertical)
+{
+    double step = 0;
+    double span = 0;
+    for (size_t i = 1; i < centres.size(); ++i) {
+        const QPointF d = centres[i] - centres[0];
+        const double distance = std::abs(vertical ? d.y() : d.x());
+        if (step == 0)
+            step = distance;
+        span = std::max(span, distance);
+    }
+    return { step, span };
+}
+
+} // namespace
+
+PatternLayout PatternPlacements(TDeck& deck, const QString& set, const QString& base, const QString& keep)
+{
+    PatternLayout layout;
+    const QStringList sets = deck.FrameRefList(set);
+    const QStringList bases = deck.FrameRefList(base);
+    const QStringList keeps = deck.FrameRefList(keep);
+    if (sets.isEmpty() || bases.isEmpty())
+        return layout;
+    const std::vector<QPointF> setCentres = CentresOf(sets);
+    const std::vector<QPointF> baseCentres = CentresOf(bases);
+    // Whether each base frame's centre lies in a keep frame does not change from repeat to repeat.
+    std::vector<bool> kept(baseCentres.size());
+    for (size_t b = 0; b < baseCentres.size(); ++b)
+        kept[b] = std::any_of(
+            keeps.begin(), keeps.end(), [&](const QString& k) { return PointInRectText(baseCentres[b], k); });
+    const auto [stepX, spanX] = StepAndSpan(setCentres, false);
+    const auto [stepY, spanY] = StepAndSpan(setCentres, true);
+    const double periodX = StepAndSpan(baseCentres, false).second + stepX;
+    const double periodY = StepAndSpan(baseCentres, true).second + stepY;
+
+    int32_t i = 1;
+    int32_t j = 1;
+    double dx = 0;
+    double dy = 0;
+    for (int32_t k = 1; k <= FrameGenerationLimit; ++k) {
+        for (size_t s = 0; s < setCentres.size(); ++s) {
+            const QPointF c = setCentres[s] - QPointF(dx, dy);
+            for (size_t b = 0; b < baseCentres.size(); ++b) {
+                if (kept[b] && PointInRectText(c, bases[qsizetype(b)])) {
+                    layout.Placements.emplace_back(sets[qsizetype(s)], TObjIntTri(i, j, k));
+                    layout.Count = std::max(layout.Count, k);
+                }
+            }
+        }
+        dx += periodX;
+        ++i;
+        // A period that does not advance repeats once on its axis.
+        if (dx > spanX || !(periodX > 0)) {
+            layout.Columns = std::max(layout.Columns, i - 1);
+            dx = 0;
+            i = 1;
+            dy += periodY;
+            ++j;
+            if (dy > spanY || !(periodY > 0)) {
+                layout.Rows = std::max(layout.Rows, j - 1);
+                break;
+            }
+        }
+    }
+    return layout;
 }

@@ -11,6 +11,8 @@
 // The neighbourhood stays valid only while the store is unchanged.
 #pragma once
 
+#include "frames/u_FrameDefinitions.h" // TObjIntTri
+
 #include <QHash>
 #include <QPointF>
 #include <QRectF>
@@ -19,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TDeck;
@@ -98,14 +101,16 @@ QString FirstTextOfName(TDeck& deck, const QString& name);
 // The frames met on the way from the first frame of nameA to that of nameB: A first, then the
 // frame nearest to each point of steps along the line, then B (also when met already). At least
 // one step and at most FrameGenerationLimit are taken.
-QStringList FramesAlongLine(TDeck& deck, const FrameNeighbourhood& near, const QString& nameA, const QString& nameB);
+QStringList FramesAlongLine(
+    TDeck& deck, const FrameNeighbourhood& near, const QString& nameA, const QString& nameB);
 // The frames not farther from A than B: with hex, ring or straight by hex distance (ring: only
 // at B's distance; straight: only on hex lines through A; orientation 1 for pointy hexes),
 // otherwise up to 1.1 times the distance of B's centre.
 QStringList FramesWithinDistance(TDeck& deck, const FrameNeighbourhood& near, const QString& nameA,
     const QString& nameB, bool hex, bool ring, bool straight, int32_t orientation);
 // The frames whose centres lie in the box from A's centre to B's, widened by a tenth of A's size.
-QStringList FramesInBox(TDeck& deck, const FrameNeighbourhood& near, const QString& nameA, const QString& nameB);
+QStringList FramesInBox(
+    TDeck& deck, const FrameNeighbourhood& near, const QString& nameA, const QString& nameB);
 // The frames whose centres lie strictly inside the triangle of the three centres.
 QStringList FramesInTriangle(TDeck& deck, const FrameNeighbourhood& near, const QString& nameA,
     const QString& nameB, const QString& nameC);
@@ -128,3 +133,17 @@ struct FramePathRequest {
 // a frame twice: the texts of the frames met; empty when the walk gets stuck. Deletes the
 // frames the request asks for once the end is reached.
 QStringList FramePath(TDeck& deck, const FramePathRequest& request);
+
+// Where a pattern repeats over a set of frames: the set's frames that fall, once the pattern is
+// moved by whole periods, on a base frame whose centre lies in a keep frame. The period on each
+// axis is the base's span plus the set's first step; the pattern moves across the set's span.
+struct PatternLayout {
+    // The text of a set frame with its column, row and running number of the repeat.
+    std::vector<std::pair<QString, TObjIntTri>> Placements;
+    int32_t Columns = 0;
+    int32_t Rows = 0;
+    int32_t Count = 0;
+};
+// set, base and keep are frame references. An empty set or base places nothing; a period of 0
+// or less repeats once on that axis; at most FrameGenerationLimit repeats are made.
+PatternLayout PatternPlacements(TDeck& deck, const QString& set, const QString& base, const QString& keep);

@@ -45,8 +45,9 @@ std::vector<NetEnd> ReadNetEnds(TDeck& deck, const QStringList& texts)
     ends.reserve(size_t(texts.size()));
     for (const QString& text : texts) {
         const std::optional<TRectD> rect = CoordTextInUnits(deck, text);
-        ends.push_back({ text, rect ? std::optional(QPointF(rect->X + rect->Width / 2, rect->Y + rect->Height / 2))
-                                    : std::nullopt });
+        ends.push_back({ text,
+            rect ? std::optional(QPointF(rect->X + rect->Width / 2, rect->Y + rect->Height / 2))
+                 : std::nullopt });
     }
     return ends;
 }
@@ -75,19 +76,21 @@ QString NetFrame(const NetEnd& a, const NetEnd& b, const NetRule& rule)
     const double d = FloatPointDistance(*a.Centre, *b.Centre, true);
     if (rule.Min > d || rule.Max < d)
         return QString();
-    const bool someQuadrants = rule.Flags.contains(u'1') || rule.Flags.contains(u'2') || rule.Flags.contains(u'3')
-        || rule.Flags.contains(u'4');
+    const bool someQuadrants = rule.Flags.contains(u'1') || rule.Flags.contains(u'2')
+        || rule.Flags.contains(u'3') || rule.Flags.contains(u'4');
     if (someQuadrants && !rule.Flags.contains(Quadrant(*a.Centre, *b.Centre)))
         return QString();
     if (!rule.Flags.contains(u'L') && rule.Flags.contains(u'F'))
         return b.Text;
     return FloatToGeneral(a.Centre->x()) + u',' + FloatToGeneral(a.Centre->y()) + u','
-        + FloatToGeneral(b.Centre->x() - a.Centre->x()) + u',' + FloatToGeneral(b.Centre->y() - a.Centre->y());
+        + FloatToGeneral(b.Centre->x() - a.Centre->x()) + u','
+        + FloatToGeneral(b.Centre->y() - a.Centre->y());
 }
 
 } // namespace
 
-QString SelectFramesAlongLine(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
+QString SelectFramesAlongLine(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
 {
     const QString start = FrameName(params, 0);
     const QString end = FrameName(params, 1);
@@ -97,7 +100,8 @@ QString SelectFramesAlongLine(ScriptLine& engine, TDeck& deck, const QString& ba
     return DefineSelection(engine, deck, baseName, FramesAlongLine(deck, near, start, end), params);
 }
 
-QString SelectFramesInDisk(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
+QString SelectFramesInDisk(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
 {
     const QString centre = FrameName(params, 0);
     const QString radius = FrameName(params, 1);
@@ -110,7 +114,8 @@ QString SelectFramesInDisk(ScriptLine& engine, TDeck& deck, const QString& baseN
     return DefineSelection(engine, deck, baseName, found, params);
 }
 
-QString SelectFramesInRect(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
+QString SelectFramesInRect(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
 {
     const QString start = FrameName(params, 0);
     const QString end = FrameName(params, 1);
@@ -120,7 +125,8 @@ QString SelectFramesInRect(ScriptLine& engine, TDeck& deck, const QString& baseN
     return DefineSelection(engine, deck, baseName, FramesInBox(deck, near, start, end), params);
 }
 
-QString SelectFramesInTriangle(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
+QString SelectFramesInTriangle(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
 {
     const QString a = FrameName(params, 0);
     const QString b = FrameName(params, 1);

@@ -2,11 +2,11 @@
 // arcs, spirals, angle labels, schemas, and the numbers that are refused.
 #include "frames/u_FrameFunctions.h"
 
+#include "RecordingScriptLine.h"
 #include "core/u_LabelList.h"
 #include "deck/u_TDeck.h"
-#include "deck/u_TLog.h"
 #include "deck/u_TListFrame.h"
-#include "RecordingScriptLine.h"
+#include "deck/u_TLog.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,8 @@ TEST_F(FrameCurves, ArcsAndTurns)
         { "FRAMECLOCK(0, 0, 4, 4, 1, 1, 4, 90)",
             { "C1=1.5,3.5,1,1", "C2=-0.5,1.5,1,1", "C3=1.5,-0.5,1,1", "C4=3.5,1.5,1,1" }, "90|180|270|360" },
         { "FRAMECLOCK(0, 0, 4, 4, 1, 1, 4, 0, 50)",
-            { "C1=3.75,1.75,0.5,0.5", "C2=1.75,3.75,0.5,0.5", "C3=-0.25,1.75,0.5,0.5", "C4=1.75,-0.25,0.5,0.5" },
+            { "C1=3.75,1.75,0.5,0.5", "C2=1.75,3.75,0.5,0.5", "C3=-0.25,1.75,0.5,0.5",
+                "C4=1.75,-0.25,0.5,0.5" },
             "90|180|270|360" },
         // One frame of a logarithmic spiral sits on the rim.
         { "FRAMECLOCK(0, 0, 4, 4, 1, 1, 1, 0, 100, 0, 360, 1, L)", { "C1=1.5,-0.5,1,1" }, "360" },
@@ -128,7 +129,8 @@ TEST_F(FrameCurves, BarsFromPointToPoint)
 {
     Eval("FRAMEBAR(0, 0, 6, 6, 1, 1, 5)", "[bar]");
     EXPECT_EQ(Frames(),
-        QStringList({ "BAR1=-0.5,-0.5,1,1", "BAR2=1,1,1,1", "BAR3=2.5,2.5,1,1", "BAR4=4,4,1,1", "BAR5=5.5,5.5,1,1" }));
+        QStringList({ "BAR1=-0.5,-0.5,1,1", "BAR2=1,1,1,1", "BAR3=2.5,2.5,1,1", "BAR4=4,4,1,1",
+            "BAR5=5.5,5.5,1,1" }));
     Eval("FRAMEBAR(1, 1, 5, 8, 1, 1, 3)", "[bar]");
     EXPECT_EQ(Frames()[1], "BAR2=2.5,4,1,1");
     EXPECT_EQ(Eval("FRAMEBAR(0, 0, 6, 6, 1, 1, 1)", "[bar]"), "\"-0.5,-0.5,1,1\"");
@@ -167,7 +169,8 @@ TEST_F(FrameCurves, BezierSchemasAndTheirAngles)
     EXPECT_EQ(Label("[B_ANG]"), "90|90");
     const QString autoResult = Eval("FRAMEBEZIER(0, 0, 3, 0, 3, 6, 6, 6, 1, 1, 6, 100, auto)", "[b]");
     const QStringList autoFrames = Frames();
-    EXPECT_EQ(Eval("FRAMEBEZIER(0, 0, 3, 0, 3, 6, 6, 6, 1, 1, 6, 100, 0-20-40-60-80-100)", "[b]"), autoResult);
+    EXPECT_EQ(
+        Eval("FRAMEBEZIER(0, 0, 3, 0, 3, 6, 6, 6, 1, 1, 6, 100, 0-20-40-60-80-100)", "[b]"), autoResult);
     EXPECT_EQ(Frames(), autoFrames);
     EXPECT_EQ(autoFrames.size(), 6);
     Eval("FRAMEBEZIER(0, 0, 3, 0, 3, 6, 6, 6, 1, 1, 1, 100, AUTO)", "[b]");
@@ -186,7 +189,8 @@ TEST_F(FrameCurves, RefusedNumbers)
         { "FRAMECLOCK(0, 0, 4, 4, 1, 1, 8, 0, 100, 3, 0, 1, S)", "3: Invalid FRAMECLOCK spirograph end: 0" },
         { "FRAMEBAR(0, 0, 4, 4, 1, 1, 1.5)", "3: Invalid FRAMEBAR number parameter: 1.5" },
         { "FRAMEBEZIER(0, 0, 3, 0, 3, 6, 6, 6, 1, 1, -2)", "3: Invalid FRAMEBEZIER number parameter: -2" },
-        { "FRAMEBEZIER(0, 0, 3, 0, 3, 6, 6, 6, 1, 1, 0, 100, AUTO)", "3: Invalid FRAMEBEZIER number parameter: 0" },
+        { "FRAMEBEZIER(0, 0, 3, 0, 3, 6, 6, 6, 1, 1, 0, 100, AUTO)",
+            "3: Invalid FRAMEBEZIER number parameter: 0" },
     };
     for (const auto& [call, message] : cases) {
         engine.SetValid(true);

@@ -85,7 +85,8 @@ TEST_F(FrameFunctions, CountsOfEveryFunction)
     for (const Case& c : cases) {
         const qsizetype before = log.History().size();
         Eval(c.call);
-        const bool refused = log.History().size() > before && log.History()[before].contains("Wrong function");
+        const bool refused
+            = log.History().size() > before && log.History()[before].contains("Wrong function");
         EXPECT_EQ(refused, !c.accepted) << c.call.toStdString();
     }
 }

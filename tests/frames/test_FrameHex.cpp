@@ -2,10 +2,10 @@
 // naming, inner squares, counts of hexagons, scales, and refused sizes.
 #include "frames/u_FrameFunctions.h"
 
-#include "deck/u_TDeck.h"
-#include "deck/u_TLog.h"
-#include "deck/u_TListFrame.h"
 #include "RecordingScriptLine.h"
+#include "deck/u_TDeck.h"
+#include "deck/u_TListFrame.h"
+#include "deck/u_TLog.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,10 @@ protected:
         return names;
     }
 
-    QString Coords(const QString& name) const { return deck.Frames->GetFrame(deck.Frames->IndexOfName(name))->CoordText(); }
+    QString Coords(const QString& name) const
+    {
+        return deck.Frames->GetFrame(deck.Frames->IndexOfName(name))->CoordText();
+    }
 
     // The messages of the last call.
     QStringList Messages() const { return log.History().mid(mark); }
@@ -74,7 +77,8 @@ TEST_F(FrameHex, CountsOfLayoutsAndShifts)
             "0.75,-0.133974596215561,2,2" },
         { "FRAMEHEX(0, 0, 18, 2, 1, P)", 11, "0,-0.133974596215561,2,2", "1.5,0.732050807568877,2,2" },
         // Rows: 10 hexagons of √3 across 18, 13 rows 1.5 apart; the second row shifted right.
-        { "FRAMEHEX(0, 0, 18, 20, 1, A)", 130, "0,-0.133974596215561,2,2", "1.73205080756888,-0.133974596215561,2,2" },
+        { "FRAMEHEX(0, 0, 18, 20, 1, A)", 130, "0,-0.133974596215561,2,2",
+            "1.73205080756888,-0.133974596215561,2,2" },
         // Corner-touching rows alternate 8 and 9 hexagons across 18.
         { "FRAMEHEX(0, 0, 18, 20, 1, X)", 94, "0,-0.133974596215561,2,2", "2,-0.133974596215561,2,2" },
         { "FRAMEHEX(0, 0, 18, 20, 1, AX)", 94, "0,-0.133974596215561,2,2", "2,-0.133974596215561,2,2" },

@@ -2,10 +2,10 @@
 // numbering, spans, differences, counts and the merged frames.
 #include "frames/u_FrameFunctions.h"
 
-#include "deck/u_TDeck.h"
-#include "deck/u_TLog.h"
-#include "deck/u_TListFrame.h"
 #include "RecordingScriptLine.h"
+#include "deck/u_TDeck.h"
+#include "deck/u_TListFrame.h"
+#include "deck/u_TLog.h"
 
 #include <gtest/gtest.h>
 

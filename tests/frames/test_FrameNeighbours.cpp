@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -16,8 +18,8 @@ class FrameNeighbours : public ::testing::Test {
 protected:
     void Add(const QString& name, double x, double y, double w = 1, double h = 1, const QString& tag = "G")
     {
-        deck.AddFrame(name, QString::number(x), QString::number(y), QString::number(w), QString::number(h),
-            true, tag);
+        deck.AddFrame(
+            name, QString::number(x), QString::number(y), QString::number(w), QString::number(h), true, tag);
     }
 
     TDeck deck;
@@ -73,7 +75,8 @@ TEST_F(FrameNeighbours, AlongALineFromAToB)
     Add("Q", 1, 1);
     const FrameNeighbourhood near(*deck.Frames);
     // Three steps of 2/3 add up to just short of B's centre, so B is met before it is appended.
-    EXPECT_EQ(FramesAlongLine(deck, near, "a", "b"), QStringList({ "0,0,1,1", "1,0,1,1", "2,0,1,1", "2,0,1,1" }));
+    EXPECT_EQ(
+        FramesAlongLine(deck, near, "a", "b"), QStringList({ "0,0,1,1", "1,0,1,1", "2,0,1,1", "2,0,1,1" }));
     EXPECT_TRUE(FramesAlongLine(deck, near, "a", "nothing").isEmpty());
 }
 
@@ -117,7 +120,8 @@ TEST_F(FrameNeighbours, BoxFromAToB)
         for (int32_t c = 0; c < 3; ++c)
             Add(QString("G%1%2").arg(c).arg(r), c, r);
     const FrameNeighbourhood near(*deck.Frames);
-    EXPECT_EQ(FramesInBox(deck, near, "G11", "G22"), QStringList({ "1,1,1,1", "2,1,1,1", "1,2,1,1", "2,2,1,1" }));
+    EXPECT_EQ(
+        FramesInBox(deck, near, "G11", "G22"), QStringList({ "1,1,1,1", "2,1,1,1", "1,2,1,1", "2,2,1,1" }));
     EXPECT_TRUE(FramesInBox(deck, near, "G22", "G11").isEmpty());
 }
 
@@ -158,8 +162,9 @@ TEST_F(FrameNeighbours, IndexAgreesWithAPlainScan)
         const double limit = 1.3 * (direction % 2 ? g.Height : g.Width);
         for (qsizetype j = 0; j < deck.Frames->Count(); ++j) {
             const QPointF c = near.Geometry(j).Centre;
-            const bool side = (direction == 1 && c.y() < g.Centre.y()) || (direction == 2 && c.x() > g.Centre.x())
-                || (direction == 3 && c.y() > g.Centre.y()) || (direction == 4 && c.x() < g.Centre.x());
+            const bool side = (direction == 1 && c.y() < g.Centre.y())
+                || (direction == 2 && c.x() > g.Centre.x()) || (direction == 3 && c.y() > g.Centre.y())
+                || (direction == 4 && c.x() < g.Centre.x());
             if (deck.Frames->GetFrame(j)->Tag == "G" && side && near.CenterDistance(i, j) < limit)
                 return j;
         }
@@ -171,7 +176,8 @@ TEST_F(FrameNeighbours, IndexAgreesWithAPlainScan)
     }
     for (qsizetype i = 0; i < deck.Frames->Count(); ++i)
         for (int32_t direction = 1; direction <= 4; ++direction)
-            ASSERT_EQ(near.Neighbour(i, direction, "G"), plainNeighbour(i, direction)) << i << " " << direction;
+            ASSERT_EQ(near.Neighbour(i, direction, "G"), plainNeighbour(i, direction))
+                << i << " " << direction;
 }
 
 TEST_F(FrameNeighbours, PathWithAMissingEndStillDeletesTheStart)
@@ -184,6 +190,41 @@ TEST_F(FrameNeighbours, PathWithAMissingEndStillDeletesTheStart)
     request.DeleteStart = true;
     EXPECT_TRUE(FramePath(deck, request).isEmpty());
     EXPECT_EQ(deck.FrameNameList(), QStringList({ "<B>" }));
+}
+
+TEST_F(FrameNeighbours, PatternRepeatsOverTheSet)
+{
+    for (int32_t r = 0; r < 4; ++r)
+        for (int32_t c = 0; c < 4; ++c)
+            Add(QString("S%1%2").arg(c).arg(r), c, r);
+    for (int32_t r = 0; r < 2; ++r)
+        for (int32_t c = 0; c < 2; ++c)
+            Add(QString("B%1%2").arg(c).arg(r), c, r);
+    const PatternLayout layout = PatternPlacements(deck, "s*", "b*", "b00");
+    ASSERT_EQ(layout.Placements.size(), 4u);
+    const std::pair<const char*, std::array<int32_t, 3>> expected[] = { { "0,0,1,1", { 1, 1, 1 } },
+        { "2,0,1,1", { 2, 1, 2 } }, { "0,2,1,1", { 1, 2, 3 } }, { "2,2,1,1", { 2, 2, 4 } } };
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& [text, place] = layout.Placements[i];
+        EXPECT_EQ(text, expected[i].first);
+        EXPECT_EQ((std::array<int32_t, 3> { place.V1, place.V2, place.V3 }), expected[i].second);
+    }
+    EXPECT_EQ(layout.Columns, 2);
+    EXPECT_EQ(layout.Rows, 2);
+    EXPECT_EQ(layout.Count, 4);
+}
+
+TEST_F(FrameNeighbours, PatternWithoutSetOrPeriod)
+{
+    Add("S", 0, 0);
+    Add("B", 0, 0);
+    EXPECT_TRUE(PatternPlacements(deck, "nothing", "b", "b").Placements.empty());
+    EXPECT_TRUE(PatternPlacements(deck, "s", "nothing", "b").Placements.empty());
+    // One frame and one base frame: nothing to step by, so one repeat each way.
+    const PatternLayout once = PatternPlacements(deck, "s", "b", "b");
+    EXPECT_EQ(once.Placements.size(), 1u);
+    EXPECT_EQ(once.Columns, 1);
+    EXPECT_EQ(once.Rows, 1);
 }
 
 TEST_F(FrameNeighbours, FramesWithTextsThatAreNotNumbersSitAtTheOrigin)
