@@ -29,18 +29,12 @@ QString ZeroMask(double value)
     return QString(IntegerDigitCount(value), u'0');
 }
 
-void Refuse(ScriptLine& engine, const QString& message)
-{
-    engine.Log().AddMessage(message, engine.LineText());
-    engine.SetValid(false);
-}
-
 // detail, when given, says how many frames the call asks for.
 void RefuseFrameCount(ScriptLine& engine, const QString& detail)
 {
     const QString message
         = QStringLiteral("FRAMEBOX would generate more than %1 frames").arg(FrameGenerationLimit);
-    Refuse(engine, detail.isEmpty() ? message : message + u": " + detail);
+    ReportFrameFailure(engine, detail.isEmpty() ? message : message + u": " + detail);
 }
 
 // "n%%" of a frame size is n percent of the whole area's size.
@@ -50,11 +44,6 @@ QString PercentOfWhole(const QString& size, const QString& whole)
     if (at < 0)
         return size;
     return u"((" + whole + u")*" + QString(size).remove(at, 2) + u"/100)";
-}
-
-QString ExpandedWhenBraced(TDeck& deck, const QString& text)
-{
-    return IsBraced(text) ? ExpandTextExpressions(text, deck.Counters, &deck.Labels, true) : text;
 }
 
 struct BoxGrid {
@@ -83,18 +72,18 @@ std::optional<BoxGrid> ReadBoxGrid(ScriptLine& engine, TDeck& deck, const QStrin
         { u"width", grid.Width }, { u"height", grid.Height } };
     for (qsizetype i = 0; i < 4; ++i) {
         if (!std::isfinite(positions[i].second)) {
-            Refuse(engine,
+            ReportFrameFailure(engine,
                 u"FRAMEBOX " + QString::fromUtf16(positions[i].first) + u" is not a number: " + params[i]);
             return std::nullopt;
         }
     }
     // A frame size of zero or less would never reach the area's edge.
     if (!(grid.FrameWidth > 0) || !std::isfinite(grid.FrameWidth)) {
-        Refuse(engine, u"FRAMEBOX frame width must be greater than zero: " + frameWidth);
+        ReportFrameFailure(engine, u"FRAMEBOX frame width must be greater than zero: " + frameWidth);
         return std::nullopt;
     }
     if (!(grid.FrameHeight > 0) || !std::isfinite(grid.FrameHeight)) {
-        Refuse(engine, u"FRAMEBOX frame height must be greater than zero: " + frameHeight);
+        ReportFrameFailure(engine, u"FRAMEBOX frame height must be greater than zero: " + frameHeight);
         return std::nullopt;
     }
     const double perRow = std::max(1.0, std::floor((grid.Width + EdgeTolerance) / grid.FrameWidth));
@@ -126,15 +115,19 @@ bool KeepsSquare(const QString& flags, int32_t c, int32_t r)
     return true;
 }
 
-// Element (n - 1) modulo the count of a zoom sequence in percent; 100 when it is not a number.
+} // namespace
+
+QString ExpandedWhenBraced(TDeck& deck, const QString& text)
+{
+    return IsBraced(text) ? ExpandTextExpressions(text, deck.Counters, &deck.Labels, true) : text;
+}
+
 double ZoomPercent(TDeck& deck, const TStringListD& zooms, int64_t n)
 {
     const QString element
         = ExpandTextExpressions(zooms[(n - 1) % zooms.size()], deck.Counters, &deck.Labels, true);
     return TryStrToFloat(element).value_or(100);
 }
-
-} // namespace
 
 GridNamingRule ReadGridNaming(
     QStringView flags, int64_t numbers, int64_t columns, int64_t rows, int32_t bottomRow)
@@ -216,7 +209,7 @@ QString GenerateBoxGrid(ScriptLine& engine, TDeck& deck, const QString& baseName
         const double zoomWidth = ZoomPercent(deck, zoomsX, n);
         const double zoomHeight = ZoomPercent(deck, zoomsY, n);
         if (!(zoomWidth > 0 && zoomHeight > 0) || !std::isfinite(zoomWidth) || !std::isfinite(zoomHeight)) {
-            Refuse(engine,
+            ReportFrameFailure(engine,
                 u"FRAMEBOX zoom must be greater than zero: " + FloatToGeneral(zoomWidth) + u", "
                     + FloatToGeneral(zoomHeight));
             return ParameterTrace(texts);

@@ -72,12 +72,6 @@ double EvalOffset(TDeck& deck, const QString& base, const QString& offset)
     return EvalExpression(offset == u"0" ? base : base + Signed(offset), deck.Counters);
 }
 
-// Rounded to 8 decimals, halves to even; never "-0".
-QString TransformedText(double value)
-{
-    return FloatToGeneral(std::nearbyint(value * 1e8) / 1e8 + 0.0);
-}
-
 TStringListD PipeElements(QStringView value)
 {
     TStringListD elements;
@@ -98,6 +92,11 @@ void CollectDifferences(QStringView oldValue, QStringView newValue, QStringList&
 }
 
 } // namespace
+
+QString EightDecimalsText(double value)
+{
+    return FloatToGeneral(std::nearbyint(value * 1e8) / 1e8 + 0.0);
+}
 
 QString ScriptRectText(const TRectD& rect)
 {
@@ -218,8 +217,8 @@ QString TransformFrameText(ScriptLine& engine, TDeck& deck, const QString& frame
                 top = 2 * centreY - top - height;
         }
     }
-    return TransformedText(left) + u',' + TransformedText(top) + u',' + TransformedText(width) + u','
-        + TransformedText(height);
+    return EightDecimalsText(left) + u',' + EightDecimalsText(top) + u',' + EightDecimalsText(width) + u','
+        + EightDecimalsText(height);
 }
 
 bool IsFrameFunctionCall(QStringView text)

@@ -21,6 +21,9 @@ inline constexpr const char16_t* InvalidFrameDefinitionMsg
 
 struct TRectD;
 
+// The value rounded to 8 decimals (halves to even) in the general number format; never "-0".
+QString EightDecimalsText(double value);
+
 // A rectangle as a coordinate text in the script number format: x, y, width, height joined by ",".
 QString ScriptRectText(const TRectD& rect);
 

@@ -28,6 +28,82 @@ QString FrameBox(ScriptLine& engine, TDeck& deck, const QString& labelName, cons
     return GenerateBoxGrid(engine, deck, UpperBaseName(labelName), params);
 }
 
+QString FrameHex(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateHexGrid(engine, deck, UpperBaseName(labelName), params);
+}
+
+QString FrameClock(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateClockFrames(engine, deck, UpperBaseName(labelName), params);
+}
+
+QString FrameBar(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateBarFrames(engine, deck, UpperBaseName(labelName), params);
+}
+
+QString FrameBezier(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateBezierFrames(engine, deck, UpperBaseName(labelName), params);
+}
+
+// The label's name without brackets as written: the base of the functions over existing frames.
+QString PlainBaseName(const QString& labelName)
+{
+    return StripBrackets(labelName);
+}
+
+QString FrameList(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateFrameList(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FrameSub(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateFrameSub(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FrameCount(ScriptLine&, TDeck& deck, const QString&, const QStringList& params)
+{
+    return CountFrames(deck, params);
+}
+
+QString FrameMeld(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateFrameMeld(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FrameLine(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return SelectFramesAlongLine(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FrameDisk(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return SelectFramesInDisk(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FrameRect(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return SelectFramesInRect(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FrameTri(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return SelectFramesInTriangle(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FrameNet(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return SelectFrameNet(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FramePathCall(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return SelectFramePath(engine, deck, PlainBaseName(labelName), params);
+}
+
 struct FrameFunctionSpec {
     const char16_t* Name;
     // Bit n set: n parameters are accepted; with OrMore, every count from 32 on as well.
@@ -63,26 +139,27 @@ constexpr uint32_t OneOrMore = CountRange(1, 31);
 constexpr std::array<FrameFunctionSpec, 21> FrameFunctions { {
     { u"FRAMEBOX", CountRange(6, 9), false, 6, u"LNPCER.-_WB", u"L/N/P/C/E/R/./-/_/W/B", true, FrameBox },
     { u"FRAMEHEX", CountRange(5, 10), false, 5, u"LNPC2EOI.-_XSAMFT", u"L/N/P/C/2/E/O/I/./-/_/X/S/A/M/F/T",
-        true, nullptr },
-    { u"FRAMELIST", OneOrMore, true, -1, u"", u"", false, nullptr },
+        true, FrameHex },
+    { u"FRAMELIST", OneOrMore, true, -1, u"", u"", false, FrameList },
     { u"FRAMEIMAGE", CountRange(3, 5), false, -1, u"", u"", false, nullptr },
-    { u"FRAMELINE", CountOf(2), false, -1, u"", u"", false, nullptr },
-    { u"FRAMEDISK", CountRange(2, 3), false, 2, u"OHCRA", u"O/H/C/R/A", false, nullptr },
-    { u"FRAMERECT", CountOf(2), false, -1, u"", u"", false, nullptr },
-    { u"FRAMETRI", CountRange(3, 4), false, 3, u"OI", u"I/O", false, nullptr },
-    { u"FRAMEMELD", OneOrMore, true, -1, u"", u"", false, nullptr },
+    { u"FRAMELINE", CountOf(2), false, -1, u"", u"", false, FrameLine },
+    { u"FRAMEDISK", CountRange(2, 3), false, 2, u"OHCRA", u"O/H/C/R/A", false, FrameDisk },
+    { u"FRAMERECT", CountOf(2), false, -1, u"", u"", false, FrameRect },
+    { u"FRAMETRI", CountRange(3, 4), false, 3, u"OI", u"I/O", false, FrameTri },
+    { u"FRAMEMELD", OneOrMore, true, -1, u"", u"", false, FrameMeld },
     { u"FRAMEPER", CountRange(2, 4), false, 2, u"1234VNE", u"1/2/3/4/V/N/E", false, nullptr },
     { u"FRAMEMAZE", CountRange(3, 7), false, 5, u"SME", u"S/M/E", false, nullptr },
-    { u"FRAMESUB", CountOf(2), false, -1, u"", u"", false, nullptr },
+    { u"FRAMESUB", CountOf(2), false, -1, u"", u"", false, FrameSub },
     { u"FRAMECLOCK", CountRange(7, 9) | CountRange(11, 13), false, 12, u"ILRSP", u"I/L/R/S/P", true,
-        nullptr },
-    { u"FRAMEBAR", CountRange(7, 8), false, -1, u"", u"", false, nullptr },
-    { u"FRAMEBEZIER", CountRange(11, 13), false, -1, u"", u"", false, nullptr },
+        FrameClock },
+    { u"FRAMEBAR", CountRange(7, 8), false, -1, u"", u"", false, FrameBar },
+    { u"FRAMEBEZIER", CountRange(11, 13), false, -1, u"", u"", false, FrameBezier },
     { u"FRAMEMOSAIC", CountRange(5, 8), false, -1, u"", u"", false, nullptr },
-    { u"FRAMECOUNT", OneOrMore, true, -1, u"", u"", false, nullptr },
-    { u"FRAMENET", CountRange(2, 5), false, 4, u"LF1234", u"L/F/1/2/3/4", false, nullptr },
+    { u"FRAMECOUNT", OneOrMore, true, -1, u"", u"", false, FrameCount },
+    { u"FRAMENET", CountRange(2, 5), false, 4, u"LF1234", u"L/F/1/2/3/4", false, FrameNet },
     { u"FRAMETRANS", CountOf(3) | CountRange(5, 8), false, 5, u"SCHVMR", u"S/C/H/V/M/R", false, nullptr },
-    { u"FRAMEPATH", CountRange(2, 4), false, 2, u"FLDSET", u"F/L/D/S/E/T", false, nullptr },
+    // FRAMEPATH checks its group before its flags, itself.
+    { u"FRAMEPATH", CountRange(2, 4), false, -1, u"", u"", false, FramePathCall },
     { u"FRAMEPATTERN", CountRange(3, 4), false, 3, u"LNPCER.-_", u"L/N/P/C/E/R/./-/_", false, nullptr },
 } };
 
@@ -121,14 +198,8 @@ bool PassesFlagCheck(ScriptLine& engine, const FrameFunctionSpec& spec, const QS
 {
     if (spec.FlagIndex < 0 || spec.FlagIndex >= params.size())
         return true;
-    const QString flags = UpperAscii(params[spec.FlagIndex]);
-    if (IsFlagsText(flags, spec.FlagLetters, false))
-        return true;
-    engine.Log().AddMessage(u"Invalid " + QString::fromUtf16(spec.Name) + u" flags <" + flags + u">, only "
-            + QString::fromUtf16(spec.AllowedList) + u" are accepted",
-        engine.LineText());
-    engine.SetValid(false);
-    return false;
+    return PassesFrameFlags(engine, QStringView(spec.Name), UpperAscii(params[spec.FlagIndex]),
+        QStringView(spec.FlagLetters), QStringView(spec.AllowedList));
 }
 
 QString RunFrameCall(ScriptLine& engine, TDeck& deck, const QString& labelName, const FrameFunctionSpec& spec,
@@ -178,6 +249,12 @@ QString EvalFrameFunction(ScriptLine& engine, TDeck& deck, const QString& labelN
     return result;
 }
 
+void ReportFrameFailure(ScriptLine& engine, const QString& message)
+{
+    engine.Log().AddMessage(message, engine.LineText());
+    engine.SetValid(false);
+}
+
 QString ParameterTrace(const QStringList& params)
 {
     return RemoveLineBreaks(params.join(QString()));
@@ -190,6 +267,17 @@ void ApplySlashGroupName(TDeck& deck, const QString& baseName)
     const QString shortName = QString(baseName).remove(u'/');
     deck.DeleteFrames(shortName);
     deck.RenameFrames(baseName, shortName);
+}
+
+bool PassesFrameFlags(ScriptLine& engine, QStringView function, const QString& flags, QStringView letters,
+    QStringView allowedList)
+{
+    if (IsFlagsText(flags, letters, false))
+        return true;
+    ReportFrameFailure(engine,
+        u"Invalid " + function.toString() + u" flags <" + flags + u">, only " + allowedList.toString()
+            + u" are accepted");
+    return false;
 }
 
 bool CheckSameFrameGroup(ScriptLine& engine, TDeck& deck, QStringView function, const QStringList& names)

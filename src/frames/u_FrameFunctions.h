@@ -7,9 +7,12 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 
 class TDeck;
 class ScriptLine;
+class TStringListD;
+struct TRectD;
 
 // No single FRAME call defines more frames than this; a call that would is refused with a message.
 inline constexpr int64_t FrameGenerationLimit = 100000;
@@ -29,6 +32,9 @@ inline constexpr int64_t FrameGenerationLimit = 100000;
 // calls back stops after ScriptLine::FunctionExpansionLimit calls, with a message.
 QString EvalFrameFunction(ScriptLine& engine, TDeck& deck, const QString& labelName, const QString& value);
 
+// Logs the message with the engine's line origin and clears the engine's valid flag.
+void ReportFrameFailure(ScriptLine& engine, const QString& message);
+
 // The parameters run together without separators or line breaks: the result of a failed call and
 // of the functions that only define frames.
 QString ParameterTrace(const QStringList& params);
@@ -37,9 +43,20 @@ QString ParameterTrace(const QStringList& params);
 // then the frames named exactly as the base name take that short name (their tag keeps the "/").
 void ApplySlashGroupName(TDeck& deck, const QString& baseName);
 
+// Whether the upper-cased flags hold only the letters; otherwise logs "Invalid FUNCTION flags
+// <flags>, only ALLOWED are accepted" and clears the valid flag. Braced parts pass.
+bool PassesFrameFlags(ScriptLine& engine, QStringView function, const QString& flags, QStringView letters,
+    QStringView allowedList);
+
 // Whether the first frames of the names all have the same tag; otherwise logs
 // "FUNCTION function must use frames from the same group" and clears the valid flag.
 bool CheckSameFrameGroup(ScriptLine& engine, TDeck& deck, QStringView function, const QStringList& names);
+// The text with its expressions expanded when it is wholly in braces, otherwise as it stands.
+QString ExpandedWhenBraced(TDeck& deck, const QString& text);
+// Element (n - 1) modulo the count of a zoom sequence, expanded, in percent; 100 when it is not a
+// number.
+double ZoomPercent(TDeck& deck, const TStringListD& zooms, int64_t n);
+
 // ---- Grid naming letters (FRAMEBOX, FRAMEHEX, FRAMEPATTERN; u_FrameBox.cpp) --------------
 
 // The first of L, N, P, C, E, R found in the flags; None gives every frame the base name alone.
@@ -77,3 +94,77 @@ QString GridSuffix(const GridNamingRule& rule, int32_t n, int32_t c, int32_t r);
 // refused with a message naming the value, and gives the parameter trace. params holds at least
 // the six mandatory parameters (EvalFrameFunction checks the count).
 QString GenerateBoxGrid(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+
+// FRAMEHEX: pos x, pos y, width, height, hex size{, flags, zoom x, zoom y, scale x, scale y}, the
+// first five expanded when braced. One square frame per hexagon of a grid over the area, row by
+// row from the top left: hexagons in columns, in rows (A) or touching only at their corners (X),
+// the outer square of side twice the hex side or the inner one (I), named by the naming letters
+// or by interlaced coordinates (2), zoomed by the zoom sequences and spaced by the scales in
+// percent. Returns their coordinate texts joined by "|". A hex size or scale that is not above
+// zero, a position or size that is not a finite number, or more than FrameGenerationLimit frames
+// is refused with a message naming the value, and gives the parameter trace.
+QString GenerateHexGrid(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+
+// ---- Functions over frames that exist (u_FrameLists.cpp) ---------------------------------------
+// Each takes its parameters as the call gives them; base is the label's name without brackets.
+
+// A coordinate text x, y, width, height in script units; nothing unless it has four items.
+std::optional<TRectD> CoordTextInUnits(TDeck& deck, const QString& coordText);
+
+// FRAMELIST: the frames of every item ("-+$£%" prefixes for the order, "&N" for every N-th,
+// ".." spans of numbered names), defined under the base name (numbered with "+"); their texts
+// joined by "|".
+QString GenerateFrameList(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMESUB: the frames of the first reference whose texts the second does not select.
+QString GenerateFrameSub(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMECOUNT: how many frames the references select, as a decimal number.
+QString CountFrames(TDeck& deck, const QStringList& params);
+// FRAMEMELD: the rectangle that holds all selected frames, and base_AVG, a square about the mean
+// of their centres; a single frame gives no _AVG frame.
+QString GenerateFrameMeld(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+
+// ---- Selections by geometry (u_FrameSelections.cpp) ------------------------------------------
+// Each checks that its frames share a group, defines the selected texts under the base name and
+// gives the parameter trace.
+
+// FRAMELINE: the frames met on the line from the first frame to the second.
+QString SelectFramesAlongLine(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMEDISK: the frames not farther from the centre frame than the radius frame; H, C and R by
+// hex distance (C the ring, R the rays), A for hexagons in rows.
+QString SelectFramesInDisk(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMERECT: the frames in the box from the first frame to the second.
+QString SelectFramesInRect(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMETRI: the frames inside the triangle (unless I) and on its sides (unless O).
+QString SelectFramesInTriangle(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMENET: for each pair of different frames of the two groups within the distances (and the
+// quadrants 1 to 4 when named), the line frame between their centres, or the second frame (F).
+QString SelectFrameNet(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMEPATH: a greedy path of neighbours from start to end; F and L leave out the ends, D, S
+// and E delete the path's inner frames, the start and the end (except those of the exclusions),
+// T steps by straight distance.
+QString SelectFramePath(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+
+// ---- Frames along curves (u_FrameCurves.cpp) ---------------------------------------------------
+// Each defines its frames as base + running number, zoomed about their centres by the zoom
+// sequence, and returns their coordinate texts joined by "|". A number parameter that is not a
+// whole number above 0 (FRAMEBAR: not a whole number) is refused with
+// "Invalid FUNCTION number parameter: " + the parameter as written.
+
+// FRAMECLOCK: frames on the ellipse of the area, clockwise from the top and turned by the angle;
+// kept only on the arc from start to end, or placed on a spiral (factor, L/R/I) or a spirograph
+// (S/P). Sets the label [base_ANG] to the angles of the frames.
+QString GenerateClockFrames(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMEBAR: frames evenly spaced from the first point to the second.
+QString GenerateBarFrames(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMEBEZIER: frames evenly spaced along the cubic curve, or, with a schema ("0-50-100",
+// "AUTO"), at those percentages of it, setting [base_ANG] to the direction of travel at each.
+QString GenerateBezierFrames(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);

@@ -391,4 +391,35 @@ TEST_F(BatchRunTest, SavedLabelValuesReadBackLineByLine)
             << c.call;
 }
 
+TEST_F(BatchRunTest, HexGridFramesPlaceRectanglesAndCountTheCards)
+{
+    const QString script = WriteDeck("deck.txt",
+        "[hex]=FRAMEHEX(0, 0, 6, 9, 1, E)\n[n]=FRAMECOUNT(hex*)\nRECTANGLE=1-[n],0,0,6,9,#FFFFFF\n"
+        "RECTANGLE=1,<HEXA1>,#FF0000\nRECTANGLE=1,<HEXB1>,#00FF00\n");
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    // Three columns of five hexagons.
+    EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png").size(), 15);
+    const QImage first(Path("deck_01.png"));
+    EXPECT_EQ(first.pixel(59, 59), qRgb(255, 0, 0));
+    EXPECT_EQ(first.pixel(295, 201), qRgb(0, 255, 0));
+}
+
+TEST_F(BatchRunTest, BarAndClockFramesPlaceRectangles)
+{
+    const QString script = WriteDeck("deck.txt",
+        "[bar]=FRAMEBAR(1, 1, 5, 8, 1, 1, 3)\n[ck]=FRAMECLOCK(1, 2.5, 4, 4, 1, 1, 4)\n"
+        "RECTANGLE=1,<BAR2>,#FF0000\nRECTANGLE=1,<CK1>,#000000\n");
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QStringList images = FilesIn(m_dir.path(), "deck_*.png");
+    ASSERT_FALSE(images.isEmpty());
+    // BAR2 is 2.5,4,1,1 and CK1 4.5,4,1,1.
+    const QImage first(Path(images.first()));
+    EXPECT_EQ(first.pixel(354, 531), qRgb(255, 0, 0));
+    EXPECT_EQ(first.pixel(591, 531), qRgb(0, 0, 0));
+}
+
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(FrameFunctions, CountsOfEveryFunction)
         QString call;
         bool accepted;
     };
-    // An accepted count reaches the function (not built yet), a refused one the count message.
+    // A refused count gives the count message; an accepted one reaches the function.
     const Case cases[] = {
         { "FRAMEHEX(1,2,3,4)", false },
         { "FRAMEHEX(1,2,3,4,5)", true },
@@ -83,27 +83,27 @@ TEST_F(FrameFunctions, CountsOfEveryFunction)
         { "FRAMECOUNT(a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z,1,2,3,4,5,6,7,8)", true },
     };
     for (const Case& c : cases) {
-        log.Clear();
         const qsizetype before = log.History().size();
         Eval(c.call);
-        ASSERT_EQ(log.History().size(), before + 1) << c.call.toStdString();
-        EXPECT_EQ(log.History().last().contains("is not available yet"), c.accepted) << c.call.toStdString();
+        const bool refused
+            = log.History().size() > before && log.History()[before].contains("Wrong function");
+        EXPECT_EQ(refused, !c.accepted) << c.call.toStdString();
     }
 }
 
 TEST_F(FrameFunctions, FunctionsNotBuiltYetAreReportedAndReplacedInOrder)
 {
-    EXPECT_EQ(Eval("FRAMELIST(a) framelist(b)"), "a b");
+    EXPECT_EQ(Eval("FRAMEPER(a, b) frameper(c, d)"), "ab cd");
     EXPECT_FALSE(engine.Valid());
     ASSERT_EQ(log.History().size(), 2);
-    EXPECT_EQ(log.History()[0], "3: Function FRAMELIST is not available yet: FRAMELIST(a)");
-    EXPECT_EQ(log.History()[1], "3: Function FRAMELIST is not available yet: FRAMELIST(b)");
+    EXPECT_EQ(log.History()[0], "3: Function FRAMEPER is not available yet: FRAMEPER(a, b)");
+    EXPECT_EQ(log.History()[1], "3: Function FRAMEPER is not available yet: FRAMEPER(c, d)");
 }
 
 TEST_F(FrameFunctions, ReplacementsAreQuotedAndFindTheirOwnParenthesis)
 {
-    EXPECT_EQ(Eval("FRAMELIST(a b, c)"), "\"a bc\"");
-    EXPECT_EQ(Eval("(x) FRAMELIST(a) (y)"), "(x) a (y)");
+    EXPECT_EQ(Eval("FRAMEPER(a b, c)"), "\"a bc\"");
+    EXPECT_EQ(Eval("(x) FRAMEPER(a, b) (y)"), "(x) ab (y)");
 }
 
 TEST_F(FrameFunctions, InvalidFlagsNameTheAllowedLetters)
@@ -117,7 +117,7 @@ TEST_F(FrameFunctions, InvalidFlagsNameTheAllowedLetters)
     EXPECT_EQ(
         log.History().last(), "3: Invalid FRAMEBOX flags <CQ>, only L/N/P/C/E/R/./-/_/W/B are accepted");
     // Braces pass the check.
-    Eval("FRAMETRI(p, q, r, {x})");
+    Eval("FRAMEPER(p, q, {x})");
     EXPECT_TRUE(log.History().last().contains("not available"));
 }
 
@@ -127,9 +127,8 @@ TEST_F(FrameFunctions, CallsWaitingForAFrameReference)
     EXPECT_EQ(Eval("FRAMEHEX(<f>, 0, 2, 2, 1)"), "FRAMEHEX(<f>, 0, 2, 2, 1)");
     EXPECT_TRUE(log.History().isEmpty());
     // Not at the start of the value, or another function: evaluated.
-    Eval("X FRAMEHEX(<f>, 0, 2, 2, 1)");
-    Eval("FRAMELIST(<f>)");
-    EXPECT_EQ(log.History().size(), 2);
+    EXPECT_FALSE(Eval("X FRAMEHEX(<f>, 0, 2, 2, 1)").contains("FRAMEHEX"));
+    EXPECT_EQ(Eval("FRAMELIST(<f>)"), "");
 }
 
 TEST_F(FrameFunctions, SlashGroupNames)
