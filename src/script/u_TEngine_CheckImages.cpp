@@ -41,13 +41,14 @@ void TestVertical(ValidationRun& run, const DirectiveLine& line, qsizetype i, Va
 // ICON's and ICONS's factors and offsets, each with its own message.
 void TestFactor(ValidationRun& run, const DirectiveLine& line, qsizetype i, QStringView what)
 {
-    TestGiven(run, line, i, &IsNumericExprSeqText, u"Invalid " + what.toString() + u" <");
+    const QString head = u"Invalid " + what.toString() + u" <";
+    TestGiven(run, line, i, &IsNumericExprSeqText, head);
 }
 
 bool IsPlainInteger(QStringView text)
 {
     bool ok = false;
-    text.toInt(&ok);
+    (void)text.toInt(&ok);
     return ok;
 }
 

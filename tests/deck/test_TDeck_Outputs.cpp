@@ -88,9 +88,9 @@ TEST_F(PlaceholderTest, PlaceholdersStandInForMissingFilesInsideTheScriptFolderO
     EXPECT_FALSE(QFileInfo::exists(outside));
 
     // A second check finds the placeholder; the next one takes the next colour pair.
-    log.Clear();
+    const qsizetype before = log.History().size();
     EXPECT_TRUE(deck.CheckImageFiles(u"art/goblin.png|b.jpg", 0, log));
-    EXPECT_EQ(log.History(), (QStringList { "1: Create placeholder image for file <b.jpg>" }));
+    EXPECT_EQ(log.History().mid(before), (QStringList { "1: Create placeholder image for file <b.jpg>" }));
     ASSERT_EQ(deck.MissingImages.size(), 2u);
 
     // The end of the build deletes the placeholders the user left as they were.

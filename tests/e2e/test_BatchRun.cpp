@@ -407,7 +407,9 @@ TEST_F(BatchRunTest, ImageChecksDisableLinesAndPlaceholdersStandInForMissingImag
     const RunResult result = Run({ script, "/CREATEPNG" });
     ASSERT_TRUE(result.Finished);
     EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
-    const QImage card(Path("goblin_01.png"));
+    const QStringList cards = FilesIn(m_dir.path(), "goblin_*.png");
+    ASSERT_EQ(cards.size(), 1) << result.Errors.toStdString();
+    const QImage card(Path(cards.first()));
     ASSERT_FALSE(card.isNull());
     int dark = 0;
     for (int y = 0; y < card.height(); ++y)
