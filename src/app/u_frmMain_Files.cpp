@@ -87,7 +87,7 @@ bool TfrmMain::LoadDeckFile(const QString& fileName)
     deck->ScriptEncoding = uint8_t(read.Encoding);
     deck->SetModified(false);
     deck->SetValidatedBuilt(false, false);
-    deck->ImageCache.clear();
+    deck->ClearImageCache();
     ClearBookmarks();
     return true;
 }
@@ -119,8 +119,9 @@ bool TfrmMain::SaveDeckFile(const QString& initialName)
     deck->SetModified(false);
     // The backups hold the linked files as they were at this save.
     deck->DiscardBackups();
-    deck->BackupEditedFiles();
-    deck->PurgeImageCache();
+    for (const QString& file : deck->BackupEditedFiles())
+        Log().AddLine(QStringLiteral("Unable to back up file <") + file + u'>');
+    deck->PruneImageCache();
     return true;
 }
 
@@ -213,7 +214,7 @@ void TfrmMain::actNewExecute()
     }
     deck.SetModified(false);
     deck.SetValidatedBuilt(false, false);
-    deck.ImageCache.clear();
+    deck.ClearImageCache();
     editor.setFocus();
     if (HintPending(19))
         ShowHintBar(19);

@@ -99,6 +99,7 @@ void BuildRun::Run()
         CopyPass();
         Deck.ZipSavedFiles(Log);
         Deck.DeleteTempFiles(true);
+        Deck.DeletePlaceholderImages();
     }
     Finish();
 }
@@ -218,12 +219,8 @@ void BuildRun::PrepareStore()
 void BuildRun::LogStatusText()
 {
     QString text = Deck.DeckSizeText();
-    if (DMBase().CacheImg) {
-        double cached = 0;
-        for (const auto& entry : Deck.ImageCache)
-            cached += double(entry.second.ByteSize());
-        text += QStringLiteral(" (Cache: ") + TDeck::MiBText(cached) + QStringLiteral(" MBytes)");
-    }
+    if (DMBase().CacheImg)
+        text += QStringLiteral(" (Cache: ") + Deck.ImageCacheSizeText() + u')';
     Deck.SetBuildStatusText(text);
 }
 

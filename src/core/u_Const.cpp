@@ -822,6 +822,12 @@ const TParaDefault* ParamTemplateById(int id)
     return &ParamTemplates[id];
 }
 
+QStringList TemplateChoices(int id)
+{
+    const TParaDefault* entry = ParamTemplateById(id);
+    return entry ? ConstText(entry->Description).split(u'/') : QStringList();
+}
+
 int KeywordTemplateCount(const TKeyword& keyword)
 {
     const auto* const end = std::find(std::begin(keyword.Params), std::end(keyword.Params), 0);

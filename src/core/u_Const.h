@@ -5,6 +5,7 @@
 // never with QString::fromLatin1() or QLatin1String.
 #pragma once
 
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
@@ -72,6 +73,12 @@ const TKeyword_flags* KeywordFlagsByCode(int code);
 
 // The template with this id; nullptr when the id is outside 0..ParamTemplateCount-1.
 const TParaDefault* ParamTemplateById(int id);
+
+// The choices a template's description lists ("NEAREST/DRAFT/..."), in order: a choice's
+// position is the value it stands for. IMAGEFILTER's filters are template 141, its blends 140.
+QStringList TemplateChoices(int id);
+constexpr int ImageFilterTemplate = 141;
+constexpr int ImageBlendTemplate = 140;
 
 // How many templates a directive has (the slots before the first 0).
 int KeywordTemplateCount(const TKeyword& keyword);

@@ -129,10 +129,19 @@ template <typename Store> void ScanAdjustmentNumbers(QStringView tail, QStringVi
 
 constexpr qsizetype kColorTextLength = 7;
 
+// The sRGB curve undone, per component value: a table, since keying and colour distances
+// convert millions of pixels and a power per channel would dominate.
 double LinearComponent(uint8_t component)
 {
-    const double v = component / 255.0;
-    return 100.0 * (v > 0.04045 ? std::pow((v + 0.055) / 1.055, 2.4) : v / 12.92);
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values {};
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double v = double(i) / 255.0;
+            values[i] = 100.0 * (v > 0.04045 ? std::pow((v + 0.055) / 1.055, 2.4) : v / 12.92);
+        }
+        return values;
+    }();
+    return table[component];
 }
 
 // The CIE curve with its exact constants epsilon = 216 / 24389 and kappa = 24389 / 27.

@@ -16,7 +16,8 @@ TTrack::TTrack(QString name, int32_t x, int32_t y, int32_t dx, int32_t dy)
 void TCacheImg::Clear()
 {
     FileName.clear();
-    FileTime = QDateTime();
+    FileTime = 0;
+    FileSize = -1;
     Bitmap = QImage();
     Bitmap32 = QImage();
 }
@@ -25,4 +26,9 @@ int64_t TCacheImg::ByteSize() const
 {
     const auto bytes = [](const QImage& image) { return int64_t(image.width()) * image.height() * 3; };
     return bytes(Bitmap) + bytes(Bitmap32);
+}
+
+int64_t TCacheImg::MemoryBytes() const
+{
+    return int64_t(Bitmap.sizeInBytes()) + int64_t(Bitmap32.sizeInBytes());
 }

@@ -7,7 +7,6 @@
 
 #include "core/u_TAlphaSpec.h"
 
-#include <QDateTime>
 #include <QImage>
 #include <QString>
 
@@ -53,8 +52,11 @@ struct TObjDWord {
     uint32_t Value = 0;
 };
 
-// One entry of the deck's image cache: a decoded copy of an image file as it was at FileTime,
-// either as a 24-bit bitmap ("std" entries) or as a 32-bit bitmap with alpha ("b32" entries).
+// One entry of the deck's image cache: a decoded copy of an image file as it was when its
+// modification time (nanoseconds since the epoch) and size were FileTime and FileSize, either as
+// a 24-bit bitmap ("std" entries) or as a 32-bit bitmap with alpha ("b32" entries, with the two
+// facts the PNG reader gave, so that a hit reports them too). The bitmaps share their pixels with
+// the pictures handed out: a hit costs no copy.
 class TCacheImg {
 public:
     // Is24Bit chooses the kind; its bitmap starts empty.
@@ -63,14 +65,19 @@ public:
     {
     }
 
-    // Frees both bitmaps and empties the name and the time.
+    // Frees both bitmaps and empties the name and the stamp.
     void Clear();
-    // Width x height x 3 summed over the bitmaps present; 0 after Clear.
+    // Width x height x 3 summed over the bitmaps present, as the size report counts; 0 after Clear.
     int64_t ByteSize() const;
+    // The memory the bitmaps take, which bounds the cache.
+    int64_t MemoryBytes() const;
 
     bool Is24Bit;
     QString FileName;
-    QDateTime FileTime;
+    int64_t FileTime = 0;
+    int64_t FileSize = -1;
     QImage Bitmap; // the 24-bit copy
     QImage Bitmap32; // the 32-bit copy
+    bool AlphaChannel = false;
+    bool PaletteTransparency = false;
 };

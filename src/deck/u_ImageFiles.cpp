@@ -6,6 +6,7 @@
 #include "core/u_Function_Settings.h"
 #include "deck/u_TLog.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,6 +95,17 @@ QString AddExtensionBySignature(const QString& fileName)
     return QFile::rename(fileName, renamed) ? renamed : fileName;
 }
 
+QString DownloadFileName(const QString& address)
+{
+    QString normal = address;
+    normal.replace(u'\\', u'/');
+    const QString name = SanitizeFileName(QStringView(normal).mid(normal.lastIndexOf(u'/') + 1), false);
+    if (name.isEmpty())
+        return name;
+    const QByteArray hash = QCryptographicHash::hash(normal.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    return QString::fromLatin1(hash) + u'_' + name;
+}
+
 QString ResolveImageUrl(const QString& reference, const QString& origin, const QString& folder, TLog& log)
 {
     QString address = reference;
@@ -101,7 +113,7 @@ QString ResolveImageUrl(const QString& reference, const QString& origin, const Q
     if (!IsHttpUrl(address))
         return reference;
     const QString name = SanitizeFileName(QStringView(address).mid(address.lastIndexOf(u'/') + 1), false);
-    const QString base = (folder.isEmpty() ? TempFolder() : WithTrailingSlash(folder)) + name;
+    const QString base = (folder.isEmpty() ? TempFolder() : WithTrailingSlash(folder)) + DownloadFileName(address);
     if (!name.isEmpty()) {
         if (const QString cached = FindCachedImage(base); !cached.isEmpty()) {
             log.AddMessage(u"Using downloaded image <" + cached + u'>', origin);

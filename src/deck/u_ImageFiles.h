@@ -29,11 +29,16 @@ QString ImageExtFromSignature(const QString& fileName);
 // a file of that name. The new name; the old one when the signature is unknown or the rename fails.
 QString AddExtensionBySignature(const QString& fileName);
 
+// The local name of a downloaded address: its last path segment made a safe file name, behind
+// a short hash of the whole address, so that two addresses ending in one name never share a
+// file. Empty when the address ends in no name.
+QString DownloadFileName(const QString& address);
+
 // The local file of an image reference. A reference that is not an http(s) address (backslashes
 // read as slashes) is returned unchanged. Otherwise the last path segment, made a safe file name,
 // names the file in folder (the temporary folder when empty): a file of that name, or of that
 // name with an image extension, is used when it exists ("Using downloaded image <file>" logged);
 // else the address is downloaded there ("Downloading image <name>..."), a name without
-// extension getting the extension of its signature. Empty, with "Image not found <reference>"
+// extension getting the extension of its signature. The file is named DownloadFileName. Empty, with "Image not found <reference>"
 // logged, when the download fails. Messages carry origin.
 QString ResolveImageUrl(const QString& reference, const QString& origin, const QString& folder, TLog& log);

@@ -50,7 +50,10 @@ TDeck::TDeck()
     UpdateMainForm = true;
 }
 
-TDeck::~TDeck() = default;
+TDeck::~TDeck()
+{
+    DeletePlaceholderImages();
+}
 
 void TDeck::ClearFrameSnaps()
 {

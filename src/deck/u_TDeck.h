@@ -17,6 +17,8 @@
 #include "core/u_THImage.h"
 #include "deck/u_DeckAttachment.h"
 #include "deck/u_DeckRecords.h"
+#include "deck/u_ImageCache.h"
+#include "input/u_ImageReaders.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -84,6 +86,11 @@ struct NameLessNoCase {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     }
 };
+
+// A 300 x 300 picture in the fill colour, covered (when a GUI application runs) with the caption
+// without its extension repeated, written by the file's extension (".png", ".bmp", ".jpg", ".jpeg") after its folders
+// are made. False for any other extension, a folder that cannot be made or a failed write.
+bool CreatePlaceholderImage(const QString& fileName, const QString& caption, QRgb textColor, QRgb fillColor);
 
 class TDeck {
 public:
@@ -931,8 +938,20 @@ public:
     int32_t FrameRecursion = 2;
     bool LabelMerge = false;
     QStringList TempFiles; // deleted after the build
-    // Decoded image files by "std"/"b32" + name + time; keys unique without regard to case.
-    std::map<QString, TCacheImg, NameLessNoCase> ImageCache;
+    // Decoded image files, used by IMAGE with the option cache_img (u_TDeck_ImageCache.cpp).
+    TImageCache ImageCache;
+    // The file (any name; its full path is the key) as a 24-bit picture (Format_RGB32), decoded
+    // on a miss by DecodeImage24 with the two JPEG settings; a hit shares the cached pixels and
+    // opens no file. A failed decoding is returned and not cached.
+    ImageFileData GetCachedBitmap(const QString& fileName, bool alternateJpeg, uint8_t jpegColorSpace);
+    // The same for a PNG as a 32-bit picture with the reader's two flags, which a hit reports too.
+    PngBitmap32 GetCachedBitmap32(const QString& fileName);
+    // Drops the cached pictures whose file changed since or is gone.
+    void PruneImageCache();
+    // Prunes, then the cache's TCacheImg::ByteSize sum as whole MiB with thousands separators
+    // and " MBytes".
+    QString ImageCacheSizeText();
+    void ClearImageCache() { ImageCache.Clear(); }
 
     // ---- Linked data ---------------------------------------------------------------------
     QChar LinkSeparator = u',';
@@ -1145,19 +1164,18 @@ public:
     // Linked files backed up since the last save, and their copies, parallel.
     QStringList BackupSources;
     QStringList BackupCopies;
-    // Copies the file over TempFolder() + its name + ".bak"; the pair is remembered only when
-    // the copy worked.
-    void BackupLinkedFile(const QString& file);
+    // Copies the file to TempFolder() under its name, a hash of its full path and ".bak", so
+    // that files of one name in different folders keep apart; the pair is remembered only when
+    // the copy worked, which the result tells.
+    bool BackupLinkedFile(const QString& file);
     // Backs up each file open in a CSV editor (and, with LinkAdo, in a spreadsheet editor)
-    // that has no backup yet.
-    void BackupEditedFiles();
+    // that has no backup yet; the files that could not be backed up.
+    QStringList BackupEditedFiles();
     // Deletes every copy that exists and forgets all pairs.
     void DiscardBackups();
     // Puts each existing copy back over its linked file (replaced atomically), then discards
     // the backups. A copy that cannot be put back leaves its linked file as it is.
     void RestoreBackups();
-    // Drops the cached images whose file changed since it was cached or is gone.
-    void PurgeImageCache();
     // ---- End of linked-file backups ----
     // The label lines that linked data gave, one text per distinct result, with the time
     // ("hh:mm:ss") each was first made; kept for the whole life of the deck.
@@ -1288,7 +1306,25 @@ public:
     // file is looked for as written, then in ZipFolder, then in Folder. Each missing one logs
     // "Missing image file <name>" with the line's origin; all elements are visited. A text
     // holding the sequence-group markers (codes 1 and 2) passes whole.
-    bool CheckImageFiles(QStringView text, int32_t line, TLog& log) const;
+    // With the option use_placeholders on, a missing file inside the script's folder tree gets a
+    // placeholder image (MakePlaceholderImage) instead and passes.
+    bool CheckImageFiles(QStringView text, int32_t line, TLog& log);
+
+    // ---- Placeholder images (u_TDeck_Placeholders.cpp) --------------------------------------
+    struct MissingImage {
+        QString File; // the placeholder's full name
+        TObjDWord Crc; // of the file as it was made
+    };
+    // The placeholders made since the last build ended.
+    std::vector<MissingImage> MissingImages;
+    // A placeholder for the missing image name, in the colours of the next pair: only inside
+    // the script's folder tree (never elsewhere, never over a file), its folders made as
+    // needed. Logs "Create placeholder image for file <name>" and records it; false when none
+    // was made.
+    bool MakePlaceholderImage(const QString& name, int32_t line, TLog& log);
+    // Deletes every placeholder still as it was made (one the user replaced stays) and empties
+    // the list.
+    void DeletePlaceholderImages();
 
     // The DISPLAY area of a card: x, y, width and height texts in card coordinates to a
     // rectangle of card pixels (right and bottom at x + width and y + height), and the width and

@@ -5,31 +5,37 @@
 #include "core/u_Function_Files.h" // FileCopy
 #include "core/u_Function_Settings.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
-void TDeck::BackupLinkedFile(const QString& file)
+bool TDeck::BackupLinkedFile(const QString& file)
 {
-    const QString copy = TempFileName(QFileInfo(file).fileName() + QStringLiteral(".bak"));
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    const QString copy = TempFileName(QFileInfo(file).fileName() + u'.' + QString::fromLatin1(hash) + u".bak");
     QFile::remove(copy);
     if (!QFile::copy(file, copy))
-        return;
+        return false;
     BackupSources.append(file);
     BackupCopies.append(copy);
+    return true;
 }
 
-void TDeck::BackupEditedFiles()
+QStringList TDeck::BackupEditedFiles()
 {
-    auto backUp = [this](const std::vector<const LinkFileEditor*>& editors) {
+    QStringList failed;
+    auto backUp = [&](const std::vector<const LinkFileEditor*>& editors) {
         for (const LinkFileEditor* editor : editors) {
             const QString file = editor->EditedFileName();
-            if (!BackupSources.contains(file))
-                BackupLinkedFile(file);
+            if (!BackupSources.contains(file) && !BackupLinkedFile(file))
+                failed.append(file);
         }
     };
     backUp(CsvLinkEditors);
     if (LinkAdo)
         backUp(SheetLinkEditors);
+    return failed;
 }
 
 void TDeck::DiscardBackups()
@@ -47,13 +53,4 @@ void TDeck::RestoreBackups()
         if (QFileInfo::exists(BackupCopies.at(i)))
             FileCopy(BackupCopies.at(i), BackupSources.at(i));
     DiscardBackups();
-}
-
-void TDeck::PurgeImageCache()
-{
-    std::erase_if(ImageCache, [](const auto& entry) {
-        const TCacheImg& cached = entry.second;
-        const QFileInfo info(cached.FileName);
-        return !info.exists() || info.lastModified() != cached.FileTime;
-    });
 }

@@ -2,6 +2,7 @@
 // directive check, and the DISPLAY area of a card.
 #include "u_TDeck.h"
 
+#include "core/u_DMBase.h"
 #include "core/u_Function_Expressions.h"
 #include "core/u_Function_Html.h"
 #include "core/u_Function_Sequences.h"
@@ -57,7 +58,7 @@ QString TDeck::FindDeckFile(const QString& name) const
     return QString();
 }
 
-bool TDeck::CheckImageFiles(QStringView text, int32_t line, TLog& log) const
+bool TDeck::CheckImageFiles(QStringView text, int32_t line, TLog& log)
 {
     if (text.contains(QChar(1)) || text.contains(QChar(2)))
         return true;
@@ -69,6 +70,8 @@ bool TDeck::CheckImageFiles(QStringView text, int32_t line, TLog& log) const
             || !HasFilePart(name))
             continue;
         if (!FindDeckFile(name).isEmpty())
+            continue;
+        if (DMBase().UsePlaceholders && MakePlaceholderImage(name, line, log))
             continue;
         log.AddMessage(QStringLiteral("Missing image file <") + name + u'>', GetLineOrigin(line));
         result = false;

@@ -123,3 +123,15 @@ QString OnlineSheetExportUrl(const QString& key)
     return host + QStringLiteral("/feeds/download/spreadsheets/Export?key=")
         + QString::fromLatin1(QUrl::toPercentEncoding(key)) + QStringLiteral("&exportFormat=xlsx");
 }
+
+bool HasUnpairedChars(QStringView text)
+{
+    QString stack;
+    for (const QChar ch : text) {
+        if (!stack.isEmpty() && stack.back() == ch)
+            stack.chop(1);
+        else
+            stack += ch;
+    }
+    return !stack.isEmpty();
+}

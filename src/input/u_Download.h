@@ -21,6 +21,18 @@ bool DownloadUrlToFile(const QString& address, const QString& fileName, const Do
 // The same download: there is one route on this system.
 bool DownloadWithCurl(const QString& address, const QString& fileName, const DownloadLimits& limits = {});
 
+// There is one download route here, libcurl inside the program: no download tool or SSL
+// libraries are ever fetched (nothing downloaded is run), so both are always present and
+// fetching them does nothing.
+inline bool CurlPresent() { return true; }
+inline bool SslLibrariesPresent() { return true; }
+inline bool DownloadCurl() { return true; }
+inline bool DownloadSslLibraries() { return true; }
+
+// Whether something is left when adjacent equal characters are cancelled in pairs, again and
+// again ("ABBA" vanishes, "ABAB" does not).
+bool HasUnpairedChars(QStringView text);
+
 // The text begins with "http://" or "https://", letter case ignored.
 bool IsHttpUrl(QStringView text);
 

@@ -83,6 +83,20 @@ bool ReadExifOrientation(const QString& fileName, ExifOrientation& orientation);
 // above 0.
 int32_t ReadExifXResolution(const QString& fileName);
 
+// A PNG as a 32-bit picture (alpha not premultiplied) with the two facts the image directives
+// need: whether the file carries transparency (an alpha channel or a tRNS chunk) and whether
+// that is a palette's transparency.
+struct PngBitmap32 {
+    QImage Image;
+    bool AlphaChannel = false;
+    bool PaletteTransparency = false;
+    bool ColorTypeHasAlpha = false; // colour type 4 (grey with alpha) or 6 (RGB with alpha)
+    QString Error; // empty on success
+
+    explicit operator bool() const { return !Image.isNull(); }
+};
+PngBitmap32 LoadBitmap32FromPNG(const QString& fileName);
+
 // Width and height of a picture file; (0, 0) when it is missing or cannot be read.
 QSize GetImageFileSize(const QString& fileName);
 // Whether the file loads with the reader of that format.

@@ -1,4 +1,5 @@
 #include "u_Function_Gradients.h"
+#include "u_Function_Gradients_p.h"
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expressions.h"
@@ -562,19 +563,6 @@ double UnwindNegative(double angle)
     return angle < 0 ? angle + 360.0 : angle;
 }
 
-struct ShapeFrame {
-    double CentreX = 0;
-    double CentreY = 0;
-    double Scale = 0;
-    double AspectX = 1;
-    double AspectY = 1;
-    double Sector = 0;
-    double Half = 0;
-    // The rotation's cosine and sine, for the pixels without a scatter angle of their own.
-    double Cos = 1;
-    double Sin = 0;
-};
-
 std::optional<ShapeFrame> MakeShapeFrame(const EdgeRect& rect, QPoint point, bool usePoint,
     GradientShape shape, int32_t points, double compression, double rotation)
 {
@@ -602,8 +590,8 @@ std::optional<ShapeFrame> MakeShapeFrame(const EdgeRect& rect, QPoint point, boo
     return f;
 }
 
-// The gradient position (unclamped) of the pixel at dx, dy from the centre; offset is the
-// pixel's scatter angle.
+} // namespace
+
 double ShapePosition(
     const ShapeFrame& f, const GradientSettings& s, GradientShape shape, int32_t x, int32_t y, double offset)
 {
@@ -644,6 +632,8 @@ double ShapePosition(
     }
     return 0;
 }
+
+namespace {
 
 EdgeRect RectOf(int32_t x, int32_t y, int32_t w, int32_t h)
 {

@@ -267,6 +267,18 @@ public:
     // hold the card (unless force).
     bool DoSave(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
+    // ---- Image settings and sizes (src/cardbuild/u_TEngine_Images.cpp) -------------------------
+    // IMAGEFILTER (no range): the resampler and the blend by name (others ignored), and with a
+    // third item the mask: empty removes it, an existing PNG file becomes it.
+    void DoImageFilter(TDeck& deck, const QString& params);
+    // IMAGELIMIT: the bounds of what differs from the colour by more than the threshold in the
+    // area of the bitmap, into PL, PT, PR and PB (thousandths of the unit). An empty colour
+    // measures nothing.
+    bool DoImageLimit(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // IMAGESIZE: the pixel size of the image file into IW and IH. A missing or unreadable file is
+    // logged and leaves both as they were. False only when the range does not hold the card.
+    bool DoImageSize(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
 private:
     QString RunFunction(TDeck& deck, int32_t code, const QString& arguments);
 

@@ -17,6 +17,7 @@
 #include "deck/u_TLog.h"
 #include "frames/u_FrameDefinitions.h"
 #include "frames/u_FrameFunctions.h"
+#include "input/u_Download.h" // HasUnpairedChars
 #include "script/u_TEngine.h"
 
 #include <algorithm>
@@ -116,19 +117,6 @@ bool IsRotationPatternSeen(const QString& result, int32_t step, const QSet<QStri
         if (patterns.contains(RecodeDistinctChars(Rotated(result, by))))
             return true;
     return false;
-}
-
-// Whether the text vanishes when adjacent equal characters are cancelled in pairs, again and again.
-bool VanishesInPairs(const QString& text)
-{
-    QString stack;
-    for (const QChar ch : text) {
-        if (!stack.isEmpty() && stack.back() == ch)
-            stack.chop(1);
-        else
-            stack += ch;
-    }
-    return stack.isEmpty();
 }
 
 QSet<QString> Pieces(const QString& text, int32_t size)
@@ -643,7 +631,7 @@ bool LabelPassRun::TryKeep(BuildState& state, const LabelLeft& left, const QStri
         if (seen)
             return false;
     }
-    if ((left.Irreducible && VanishesInPairs(result)) || (left.Vanishing && !VanishesInPairs(result)))
+    if ((left.Irreducible && !HasUnpairedChars(result)) || (left.Vanishing && HasUnpairedChars(result)))
         return false;
     const QString upper = UpperAscii(result);
     for (const auto& [filterKey, range] : left.Filters)

@@ -345,6 +345,17 @@ private:
     void CheckFillDirective(DirectiveLine& line);
     void CheckEdge(DirectiveLine& line);
     void CheckBrush(DirectiveLine& line);
+    // u_TEngine_CheckImages.cpp
+    // Unless a SAVE line may write it first: CheckImageFiles, failing with "Invalid image <item>"
+    // as a warning that keeps the line.
+    void CheckImageFile(const DirectiveLine& line, QStringView item);
+    void CheckImage(DirectiveLine& line);
+    void CheckIcon(DirectiveLine& line);
+    void CheckIcons(DirectiveLine& line);
+    void CheckPattern(DirectiveLine& line);
+    void CheckImageSize(DirectiveLine& line);
+    void CheckImageLimit(DirectiveLine& line);
+    void CheckImageFilter(DirectiveLine& line);
     // u_TEngine_CheckPrint.cpp
     void CheckPrint(DirectiveLine& line);
     void CheckRender(DirectiveLine& line);

@@ -576,14 +576,16 @@ TEST(DeckRecords, CacheEntrySizeAndClear)
     TCacheImg entry(true);
     EXPECT_EQ(entry.ByteSize(), 0);
     entry.FileName = "a.png";
-    entry.FileTime = QDateTime::currentDateTime();
+    entry.FileTime = 1234567890123456789;
+    entry.FileSize = 10;
     entry.Bitmap = QImage(100, 50, QImage::Format_RGB32);
     entry.Bitmap32 = QImage(10, 10, QImage::Format_ARGB32);
     EXPECT_EQ(entry.ByteSize(), 100 * 50 * 3 + 10 * 10 * 3);
     entry.Clear();
     EXPECT_EQ(entry.ByteSize(), 0);
     EXPECT_TRUE(entry.FileName.isEmpty());
-    EXPECT_FALSE(entry.FileTime.isValid());
+    EXPECT_EQ(entry.FileTime, 0);
+    EXPECT_EQ(entry.FileSize, -1);
     EXPECT_TRUE(entry.Is24Bit);
 }
 

@@ -22,7 +22,8 @@ TEST(ImageFiles, DownloadCacheFetchesOnceAndNamesFilesBySignature)
     TLog log;
 
     const QString card = ResolveImageUrl(server.BaseUrl() + "/art/card.png", "12", cache, log);
-    EXPECT_EQ(card, cache + "/card.png");
+    EXPECT_EQ(card, cache + u'/' + DownloadFileName(server.BaseUrl() + "/art/card.png"));
+    EXPECT_TRUE(card.endsWith("_card.png"));
     EXPECT_EQ(ReadBytes(card), png);
     EXPECT_TRUE(log.GetText().contains("12: Downloading image <card.png>..."));
     WriteBytes(card, "changed");
@@ -31,10 +32,19 @@ TEST(ImageFiles, DownloadCacheFetchesOnceAndNamesFilesBySignature)
     EXPECT_TRUE(log.GetText().contains("13: Using downloaded image <" + card + ">"));
     EXPECT_EQ(ReadBytes(card), "changed");
 
-    EXPECT_EQ(ResolveImageUrl(server.BaseUrl() + "/art/noext", "", cache, log), cache + "/noext.png");
-    EXPECT_EQ(ResolveImageUrl(server.BaseUrl() + "/art/noext", "", cache, log), cache + "/noext.png");
-    WriteBytes(cache + "/photo.jpeg", "x");
-    EXPECT_EQ(ResolveImageUrl(server.BaseUrl() + "/photo", "", cache, log), cache + "/photo.jpeg");
+    const QString noext = cache + u'/' + DownloadFileName(server.BaseUrl() + "/art/noext") + ".png";
+    EXPECT_EQ(ResolveImageUrl(server.BaseUrl() + "/art/noext", "", cache, log), noext);
+    EXPECT_EQ(ResolveImageUrl(server.BaseUrl() + "/art/noext", "", cache, log), noext);
+    const QString photo = cache + u'/' + DownloadFileName(server.BaseUrl() + "/photo") + ".jpeg";
+    WriteBytes(photo, "x");
+    EXPECT_EQ(ResolveImageUrl(server.BaseUrl() + "/photo", "", cache, log), photo);
+
+    // Another address ending in the same name is fetched into a file of its own.
+    server.Serve("/other/card.png", 200, png);
+    const QString other = ResolveImageUrl(server.BaseUrl() + "/other/card.png", "", cache, log);
+    EXPECT_NE(other, card);
+    EXPECT_EQ(ReadBytes(other), png);
+    EXPECT_EQ(ReadBytes(card), "changed");
 
     EXPECT_EQ(ResolveImageUrl(server.BaseUrl() + "/art/gone.png", "14", cache, log), QString());
     EXPECT_TRUE(log.GetText().contains("14: Image not found <" + server.BaseUrl() + "/art/gone.png>"));

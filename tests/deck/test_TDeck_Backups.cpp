@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -95,22 +97,44 @@ TEST_F(DeckBackupsTest, DiscardDeletesTheCopiesAndKeepsTheFiles)
     EXPECT_TRUE(deck.BackupCopies.isEmpty());
 }
 
-TEST_F(DeckBackupsTest, PurgeDropsCachedImagesOfChangedOrMissingFiles)
+TEST_F(DeckBackupsTest, FilesOfOneNameInTwoFoldersEachGetTheirOwnContentBack)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("a") && QDir(m_dir.path()).mkpath("b"));
+    const QString first = Write("a/cards.csv", "first");
+    const QString second = Write("b/cards.csv", "second");
+    const FakeEditor one(first);
+    const FakeEditor two(second);
+    const FakeEditor gone(m_dir.filePath("c/none.csv"));
+    deck.CsvLinkEditors = { &one, &two, &gone };
+    EXPECT_EQ(deck.BackupEditedFiles(), QStringList { m_dir.filePath("c/none.csv") });
+    Write("a/cards.csv", "changed");
+    Write("b/cards.csv", "changed");
+    deck.RestoreBackups();
+    EXPECT_EQ(ReadBytes(first), "first");
+    EXPECT_EQ(ReadBytes(second), "second");
+}
+
+TEST_F(DeckBackupsTest, PruneDropsCachedImagesOfChangedOrMissingFiles)
 {
     const QString same = Write("same.png", "x");
     const QString changed = Write("changed.png", "x");
-    auto cache = [this](const QString& key, const QString& file, const QDateTime& time) {
+    const QString gone = Write("gone.png", "x");
+    auto cache = [this](const QString& file, int64_t timeShift) {
         TCacheImg entry(true);
         entry.FileName = file;
-        entry.FileTime = time;
-        deck.ImageCache.emplace(key, entry);
+        const FileStamp stamp = StampOfFile(file);
+        entry.FileTime = stamp.ModifiedNs + timeShift;
+        entry.FileSize = stamp.Size;
+        entry.Bitmap = QImage(2, 2, QImage::Format_RGB32);
+        deck.ImageCache.Add(entry);
     };
-    cache("std" + same, same, QFileInfo(same).lastModified());
-    cache("std" + changed, changed, QFileInfo(changed).lastModified().addSecs(-10));
-    cache("std gone", m_dir.filePath("gone.png"), QDateTime::currentDateTime());
-    deck.PurgeImageCache();
-    ASSERT_EQ(deck.ImageCache.size(), 1u);
-    EXPECT_EQ(deck.ImageCache.begin()->second.FileName, same);
+    cache(same, 0);
+    cache(changed, -10);
+    cache(gone, 0);
+    ASSERT_TRUE(QFile::remove(gone));
+    deck.PruneImageCache();
+    ASSERT_EQ(deck.ImageCache.Count(), 1);
+    EXPECT_NE(deck.ImageCache.Find(true, same, StampOfFile(same)), nullptr);
 }
 
 } // namespace

@@ -422,4 +422,33 @@ TEST_F(BatchRunTest, BarAndClockFramesPlaceRectangles)
     EXPECT_EQ(first.pixel(591, 531), qRgb(0, 0, 0));
 }
 
+TEST_F(BatchRunTest, ImageChecksDisableLinesAndPlaceholdersStandInForMissingImages)
+{
+    // A line the image check disables fails the run, with its message.
+    const QString filtered = WriteDeck("filter.txt", SmallDeck(1) + "IMAGEFILTER=LINEAR,normal\n");
+    const RunResult failed = Run({ filtered, "/CREATEPNG" });
+    ASSERT_TRUE(failed.Finished);
+    EXPECT_NE(failed.ExitCode, 0);
+    EXPECT_TRUE(failed.Errors.contains("Invalid blend <NORMAL>")) << failed.Errors.toStdString();
+
+    // A missing brush picture becomes a black placeholder in its folder for the build, which
+    // deletes it at its end.
+    const QString script = WriteDeck("goblin.txt",
+        BlankDeck("BRUSH=1,CUSTOM,art/goblin.png,1,1.5\nRECTANGLE=1,0,0,100%,100%,#FF0000,#FF0000,0\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QStringList cards = FilesIn(m_dir.path(), "goblin_*.png");
+    ASSERT_EQ(cards.size(), 1) << result.Errors.toStdString();
+    const QImage card(Path(cards.first()));
+    ASSERT_FALSE(card.isNull());
+    int dark = 0;
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = 0; x < card.width(); ++x)
+            dark += qGray(card.pixel(x, y)) < 128 && qRed(card.pixel(x, y)) < 128;
+    EXPECT_GT(dark, card.width() * card.height() / 2);
+    EXPECT_TRUE(QFileInfo(Path("art")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(Path("art/goblin.png")));
+}
+
 } // namespace

@@ -57,6 +57,14 @@ TEST(Download, HttpUrlsAndSheetKeys)
         EXPECT_FALSE(IsOnlineSheetKey(key)) << QString::fromUtf16(key).toStdString();
 }
 
+TEST(Download, UnpairedCharactersAreWhatCancellingPairsLeaves)
+{
+    for (const char16_t* text : { u"", u"ABBA", u"AABB", u"ABCCBA" })
+        EXPECT_FALSE(HasUnpairedChars(text)) << QString::fromUtf16(text).toStdString();
+    for (const char16_t* text : { u"ABAB", u"A", u"ABBAC" })
+        EXPECT_TRUE(HasUnpairedChars(text)) << QString::fromUtf16(text).toStdString();
+}
+
 TEST(Download, ExportAddressComesFromTheSettings)
 {
     ScopedSettingsFolder settings;

@@ -1,0 +1,113 @@
+#include "u_ImageLoading.h"
+
+#include "u_ImageFiles.h"
+#include "u_TDeck.h"
+#include "u_TLog.h"
+
+#include "core/u_DMBase.h"
+#include "core/u_Function_Files.h"
+#include "core/u_Function_Html.h"
+#include "core/u_Function_System.h"
+#include "core/u_Function_Text.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool IsPngExt(const QString& ext) { return ext == u".png"; }
+bool IsTiffExt(const QString& ext) { return ext == u".tif" || ext == u".tiff"; }
+bool IsJpegExt(const QString& ext) { return ext == u".jpg" || ext == u".jpeg"; }
+
+QImage As24Bit(const QImage& image)
+{
+    return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The 24-bit picture, from the cache when allowed (TIFF never is).
+ImageFileData ReadBitmap24(TDeck& deck, const QString& file, const QString& ext, bool cached, bool alternateJpeg)
+{
+    if (cached && !IsTiffExt(ext))
+        return deck.GetCachedBitmap(file, alternateJpeg, deck.JpegColorSpace);
+    return DecodeImage24(file, alternateJpeg, deck.JpegColorSpace);
+}
+
+} // namespace
+
+QString ImageParameterFile(const TDeck& deck, const QString& text, int32_t line, TLog& log)
+{
+    QString name = text.contains(u'\\') ? DecodeCharCodes(text) : text;
+    name = StripBasicHtmlTags(TrimBlanks(StripQuotes(TrimBlanks(name))));
+    return ResolveImageUrl(name, deck.GetLineOrigin(line), deck.Folder, log);
+}
+
+QString FindImageFile(const TDeck& deck, const QString& name)
+{
+    const QString normal = NormalizePath(name);
+    if (normal.isEmpty())
+        return {};
+    if (const QString found = deck.FindDeckFile(normal); !found.isEmpty())
+        return found;
+    const QString bare = QFileInfo(normal).fileName();
+    return bare.isEmpty() || bare == normal ? QString() : deck.FindDeckFile(bare);
+}
+
+QString ReaderExtension(const QString& fileName)
+{
+    const QString header = ImageExtFromHeader(fileName);
+    return header.isEmpty() ? LowerFileExt(fileName) : header;
+}
+
+ImageFileData DecodeImage24(const QString& fileName, bool alternateJpeg, uint8_t jpegColorSpace)
+{
+    const QString ext = ReaderExtension(fileName);
+    ImageFileData data;
+    if (IsJpegExt(ext))
+        data = LoadJpegFile(fileName, alternateJpeg, jpegColorSpace);
+    else if (IsTiffExt(ext))
+        data = LoadTiff(fileName);
+    else
+        data = ReadImageFile(fileName);
+    data.Image = As24Bit(data.Image);
+    return data;
+}
+
+DirectiveImage LoadImageOfDirective(TDeck& deck, const QString& name, bool useCache, bool alternateJpeg,
+    const QString& directive, int32_t line, TLog& log)
+{
+    DirectiveImage result;
+    const QString origin = deck.GetLineOrigin(line);
+    const QString file = FindImageFile(deck, name);
+    if (file.isEmpty()) {
+        if (const QString bare = QFileInfo(NormalizePath(name)).fileName(); !bare.isEmpty())
+            log.AddMessage(u"Missing image file <" + bare + u'>', origin);
+        return result;
+    }
+    const QString ownExt = LowerFileExt(file);
+    const QString ext = ReaderExtension(file);
+    if (!SameImageExt(ownExt, ext) && !SameImageExt(ext, ownExt))
+        log.AddMessage(u"Warning: image <" + name + u"> is actually in " + ext + u" format", origin);
+    const bool cached = useCache && DMBase().CacheImg;
+    const ImageFileData bitmap = ReadBitmap24(deck, file, ext, cached, alternateJpeg);
+    if (!bitmap) {
+        const QString head = ext == u".webp" ? QStringLiteral("Image not loaded <") : QStringLiteral("Image corrupted <");
+        log.AddMessage(head + name + u'>', origin);
+        return result;
+    }
+    result.Bitmap = bitmap.Image;
+    result.AlphaChannel = false;
+    if (IsPngExt(ext)) {
+        const PngBitmap32 png = cached ? deck.GetCachedBitmap32(file) : LoadBitmap32FromPNG(file);
+        if (!png) {
+            log.AddMessage(u"Image corrupted <" + name + u'>', origin);
+            return result;
+        }
+        result.Bitmap32 = png.Image;
+        result.AlphaChannel = png.AlphaChannel;
+        result.PaletteTransparency = png.PaletteTransparency;
+    }
+    deck.AddUsedFile(file, directive, line);
+    result.Dpi = ImageFileDpi(file);
+    result.FileName = file;
+    result.Draw = true;
+    return result;
+}

@@ -1,0 +1,71 @@
+// The deck's image cache: decoded image files kept between cards and builds.
+#include "u_TDeck.h"
+
+#include "u_ImageLoading.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// One key per file, however the script named it.
+QString FullPath(const QString& fileName)
+{
+    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+} // namespace
+
+ImageFileData TDeck::GetCachedBitmap(const QString& fileName, bool alternateJpeg, uint8_t jpegColorSpace)
+{
+    const QString path = FullPath(fileName);
+    const FileStamp stamp = StampOfFile(path);
+    if (const TCacheImg* hit = ImageCache.Find(true, path, stamp)) {
+        ImageFileData data;
+        data.Image = hit->Bitmap;
+        return data;
+    }
+    ImageFileData data = DecodeImage24(path, alternateJpeg, jpegColorSpace);
+    if (data && stamp.Exists()) {
+        TCacheImg entry(true);
+        entry.FileName = path;
+        entry.FileTime = stamp.ModifiedNs;
+        entry.FileSize = stamp.Size;
+        entry.Bitmap = data.Image;
+        ImageCache.Add(std::move(entry));
+    }
+    return data;
+}
+
+PngBitmap32 TDeck::GetCachedBitmap32(const QString& fileName)
+{
+    const QString path = FullPath(fileName);
+    const FileStamp stamp = StampOfFile(path);
+    if (const TCacheImg* hit = ImageCache.Find(false, path, stamp)) {
+        PngBitmap32 png;
+        png.Image = hit->Bitmap32;
+        png.AlphaChannel = hit->AlphaChannel;
+        png.PaletteTransparency = hit->PaletteTransparency;
+        return png;
+    }
+    PngBitmap32 png = LoadBitmap32FromPNG(path);
+    if (png && stamp.Exists()) {
+        TCacheImg entry(false);
+        entry.FileName = path;
+        entry.FileTime = stamp.ModifiedNs;
+        entry.FileSize = stamp.Size;
+        entry.Bitmap32 = png.Image;
+        entry.AlphaChannel = png.AlphaChannel;
+        entry.PaletteTransparency = png.PaletteTransparency;
+        ImageCache.Add(std::move(entry));
+    }
+    return png;
+}
+
+void TDeck::PruneImageCache() { ImageCache.Prune(); }
+
+QString TDeck::ImageCacheSizeText()
+{
+    PruneImageCache();
+    return MiBText(double(ImageCache.ByteSize())) + QStringLiteral(" MBytes");
+}
