@@ -50,7 +50,7 @@ TDeck::TDeck()
     UpdateMainForm = true;
 }
 
-TDeck::~TDeck() = default;
+TDeck::~TDeck() { DeleteImageCreateFiles(); }
 
 void TDeck::ClearFrameSnaps()
 {
