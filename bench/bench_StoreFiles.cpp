@@ -18,6 +18,7 @@ TDeck& FilledDeck()
 {
     static TDeck* deck = [] {
         auto* made = new TDeck;
+        made->Store->OpenStore();
         std::vector<QImage> cards;
         for (const QImage& card : SampleCards())
             cards.push_back(card.scaled(709, 1063));
