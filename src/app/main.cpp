@@ -4,6 +4,7 @@
 #include "u_frmMain.h"
 #include "u_frmMain_Settings.h"
 
+#include "core/u_ChildInstance.h"
 #include "core/u_Function_Fonts.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
@@ -139,7 +140,8 @@ int main(int argc, char** argv)
     if (HasDesktop())
         SetMessageHandler(&dialogs);
     SingleInstanceLock lock;
-    if (ReadJustOne() && !lock.TryLock()) {
+    // A child instance serves the instance that started it, which holds the lock.
+    if (ReadJustOne() && ChildInstanceDepth() == 0 && !lock.TryLock()) {
         ShowMessage(QStringLiteral("An instance of Quarvex is already running."));
         return 1;
     }

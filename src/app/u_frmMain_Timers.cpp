@@ -34,8 +34,11 @@ void TfrmMain::timLinkAutoTimer()
     // A tick inside a build's event pumping waits until the build has ended, also while it
     // winds down after Cancel (the running flag is clear by then, busy mode is not).
     if (!m_base->Running && !Busy() && deck && deck->LinkedFilesChanged()) {
-        if (actValidate->isEnabled())
+        if (actValidate->isEnabled()) {
+            LinkAutoValidating = true;
             actValidateExecute();
+            LinkAutoValidating = false;
+        }
         ProcessPendingEvents();
         if (actBuild->isEnabled())
             actBuildExecute();

@@ -9,6 +9,7 @@
 #include "core/u_Function_Numbers.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
+#include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
@@ -97,11 +98,15 @@ void BuildRun::Run()
             CardLoop();
         }
         CopyPass();
+        Deck.SaveStoreFiles(Log);
         Deck.ZipSavedFiles(Log);
         Deck.DeleteTempFiles(true);
         Deck.DeletePlaceholderImages();
     }
     Finish();
+    // Images made by other scripts live for one build unless the user keeps them.
+    if (!IniReadBool(QStringLiteral("main"), QStringLiteral("keep_imagecreate"), false))
+        Deck.DeleteImageCreateFiles();
 }
 
 // ---- Set-up -----------------------------------------------------------------------------

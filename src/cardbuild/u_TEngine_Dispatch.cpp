@@ -79,6 +79,12 @@ bool RunFont(DirectiveCall& call)
     return true;
 }
 
+bool RunQuarvex(DirectiveCall& call)
+{
+    call.Run.Engine.DoQuarvex(call.Run.Deck, call.Params, call.Card, call.Line);
+    return true;
+}
+
 // The directives with a branch of their own; every other directive name not listed as having no
 // build action takes NotAvailable.
 const QHash<QString, DirectiveBranch>& OwnBranches()
@@ -112,6 +118,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "MANDALA", &RunDrawing<&TEngine::DoMandala> },
         { "ORIGIN", &RunSetting<&TEngine::DoOrigin> },
         { "PNGCOMP", &RunSetting<&TEngine::DoPngComp> },
+        { "QUARVEX", &RunQuarvex },
         { "RANGE", &RunRangeless<&TEngine::DoRange> },
         { "RECTANGLE", &RunDrawing<&TEngine::DoRectangle> },
         { "RHOMBUS", &RunDrawing<&TEngine::DoRhombus> },

@@ -192,17 +192,7 @@ bool TEngine::DoFlags(TDeck& deck, const QString& params, int32_t card, bool for
     return true;
 }
 
-void TEngine::DoFolder(TDeck& deck, const QString& params)
-{
-    // Relative folders always start from the script's folder, whatever an earlier FOLDER chose;
-    // the process's current folder is shared by every tab and is left alone.
-    const QString scriptFolder
-        = deck.FileName.isEmpty() ? QDir::currentPath() : QFileInfo(deck.FileName).absolutePath();
-    const QString folder = NormalizePath(StripQuotes(params.trimmed()));
-    const QFileInfo target(QDir(scriptFolder).filePath(folder));
-    if (!folder.isEmpty() && target.isDir())
-        deck.Folder = QDir::cleanPath(target.absoluteFilePath());
-}
+void TEngine::DoFolder(TDeck& deck, const QString& params) { deck.SetFolder(params); }
 
 bool TEngine::DoLimit(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line)
 {

@@ -132,6 +132,9 @@ public:
     // One card is validated and built for a preview (the "Build card" action or the visual
     // editor): validation lowers the resolution when the deck asks for it and leaves the caret.
     bool QuickBuild = false;
+    // The LINKAUTO timer validates again because a linked file changed: nothing the script
+    // asks to run runs then.
+    bool LinkAutoValidating = false;
 
     // Counters take the numbers written next to them as operands (option auto_counters).
     bool AutoCounters = false;

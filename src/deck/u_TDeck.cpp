@@ -53,6 +53,7 @@ TDeck::TDeck()
 TDeck::~TDeck()
 {
     DeletePlaceholderImages();
+    DeleteImageCreateFiles();
 }
 
 void TDeck::ClearFrameSnaps()

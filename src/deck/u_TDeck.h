@@ -340,6 +340,22 @@ public:
     void AddCommandLineLabels();
     const QStringList& LabelNames() const { return Labels.Names(); }
     const QStringList& LabelValues() const { return Labels.Values(); }
+    // The text with every label name (brackets included, any letter case) replaced by its
+    // value, label by label in list order.
+    QString ReplaceLabelNames(const QString& text) const;
+
+    // COPY: a region of one card carried to the cards of a range, pasted when each is built.
+    struct CopyRegion {
+        QString Cards; // the destination range
+        QRect Target; // where it goes on each card, in pixels
+        QImage Pixels; // 24 bits, already the target's size
+    };
+    // The source rectangle of bitmap, stretched to the target's size, kept for the range.
+    void AddCopyRegion(const QImage& bitmap, const QString& range, const QRect& target, const QRect& source);
+    // Draws every region whose range holds the card into bitmap, in the order they were added.
+    void PasteCopyRegions(QImage& bitmap, int32_t card) const;
+    void ClearCopyRegions() { CopyRegions.clear(); }
+    std::vector<CopyRegion> CopyRegions;
 
     // SEQUENCE: a label not yet known (brackets added where missing) gets the element as its
     // value; a known one gets "|" and the element appended.
@@ -422,6 +438,54 @@ public:
     void ClearDisplay();
 
     void ClearStoreSaveFiles() { StoreSaveFiles.clear(); }
+
+    // ---- Store files (u_TDeck_Store.cpp) ---------------------------------------------------
+    // A store file is the card store's own file or a zip holding it as its one member
+    // "store.qvs"; the first four bytes tell which. Each call answers an empty text on success,
+    // else the message for the log; a failure leaves the card store and the target as they were.
+    // Both need the in-memory store (dbtype 1).
+    // The card store written to target, zipped or not; a target that exists is replaced whole.
+    QString SaveStore(const QString& target, bool zipped) const;
+    // The card store replaced by the file's cards: the card count becomes their number and is
+    // fixed, the deck counts as built and its store as loaded. A missing file does nothing.
+    QString LoadStore(const QString& fileName);
+    // True when the card store holds no card.
+    bool IsStoreEmpty() const;
+    // A store file for the end of the build (name trimmed); StoreSaveFiles keeps them.
+    void AddStoreSaveFile(const QString& fileName);
+    // Writes the card store, zipped, to every STORESAVE file (a relative name under Folder),
+    // logging each failure; false when any failed.
+    bool SaveStoreFiles(TLog& log) const;
+
+    // FOLDER: the folder (a relative one under the script's folder, never under an earlier
+    // FOLDER's) becomes Folder, against which relative file names resolve; false, and Folder
+    // unchanged, when it does not exist. The process's current folder, shared by every tab,
+    // stays.
+    bool SetFolder(const QString& folder);
+
+    // ---- BATCH (u_TDeck_Batch.cpp) --------------------------------------------------------
+    struct BatchEntry {
+        QString File;
+        QString Flags; // V at validation, S at the build's start, C after each card, E at its end
+    };
+    void AddBatch(const QString& file, const QString& flags);
+    void ClearBatches() { Batches.clear(); }
+    // Runs the shell script with /bin/sh, its arguments the card, the card count and the
+    // script's file name, in the script's folder, and waits (time-out and Stop end it). An empty
+    // text when it ended well, else the message for the log.
+    QString RunBatch(const QString& file, int32_t card) const;
+    // Every batch whose flags hold the letter, in the order they were added; failures logged.
+    void RunBatchesWithFlag(QChar flag, int32_t card, TLog& log) const;
+    std::vector<BatchEntry> Batches;
+
+    // ---- Images made by IMAGECREATE (u_TDeck_Store.cpp) -------------------------------------
+    // The image made for the key (script, its time stamp and parameters; any letter case);
+    // empty when none was made.
+    QString ImageCreateFile(const QString& key) const;
+    void AddImageCreateFile(const QString& key, const QString& file);
+    // Deletes every image made and its folder, and forgets them (the end of a build, and the
+    // deck's end).
+    void DeleteImageCreateFiles();
 
     // HTMLKEY. The key is upper-cased unless caseSensitive (C) or regExpr (R) is set. A new key
     // gets a record of Text the text, Str1 to, Str2 from, Str3 the HTMLFONT name, Str4 the
@@ -1007,6 +1071,7 @@ public:
     std::vector<std::pair<QString, TObjStringDuo>> TagSchemas; // tag list, (schema, schema name)
     std::vector<std::pair<QString, TObjIntFloat>> TagFilters; // tag, (card position, value)
     QStringList StoreSaveFiles; // the card store is written to each after a build
+    QHash<QString, QString> ImageCreateCache; // lower-cased key to image file
     // LINKCOLOR entries "LABEL,FIELD" of kind 0 font colour, 1 background, 2 font name, 3 size.
     std::array<QStringList, 4> LinkColors;
     QStringList LinkMulDisFields;

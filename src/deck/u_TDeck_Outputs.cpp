@@ -12,6 +12,7 @@
 #include "deck/u_TLog.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -94,4 +95,15 @@ QRect TDeck::DisplayAreaPixels(QStringView x, QStringView y, QStringView width, 
 QSizeF TDeck::DisplayAreaCm(QStringView width, QStringView height)
 {
     return { UnitToCm(Units, CoordTextToUnitsX(width)), UnitToCm(Units, CoordTextToUnitsY(height)) };
+}
+
+bool TDeck::SetFolder(const QString& folder)
+{
+    const QString scriptFolder = FileName.isEmpty() ? QDir::currentPath() : QFileInfo(FileName).absolutePath();
+    const QString name = NormalizePath(StripQuotes(folder.trimmed()));
+    const QFileInfo target(QDir(scriptFolder).filePath(name));
+    if (name.isEmpty() || !target.isDir())
+        return false;
+    Folder = QDir::cleanPath(target.absoluteFilePath());
+    return true;
 }

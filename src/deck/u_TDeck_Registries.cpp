@@ -11,6 +11,8 @@
 #include "core/u_TStringListD.h"
 #include "deck/u_TDisplayData.h"
 
+#include <QPainter>
+
 #include <cmath>
 
 namespace {
@@ -438,4 +440,34 @@ int32_t TDeck::IndexOfLinkMultiField(const QString& name) const
 void TDeck::AddCounterLog(int32_t card, const QString& counter, const QString& value)
 {
     CounterLog.append(QString::number(card) + QStringLiteral(") ") + counter + QStringLiteral(" ==> ") + value);
+}
+
+QString TDeck::ReplaceLabelNames(const QString& text) const
+{
+    QString out = text;
+    for (qsizetype i = 0; i < Labels.Names().size(); ++i)
+        out.replace(Labels.Names()[i], Labels.Values()[i], Qt::CaseInsensitive);
+    return out;
+}
+
+void TDeck::AddCopyRegion(const QImage& bitmap, const QString& range, const QRect& target, const QRect& source)
+{
+    if (target.isEmpty() || source.isEmpty())
+        return;
+    QImage pixels = bitmap.copy(source).convertToFormat(QImage::Format_RGB888);
+    if (pixels.size() != target.size())
+        pixels = pixels.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    CopyRegions.push_back({ range, target, std::move(pixels) });
+}
+
+void TDeck::PasteCopyRegions(QImage& bitmap, int32_t card) const
+{
+    QPainter painter;
+    for (const CopyRegion& region : CopyRegions) {
+        if (!CardInRange(region.Cards, card, LastCard))
+            continue;
+        if (!painter.isActive())
+            painter.begin(&bitmap);
+        painter.drawImage(region.Target, region.Pixels);
+    }
 }

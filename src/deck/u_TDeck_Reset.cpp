@@ -124,6 +124,8 @@ void TDeck::ResetRegistries()
     ClearFontChanges();
     ClearTags();
     ClearStoreSaveFiles();
+    ClearCopyRegions();
+    ClearBatches();
     ClearHtmlKeys();
     ClearLinkColors();
     ClearLinkExecFields();

@@ -2,6 +2,7 @@
 // the engine itself keeps only the origin of the line at hand, the valid flag and the log.
 #pragma once
 
+#include "core/u_ChildInstance.h"
 #include "deck/u_ScriptLine.h"
 
 #include <QString>
@@ -112,6 +113,16 @@ public:
     QString FuncRangeRep(TDeck& deck, const QString& arguments);
     QString FuncRangeSub(TDeck& deck, const QString& arguments);
     QString FuncRangeTrans(TDeck& deck, const QString& arguments);
+
+    // Information: INFO on the deck, program and clock by flag letters, INFOFILE on files
+    // (existence and pixel size), IMAGECREATE card 1 of another script as a PNG made once per
+    // script, time stamp and parameters by a child instance.
+    QString FuncInfo(TDeck& deck, const QString& arguments);
+    QString FuncInfoFile(TDeck& deck, const QString& arguments);
+    QString FuncImageCreate(TDeck& deck, const QString& arguments);
+
+    // CALC: trigonometry, counts, colours, file names and rotations of sequences by flag letters.
+    QString FuncCalc(TDeck& deck, const QString& arguments);
 
     // String functions.
     QString FuncCaseString(TDeck& deck, const QString& arguments);
@@ -279,6 +290,12 @@ public:
     // logged and leaves both as they were. False only when the range does not hold the card.
     bool DoImageSize(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
+    // ---- QUARVEX (src/cardbuild/u_TEngine_Quarvex.cpp) -----------------------------------------
+    // Builds another script in a child instance while a card of the line's range (the canvas
+    // alone by default) is drawn, waiting for it unless the name starts with "*". A script never
+    // starts itself; a child that fails, or one refused for nesting too deep, is logged.
+    void DoQuarvex(TDeck& deck, const QString& params, int32_t card, int32_t line);
+
 private:
     QString RunFunction(TDeck& deck, int32_t code, const QString& arguments);
 
@@ -286,6 +303,14 @@ private:
     QString m_lineText;
     bool m_valid = true;
 };
+
+// A QUARVEX line read for a card: the child's script and switches, and the line's own range.
+struct QuarvexCall {
+    ChildRun Run;
+    QString Range;
+    bool StartsItself = false;
+};
+QuarvexCall BuildQuarvexCall(TDeck& deck, const QString& params);
 
 // The first call, scanning from the left, whose closing parenthesis is reached; all 0 when none.
 CallSpan FindInnermostCall(QStringView text);

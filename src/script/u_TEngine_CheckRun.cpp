@@ -2,7 +2,12 @@
 #include "u_TEngine_Validate_p.h"
 
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Ranges.h"
+#include "core/u_Function_Search.h"
+#include "core/u_Function_Text.h"
 #include "deck/u_TDeck.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -27,4 +32,52 @@ void ValidationRun::CheckThreads(DirectiveLine& line)
         return;
     }
     Deck.Threads = *threads;
+}
+
+void ValidationRun::CheckStoreSave(DirectiveLine& line)
+{
+    if (AcceptParamCount(line, CountsOf({ 1 })))
+        Deck.AddStoreSaveFile(line.Params[0]);
+}
+
+void ValidationRun::CheckStoreLoad(DirectiveLine& line)
+{
+    if (!AcceptParamCount(line, CountsOf({ 1 })))
+        return;
+    const QString name = NormalizePath(line.Params[0]);
+    const QString bare = QFileInfo(name).fileName();
+    QString found = Deck.FindDeckFile(name);
+    if (found.isEmpty() && !bare.isEmpty())
+        found = Deck.FindDeckFile(bare);
+    if (found.isEmpty()) {
+        if (!bare.isEmpty())
+            ReportWarningSkipLine(QStringLiteral("Missing store file <") + bare + u'>', line.Index);
+        return;
+    }
+    if (const QString error = Deck.LoadStore(found); !error.isEmpty())
+        ReportWarningSkipLine(error, line.Index);
+}
+
+void ValidationRun::CheckQuarvex(DirectiveLine& line)
+{
+    if (!AcceptParamCount(line, CountsFrom(1, 9)))
+        return;
+    const TStringListD& p = line.Params;
+    const auto given = [&](qsizetype i) { return i < p.size() && !p[i].isEmpty(); };
+    if (!IsBraced(p[0])) {
+        const QString script = NormalizePath(QString(p[0]).remove(u'*'));
+        if (Deck.FindDeckFile(script).isEmpty())
+            ReportWarningSkipLine(QStringLiteral("Quarvex script not found: ") + script, line.Index);
+    }
+    if (given(1) && !IsOutputFormatName(p[1].trimmed().toUpper()))
+        ReportWarningSkipLine(QStringLiteral("Invalid output <") + p[1]
+                + QStringLiteral(">, only BMP/JPG/PNG/GIF/GIFA/TIF/PDF are accepted"),
+            line.Index);
+    if (given(3) && !TryStrToInt(p[3].trimmed()))
+        ReportWarningSkipLine(QStringLiteral("Invalid DPI value: ") + p[3], line.Index);
+    if (given(4) && !TryStrToFloat(p[4]))
+        ReportWarningSkipLine(QStringLiteral("Invalid oversample value: ") + p[4], line.Index);
+    for (const qsizetype i : { 5, 8 })
+        if (i < p.size() && !IsValidRangeText(p[i].trimmed()))
+            ReportWarningSkipLine(QStringLiteral("Wrong range: ") + p[i], line.Index);
 }

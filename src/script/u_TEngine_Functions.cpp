@@ -19,6 +19,7 @@ std::array<FunctionHandler, ScriptFunctionCount> MakeHandlers()
     const auto set = [&](int32_t code, FunctionHandler handler) { handlers[size_t(code - 1)] = handler; };
     set(1, &TEngine::FuncAutoLabel);
     set(2, &TEngine::FuncAutoRange);
+    set(3, &TEngine::FuncCalc);
     set(4, &TEngine::FuncCaseString);
     set(5, &TEngine::FuncColRgb);
     set(6, &TEngine::FuncConcat);
@@ -32,7 +33,10 @@ std::array<FunctionHandler, ScriptFunctionCount> MakeHandlers()
     set(17, &TEngine::FuncGradientSeq);
     set(18, &TEngine::FuncGroup);
     set(19, &TEngine::FuncHtmlToAnsi);
+    set(20, &TEngine::FuncImageCreate);
     set(21, &TEngine::FuncIndex);
+    set(22, &TEngine::FuncInfo);
+    set(24, &TEngine::FuncInfoFile);
     set(26, &TEngine::FuncJoin);
     set(27, &TEngine::FuncJoinIf);
     set(28, &TEngine::FuncLabelRange);

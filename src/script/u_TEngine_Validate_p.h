@@ -463,6 +463,22 @@ private:
     void StoreBorderPair(const DirectiveLine& line, qsizetype index, double& x, double& y);
 
     void CheckThreads(DirectiveLine& line);
+    void CheckStoreSave(DirectiveLine& line);
+    void CheckStoreLoad(DirectiveLine& line);
+    void CheckQuarvex(DirectiveLine& line);
+    // SAVE, STORE, CMYK, PNGCOMP, COLORS, COLOR and LOG: tested only.
+    void CheckOutputDirective(DirectiveLine& line);
+    // DEPTH stores the canvas depth when its range holds card 0.
+    void CheckDepth(DirectiveLine& line);
+    // FOLDER: the deck's folder, relative to the script's; the process's current folder stays.
+    void CheckFolder(DirectiveLine& line);
+    void CheckDownload(DirectiveLine& line);
+    // Downloads the address into the file (relative to the deck's folder) unless it is there;
+    // every failure is reported for the line.
+    void DownloadFile(const QString& address, const QString& fileName, int32_t line);
+    // BATCH records a shell script for the build and runs it at once with flag V, only where
+    // enable_batch permits and never for a preview, a re-validation or an inactive branch.
+    void CheckBatch(DirectiveLine& line);
 
     void CheckDuplex(DirectiveLine& line);
     void CollectFold(DirectiveLine& line);

@@ -38,9 +38,6 @@ TEST_F(BuildTest, SettingDirectivesLeaveTheirValueForTheRestOfTheCard)
         { "CMYK=1,ON,,CMYK,90", 1,
             [](const TDeck& d) -> QString { return Num(d.Cmyk) + ' ' + Num(d.JpegColorSpace) + ' ' + Num(d.JpegQuality); },
             "1 3 90" },
-        { "CMYK=1,ON,\"my profile.icc\",SPACE,x", 1,
-            [](const TDeck& d) -> QString { return d.CmykProfile + ' ' + Num(d.JpegColorSpace) + ' ' + Num(d.JpegQuality); },
-            "my profile.icc 0 80" },
         { "DEPTH=1,16", 1, [](const TDeck& d) -> QString { return Num(d.CardDepth); }, "2" },
         { "DEPTH=1,4", 2, [](const TDeck& d) -> QString { return Num(d.CardDepth); }, "3" }, // card 2 starts at 24 bits
         { "FLAGS=1,rectangle, xy ", 1, [](const TDeck& d) -> QString { return d.DirectiveFlags.value("RECTANGLE"); }, "XY" },
@@ -63,7 +60,6 @@ TEST_F(BuildTest, SettingDirectivesLeaveTheirValueForTheRestOfTheCard)
         { "PNGCOMP=1,9,PAETH", 1,
             [](const TDeck& d) -> QString { return Num(d.PngCompression) + ' ' + Num(d.PngCompressionSet) + ' ' + Num(d.PngFilter); },
             "9 1 4" },
-        { "PNGCOMP=1,12", 1, [](const TDeck& d) -> QString { return Num(d.PngCompression) + ' ' + Num(d.PngFilter); }, "6 1" },
         { "PNGCOMP=1,best,NONE", 1,
             [](const TDeck& d) -> QString { return Num(d.PngCompression) + ' ' + Num(d.PngCompressionSet) + ' ' + Num(d.PngFilter); },
             "7 0 1" },
@@ -111,6 +107,17 @@ TEST_F(BuildTest, SettingDirectivesLeaveTheirValueForTheRestOfTheCard)
         Build({ c.Line }, c.Cards);
         EXPECT_EQ(c.Read(deck), QString::fromUtf8(c.Expected)) << c.Line << " on " << c.Cards << " cards";
     }
+}
+
+// Values the directive check refuses (the line is then skipped) still meet a handler that falls
+// back, when a build is handed such a line directly.
+TEST_F(BuildTest, SettingHandlersFallBackOnValuesTheCheckRefuses)
+{
+    Build({}, 1);
+    EXPECT_TRUE(engine.DoCmyk(deck, "1,ON,\"my profile.icc\",SPACE,x", 1, true, 0));
+    EXPECT_EQ(deck.CmykProfile + ' ' + Num(deck.JpegColorSpace) + ' ' + Num(deck.JpegQuality), "my profile.icc 0 80");
+    EXPECT_TRUE(engine.DoPngComp(deck, "1,12", 1, true, 0));
+    EXPECT_EQ(Num(deck.PngCompression) + ' ' + Num(deck.PngFilter), "6 1");
 }
 
 TEST_F(BuildTest, AnUnsupportedDepthIsReportedOncePerCardAndKeeps24Bits)

@@ -452,3 +452,108 @@ TEST_F(BatchRunTest, ImageChecksDisableLinesAndPlaceholdersStandInForMissingImag
 }
 
 } // namespace
+
+namespace {
+
+// The member names of a zip as unzip lists them; nothing when unzip is not installed.
+std::optional<QStringList> ZipMembers(const QString& zip)
+{
+    const std::optional<QByteArray> listing = ToolOutput(QStringLiteral("unzip"), { QStringLiteral("-Z1"), zip });
+    if (!listing)
+        return std::nullopt;
+    return QString::fromUtf8(*listing).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST_F(BatchRunTest, AStoredDeckIsBuiltOnByAnotherScript)
+{
+    const QString settings = QStringLiteral("CARDSIZE=6,9\nDPI=50\n");
+    const QString first = WriteDeck("a.txt", settings + "RECTANGLE=1-3,0,0,6,9,#0000FF,#0000FF\nSTORESAVE=cards.qvs\n");
+    const RunResult saved = Run({ first, "/EXEC" });
+    ASSERT_TRUE(saved.Finished);
+    EXPECT_EQ(saved.ExitCode, 0) << saved.Errors.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(Path("cards.qvs"))) << saved.Errors.toStdString();
+    if (const std::optional<QStringList> members = ZipMembers(Path("cards.qvs"))) {
+        EXPECT_EQ(*members, QStringList { "store.qvs" });
+    }
+
+    const QString second = WriteDeck("b.txt", settings + "STORELOAD=cards.qvs\nRECTANGLE=1,0,0,3,9,#FF0000,#FF0000\n");
+    const RunResult built = Run({ second, "/CREATEPNG" });
+    ASSERT_TRUE(built.Finished);
+    EXPECT_EQ(built.ExitCode, 0) << built.Errors.toStdString();
+    const QStringList images = FilesIn(m_dir.path(), "b_*.png");
+    ASSERT_EQ(images.size(), 3) << images.join(' ').toStdString() << built.Errors.toStdString();
+    // 6 x 9 cm at 50 DPI is 118 x 177 pixels; the red half covers the left of card 1 only.
+    const QImage card1(Path(images[0]));
+    const QImage card2(Path(images[1]));
+    EXPECT_EQ(card1.pixel(20, 90), qRgb(255, 0, 0));
+    EXPECT_EQ(card1.pixel(100, 90), qRgb(0, 0, 255));
+    EXPECT_EQ(card2.pixel(20, 90), qRgb(0, 0, 255));
+}
+
+TEST_F(BatchRunTest, AStoreSavedAgainReplacesTheOldFile)
+{
+    WriteBytes(Path("cards.qvs"), "not a store");
+    const QString deck = WriteDeck("a.txt", "CARDSIZE=1,1\nDPI=50\nCARDS=2\nSTORESAVE=cards.qvs\n");
+    const RunResult saved = Run({ deck, "/EXEC" });
+    ASSERT_TRUE(saved.Finished);
+    EXPECT_EQ(saved.ExitCode, 0) << saved.Errors.toStdString();
+    if (const std::optional<QStringList> members = ZipMembers(Path("cards.qvs"))) {
+        EXPECT_EQ(*members, QStringList { "store.qvs" });
+    }
+    EXPECT_TRUE(FilesIn(m_dir.path(), "*.partial").isEmpty());
+}
+
+TEST_F(BatchRunTest, AScriptBuildsAnotherOneAndWaitsForIt)
+{
+    WriteDeck("child.txt", SmallDeck(1));
+    const QString parent = WriteDeck("parent.txt", BlankDeck("QUARVEX=child.txt,PNG\nQUARVEX=parent.txt,PNG\n"));
+    const RunResult result = Run({ parent, "/EXEC" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    EXPECT_EQ(FilesIn(m_dir.path(), "child_*.png"), QStringList { "child_1.png" });
+    // The parent never started itself: it made no card files of its own.
+    EXPECT_TRUE(FilesIn(m_dir.path(), "parent_*").isEmpty());
+}
+
+TEST_F(BatchRunTest, AScriptRunsAnotherOncePerCardOfItsRangeAndLoopsEnd)
+{
+    WriteDeck("child.txt", BlankDeck("LOG=1,runs.txt,run\n"));
+    const QString parent = WriteDeck("parent.txt", BlankDeck("QUARVEX=child.txt,,,,,,,,1-3\n", 3));
+    const RunResult result = Run({ parent, "/EXEC" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    QFile runs(Path("runs.txt"));
+    ASSERT_TRUE(runs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(runs.readAll().count('\n'), 3);
+
+    // Two scripts that start each other stop at the nesting limit.
+    WriteDeck("ping.txt", BlankDeck("QUARVEX=pong.txt\n"));
+    WriteDeck("pong.txt", BlankDeck("QUARVEX=ping.txt\nLOG=1,pongs.txt,pong\n"));
+    const RunResult loop = Run({ Path("ping.txt"), "/EXEC" });
+    ASSERT_TRUE(loop.Finished);
+    QFile pongs(Path("pongs.txt"));
+    ASSERT_TRUE(pongs.open(QIODevice::ReadOnly));
+    EXPECT_LE(pongs.readAll().count('\n'), 2);
+}
+
+TEST_F(BatchRunTest, AnImageOfAnotherScriptIsMadeOncePerBuild)
+{
+    WriteDeck("child.txt", "LOG=1,childruns.txt,made\nRECTANGLE=1,0,0,6,9,#00FF00,#00FF00\n");
+    const QString parent = WriteDeck("parent.txt",
+        BlankDeck("[W]=INFOFILE(EW, IMAGECREATE(\"child.txt\"))\n[AGAIN]=INFOFILE(E, IMAGECREATE(child.txt))\n"
+                  "LOG=1,widths.txt,[W] [AGAIN]\n"));
+    const RunResult result = Run({ parent, "/EXEC" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    QFile widths(Path("widths.txt"));
+    ASSERT_TRUE(widths.open(QIODevice::ReadOnly)) << result.Errors.toStdString();
+    EXPECT_EQ(widths.readAll().trimmed(), "1709 1");
+    QFile runs(Path("childruns.txt"));
+    ASSERT_TRUE(runs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(runs.readAll().count('\n'), 1);
+    // The images lived in the run's own temporary folder, and went with the build.
+    EXPECT_TRUE(FilesIn(m_dir.path(), "*.png").isEmpty());
+    EXPECT_TRUE(QDir(TempFolder()).entryList({ "*.png" }, QDir::Files).isEmpty());
+}
