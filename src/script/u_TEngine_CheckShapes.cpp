@@ -151,11 +151,11 @@ const QHash<QString, SizedRule>& ShapeRules()
                 { CountsFrom(10, 15),
                     Items(0, 0, Range) + Items(1, 8, Position) + Items(9, 9, Colour)
                         + Items(10, 12, Position, IfGivenNotEmpty) + Items(13, 14, Number, IfGivenNotEmpty) } } },
-        // The range alone restarts the chain of curves.
+        // The range alone restarts the chain of curves; every longer line holds items 1 to 5.
         { QStringLiteral("BEZIERS"),
             { 0,
                 { CountsOf({ 1, 6, 7, 8, 9, 10, 11 }),
-                    Items(0, 0, Range) + Items(1, 4, Position) + Items(5, 5, Colour)
+                    Items(0, 0, Range) + Items(1, 4, Position, IfGiven) + Items(5, 5, Colour, IfGiven)
                         + Items(6, 8, Position, IfGivenNotEmpty) + Items(9, 10, Number, IfGivenNotEmpty) } } },
         { QStringLiteral("TRACK"), TrackRule(u"Invalid TRACK flags <") },
         { QStringLiteral("TRACKRECT"), TrackRule(u"Invalid TRACKRECT flags <") },
