@@ -150,4 +150,39 @@ TEST_F(LineShapeTest, BeziersChainFromThePreviousPointAndHandle)
     EXPECT_EQ(deck.BezierY, 90);
 }
 
+TEST_F(LineShapeTest, GridDrawsItsOutlineAndCellLines)
+{
+    PrepareCard({ "GRID=1,0,0,1,1,#000000,0.01,4,4", "GRID=1,0,0,1,1,#000000,0.01,1,1",
+        "GRID=1,0,0,1,1,#000000,0.01,4,4,DS", "GRID=1,0,0,1,1,#000000,0.01,10000,4" });
+    ASSERT_TRUE(Run(&TEngine::DoGrid, 0));
+    for (const int at : { 25, 50, 75 }) {
+        EXPECT_EQ(At(at, 40), Black) << at;
+        EXPECT_EQ(At(40, at), Black) << at;
+    }
+    for (const QPoint p : { QPoint(0, 40), QPoint(99, 40), QPoint(40, 0), QPoint(40, 99) })
+        EXPECT_EQ(At(p.x(), p.y()), Black) << p.x() << "," << p.y();
+    EXPECT_EQ(At(12, 12), White);
+    EXPECT_EQ(deck.LastDrawnRect, (EdgeRect { 0, 0, 99, 99 }));
+
+    card.fill(Qt::white);
+    ASSERT_TRUE(Run(&TEngine::DoGrid, 1)); // one cell: the outline only
+    EXPECT_EQ(At(50, 40), White);
+    EXPECT_EQ(At(0, 40), Black);
+
+    card.fill(Qt::white);
+    ASSERT_TRUE(Run(&TEngine::DoGrid, 2)); // at a thickness of 1 pixel: dashes and gaps of 2
+    EXPECT_EQ(At(0, 0), Black);
+    EXPECT_EQ(At(2, 0), White);
+    EXPECT_EQ(At(4, 0), Black);
+
+    // Far more columns than pixels: refused by value, nothing drawn.
+    card.fill(Qt::white);
+    const qsizetype before = log.History().size();
+    ASSERT_TRUE(Run(&TEngine::DoGrid, 3));
+    EXPECT_TRUE(InkBounds().isEmpty());
+    const QStringList reports = log.History().mid(before);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("columns <10000>")) << reports[0].toStdString();
+}
+
 } // namespace
