@@ -206,6 +206,14 @@ void SetFillPaint(TDeck& deck, ShapePaint& paint, const QString& fill)
     paint.Brush = ColourBrush(deck, deck.ParseColor(paint.Fills[1].Color));
 }
 
+ShapePaint FloodPaint(TDeck& deck, const QString& fill)
+{
+    ShapePaint paint;
+    paint.Fills[1] = FillEntry(deck, fill, {}, {});
+    paint.Brush = ColourBrush(deck, deck.ParseColor(paint.Fills[1].Color));
+    return paint;
+}
+
 void PaintFillGradients(HandlerCall& call, QImage& bitmap, const TFillPair& fills, int32_t left, int32_t top,
     int32_t width, int32_t height)
 {

@@ -59,11 +59,11 @@ void HandlerCall::Report(const QString& message) const
     Log.AddMessage(message, Deck.GetLineOrigin(Line));
 }
 
-std::optional<HandlerCall> OpenHandler(
-    TDeck& deck, TLog& log, const QString& params, int32_t card, bool force, int32_t line, bool drawing)
+std::optional<HandlerCall> OpenHandler(TDeck& deck, TLog& log, const QString& params, int32_t card, bool force,
+    int32_t line, bool drawing, bool rangeBraces)
 {
     std::optional<HandlerCall> call(std::in_place, deck, log, params, card, line);
-    if (!force && !CardInRange(call->Range, card, deck.LastCard))
+    if (!force && !CardInRange(rangeBraces ? call->ExpandBraces(call->Range) : call->Range, card, deck.LastCard))
         return std::nullopt;
     if (drawing)
         deck.Drawn = true;

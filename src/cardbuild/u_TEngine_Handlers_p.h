@@ -50,6 +50,8 @@ public:
 
 // Steps 1 to 5: the list read, the range expanded and tested (skipped with force), the drawn
 // flag set for drawing handlers, the sequence mode read. No value when the range does not hold
-// the card; then nothing in the deck has changed beyond what the range's expressions did.
-std::optional<HandlerCall> OpenHandler(
-    TDeck& deck, TLog& log, const QString& params, int32_t card, bool force, int32_t line, bool drawing);
+// the card; then nothing in the deck has changed beyond what the range's expressions did. With
+// rangeBraces the expanded range has its brace expressions expanded once more for the test only;
+// sequences still pair with the range as first expanded.
+std::optional<HandlerCall> OpenHandler(TDeck& deck, TLog& log, const QString& params, int32_t card, bool force,
+    int32_t line, bool drawing, bool rangeBraces = false);

@@ -51,6 +51,9 @@ ShapePaint BorderPaint(TDeck& deck, const QString& border);
 // The fill entry from its text ("EMPTY" in any case, or empty: no fill, a clear brush). A brush
 // that takes a colour has the BRUSH style and picture.
 void SetFillPaint(TDeck& deck, ShapePaint& paint, const QString& fill);
+// The paint of a flood fill, which has no border: the fill entry (a gradient drawn in a random
+// placeholder colour) and its brush.
+ShapePaint FloodPaint(TDeck& deck, const QString& fill);
 
 // The gradients of the pair painted over their placeholder colours within the area (border
 // first); a gradient that asks for too much work is reported.

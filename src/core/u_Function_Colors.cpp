@@ -463,6 +463,15 @@ int32_t LabDistance(const LabColor& a, const LabColor& b)
         std::sqrt((a.L - b.L) * (a.L - b.L) + (a.A - b.A) * (a.A - b.A) + (a.B - b.B) * (a.B - b.B)));
 }
 
+QRgb ShadeColor(int32_t percent, QRgb pixel)
+{
+    const auto shade = [percent](int32_t c) {
+        const int32_t shaded = percent < 0 ? c - MulDiv(c, -percent, 100) : c + MulDiv(255 - c, percent, 100);
+        return std::clamp(shaded, 0, 255);
+    };
+    return qRgba(shade(qRed(pixel)), shade(qGreen(pixel)), shade(qBlue(pixel)), qAlpha(pixel));
+}
+
 RgbTriple ColorToRgbTriple(TColor color)
 {
     const TColorRGB rgb = ColorToRgb(color);

@@ -136,6 +136,11 @@ LabColor RgbToLab(uint8_t red, uint8_t green, uint8_t blue);
 // The CIE76 difference (Euclidean distance) of two L*a*b* colours, rounded half to even.
 int32_t LabDistance(const LabColor& a, const LabColor& b);
 
+// The pixel's red, green and blue moved percent of the way toward white (percent above 0) or
+// black (below 0), each step a multiply-divide rounded half away from zero; alpha is kept.
+// ShadeColor(50, black) gives 128 in every channel; 0 changes nothing.
+QRgb ShadeColor(int32_t percent, QRgb pixel);
+
 // The bytes of the resolved colour in pixel memory order.
 RgbTriple ColorToRgbTriple(TColor color);
 

@@ -15,10 +15,10 @@ namespace {
 
 const QString kMain = QStringLiteral("main");
 
-void FillPolygonStyles(std::array<PolygonStyle, PolygonStyleCount>& styles)
+void InitEdgeStyles(std::array<TEdgeStyle, EdgeStyleCount>& styles)
 {
-    for (int entry = 1; entry <= PolygonStyleCount; ++entry) {
-        PolygonStyle& style = styles[static_cast<size_t>(entry - 1)];
+    for (int entry = 1; entry <= EdgeStyleCount; ++entry) {
+        TEdgeStyle& style = styles[static_cast<size_t>(entry - 1)];
         if (entry <= 13)
             style = { 1, 4, 1, 0, 5.0 * entry };
         else if (entry <= 26)
@@ -32,7 +32,7 @@ void FillPolygonStyles(std::array<PolygonStyle, PolygonStyleCount>& styles)
 
 TDeck::TDeck(ValuesOnly)
 {
-    FillPolygonStyles(PolygonStyles);
+    InitEdgeStyles(EdgeStyles);
 }
 
 TDeck::TDeck()

@@ -59,15 +59,19 @@ using TTransformQuad = std::array<int32_t, 8>;
 // The quadrilateral that projects nothing.
 inline constexpr TTransformQuad DefaultTransformQuad { 0, 0, 100, 0, 100, 100, 0, 100 };
 
-// One row of the polygon style table of HEXGRID, POLYGON and STAR.
-struct PolygonStyle {
-    int32_t A = 0;
-    int32_t B = 0;
-    int32_t C = 0;
-    uint32_t D = 0;
-    double E = 0;
+// How a schema letter of POLYGON and STAR draws a piece of a side: Kind 0 a jagged line of random
+// midpoint displacements (Factor the displacement), 1 a folded curve (Factor the fold angle in
+// degrees, Bend 0 to 3 which way the quarters bulge), any other kind nothing; Depth levels of
+// subdivision, ColorStep added to the pen's colour for each piece.
+struct TEdgeStyle {
+    int32_t Kind = 0;
+    int32_t Depth = 0;
+    int32_t Bend = 0;
+    uint32_t ColorStep = 0;
+    double Factor = 0;
 };
-inline constexpr int PolygonStyleCount = 52;
+// Letters "A" to "Z" are entries 0 to 25, "a" to "z" entries 26 to 51.
+inline constexpr int EdgeStyleCount = 52;
 
 // What a TRACK link asks its handler to draw: the link (a straight line from Points[0] to
 // Points[3], or a Bezier curve through the four points) and the lane rungs beside it.
@@ -888,7 +892,7 @@ public:
     int32_t BezierHandleY = 0;
     std::array<int32_t, 8> LastBezier {}; // start, two handles, end
     bool HasHtmlText = false;
-    std::array<PolygonStyle, PolygonStyleCount> PolygonStyles;
+    std::array<TEdgeStyle, EdgeStyleCount> EdgeStyles;
 
     // ---- Font state ----------------------------------------------------------------------
     QString FontColor = QStringLiteral("#000000");

@@ -159,6 +159,26 @@ public:
     bool DoRhombus(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     bool DoEllipse(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     bool DoCircle(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // Lines and curves with the EDGE pen, no fill: LINE and LINERECT with dash patterns and arrow
+    // heads, BEZIER (kept for text along it), the chained curves of BEZIERS, and GRID's outline
+    // with its column and row lines.
+    bool DoLine(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoLineRect(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoBezier(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoBeziers(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoGrid(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // Closed figures that are not boxes: TRIANGLE, POLY (its points collected over several lines
+    // until one with a colour closes them), POLYGON and STAR inscribed in a box, PIE.
+    bool DoTriangle(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoPoly(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoPolygon(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoStar(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoPie(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // FILL flood-fills from a point up to a border colour, or (flag A) the connected area of one
+    // colour, with the brush or a gradient over exactly the filled pixels; BUTTON tints a
+    // rectangle of the card into a raised (O) or pressed (I) button, faded with G.
+    bool DoFill(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoButton(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     // Settings of later shapes: EDGE the pen, CORRECTION the extra right and bottom pixel, BRUSH
     // the fill style or picture, GRADIENTS the gradient settings and added colour stops.
     bool DoEdge(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);

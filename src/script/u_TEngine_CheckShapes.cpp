@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace {
 
 using enum ParamKind;
@@ -24,10 +26,40 @@ bool IsPlainZero(QStringView size)
 }
 
 // A number test, run when given and not empty, whose message is its head and the value without
-// brackets (POLYGON's zoom).
+// brackets (POLYGON's zoom), or a fill test with a message of its own (HEXGRID's inner colour).
 bool HasOwnMessage(const ParamRule& rule)
 {
-    return rule.Kind == Number && rule.Head != nullptr;
+    return (rule.Kind == Number || rule.Kind == Fill) && rule.Head != nullptr;
+}
+
+// The message of a rule with its own, or nothing when the item passes.
+std::optional<QString> OwnMessage(const ParamRule& rule, const TStringListD& p)
+{
+    if (rule.Index >= p.size())
+        return std::nullopt;
+    const QString& value = p[rule.Index];
+    if (rule.Kind == Fill)
+        return IsFillText(value) ? std::nullopt : std::optional(rule.Head + value + u'>');
+    if (value.isEmpty() || IsNumericExprSeqText(value))
+        return std::nullopt;
+    return rule.Head + value;
+}
+
+// A dash pattern of O, D and S letters, in either case, with blanks and "|".
+std::vector<ParamRule> PatternItem(int8_t index)
+{
+    return { { .Index = index, .Kind = Flags, .When = IfGiven, .Head = u"Invalid pattern <", .Letters = u"ODS" } };
+}
+
+// TRACK and TRACKRECT: two points or a box, the track width, colour, lanes and spaces, flags,
+// thickness, side factors, pattern; the link spaces (item 14) are the build's.
+SizedRule TrackRule(const char16_t* flagsHead)
+{
+    return { 0,
+        { CountsFrom(7, 15),
+            Items(0, 0, Range) + Items(1, 5, Position) + Items(6, 6, Colour) + Items(7, 8, Expression, IfGiven)
+                + FlagItem(9, flagsHead, u"SEHLCRF") + Items(10, 10, Position, IfGiven)
+                + Items(11, 12, Expression, IfGiven) + PatternItem(13) } };
 }
 
 const QHash<QString, SizedRule>& ShapeRules()
@@ -101,6 +133,48 @@ const QHash<QString, SizedRule>& ShapeRules()
                     Items(0, 0, Range) + Items(1, 4, Position) + Items(5, 7, Number, IfGivenNotEmpty)
                         + Items(8, 11, Position, IfGivenNotEmpty) + Items(12, 12, PlainColour, IfGiven)
                         + Items(13, 15, Integer, IfGivenNotEmpty) } } },
+        { QStringLiteral("LINE"),
+            { 0,
+                { CountsFrom(5, 13),
+                    Items(0, 0, Range) + Items(1, 4, Position) + Items(5, 5, Colour, IfGiven)
+                        + Items(6, 6, Position, IfGiven) + PatternItem(7) + Items(8, 9, Position, IfGivenNotEmpty)
+                        + Items(10, 11, Number, IfGivenNotEmpty) + Items(12, 12, Position, IfGivenNotEmpty) } } },
+        { QStringLiteral("LINERECT"),
+            { 0,
+                { CountsFrom(5, 14),
+                    Items(0, 0, Range) + Items(1, 4, Position) + Items(5, 5, Colour, IfGiven)
+                        + Items(6, 6, Position, IfGiven) + PatternItem(7) + Items(8, 9, Position, IfGivenNotEmpty)
+                        + FlagItem(10, u"Invalid LINERECT flags <", u"TRBLHVDG")
+                        + Items(11, 12, Number, IfGivenNotEmpty) + Items(13, 13, Position, IfGivenNotEmpty) } } },
+        { QStringLiteral("BEZIER"),
+            { 0,
+                { CountsFrom(10, 15),
+                    Items(0, 0, Range) + Items(1, 8, Position) + Items(9, 9, Colour)
+                        + Items(10, 12, Position, IfGivenNotEmpty) + Items(13, 14, Number, IfGivenNotEmpty) } } },
+        // The range alone restarts the chain of curves; every longer line holds items 1 to 5.
+        { QStringLiteral("BEZIERS"),
+            { 0,
+                { CountsOf({ 1, 6, 7, 8, 9, 10, 11 }),
+                    Items(0, 0, Range) + Items(1, 4, Position, IfGiven) + Items(5, 5, Colour, IfGiven)
+                        + Items(6, 8, Position, IfGivenNotEmpty) + Items(9, 10, Number, IfGivenNotEmpty) } } },
+        { QStringLiteral("TRACK"), TrackRule(u"Invalid TRACK flags <") },
+        { QStringLiteral("TRACKRECT"), TrackRule(u"Invalid TRACKRECT flags <") },
+        { QStringLiteral("GRID"),
+            { 1,
+                { CountsOf({ 9, 10 }),
+                    Items(0, 0, Range) + Items(1, 4, Position) + Items(5, 5, Colour) + Items(6, 6, Position)
+                        + Items(7, 8, Number) + PatternItem(9) } } },
+        { QStringLiteral("HEXGRID"),
+            { 1,
+                { CountsOf({ 8, 9, 10 }),
+                    Items(0, 0, Range) + Items(1, 4, Position) + Items(5, 5, PercentExpr)
+                        + std::vector<ParamRule> { { .Index = 6,
+                            .Kind = Flags,
+                            .Head = u"Invalid HEXGRID flags <",
+                            .Letters = u"DLNPC2EX.-_" } }
+                        + Items(7, 7, Colour)
+                        + std::vector<ParamRule> { { .Index = 8, .Kind = Fill, .When = IfGiven, .Head = u"Invalid color <" } }
+                        + Items(9, 9, Position, IfGiven) } } },
         // The text (item 1) is any text.
         { QStringLiteral("QRCODE"),
             { 2,
@@ -149,12 +223,10 @@ void ValidationRun::CheckSizedRule(DirectiveLine& line, const SizedRule& rule)
     if (rule.ZeroSizeAt > 0)
         Engine.WarnZeroSize(p[rule.ZeroSizeAt + 2], p[rule.ZeroSizeAt + 3], Deck.GetLineOrigin(line.Index));
     for (const ParamRule& param : rule.Rule.Rules) {
-        if (!HasOwnMessage(param)) {
+        if (!HasOwnMessage(param))
             CheckParam(line, param);
-        } else if (param.Index < p.size() && !p[param.Index].isEmpty()
-            && !IsNumericExprSeqText(p[param.Index])) {
-            ReportWarningSkipLine(param.Head + p[param.Index], line.Index);
-        }
+        else if (const std::optional<QString> message = OwnMessage(param, p))
+            ReportWarningSkipLine(*message, line.Index);
     }
 }
 

@@ -519,3 +519,26 @@ TEST_F(SampleBackgroundColorTest, AvoidedOrMissingColoursFallBack)
     EXPECT_EQ(Sample(2, kBlue, {}, std::numeric_limits<int32_t>::max()), kOrigin); // no wrap-around
     EXPECT_EQ(SampleBackgroundColor(QImage(), 0, 0, {}, 1, kBlue, 1, 1), kGrey);
 }
+
+TEST(ShadeColorTest, MovesEachChannelTowardWhiteOrBlackWithHalvesAwayFromZero)
+{
+    struct Case {
+        int32_t Percent;
+        QRgb Pixel;
+        QRgb Shaded;
+    };
+    const Case cases[] = {
+        { 50, qRgb(0, 0, 0), qRgb(128, 128, 128) }, // 127.5 goes up
+        { 50, qRgb(128, 128, 128), qRgb(192, 192, 192) },
+        { -50, qRgb(128, 128, 128), qRgb(64, 64, 64) },
+        { 30, qRgb(192, 192, 192), qRgb(211, 211, 211) }, // 18.9 gives 19
+        { -30, qRgb(64, 64, 64), qRgb(45, 45, 45) },
+        { 0, qRgb(1, 2, 3), qRgb(1, 2, 3) },
+        { 100, qRgb(10, 200, 0), qRgb(255, 255, 255) },
+        { -100, qRgb(10, 200, 255), qRgb(0, 0, 0) },
+        { -500, qRgb(10, 200, 255), qRgb(0, 0, 0) }, // held within the channel's range
+        { 40, qRgba(0, 100, 255, 7), qRgba(102, 162, 255, 7) }, // alpha kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShadeColor(c.Percent, c.Pixel), c.Shaded) << c.Percent << " " << std::hex << c.Pixel;
+}

@@ -111,21 +111,21 @@ TEST_F(DeckTest, NewDeckHasTheStandardCardAndPage)
     EXPECT_EQ(deck.CardPixelHeight, 1063);
 }
 
-TEST_F(DeckTest, NewDeckPolygonStyles)
+TEST_F(DeckTest, NewDeckEdgeStyles)
 {
     TDeck deck;
-    const auto& s = deck.PolygonStyles;
-    EXPECT_EQ(s[0].C, 1);
-    EXPECT_EQ(s[0].E, 5.0);
-    EXPECT_EQ(s[12].E, 65.0);
-    EXPECT_EQ(s[13].C, 2);
-    EXPECT_EQ(s[13].E, 5.0);
-    EXPECT_EQ(s[26].A, 0);
-    EXPECT_EQ(s[26].E, 1.0 / 26);
-    EXPECT_EQ(s[51].E, 1.0);
-    for (const PolygonStyle& style : s) {
-        EXPECT_EQ(style.B, 4);
-        EXPECT_EQ(style.D, 0u);
+    const auto& s = deck.EdgeStyles;
+    EXPECT_EQ(s[0].Bend, 1);
+    EXPECT_EQ(s[0].Factor, 5.0);
+    EXPECT_EQ(s[12].Factor, 65.0);
+    EXPECT_EQ(s[13].Bend, 2);
+    EXPECT_EQ(s[13].Factor, 5.0);
+    EXPECT_EQ(s[26].Kind, 0);
+    EXPECT_EQ(s[26].Factor, 1.0 / 26);
+    EXPECT_EQ(s[51].Factor, 1.0);
+    for (const TEdgeStyle& style : s) {
+        EXPECT_EQ(style.Depth, 4);
+        EXPECT_EQ(style.ColorStep, 0u);
     }
 }
 

@@ -264,20 +264,53 @@ TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
 {
     const QString script = WriteDeck("deck.txt",
         SmallDeck(2)
-            + QStringLiteral("LINE=1-2,0,0,1,1,#00FF00\nLINE=2,0,0,1,1,#00FF00\n"
+            + QStringLiteral("TRACK=1-2,0,0,1,1,0.1,#00FF00\nTRACK=2,0,0,1,1,0.1,#00FF00\n"
                              "TEXT=,PDFPAGES(a),0,0,1,1\nTEXT=,PDFPAGES(b),0,0,1,1\n"));
     const RunResult result = Run({ script, "/CREATEPNG", "/CREATEPDF" });
     ASSERT_TRUE(result.Finished);
     EXPECT_NE(result.ExitCode, 0);
     const QStringList lines = result.Errors.split(u'\n', Qt::SkipEmptyParts);
     // Once per name, with the line it was first met on.
-    EXPECT_EQ(lines.filter("Directive LINE").size(), 1) << result.Errors.toStdString();
-    EXPECT_TRUE(lines.contains("6: Directive LINE is not available yet")) << result.Errors.toStdString();
+    EXPECT_EQ(lines.filter("Directive TRACK").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("6: Directive TRACK is not available yet")) << result.Errors.toStdString();
     EXPECT_EQ(lines.filter("Function PDFPAGES").size(), 1) << result.Errors.toStdString();
     EXPECT_TRUE(lines.contains("8: Function PDFPAGES is not available yet: PDFPAGES(a)"))
         << result.Errors.toStdString();
     EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_1.png", "deck_2.png" }));
     EXPECT_TRUE(QFileInfo::exists(Path("deck.pdf")));
+}
+
+TEST_F(BatchRunTest, LinesPolygonsAndButtonsOnTheCards)
+{
+    // 100 x 100 pixel cards: 1 cm at 254 DPI.
+    const QString script = WriteDeck("deck.txt",
+        QStringLiteral("CARDS=4\nCARDSIZE=1,1\nDPI=254\nBORDER=NONE\n"
+                       "LINE=1,0,0.5,0.3,0.5,#000000,0.01,DS,,,,,0.04\n"
+                       "POLYGON=2,0,0,1,1,4,0,#000000\n"
+                       "RECTANGLE=3,0,0,1,1,#808080,#808080,0\nBUTTON=3,0,0,1,1,0.02,O\n"
+                       "RECTANGLE=4,0.2,0.2,0.6,0.6,#000000,EMPTY\nFILL=4,0.5,0.5,#00FF00,#000000\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QImage line(Path("deck_1.png"));
+    ASSERT_EQ(line.size(), QSize(100, 100));
+    for (const int x : { 3, 15, 27 })
+        EXPECT_EQ(line.pixel(x, 50), qRgb(0, 0, 0)) << x;
+    for (const int x : { 9, 21, 40 })
+        EXPECT_EQ(line.pixel(x, 50), qRgb(255, 255, 255)) << x;
+    const QImage diamond(Path("deck_2.png"));
+    EXPECT_EQ(diamond.pixel(50, 50), qRgb(0, 0, 0));
+    EXPECT_EQ(diamond.pixel(50, 8), qRgb(0, 0, 0));
+    EXPECT_EQ(diamond.pixel(20, 20), qRgb(255, 255, 255));
+    const QImage button(Path("deck_3.png"));
+    EXPECT_EQ(button.pixel(0, 50), qRgb(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(button.pixel(99, 50), qRgb(0x40, 0x40, 0x40));
+    EXPECT_EQ(button.pixel(0, 0), qRgb(0xD3, 0xD3, 0xD3));
+    EXPECT_EQ(button.pixel(50, 50), qRgb(0x80, 0x80, 0x80));
+    const QImage filled(Path("deck_4.png"));
+    EXPECT_EQ(filled.pixel(50, 50), qRgb(0, 255, 0));
+    EXPECT_EQ(filled.pixel(20, 50), qRgb(0, 0, 0));
+    EXPECT_EQ(filled.pixel(10, 50), qRgb(255, 255, 255));
 }
 
 TEST_F(BatchRunTest, CountersAndLogFilesBesideTheScript)

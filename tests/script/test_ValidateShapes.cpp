@@ -164,3 +164,64 @@ TEST_F(ValidateShapesTest, CustomBrushImagesAreLookedForUnlessTheScriptSaves)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ValidateShapesTest, LinePathAndGridDirectivesTestTheirItems)
+{
+    ExpectMessages({
+        { "LINE=1,0,0,5,5", {} },
+        { "LINE=1,0,0,5,5,#000000,0.1,OSDX", { "1: Invalid pattern <OSDX>, only O/D/S are accepted" } },
+        { "LINE=1,0,0,5,5,#000000,0.1,OSDSOS", {} },
+        { "LINE=1,0,0,5,5,#000000,0.1,osd", {} },
+        { "LINE=1,0,0,5,5,#000000,,OD", { "1: Invalid expression <>" } },
+        { "LINE=1,0,0,5,5,#000000,0.1,,,0.5", {} },
+        { "LINE=1,0,0,5,5,#000000,0.1,DS,0.2,,-30%", { "1: Invalid expression <-30%>" } },
+        { "LINERECT=1,1,1,3,3,#505050,0.1,,0,0,TX",
+            { "1: Invalid LINERECT flags <TX>, only T/R/B/L/H/V/D/G are accepted" } },
+        { "LINERECT=1,1,1,3,3,#505050,0.1,,0,0,trbl", {} },
+        { "BEZIER=1,0,3,1,3,1,6,0,6,#000000", {} },
+        { "BEZIER=1,0,3,1,3,1,6,0,6,#QQ,,,,x", { "1: Invalid color <#QQ>", "1: Invalid expression <x>" } },
+        { "BEZIERS=1", {} },
+        { "BEZIERS=1,0,0,1,1,#000000,0.1", {} },
+        { "BEZIERS=1,a?,0,1,1,#QQ", { "1: Invalid expression <a?>", "1: Invalid color <#QQ>" } },
+        { "TRACK=1,1,8,5,1,1,#000000,3,4,SE,0.1", {} },
+        { "TRACK=1,1,8,5,1,1,#000000,3%,4", { "1: Invalid expression <3%>" } },
+        { "TRACK=1,1,8,5,1,1,#000000,,4", { "1: Invalid expression <>" } },
+        { "TRACK=1,1,8,5,1,1,#000000,{2|3},4", { "1: Invalid expression <{2|3}>" } },
+        { "TRACKRECT=1,0,0,4,4,0.5,#000000,2,3,SX",
+            { "1: Invalid TRACKRECT flags <SX>, only S/E/H/L/C/R/F are accepted" } },
+        { "GRID=1,0,0,6,9,#000000,0.1,4,4", {} },
+        { "GRID=1,0,0,6,9,#000000,thin,4,4", { "1: Invalid expression <thin>" } },
+        { "GRID=1,0,0,0,9,#000000,0.1,4,4", { "1: Warning - element's width equal to zero" } },
+        { "GRID=1,0,0,6,9,#000000,0.1,4,4,DX", { "1: Invalid pattern <DX>, only O/D/S are accepted" } },
+        { "HEXGRID=0,0,0,6,9,0.25,DC,#000000,#00FF00", {} },
+        { "HEXGRID=1,0,0,6,9,0.25|0.5,DC,#000000", { "1: Invalid expression <0.25|0.5>" } },
+        { "HEXGRID=1,0,0,6,9,0.25,DQ,#000000",
+            { "1: Invalid HEXGRID flags <DQ>, only D/L/N/P/C/2/E/X/./-/_ are accepted" } },
+        { "HEXGRID=1,0,0,6,9,0.25,,#000000,NONE", { "1: Invalid color <NONE>" } },
+        { "HEXGRID=1,0,0,6,9,0.25,,#000000,EMPTY", {} },
+    });
+}
+
+TEST_F(ValidateShapesTest, LinePathAndGridDirectivesRefuseOtherCounts)
+{
+    for (const char* line : { "LINE=1,0,0,5", "BEZIER=1,0,3,1,3,1,6,0,6,#000000,1,2,3,4,5,6", "BEZIERS=1,0,0",
+             "GRID=1,0,0,6,9,#000000,0.1,4", "HEXGRID=1,0,0,6,9,0.25,DC" }) {
+        const QStringList messages = Check({ QString::fromUtf8(line) });
+        ASSERT_EQ(messages.size(), 1) << line;
+        EXPECT_TRUE(messages[0].startsWith("1: Wrong directive <")) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(QStringLiteral("> : ") + QString::fromUtf8(line)))
+            << messages[0].toStdString();
+    }
+}
+
+// A zero width is a log line only: the grid still builds.
+TEST_F(ValidateShapesTest, GridOfZeroWidthStaysValid)
+{
+    Check({ "GRID=1,0,0,0,9,#000000,0.1,4,4" });
+    EXPECT_FALSE(deck.ValidationErrors);
+    EXPECT_TRUE(deck.WorkLines.contains("GRID=1,0,0,0,9,#000000,0.1,4,4"));
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+// TRIANGLE, POLY, POLYGON, STAR and PIE: closed figures that are not plain boxes, drawn with the
+// EDGE pen and the BRUSH fill, gradients over placeholder colours.
+#include "script/u_TEngine.h"
+
+#include "cardbuild/u_TEngine_Handlers_p.h"
+#include "cardbuild/u_TEngine_Shapes_p.h"
+#include "core/u_Function_Convert.h"
+#include "core/u_Function_Expressions.h"
+#include "core/u_Function_Numbers.h"
+#include "core/u_Function_Text.h"
+#include "deck/u_TDeck.h"
+#include "raster/u_Function_Polygons.h"
+#include "raster/u_TCanvas.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <span>
+
+namespace {
+
+// Parameter positions of a figure's paint.
+struct PaintItems {
+    qsizetype Border, Fill, Thickness;
+};
+
+// The pen and brush of the figure on the canvas, from its border colour, fill and thickness.
+struct FigurePaint {
+    ShapePaint Paint;
+    int32_t Thickness = 1;
+};
+
+FigurePaint OpenPaint(TEngine& engine, HandlerCall& call, TCanvas& canvas, const PaintItems& items)
+{
+    FigurePaint figure;
+    figure.Thickness = ShapeThickness(call, items.Thickness);
+    figure.Paint = BorderPaint(call.Deck, call.TextParam(items.Border));
+    canvas.Pen = ShapePen(engine, call.Deck, figure.Paint.PenColor, figure.Thickness);
+    if (call.Has(items.Fill)) {
+        const QString fill = call.Element(items.Fill);
+        SetFillPaint(call.Deck, figure.Paint,
+            call.ExpandBraces(fill.isEmpty() ? QStringLiteral("EMPTY") : fill));
+    }
+    canvas.Brush = figure.Paint.Brush;
+    return figure;
+}
+
+void MoveBrushOrigin(const TDeck& deck, TCanvas& canvas, QPoint to)
+{
+    if (!deck.BrushBitmap.isNull() && deck.BrushRelative)
+        canvas.BrushOrigin = to;
+}
+
+int32_t Clamped(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// The gradients over the bounds widened by the thickness, the last drawn object, and a dash walk
+// that stopped short reported.
+void FinishFigure(HandlerCall& call, QImage& bitmap, const TCanvas& canvas, const FigurePaint& figure, const EdgeRect& r)
+{
+    if (canvas.CutStrokes > 0)
+        call.Report(QStringLiteral("Dashed border stopped after %1 dashes").arg(TCanvas::DashLimit));
+    const int64_t t = figure.Thickness;
+    PaintFillGradients(call, bitmap, figure.Paint.Fills, Clamped(r.Left - t), Clamped(r.Top - t),
+        Clamped(int64_t(r.Right) - r.Left + 2 * t + 1), Clamped(int64_t(r.Bottom) - r.Top + 2 * t + 1));
+    call.Deck.SetLastDrawnRect(r.Left, r.Top, r.Right, r.Bottom);
+}
+
+EdgeRect BoundsOf(std::span<const QPoint> points)
+{
+    EdgeRect r { points.front().x(), points.front().y(), points.front().x(), points.front().y() };
+    for (const QPoint p : points) {
+        r.Left = std::min(r.Left, p.x());
+        r.Top = std::min(r.Top, p.y());
+        r.Right = std::max(r.Right, p.x());
+        r.Bottom = std::max(r.Bottom, p.y());
+    }
+    return r;
+}
+
+QPoint PointParam(HandlerCall& call, qsizetype xItem)
+{
+    call.ExpandItemBraces(xItem);
+    call.ExpandItemBraces(xItem + 1);
+    return { call.Deck.CoordTextToPixelsX(call.Element(xItem), call.Canvas),
+        call.Deck.CoordTextToPixelsY(call.Element(xItem + 1), call.Canvas) };
+}
+
+double NumberParam(HandlerCall& call, qsizetype i)
+{
+    return EvalExpression(call.Element(i), call.Deck.Counters);
+}
+
+// A figure's box in pixels; under an INSIDE pen shrunk by half the thickness on every side, so the
+// pen stays within the box given.
+struct PixelBox {
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    EdgeRect Edges() const { return { Left, Top, Clamped(int64_t(Left) + Width), Clamped(int64_t(Top) + Height) }; }
+};
+
+PixelBox BoxParam(HandlerCall& call, qsizetype thicknessItem)
+{
+    TDeck& deck = call.Deck;
+    for (qsizetype i = 1; i <= 4; ++i)
+        call.ExpandItemBraces(i);
+    if (deck.EdgeType != 6) {
+        return { deck.CoordTextToPixelsX(call.Element(1), call.Canvas),
+            deck.CoordTextToPixelsY(call.Element(2), call.Canvas),
+            deck.LengthTextToPixelsX(call.Element(3), call.Canvas),
+            deck.LengthTextToPixelsY(call.Element(4), call.Canvas) };
+    }
+    const double t = call.Has(thicknessItem) ? deck.CoordTextToUnitsX(call.Element(thicknessItem)) : 0.0;
+    return { deck.UnitsToPixelsX(call.Canvas, deck.CoordTextToUnitsX(call.Element(1)) + t / 2),
+        deck.UnitsToPixelsY(call.Canvas, deck.CoordTextToUnitsY(call.Element(2)) + t / 2),
+        deck.LengthToPixelsX(call.Canvas, deck.CoordTextToUnitsX(call.Element(3)) - t),
+        deck.LengthToPixelsY(call.Canvas, deck.CoordTextToUnitsY(call.Element(4)) - t) };
+}
+
+// More corners than the figure's circumference has pixels would all fall together; such counts
+// (from an expression gone wrong, most likely) are refused rather than drawn.
+bool CornersFit(HandlerCall& call, int64_t corners, const PixelBox& box, const char* what)
+{
+    const double diameter = std::min(std::abs(double(box.Width)), std::abs(double(box.Height)));
+    const int64_t limit = std::max<int64_t>(64, int64_t(std::ceil(std::numbers::pi * diameter)));
+    if (corners <= limit)
+        return true;
+    call.Report(QStringLiteral("Too many %1 <%2>: a figure of %3 pixels shows at most %4")
+                    .arg(QLatin1StringView(what))
+                    .arg(corners)
+                    .arg(int64_t(diameter))
+                    .arg(limit));
+    return false;
+}
+
+// A plain number of POLYGON's zoom, factors and radii: no sequence, no expression.
+std::optional<double> PlainNumberParam(HandlerCall& call, qsizetype i)
+{
+    const QString text = call.Item(i);
+    return TryStrToFloat(IsBraced(text) ? call.ExpandBraces(text) : text);
+}
+
+int32_t SideParam(HandlerCall& call, qsizetype i, int32_t whenEmpty)
+{
+    call.ExpandItemBraces(i);
+    const QString text = call.Element(i);
+    return text.isEmpty() ? whenEmpty : RoundToInt32(EvalExpression(text, call.Deck.Counters));
+}
+
+// POLYGON's zoom about the box's centre, when the parameter reads as a number.
+PixelBox ZoomedBox(HandlerCall& call, const PixelBox& box)
+{
+    const std::optional<double> zoom = call.Count() >= 13 ? PlainNumberParam(call, 12) : std::nullopt;
+    if (!zoom)
+        return box;
+    const double cx = box.Left + box.Width / 2.0;
+    const double cy = box.Top + box.Height / 2.0;
+    const double w = box.Width * *zoom / 100;
+    const double h = box.Height * *zoom / 100;
+    return { RoundToInt32(cx - w / 2), RoundToInt32(cy - h / 2), RoundToInt32(w), RoundToInt32(h) };
+}
+
+// Curved sides need every factor and radius given to read as a number (missing radii count 0).
+void ReadCurve(HandlerCall& call, PolygonOutline& outline)
+{
+    if (call.Count() < 15)
+        return;
+    std::array<std::optional<double>, 4> values { PlainNumberParam(call, 13), PlainNumberParam(call, 14), 0.0,
+        0.0 };
+    if (call.Count() >= 17) {
+        values[2] = PlainNumberParam(call, 15);
+        values[3] = PlainNumberParam(call, 16);
+    }
+    if (!std::all_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); }))
+        return;
+    outline.Curved = true;
+    outline.Curve = { *values[0], *values[1], *values[2], *values[3] };
+}
+
+} // namespace
+
+bool TEngine::DoTriangle(
+    QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line)
+{
+    std::optional<HandlerCall> call = OpenHandler(deck, m_log, params, card, force, line, true);
+    if (!call)
+        return false;
+    TCanvas canvas(bitmap);
+    const FigurePaint figure = OpenPaint(*this, *call, canvas, { 7, 8, 9 });
+    const std::array<QPoint, 3> points { PointParam(*call, 1), PointParam(*call, 3), PointParam(*call, 5) };
+    MoveBrushOrigin(deck, canvas, points[0]);
+    canvas.Polygon(points);
+    FinishFigure(*call, bitmap, canvas, figure, BoundsOf(points));
+    return true;
+}
+
+bool TEngine::DoPoly(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line)
+{
+    std::optional<HandlerCall> call = OpenHandler(deck, m_log, params, card, force, line, true);
+    if (!call)
+        return false;
+    TCanvas canvas(bitmap);
+    const bool closes = call->Count() >= 4;
+    const FigurePaint figure = closes ? OpenPaint(*this, *call, canvas, { 3, 4, 5 }) : FigurePaint {};
+    deck.PolyPoints.push_back(PointParam(*call, 1));
+    if (!closes)
+        return true;
+    MoveBrushOrigin(deck, canvas, deck.PolyPoints.front());
+    canvas.Polygon(deck.PolyPoints);
+    FinishFigure(*call, bitmap, canvas, figure, BoundsOf(deck.PolyPoints));
+    deck.PolyPoints.clear();
+    return true;
+}
+
+bool TEngine::DoPolygon(
+    QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line)
+{
+    std::optional<HandlerCall> call = OpenHandler(deck, m_log, params, card, force, line, true);
+    if (!call)
+        return false;
+    TCanvas canvas(bitmap);
+    const FigurePaint figure = OpenPaint(*this, *call, canvas, { 7, 8, 9 });
+    call->ExpandItemBraces(5);
+    call->ExpandItemBraces(6);
+    PixelBox box = BoxParam(*call, 9);
+    MoveBrushOrigin(deck, canvas, QPoint(box.Left, box.Top));
+    const int32_t sides = std::max(1, RoundToInt32(NumberParam(*call, 5)));
+    const double angle = NumberParam(*call, 6);
+    PolygonOutline outline;
+    if (call->Count() >= 12) {
+        outline.StartSide = SideParam(*call, 10, 1);
+        outline.EndSide = SideParam(*call, 11, sides);
+    }
+    box = ZoomedBox(*call, box);
+    ReadCurve(*call, outline);
+    if (call->Count() >= 18)
+        outline.Schema = call->Element(17);
+    if (CornersFit(*call, sides, box, "sides"))
+        DrawRegularPolygon(canvas, box.Left, box.Top, box.Width, box.Height, sides, angle, outline, deck.EdgeStyles);
+    FinishFigure(*call, bitmap, canvas, figure, box.Edges());
+    return true;
+}
+
+bool TEngine::DoStar(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line)
+{
+    std::optional<HandlerCall> call = OpenHandler(deck, m_log, params, card, force, line, true);
+    if (!call)
+        return false;
+    TCanvas canvas(bitmap);
+    const FigurePaint figure = OpenPaint(*this, *call, canvas, { 8, 9, 10 });
+    for (qsizetype i = 5; i <= 7; ++i)
+        call->ExpandItemBraces(i);
+    const PixelBox box = BoxParam(*call, 10);
+    MoveBrushOrigin(deck, canvas, QPoint(box.Left, box.Top));
+    const int32_t points = std::max(1, RoundToInt32(NumberParam(*call, 5)));
+    const double angle = NumberParam(*call, 6);
+    const double factor = double(RoundToInt32(NumberParam(*call, 7)));
+    const double innerAngle = call->Has(11) ? NumberParam(*call, 11) : angle;
+    const QString schema = call->Has(12) ? call->Element(12) : QString();
+    if (CornersFit(*call, 2 * int64_t(points), box, "points"))
+        DrawStar(canvas, box.Left, box.Top, box.Width, box.Height, points, angle, innerAngle, factor, schema,
+            deck.EdgeStyles);
+    FinishFigure(*call, bitmap, canvas, figure, box.Edges());
+    return true;
+}
+
+bool TEngine::DoPie(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line)
+{
+    std::optional<HandlerCall> call = OpenHandler(deck, m_log, params, card, force, line, true);
+    if (!call)
+        return false;
+    TCanvas canvas(bitmap);
+    const FigurePaint figure = OpenPaint(*this, *call, canvas, { 7, 8, 9 });
+    call->ExpandItemBraces(5);
+    call->ExpandItemBraces(6);
+    for (qsizetype i = 1; i <= 4; ++i)
+        call->ExpandItemBraces(i);
+    const PixelBox box { deck.CoordTextToPixelsX(call->Element(1), call->Canvas),
+        deck.CoordTextToPixelsY(call->Element(2), call->Canvas),
+        deck.LengthTextToPixelsX(call->Element(3), call->Canvas),
+        deck.LengthTextToPixelsY(call->Element(4), call->Canvas) };
+    MoveBrushOrigin(deck, canvas, QPoint(box.Left, box.Top));
+    DrawPieSlice(canvas, box.Left, box.Top, box.Width, box.Height, NumberParam(*call, 5), NumberParam(*call, 6));
+    FinishFigure(*call, bitmap, canvas, figure, box.Edges());
+    return true;
+}
