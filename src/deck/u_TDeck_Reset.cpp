@@ -216,6 +216,7 @@ void TDeck::ResetCardBuildState()
 void TDeck::ResetDrawState()
 {
     ClearZipEntries();
+    HtmlFonts.Clear();
     const TDeck& values = NewValues();
     CopyFields(*this, values, &TDeck::ChromaKeyMode, &TDeck::EdgeType, &TDeck::EdgeTip, &TDeck::EdgeJoin,
         &TDeck::EdgePattern, &TDeck::EdgeNull, &TDeck::BrushStyle, &TDeck::ChromaColors, &TDeck::ChromaLevels,
