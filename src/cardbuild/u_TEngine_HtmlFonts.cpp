@@ -429,11 +429,13 @@ QString CssLengthList(const HandlerCall& call, const CssLengths& lengths, qsizet
 QString BorderBackground(HandlerCall& call)
 {
     const QString colour = call.Element(9);
-    const std::optional<int32_t> alpha
+    const std::optional<int32_t> given
         = call.Count() > 10 ? TryStrToInt(TrimBlanks(call.Element(10))) : std::optional<int32_t>();
+    const bool withAlpha = given.has_value();
+    const int32_t alpha = given.value_or(100);
     if (colour.contains(u'@'))
-        return alpha ? GradientToCss(colour, true, *alpha) : GradientToCss(colour);
-    return QStringLiteral("background: ") + (alpha ? CssRgba(colour, *alpha) : colour) + QStringLiteral("; ");
+        return GradientToCss(colour, withAlpha, alpha);
+    return QStringLiteral("background: ") + (withAlpha ? CssRgba(colour, alpha) : colour) + QStringLiteral("; ");
 }
 
 } // namespace

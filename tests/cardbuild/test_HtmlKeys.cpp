@@ -49,9 +49,11 @@ TEST_F(HtmlKeyLineTest, RefusedKeysAndUnknownTagsAreLogged)
     HtmlKey(QStringLiteral("1,(w),W,nosuchtag"));
     const QStringList lines = NewLog(before);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith(u"1: Invalid regular expression <(gold> : ")) << lines[0].toStdString();
-    EXPECT_EQ(lines[1], u"1: HTMLKEY key can't be empty");
-    EXPECT_EQ(lines[2], u"1: Font tag <nosuchtag> not found");
+    // Each with the line's origin.
+    const QString origin = deck.GetLineOrigin(0) + u": ";
+    EXPECT_TRUE(lines[0].startsWith(origin + u"Invalid regular expression <(gold> : ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], origin + u"HTMLKEY key can't be empty");
+    EXPECT_EQ(lines[2], origin + u"Font tag <nosuchtag> not found");
     // Only the key with the unknown tag is defined, without the tag.
     ASSERT_EQ(deck.HtmlKeyCount(), 1);
     EXPECT_TRUE(deck.HtmlKeys()[0].second.Str3.isEmpty());
