@@ -44,6 +44,7 @@ using DrawingHandler = bool (TEngine::*)(QImage&, TDeck&, const QString&, int32_
 using SettingHandler = bool (TEngine::*)(TDeck&, const QString&, int32_t, bool, int32_t);
 using LinelessHandler = bool (TEngine::*)(TDeck&, const QString&, int32_t, bool);
 using RangelessHandler = void (TEngine::*)(TDeck&, const QString&);
+using EveryCardHandler = void (TEngine::*)(TDeck&, const QString&, int32_t, int32_t);
 
 template <DrawingHandler handler>
 bool RunDrawing(DirectiveCall& call)
@@ -72,10 +73,11 @@ bool RunRangeless(DirectiveCall& call)
     return true;
 }
 
-// FONT runs for every card and has no result of its own.
-bool RunFont(DirectiveCall& call)
+// FONT and the HTML tag directives run for every card and have no result of their own.
+template <EveryCardHandler handler>
+bool RunEveryCard(DirectiveCall& call)
 {
-    call.Run.Engine.DoFont(call.Run.Deck, call.Params, call.Card, call.Line);
+    (call.Run.Engine.*handler)(call.Run.Deck, call.Params, call.Card, call.Line);
     return true;
 }
 
@@ -110,11 +112,16 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "FLAGS", &RunSetting<&TEngine::DoFlags> },
         { "FOLD", &MarkCopies },
         { "FOLDER", &RunRangeless<&TEngine::DoFolder> },
-        { "FONT", &RunFont },
+        { "FONT", &RunEveryCard<&TEngine::DoFont> },
         { "FONTALIAS", &RunLineless<&TEngine::DoFontAlias> },
         { "FONTRANGE", &RunSetting<&TEngine::DoFontRange> },
         { "GRADIENTS", &RunSetting<&TEngine::DoGradients> },
         { "GRID", &RunDrawing<&TEngine::DoGrid> },
+        { "HTMLBORDER", &RunEveryCard<&TEngine::DoHtmlBorder> },
+        { "HTMLFONT", &RunEveryCard<&TEngine::DoHtmlFont> },
+        { "HTMLFONTSTEP", &RunSetting<&TEngine::DoHtmlFontStep> },
+        { "HTMLKEY", &RunSetting<&TEngine::DoHtmlKey> },
+        { "HTMLMARGINS", &RunEveryCard<&TEngine::DoHtmlMargins> },
         { "IMAGEFILTER", &RunRangeless<&TEngine::DoImageFilter> },
         { "IMAGELIMIT", &RunDrawing<&TEngine::DoImageLimit> },
         { "IMAGESIZE", &RunSetting<&TEngine::DoImageSize> },

@@ -465,3 +465,32 @@ QString CssRgba(QStringView colorText, int32_t percent)
     return u"rgba(" + QString::number(rgb.R) + u", " + QString::number(rgb.G) + u", " + QString::number(rgb.B)
         + u", " + FloatToCssText(percent / 100.0) + u')';
 }
+
+QString QuoteFontFamily(QStringView name)
+{
+    const QString family = name.toString();
+    if (family.contains(u'\''))
+        return QStringLiteral("&quot;") + family + QStringLiteral("&quot;");
+    return u'\'' + family + u'\'';
+}
+
+QString BuildOutlineShadowCss(QStringView colour, bool refined, double x, double y)
+{
+    const QString c = colour.toString();
+    const QString X = FloatToCssValue(x);
+    const QString Y = FloatToCssValue(y);
+    if (!refined) {
+        return u'-' + X + u"px -" + Y + u"px 0 " + c + u", " + u" 0px -" + Y + u"px 0 " + c + u", " + u' ' + X
+            + u"px -" + Y + u"px 0 " + c + u", " + u'-' + X + u"px  0px 0 " + c + u", " + u' ' + X + u"px  0px 0 "
+            + c + u", " + u'-' + X + u"px  " + Y + u"px 0 " + c + u", " + u" 0px  " + Y + u"px 0 " + c + u", "
+            + u' ' + X + u"px  " + Y + u"px 0 " + c;
+    }
+    // Row by row from the top, each from the left.
+    const double steps[][2] = { { -x, -y }, { -x / 2, -y }, { 0, -y }, { x / 2, -y }, { x, -y }, { -x, -y / 2 },
+        { x, -y / 2 }, { -x, 0 }, { x, 0 }, { -x, y / 2 }, { x, y / 2 }, { -x, y }, { -x / 2, y }, { 0, y },
+        { x / 2, y }, { x, y } };
+    QStringList shadows;
+    for (const auto& step : steps)
+        shadows.append(FloatToCssValue(step[0]) + u"px " + FloatToCssValue(step[1]) + u"px 0 " + c);
+    return shadows.join(QStringLiteral(", "));
+}

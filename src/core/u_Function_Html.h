@@ -118,3 +118,13 @@ double HtmlEngineScale(uint8_t engine);
 // "rgba(r, g, b, a)" of a colour text (read as HtmlToColor reads it) and an opacity in percent,
 // a = percent / 100 as a general number text: "#FF0000" and 50 give "rgba(255, 0, 0, 0.5)".
 QString CssRgba(QStringView colorText, int32_t percent);
+
+// The font family for CSS: the name between "'" quotes, or between "&quot;" marks when it holds
+// a "'".
+QString QuoteFontFamily(QStringView name);
+
+// The text-shadow list that draws an outline of x by y pixels in the colour: 8 copies around
+// the text, or with refined 16 on the border of the grid of half steps. Each copy is
+// dx + "px " + dy + "px 0 " + colour; the plain form keeps the blanks that line its
+// offsets up (" 0px -2px 0 c", "-2px  0px 0 c").
+QString BuildOutlineShadowCss(QStringView colour, bool refined, double x, double y);

@@ -17,6 +17,7 @@
 #include "core/u_THImage.h"
 #include "deck/u_DeckAttachment.h"
 #include "deck/u_DeckRecords.h"
+#include "deck/u_HtmlFonts.h"
 #include "deck/u_ImageCache.h"
 #include "input/u_ImageReaders.h"
 
@@ -27,6 +28,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRegularExpression>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -52,6 +54,8 @@ enum class DeckView;
 // Pixels per inch of the screen for font sizes and screen scaling, the same on every machine
 // so that output does not depend on the display.
 inline constexpr int32_t ScreenPixelsPerInch = 96;
+// The longest text key substitution may give, as long as a label's value may be.
+inline constexpr qsizetype HtmlKeyTextLimit = 10'000'000;
 
 // A TRANSFORM quadrilateral: x1, y1 (top left), x2, y2 (top right), x3, y3 (bottom right),
 // x4, y4 (bottom left), in percent of the image's width and height.
@@ -496,8 +500,10 @@ public:
     // replace character, Str5 empty (the cards where it was replaced), Flag1 fontOnMatch (F),
     // Flag2 noBreak (Z), Flag3 regExpr (R), Flag4 caseSensitive (C) and Number 0 (its use
     // count). A known key (compared exactly) has its text, four texts and flags replaced and
-    // keeps its cards and count.
-    void SetHtmlKey(const QString& key, const QString& text, bool fontOnMatch, bool noBreak, bool regExpr,
+    // keeps its cards and count. A regExpr key is compiled here, once per definition; when it
+    // is no valid pattern nothing is stored and the pattern engine's reason is returned (else
+    // an empty text).
+    QString SetHtmlKey(const QString& key, const QString& text, bool fontOnMatch, bool noBreak, bool regExpr,
         bool caseSensitive, const QString& to, const QString& from, const QString& fontName,
         const QString& replaceChar);
     // Removes the key (upper-cased unless caseSensitive) when present.
@@ -508,6 +514,11 @@ public:
     void ClearHtmlKeys();
     // "<" name ">" text "</" name ">", or the text itself for an empty name.
     static QString WrapInFontTag(const QString& text, const QString& fontName);
+    // Every key of the table replaced in the text, in the order of definition, each found key
+    // counting the card (u_TDeck_HtmlKeys.cpp). A match that exceeds the pattern engine's
+    // limits counts as no match. A result that would grow beyond HtmlKeyTextLimit characters
+    // stops the replacement: the log names the key and the text so far is returned.
+    QString ApplyHtmlKeys(const QString& text, int32_t card, TLog& log);
 
     // HTMLIMAGE: the key is upper-cased unless the entry is case-sensitive (C); a known key has
     // every value replaced, a new one is appended.
@@ -976,6 +987,7 @@ public:
     QString HtmlMarginUnitH = QStringLiteral("%");
     QString HtmlMarginUnitV = QStringLiteral("%");
     TListHImage HtmlImages;
+    THtmlFontTable HtmlFonts; // HTMLFONT tags, emptied when the drawing state is reset
 
     // ---- Output --------------------------------------------------------------------------
     QString GifFile;
@@ -1474,7 +1486,8 @@ public:
     void DeleteTempFiles(bool all);
     // The drawing state every build starts from: no files to zip, CHROMAKEY TOPLEFT with one
     // white level-0 key colour for shapes and for text, EDGE SOLID with ROUND tip and join, no
-    // pattern, not NULL, BRUSH SOLID, and no CUSTOM brush picture (its R, T and P flags cleared).
+    // pattern, not NULL, BRUSH SOLID, no CUSTOM brush picture (its R, T and P flags cleared) and
+    // no HTMLFONT tags.
     void ResetDrawState();
     // ---- End of SAVE's files ---------------------------------------------------------------
 
@@ -1504,4 +1517,6 @@ private:
     // HTMLKEY keys with their records in the order of first definition, and each key's place.
     std::vector<std::pair<QString, TObjStrBool>> m_htmlKeys;
     QHash<QString, qsizetype> m_htmlKeyIndex;
+    // The compiled pattern of each regExpr key, with the options its replacement uses.
+    QHash<QString, QRegularExpression> m_htmlKeyPatterns;
 };

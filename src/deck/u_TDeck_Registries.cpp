@@ -319,18 +319,34 @@ void TDeck::ClearDisplay()
 
 // ---- HTMLKEY and HTMLIMAGE ----------------------------------------------------------------
 
-void TDeck::SetHtmlKey(const QString& key, const QString& text, bool fontOnMatch, bool noBreak, bool regExpr,
+QString TDeck::SetHtmlKey(const QString& key, const QString& text, bool fontOnMatch, bool noBreak, bool regExpr,
     bool caseSensitive, const QString& to, const QString& from, const QString& fontName,
     const QString& replaceChar)
 {
     const QString name = HtmlKeyText(key, caseSensitive || regExpr);
+    if (regExpr) {
+        // Matches rewritten into a template see the whole text at once; plain replacements
+        // take the shortest match on one line.
+        QRegularExpression::PatternOptions options = replaceChar.isEmpty()
+            ? QRegularExpression::InvertedGreedinessOption
+            : QRegularExpression::DotMatchesEverythingOption;
+        if (!caseSensitive)
+            options |= QRegularExpression::CaseInsensitiveOption;
+        QRegularExpression pattern(name, options);
+        if (!pattern.isValid())
+            return pattern.errorString();
+        pattern.optimize();
+        m_htmlKeyPatterns.insert(name, pattern);
+    } else {
+        m_htmlKeyPatterns.remove(name);
+    }
     const qsizetype i = m_htmlKeyIndex.value(name, -1);
     if (i < 0) {
         m_htmlKeyIndex.insert(name, qsizetype(m_htmlKeys.size()));
         m_htmlKeys.emplace_back(name,
             TObjStrBool(text, to, from, fontName, replaceChar, QString(), fontOnMatch, noBreak, regExpr,
                 caseSensitive, 0));
-        return;
+        return {};
     }
     TObjStrBool& entry = m_htmlKeys[size_t(i)].second;
     entry.Text = text;
@@ -342,6 +358,7 @@ void TDeck::SetHtmlKey(const QString& key, const QString& text, bool fontOnMatch
     entry.Flag2 = noBreak;
     entry.Flag3 = regExpr;
     entry.Flag4 = caseSensitive;
+    return {};
 }
 
 void TDeck::DeleteHtmlKey(const QString& key, bool caseSensitive)
@@ -349,6 +366,7 @@ void TDeck::DeleteHtmlKey(const QString& key, bool caseSensitive)
     const qsizetype i = m_htmlKeyIndex.value(HtmlKeyText(key, caseSensitive), -1);
     if (i < 0)
         return;
+    m_htmlKeyPatterns.remove(m_htmlKeys[size_t(i)].first);
     m_htmlKeys.erase(m_htmlKeys.begin() + i);
     // Every later key moved up one place.
     m_htmlKeyIndex.clear();
@@ -360,6 +378,7 @@ void TDeck::ClearHtmlKeys()
 {
     m_htmlKeys.clear();
     m_htmlKeyIndex.clear();
+    m_htmlKeyPatterns.clear();
 }
 
 QString TDeck::WrapInFontTag(const QString& text, const QString& fontName)

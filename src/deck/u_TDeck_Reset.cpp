@@ -79,7 +79,7 @@ void TDeck::ResetForValidation(bool lowResolutionRun)
         &TDeck::PrintDuplex, &TDeck::PrintFold, &TDeck::PrintCompare, &TDeck::CompareScript);
 
     CopyFields(*this, values, &TDeck::ImageColor, &TDeck::ImageBriConSat, &TDeck::LastDrawnRect,
-        &TDeck::TransformQuad, &TDeck::LastBezier, &TDeck::HasHtmlText);
+        &TDeck::TransformQuad, &TDeck::LastBezier, &TDeck::HasHtmlText, &TDeck::HtmlLanguage);
     LastDrawnRectSet = true;
 
     CopyFields(*this, values, &TDeck::FontColor, &TDeck::FontBackColor, &TDeck::FontOutlineX,
@@ -218,6 +218,7 @@ void TDeck::ResetCardBuildState()
 void TDeck::ResetDrawState()
 {
     ClearZipEntries();
+    HtmlFonts.Clear();
     const TDeck& values = NewValues();
     CopyFields(*this, values, &TDeck::ChromaKeyMode, &TDeck::EdgeType, &TDeck::EdgeTip, &TDeck::EdgeJoin,
         &TDeck::EdgePattern, &TDeck::EdgeNull, &TDeck::BrushStyle, &TDeck::ChromaColors, &TDeck::ChromaLevels,

@@ -4,6 +4,7 @@
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expressions.h"
 #include "core/u_Function_Geometry.h"
+#include "core/u_Function_Html.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Text.h" // IsNearVerticalAngle
 #include "core/u_Random.h"
@@ -791,4 +792,38 @@ void PaintAngleGradient(QImage& bitmap, int32_t x, int32_t y, int32_t w, int32_t
     }
     FillLinearGradient(bitmap, rect, BuildLinearAxes(x, y, w, h, spec.Colors, spec.Angles, settings, bands),
         maskColor, useMask, settings.Map, settings.Mode);
+}
+
+QString GradientToCss(QStringView text, bool convert, int32_t opacity)
+{
+    const qsizetype at = text.indexOf(u'@');
+    const QStringView colourRun = at < 0 ? text : text.left(at);
+    int64_t angle = 0;
+    int64_t start = 0;
+    if (at >= 0) {
+        const QStringView rest = text.mid(at + 1);
+        const qsizetype second = rest.indexOf(u'@');
+        angle = TryStrToInt(second < 0 ? rest : rest.left(second)).value_or(0);
+        if (second >= 0)
+            start = TryStrToInt(rest.mid(second + 1)).value_or(0);
+    }
+    QStringList pieces;
+    for (qsizetype i = 0; i < colourRun.size(); i += 7) {
+        const QStringView piece = colourRun.mid(i, 7);
+        pieces.append(convert ? CssRgba(piece, opacity) : piece.toString());
+    }
+    const QString colours = pieces.join(QStringLiteral(", "));
+    const auto declaration = [&colours](const QString& head) -> QString {
+        return QStringLiteral("background-image: ") + head + colours + QStringLiteral("); ");
+    };
+    if (angle >= 0 && angle <= 359)
+        return declaration(QStringLiteral("linear-gradient(") + QString::number(angle - 90) + QStringLiteral("deg, "));
+    if (angle == 360)
+        return declaration(QStringLiteral("radial-gradient(circle, "));
+    if (angle == 361)
+        return declaration(QStringLiteral("radial-gradient("));
+    if (angle == 364)
+        return declaration(
+            QStringLiteral("conic-gradient(from ") + QString::number((90 - start) % 360) + QStringLiteral("deg, "));
+    return colourRun.left(7).toString();
 }

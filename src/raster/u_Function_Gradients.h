@@ -127,3 +127,12 @@ void FillShapedGradient(QImage& bitmap, const EdgeRect& rect, std::span<const TC
 void PaintAngleGradient(QImage& bitmap, int32_t x, int32_t y, int32_t w, int32_t h, const GradientSpec& spec,
     const GradientSettings& settings, std::span<const std::pair<QString, TObjBand>> bands, TColor maskColor,
     bool useMask);
+
+// A gradient text (a run of 7-character colours, then "@" angle and "@" start) as a CSS
+// background-image declaration, for HTML engines that paint gradients themselves. Angles 0 to
+// 359 give a linear gradient (CSS counts from straight up, the program from the right: angle
+// 0 is -90deg), 360 a circular and 361 an elliptic radial gradient, 364 a conic gradient from
+// (90 - start) mod 360 degrees; any other angle, having no CSS form, gives the first colour
+// alone without a declaration (empty without colours). An angle or start that is not an
+// integer counts as 0. With convert every colour is written as CssRgba(colour, opacity).
+QString GradientToCss(QStringView text, bool convert = false, int32_t opacity = 100);

@@ -216,6 +216,20 @@ public:
     // FONTALIAS: "ON" or "OFF" (any case) switches smoothed text on or off (SetFontSmoothing);
     // any other value changes nothing. True when the range holds the card (or force).
     bool DoFontAlias(TDeck& deck, const QString& params, int32_t card, bool force);
+    // ---- HTML tags (src/cardbuild/u_TEngine_HtmlFonts.cpp) ------------------------------------
+    // HTMLFONT: the tag's inline style compiled from the card's elements into the deck's HTML
+    // font table. No range: every card. Values that are not numbers count as 0.
+    void DoHtmlFont(TDeck& deck, const QString& params, int32_t card, int32_t line);
+    // HTMLFONTSTEP: the font step, the smallest width and the adjust steps of HTML text fitting.
+    bool DoHtmlFontStep(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // HTMLBORDER and HTMLMARGINS: declarations added to the row of an HTMLFONT tag; a tag without
+    // a row logs "Warning - HTMLFONT tag not found <tag>". No range: every card.
+    void DoHtmlBorder(TDeck& deck, const QString& params, int32_t card, int32_t line);
+    void DoHtmlMargins(TDeck& deck, const QString& params, int32_t card, int32_t line);
+    // HTMLKEY: a key word of HTML texts defined, redefined or (with D or without a text) deleted.
+    // An empty key, an R key that is no valid pattern and an unknown HTMLFONT tag are logged;
+    // the first two define nothing.
+    bool DoHtmlKey(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     // ---- Build (src/cardbuild) ------------------------------------------------------------------
     // Builds the deck as its last validation left it, never validating again: the canvas and
     // every card of the range drawn line by line into the deck's work bitmaps and each card

@@ -181,6 +181,18 @@ ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(const QString& name)
         { "TEXT", &ValidationRun::CheckFontDirective },
         { "TEXTFONT", &ValidationRun::CheckFontDirective },
         { "TEXTLIMIT", &ValidationRun::CheckFontDirective },
+        // HTML and RTF text.
+        { "HTMLBORDER", &ValidationRun::CheckHtmlRule },
+        { "HTMLFILE", &ValidationRun::CheckRichText },
+        { "HTMLFONT", &ValidationRun::CheckHtmlFont },
+        { "HTMLFONTSTEP", &ValidationRun::CheckHtmlRule },
+        { "HTMLIMAGE", &ValidationRun::CheckHtmlImage },
+        { "HTMLKEY", &ValidationRun::CheckHtmlRule },
+        { "HTMLLANG", &ValidationRun::CheckHtmlLang },
+        { "HTMLMARGINS", &ValidationRun::CheckHtmlRule },
+        { "HTMLTEXT", &ValidationRun::CheckRichText },
+        { "RTFFILE", &ValidationRun::CheckRichText },
+        { "RTFTEXT", &ValidationRun::CheckRichText },
         // Print, page files and DISPLAY.
         { "BOOKMARK", &ValidationRun::CheckBookmark },
         { "DISPLAY", &ValidationRun::CheckDisplay },

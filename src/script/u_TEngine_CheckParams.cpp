@@ -162,6 +162,14 @@ bool ValidationRun::TestValue(const DirectiveLine& line, QStringView value, cons
             return true;
         ReportWarningSkipLine(OnlyAcceptedMsg(rule.Head, value, u"ON/OFF"), line.Index);
         return false;
+    case ParamKind::Test: {
+        const QString shown = rule.Upper ? UpperAscii(value) : value.toString();
+        if (rule.Accepts(shown))
+            return true;
+        ReportWarningSkipLine(rule.List ? OnlyAcceptedMsg(rule.Head, shown, rule.List) : AngledMsg(rule.Head, shown),
+            line.Index);
+        return false;
+    }
     default:
         return true;
     }

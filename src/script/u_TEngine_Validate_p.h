@@ -122,6 +122,8 @@ enum class ParamKind : uint8_t {
     Flags, // IsFlagsText(Letters, AllowPipe): Head + v + ">, only " + List + " are accepted"
     Keyword, // upper-cased, one of the "/"-joined words of List: Head + upper-cased v + ...
     OnOff, // IsOnOffText: Head + v (as written) + ">, only ON/OFF are accepted"
+    Test, // Accepts(v): Head + v + ">", or with a List Head + v + ">, only " + List + " are accepted";
+          // with Upper, v is upper-cased before the test and in the message
 };
 
 // When a rule's test runs.
@@ -132,7 +134,8 @@ enum class ParamPresence : uint8_t {
 };
 
 // One row of a directive's table: the item at Index tested as Kind. Head ("Invalid DICE flags <"),
-// List ("+/*/-/#/£/^") and Letters serve Flags, Keyword and OnOff only.
+// List ("+/*/-/#/£/^") and Letters serve Flags, Keyword and OnOff; Head, List, Accepts and Upper
+// serve Test.
 struct ParamRule {
     int8_t Index = 0;
     ParamKind Kind = ParamKind::Expression;
@@ -141,6 +144,8 @@ struct ParamRule {
     const char16_t* List = nullptr;
     const char16_t* Letters = nullptr;
     bool AllowPipe = true;
+    bool (*Accepts)(QStringView) = nullptr;
+    bool Upper = false;
 };
 
 // A directive whose check is regular: accepted counts, then its rules in order.
@@ -385,6 +390,19 @@ private:
     // sequence every "|" element. Otherwise "Unknown font <name>" and the name remembered in the
     // deck's missing fonts.
     bool FontNameInstalled(const DirectiveLine& line, const QString& name, bool sequence);
+    // ---- Checks of the HTML and RTF directives (u_TEngine_CheckHtml.cpp) -------------------
+    // HTMLTEXT, HTMLFILE, RTFTEXT and RTFFILE; a line of an accepted count marks the deck as
+    // drawing rich text.
+    void CheckRichText(DirectiveLine& line);
+    // The font installed, then the size, style, colour, alignment and look items.
+    void CheckHtmlFont(DirectiveLine& line);
+    // A blank key is refused; a missing image file is reported without disabling the line, and
+    // not looked for when the script writes files with SAVE.
+    void CheckHtmlImage(DirectiveLine& line);
+    // HTMLFONTSTEP, HTMLKEY, HTMLMARGINS and HTMLBORDER.
+    void CheckHtmlRule(DirectiveLine& line);
+    // The unquoted language for hyphenation; the last line wins.
+    void CheckHtmlLang(DirectiveLine& line);
     void FinishValidation(bool chainCompleted, bool canvasShown);
     // The file an INCLUDE line names: braces and script functions expanded, path normalised.
     QString IncludeFileName(const QString& params, int32_t line);

@@ -303,6 +303,7 @@ TEST_F(DeckTest, ValidationResetRestoresTheListedFieldsOnly)
             RESET(TransformQuad, (TTransformQuad { 1, 0, 100, 0, 100, 100, 0, 100 })),
             RESET(LastBezier, (std::array<int32_t, 8> { 1, 2, 3, 4, 5, 6, 7, 8 })),
             RESET(HasHtmlText, true),
+            RESET(HtmlLanguage, "de"),
             RESET(FontColor, "#FF0000"),
             RESET(FontStepX, 5),
             RESET(FontCircular, true),

@@ -484,6 +484,24 @@ TEST_F(BatchRunTest, ImageChecksDisableLinesAndPlaceholdersStandInForMissingImag
     EXPECT_FALSE(QFileInfo::exists(Path("art/goblin.png")));
 }
 
+TEST_F(BatchRunTest, BadHtmlLinesAreNamedAndNothingIsWritten)
+{
+    const QString script = WriteDeck("html.txt",
+        SmallDeck(1)
+            + "HTMLTEXT=1,Hello,0,0,6,6,#FFFFFF,0,E1\nHTMLTEXT=1,Hello,0,0,6\n"
+              "HTMLFONT=a,NoSuchFontXyz,12,B,#000000\nHTMLBORDER=a,wavy,#FF0000,0.1\n");
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_NE(result.ExitCode, 0);
+    for (const char* text :
+        { "Invalid HTMLTEXT flags <E1>, only T/H/V/A/E/I/K/2/4/8/R/B/F/M/S/L/W/O/C/N/Z/X/Q/Y/P/J/G/U/D are accepted",
+            "Wrong directive <", "> : HTMLTEXT=1,Hello,0,0,6", "Unknown font <NoSuchFontXyz>",
+            "Invalid HTML border <WAVY>, only RECTANGLE/DOTTED/DASHED/DOUBLE/GROOVE/RIDGE/INSET/OUTSET/NONE "
+            "are accepted" })
+        EXPECT_TRUE(result.Errors.contains(QString::fromUtf8(text))) << text << result.Errors.toStdString();
+    EXPECT_TRUE(FilesIn(m_dir.path(), "html*.png").isEmpty());
+}
+
 } // namespace
 
 namespace {

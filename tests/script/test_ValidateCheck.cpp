@@ -43,7 +43,7 @@ TEST_F(ValidateTest, UnbalancedBracketsAreAnErrorExceptParenthesesInQuotes)
 
 TEST_F(ValidateTest, LinesOfInactiveBranchesAreCheckedOnlyWithValidateIf)
 {
-    const QStringList script { "IF=1=2", "HELLO", "HTMLTEXT=1,a", "ELSE", "ENDIF" };
+    const QStringList script { "IF=1=2", "HELLO", "HTMLTEXT=1,a,0,0,6,6", "ELSE", "ENDIF" };
     EXPECT_EQ(Validate(script), QStringList { "2: Wrong directive <HELLO> : " });
 
     DMBase().ValidateIf = false;
