@@ -134,8 +134,7 @@ bool DrawBoxShape(TEngine& engine, TLog& log, QImage& bitmap, TDeck& deck, const
             canvas.RoundRect(r.Left, r.Top, r.Right + c, r.Bottom + c, corner->width(), corner->height());
         break;
     }
-    if (canvas.CutStrokes > 0)
-        call->Report(QStringLiteral("Dashed border stopped after %1 dashes").arg(TCanvas::DashLimit));
+    ReportCutDashes(*call, canvas);
 
     const int64_t areaWidth
         = kind == BoxKind::Circle ? int64_t(r.Right) - r.Left : deck.LengthToPixelsX(call->Canvas, box.Width);

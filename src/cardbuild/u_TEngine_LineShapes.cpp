@@ -147,21 +147,15 @@ EdgeRect PointBounds(std::initializer_list<QPoint> points)
     return r;
 }
 
-int32_t Clamped(int64_t value)
-{
-    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 // The gradient over the bounds widened by half the thickness, the last drawn object, and a
 // dash walk that stopped short reported.
 void FinishStroke(HandlerCall& call, QImage& bitmap, const TCanvas& canvas, const LineStroke& stroke, const EdgeRect& r)
 {
-    if (canvas.CutStrokes > 0)
-        call.Report(QStringLiteral("Dashed border stopped after %1 dashes").arg(TCanvas::DashLimit));
+    ReportCutDashes(call, canvas);
     const int32_t t = stroke.Thickness;
-    PaintFillGradients(call, bitmap, stroke.Paint.Fills, Clamped(int64_t(r.Left) - t / 2),
-        Clamped(int64_t(r.Top) - t / 2), Clamped(int64_t(r.Right) - r.Left + t),
-        Clamped(int64_t(r.Bottom) - r.Top + t));
+    PaintFillGradients(call, bitmap, stroke.Paint.Fills, ClampToInt32(int64_t(r.Left) - t / 2),
+        ClampToInt32(int64_t(r.Top) - t / 2), ClampToInt32(int64_t(r.Right) - r.Left + t),
+        ClampToInt32(int64_t(r.Bottom) - r.Top + t));
     call.Deck.SetLastDrawnRect(r.Left, r.Top, r.Right, r.Bottom);
 }
 
@@ -221,10 +215,10 @@ bool TEngine::DoLineRect(
     call->ExpandItemBraces(4);
     const int32_t width = deck.LengthTextToPixelsX(call->Element(3), call->Canvas);
     const int32_t height = deck.LengthTextToPixelsY(call->Element(4), call->Canvas);
-    const std::array<int32_t, 3> xs { topLeft.x(), Clamped(topLeft.x() + int64_t(width) / 2),
-        Clamped(int64_t(topLeft.x()) + width) };
-    const std::array<int32_t, 3> ys { topLeft.y(), Clamped(topLeft.y() + int64_t(height) / 2),
-        Clamped(int64_t(topLeft.y()) + height) };
+    const std::array<int32_t, 3> xs { topLeft.x(), ClampToInt32(topLeft.x() + int64_t(width) / 2),
+        ClampToInt32(int64_t(topLeft.x()) + width) };
+    const std::array<int32_t, 3> ys { topLeft.y(), ClampToInt32(topLeft.y() + int64_t(height) / 2),
+        ClampToInt32(int64_t(topLeft.y()) + height) };
     const auto corner = [&](int place) { return QPoint(xs[size_t(place % 3)], ys[size_t(place / 3)]); };
 
     QString flags = call->Has(10) ? call->FlagsParam(10, QStringLiteral("LINERECT")) : QString();
@@ -356,12 +350,11 @@ bool TEngine::DoGrid(QImage& bitmap, TDeck& deck, const QString& params, int32_t
         const int32_t row = deck.UnitsToPixelsY(call->Canvas, y + height * k / ny);
         gridLine(left, row, right - 2, row);
     }
-    if (canvas.CutStrokes > 0)
-        call->Report(QStringLiteral("Dashed border stopped after %1 dashes").arg(TCanvas::DashLimit));
+    ReportCutDashes(*call, canvas);
     const int64_t t = stroke.Thickness;
-    PaintFillGradients(*call, bitmap, stroke.Paint.Fills, Clamped(left - t), Clamped(top - t),
-        Clamped(deck.LengthTextToPixelsX(call->Element(3), call->Canvas) + 2 * t + 1),
-        Clamped(deck.LengthTextToPixelsY(call->Element(4), call->Canvas) + 2 * t + 1));
+    PaintFillGradients(*call, bitmap, stroke.Paint.Fills, ClampToInt32(left - t), ClampToInt32(top - t),
+        ClampToInt32(deck.LengthTextToPixelsX(call->Element(3), call->Canvas) + 2 * t + 1),
+        ClampToInt32(deck.LengthTextToPixelsY(call->Element(4), call->Canvas) + 2 * t + 1));
     deck.SetLastDrawnRect(left, top, right - 1, bottom - 1);
     return true;
 }

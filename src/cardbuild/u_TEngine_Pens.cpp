@@ -164,3 +164,9 @@ TPen ShapePen(TEngine& engine, const TDeck& deck, TColor color, int32_t thicknes
     }
     return CreateLinePen(deck, color, thickness, engine.DashPattern);
 }
+
+void ReportCutDashes(HandlerCall& call, const TCanvas& canvas)
+{
+    if (canvas.CutStrokes > 0)
+        call.Report(QStringLiteral("Dashed border stopped after %1 dashes").arg(TCanvas::DashLimit));
+}

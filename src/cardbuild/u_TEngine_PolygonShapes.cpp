@@ -54,20 +54,14 @@ void MoveBrushOrigin(const TDeck& deck, TCanvas& canvas, QPoint to)
         canvas.BrushOrigin = to;
 }
 
-int32_t Clamped(int64_t value)
-{
-    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 // The gradients over the bounds widened by the thickness, the last drawn object, and a dash walk
 // that stopped short reported.
 void FinishFigure(HandlerCall& call, QImage& bitmap, const TCanvas& canvas, const FigurePaint& figure, const EdgeRect& r)
 {
-    if (canvas.CutStrokes > 0)
-        call.Report(QStringLiteral("Dashed border stopped after %1 dashes").arg(TCanvas::DashLimit));
+    ReportCutDashes(call, canvas);
     const int64_t t = figure.Thickness;
-    PaintFillGradients(call, bitmap, figure.Paint.Fills, Clamped(r.Left - t), Clamped(r.Top - t),
-        Clamped(int64_t(r.Right) - r.Left + 2 * t + 1), Clamped(int64_t(r.Bottom) - r.Top + 2 * t + 1));
+    PaintFillGradients(call, bitmap, figure.Paint.Fills, ClampToInt32(r.Left - t), ClampToInt32(r.Top - t),
+        ClampToInt32(int64_t(r.Right) - r.Left + 2 * t + 1), ClampToInt32(int64_t(r.Bottom) - r.Top + 2 * t + 1));
     call.Deck.SetLastDrawnRect(r.Left, r.Top, r.Right, r.Bottom);
 }
 
@@ -100,7 +94,7 @@ double NumberParam(HandlerCall& call, qsizetype i)
 // pen stays within the box given.
 struct PixelBox {
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-    EdgeRect Edges() const { return { Left, Top, Clamped(int64_t(Left) + Width), Clamped(int64_t(Top) + Height) }; }
+    EdgeRect Edges() const { return { Left, Top, ClampToInt32(int64_t(Left) + Width), ClampToInt32(int64_t(Top) + Height) }; }
 };
 
 PixelBox BoxParam(HandlerCall& call, qsizetype thicknessItem)

@@ -55,6 +55,9 @@ void SetFillPaint(TDeck& deck, ShapePaint& paint, const QString& fill);
 // placeholder colour) and its brush.
 ShapePaint FloodPaint(TDeck& deck, const QString& fill);
 
+// Logs that a dash walk of the canvas stopped at the dash limit, when one did.
+void ReportCutDashes(HandlerCall& call, const TCanvas& canvas);
+
 // The gradients of the pair painted over their placeholder colours within the area (border
 // first); a gradient that asks for too much work is reported.
 void PaintFillGradients(HandlerCall& call, QImage& bitmap, const TFillPair& fills, int32_t left, int32_t top,

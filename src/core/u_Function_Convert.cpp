@@ -109,6 +109,11 @@ int32_t RoundToInt32(double value)
     return static_cast<int32_t>(r);
 }
 
+int32_t ClampToInt32(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 int64_t TruncToInt64(double value) { return ClampToInt64(std::trunc(value)); }
 
 int32_t MulDiv(int32_t value, int32_t numerator, int32_t denominator)

@@ -18,6 +18,9 @@ int64_t RoundHalfEven(double value);
 // RoundHalfEven clamped to the int32 range.
 int32_t RoundToInt32(double value);
 
+// A 64-bit value held within the int32 range.
+int32_t ClampToInt32(int64_t value);
+
 // Truncation toward zero; NaN gives 0, out-of-range values are clamped.
 int64_t TruncToInt64(double value);
 

@@ -15,12 +15,6 @@ namespace {
 
 constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
 
-int32_t ClampToInt32(int64_t value)
-{
-    return int32_t(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 QPoint Shifted(int32_t x, int32_t y, int64_t dx, int64_t dy)
 {
     return QPoint(ClampToInt32(int64_t(x) + dx), ClampToInt32(int64_t(y) + dy));
