@@ -3,7 +3,7 @@
 // input reaches the XML readers. Parts the input does not give are left out of the archive.
 #include "FuzzSupport.h"
 
-#include "input/u_DMExcelOEX.h"
+#include "FuzzSheet.h"
 
 #include <array>
 #include <cstddef>
@@ -41,17 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SheetReadOptions options;
     const QString name = QStringLiteral("sheet." QUARVEX_FUZZ_SHEET_EXT);
-    options.FileName = kXlsx ? WriteWorkZip(name, Members(kXlsxParts, data, size))
-                             : WriteWorkZip(name, Members(kOdsParts, data, size));
-    options.Separator = QStringLiteral("\t");
-    options.LineBreak = QStringLiteral("\\13\\");
-    options.TypedValues = true;
-    options.FontTags = true;
-    SheetLists lists;
-    TDMExcelOEX::ReadSheet(lists, options);
-    options.SheetName = QStringLiteral("Tokens");
-    TDMExcelOEX::ReadSheet(lists, options);
+    ReadSheetEveryWay(kXlsx ? WriteWorkZip(name, Members(kXlsxParts, data, size))
+                            : WriteWorkZip(name, Members(kOdsParts, data, size)));
     return 0;
 }
