@@ -86,7 +86,7 @@ Qt::TransformationMode VisualStretchFilter()
     return Qt::SmoothTransformation;
 }
 
-TColor MostUsedColor(
+TColor DominantColor(
     const QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t minBrightness, int32_t maxBrightness)
 {
     if (bitmap.format() != QImage::Format_RGB32)

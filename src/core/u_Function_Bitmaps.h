@@ -30,7 +30,7 @@ void RecolorExceptKey(
 // the bitmap) among the colours whose rounded HSB brightness lies from minBrightness to
 // maxBrightness percent, both included; on equal counts the colour that reached the count first
 // wins. White when no pixel counts, and for a bitmap not in Format_RGB32.
-TColor MostUsedColor(
+TColor DominantColor(
     const QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t minBrightness, int32_t maxBrightness);
 
 // Replaces bitmap by the PNG file's pixels: its size, and the colour of every pixel as stored,

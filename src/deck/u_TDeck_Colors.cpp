@@ -362,7 +362,7 @@ QString TDeck::PickCardColor(const QImage& bitmap, QStringView text, bool canvas
     if (pick.Count >= 4) {
         const int32_t x2 = CoordTextToPixelsX(pick.Values[2], canvas);
         const int32_t y2 = CoordTextToPixelsY(pick.Values[3], canvas);
-        const TColor color = MostUsedColor(bitmap, x1, y1, x2, y2, PercentOr(pick.Values[4], 0),
+        const TColor color = DominantColor(bitmap, x1, y1, x2, y2, PercentOr(pick.Values[4], 0),
             PercentOr(pick.Values[5], 100));
         return ColorToHtml(color) + pick.Modifiers;
     }

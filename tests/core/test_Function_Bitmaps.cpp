@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -67,6 +68,21 @@ TEST(Bitmaps, RecolorKeepsTheKeyInsideTheWindow)
     QImage withAlpha = bitmap.convertToFormat(QImage::Format_ARGB32);
     RecolorExceptKey(withAlpha, 0, 0, 4, 3, White, Red); // not a card bitmap: left alone
     EXPECT_EQ(Pixels(withAlpha), Pixels(bitmap));
+}
+
+// Left half red, right half blue, equal counts: the colour met first on the rows wins; limits
+// that no pixel meets give white; the window is clipped to the bitmap.
+TEST(Bitmaps, DominantColorCountsTheWindowWithinTheBrightnessLimits)
+{
+    // Colours are blue-green-red numbers: red is 0x0000FF.
+    QImage bitmap = CreateFilledBitmap(0x0000FF, 10, 4);
+    for (int y = 0; y < 4; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(bitmap.scanLine(y)) + 5, 5, qRgb(0, 0, 255));
+    EXPECT_EQ(DominantColor(bitmap, 0, 0, 10, 4, 0, 100), TColor(0x0000FF));
+    EXPECT_EQ(DominantColor(bitmap, 5, 0, 50, 40, 0, 100), TColor(0xFF0000));
+    bitmap.fill(Qt::black);
+    EXPECT_EQ(DominantColor(bitmap, 0, 0, 10, 4, 90, 100), TColor(0xFFFFFF));
+    EXPECT_EQ(DominantColor(bitmap, 0, 0, 10, 4, 0, 10), TColor(0x000000));
 }
 
 TEST(Bitmaps, PngLoadsWithItsColoursAndWithoutAlpha)
