@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <initializer_list>
 
 namespace {
 
@@ -135,18 +134,6 @@ void DrawArrowLine(TCanvas& canvas, QPoint a, QPoint b, const LineStroke& stroke
     DrawArrowHead(canvas, headAtA ? a : b, headAtA ? b : a, stroke.Start, stroke);
 }
 
-EdgeRect PointBounds(std::initializer_list<QPoint> points)
-{
-    EdgeRect r { points.begin()->x(), points.begin()->y(), points.begin()->x(), points.begin()->y() };
-    for (const QPoint p : points) {
-        r.Left = std::min(r.Left, p.x());
-        r.Top = std::min(r.Top, p.y());
-        r.Right = std::max(r.Right, p.x());
-        r.Bottom = std::max(r.Bottom, p.y());
-    }
-    return r;
-}
-
 // The gradient over the bounds widened by half the thickness, the last drawn object, and a
 // dash walk that stopped short reported.
 void FinishStroke(HandlerCall& call, QImage& bitmap, const TCanvas& canvas, const LineStroke& stroke, const EdgeRect& r)
@@ -157,15 +144,6 @@ void FinishStroke(HandlerCall& call, QImage& bitmap, const TCanvas& canvas, cons
         ClampToInt32(int64_t(r.Top) - t / 2), ClampToInt32(int64_t(r.Right) - r.Left + t),
         ClampToInt32(int64_t(r.Bottom) - r.Top + t));
     call.Deck.SetLastDrawnRect(r.Left, r.Top, r.Right, r.Bottom);
-}
-
-QPoint PointParam(HandlerCall& call, qsizetype xItem)
-{
-    TDeck& deck = call.Deck;
-    call.ExpandItemBraces(xItem);
-    call.ExpandItemBraces(xItem + 1);
-    return { deck.CoordTextToPixelsX(call.Element(xItem), call.Canvas),
-        deck.CoordTextToPixelsY(call.Element(xItem + 1), call.Canvas) };
 }
 
 // LINERECT's lines in drawing order: the flag, the line's two ends, and whether its end head sits
@@ -198,7 +176,7 @@ bool TEngine::DoLine(QImage& bitmap, TDeck& deck, const QString& params, int32_t
     const QPoint p1 = PointParam(*call, 1);
     const QPoint p2 = PointParam(*call, 3);
     DrawArrowLine(canvas, p1, p2, stroke);
-    FinishStroke(*call, bitmap, canvas, stroke, PointBounds({ p1, p2 }));
+    FinishStroke(*call, bitmap, canvas, stroke, BoundsOf(std::array { p1, p2 }));
     return true;
 }
 
@@ -228,7 +206,7 @@ bool TEngine::DoLineRect(
         if (flags.contains(side.Flag))
             DrawArrowLine(canvas, corner(side.From), corner(side.To), stroke, side.HeadAtFrom);
     }
-    FinishStroke(*call, bitmap, canvas, stroke, PointBounds({ corner(0), corner(8) }));
+    FinishStroke(*call, bitmap, canvas, stroke, BoundsOf(std::array { corner(0), corner(8) }));
     return true;
 }
 
@@ -247,7 +225,7 @@ bool TEngine::DoBezier(
     DrawBezier(canvas, p0.x(), p0.y(), h1.x(), h1.y(), h2.x(), h2.y(), p3.x(), p3.y());
     DrawArrowHead(canvas, h2, p3, stroke.End, stroke);
     DrawArrowHead(canvas, h1, p0, stroke.Start, stroke);
-    FinishStroke(*call, bitmap, canvas, stroke, PointBounds({ p0, h1, h2, p3 }));
+    FinishStroke(*call, bitmap, canvas, stroke, BoundsOf(std::array { p0, h1, h2, p3 }));
     deck.LastBezier = { p0.x(), p0.y(), h1.x(), h1.y(), h2.x(), h2.y(), p3.x(), p3.y() };
     return true;
 }
@@ -280,7 +258,7 @@ bool TEngine::DoBeziers(
     const QPoint lastHandle(deck.BezierHandleX, deck.BezierHandleY);
     DrawArrowHead(canvas, h, p, stroke.End, stroke);
     DrawArrowHead(canvas, lastHandle, last, stroke.Start, stroke);
-    FinishStroke(*call, bitmap, canvas, stroke, PointBounds({ last, lastHandle, p, h }));
+    FinishStroke(*call, bitmap, canvas, stroke, BoundsOf(std::array { last, lastHandle, p, h }));
     deck.BezierX = p.x();
     deck.BezierY = p.y();
     deck.BezierHandleX = h.x();

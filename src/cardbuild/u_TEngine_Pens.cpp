@@ -170,3 +170,23 @@ void ReportCutDashes(HandlerCall& call, const TCanvas& canvas)
     if (canvas.CutStrokes > 0)
         call.Report(QStringLiteral("Dashed border stopped after %1 dashes").arg(TCanvas::DashLimit));
 }
+
+QPoint PointParam(HandlerCall& call, qsizetype xItem)
+{
+    call.ExpandItemBraces(xItem);
+    call.ExpandItemBraces(xItem + 1);
+    return { call.Deck.CoordTextToPixelsX(call.Element(xItem), call.Canvas),
+        call.Deck.CoordTextToPixelsY(call.Element(xItem + 1), call.Canvas) };
+}
+
+EdgeRect BoundsOf(std::span<const QPoint> points)
+{
+    EdgeRect r { points.front().x(), points.front().y(), points.front().x(), points.front().y() };
+    for (const QPoint p : points) {
+        r.Left = std::min(r.Left, p.x());
+        r.Top = std::min(r.Top, p.y());
+        r.Right = std::max(r.Right, p.x());
+        r.Bottom = std::max(r.Bottom, p.y());
+    }
+    return r;
+}

@@ -65,26 +65,6 @@ void FinishFigure(HandlerCall& call, QImage& bitmap, const TCanvas& canvas, cons
     call.Deck.SetLastDrawnRect(r.Left, r.Top, r.Right, r.Bottom);
 }
 
-EdgeRect BoundsOf(std::span<const QPoint> points)
-{
-    EdgeRect r { points.front().x(), points.front().y(), points.front().x(), points.front().y() };
-    for (const QPoint p : points) {
-        r.Left = std::min(r.Left, p.x());
-        r.Top = std::min(r.Top, p.y());
-        r.Right = std::max(r.Right, p.x());
-        r.Bottom = std::max(r.Bottom, p.y());
-    }
-    return r;
-}
-
-QPoint PointParam(HandlerCall& call, qsizetype xItem)
-{
-    call.ExpandItemBraces(xItem);
-    call.ExpandItemBraces(xItem + 1);
-    return { call.Deck.CoordTextToPixelsX(call.Element(xItem), call.Canvas),
-        call.Deck.CoordTextToPixelsY(call.Element(xItem + 1), call.Canvas) };
-}
-
 double NumberParam(HandlerCall& call, qsizetype i)
 {
     return EvalExpression(call.Element(i), call.Deck.Counters);

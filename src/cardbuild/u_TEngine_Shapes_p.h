@@ -2,6 +2,7 @@
 // and the border and fill pair whose gradients are painted over placeholder colours.
 #pragma once
 
+#include "core/u_Function_Numbers.h" // EdgeRect
 #include "raster/u_TCanvas.h"
 
 #include <QString>
@@ -54,6 +55,11 @@ void SetFillPaint(TDeck& deck, ShapePaint& paint, const QString& fill);
 // The paint of a flood fill, which has no border: the fill entry (a gradient drawn in a random
 // placeholder colour) and its brush.
 ShapePaint FloodPaint(TDeck& deck, const QString& fill);
+
+// The point of items xItem and xItem + 1 (braces expanded and written back) in card pixels.
+QPoint PointParam(HandlerCall& call, qsizetype xItem);
+// The smallest rectangle holding every point (at least one).
+EdgeRect BoundsOf(std::span<const QPoint> points);
 
 // Logs that a dash walk of the canvas stopped at the dash limit, when one did.
 void ReportCutDashes(HandlerCall& call, const TCanvas& canvas);

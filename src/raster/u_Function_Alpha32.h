@@ -18,7 +18,7 @@
 
 // ---- Alpha gradients ----------------------------------------------------------------------
 
-// The alpha gradient the spec's angle asks for: 360 to 364 the shaped kinds 0 to 4, 401 to 500
+// The alpha gradient its settings' angle asks for: 360 to 364 the shaped kinds 0 to 4, 401 to 500
 // a star of angle - 400 points, any other angle a linear gradient across the picture along
 // that angle (plus the GRADIENTS rotation). The caller skips the plain alpha (angle 9999).
 void ApplyAlphaSpec(QImage& bitmap, const TAlphaSpec& spec);
@@ -28,7 +28,7 @@ void ApplyAlphaSpec(QImage& bitmap, const TAlphaSpec& spec);
 void ApplyLinearAlphaGradient(QImage& bitmap, QPoint p0, QPoint p1, bool percent, bool dollar, bool exclamation,
     int32_t amount, int32_t startAlpha, int32_t alpha);
 // The shaped alpha gradient of kind 0 to 5 (radial, ellipse, square, rhombus, conic, star of
-// points tips) about the spec's centre: full alpha at the centre, falling toward the far corner.
+// points tips) about the settings' centre: full alpha at the centre, falling toward the far corner.
 void ApplyShapedAlphaGradient(QImage& bitmap, const TAlphaSpec& spec, int32_t kind, int32_t points);
 
 // ---- Masks and keys -----------------------------------------------------------------------
