@@ -98,7 +98,7 @@ TEST(DrawRegularPolygonTest, SchemaDrawsPiecesOfSides)
         { "1-0", { 50, 93 }, { 50, 7 } }, // sides 0, 2, 4 only
         { "10", { 70, 93 }, { 30, 93 } }, // the first half of every side
         { "01", { 30, 93 }, { 70, 93 } },
-        { "x", { 0, 0 }, { 50, 93 } }, // other characters draw nothing
+        { "#", { 0, 0 }, { 50, 93 } }, // characters that name no edge style draw nothing
     };
     for (const Case& c : cases) {
         Drawing d;
