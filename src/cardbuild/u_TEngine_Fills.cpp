@@ -10,6 +10,7 @@
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Text.h"
 #include "deck/u_TDeck.h"
+#include "raster/u_RasterHelpers.h"
 #include "raster/u_TGradientData.h"
 
 #include <QDir>
@@ -44,27 +45,14 @@ constexpr BrushWord BrushWords[] = { { u"SOLID", 0 }, { u"DIAGLEFT", 5 }, { u"DI
     { u"SQUARE", 6 }, { u"CROSS", 7 }, { u"HORIZONTAL", 2 }, { u"VERTICAL", 3 } };
 
 // The picture's key colour for a transparent brush: the explicit CHROMAKEY colour, else the
-// pixel of the CHROMAKEY corner or the centre, the top-left one for any other mode.
+// pixel of the CHROMAKEY corner or the centre. Unlike the image directives, a brush falls back to
+// the top-left pixel for any other mode, and when no explicit colour is set.
 QRgb BrushKeyColour(const TDeck& deck, const QImage& picture)
 {
-    if (deck.ChromaKeyMode == 0 && !deck.ChromaColors.empty()) {
-        const TColorRGB rgb = ColorToRgb(deck.ChromaColors.front());
-        return qRgb(rgb.R, rgb.G, rgb.B);
-    }
-    const int32_t right = picture.width() - 1;
-    const int32_t bottom = picture.height() - 1;
-    switch (deck.ChromaKeyMode) {
-    case 2:
-        return picture.pixel(right, 0);
-    case 3:
-        return picture.pixel(0, bottom);
-    case 4:
-        return picture.pixel(right, bottom);
-    case 5:
-        return picture.pixel(picture.width() / 2, picture.height() / 2);
-    default:
-        return picture.pixel(0, 0);
-    }
+    const bool explicitColour = deck.ChromaKeyMode == 0 && !deck.ChromaColors.empty();
+    const bool corner = deck.ChromaKeyMode >= 1 && deck.ChromaKeyMode <= 5;
+    const int32_t type = explicitColour || corner ? deck.ChromaKeyMode : 1;
+    return ColorToQRgb(ChromaKeyColor(picture, type, deck.ChromaColors));
 }
 
 // The picture stretched to width x height; with transparent, its key colour becomes white.

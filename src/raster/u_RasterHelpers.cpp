@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -163,4 +164,16 @@ EdgeRect FindContentBounds(const QImage& bitmap, const EdgeRect& area, QRgb back
         }
     }
     return bounds;
+}
+
+TColor ChromaKeyColor(const QImage& bitmap, int32_t type, std::span<const TColor> colors)
+{
+    if (type < 1 || type > 5 || bitmap.isNull())
+        return colors.empty() ? TColor(0xFFFFFF) : colors.front();
+    const int32_t right = bitmap.width() - 1;
+    const int32_t bottom = bitmap.height() - 1;
+    const std::array<QPoint, 5> places { QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom),
+        QPoint(bitmap.width() / 2, bitmap.height() / 2) };
+    const QRgb rgb = bitmap.pixel(places[size_t(type - 1)]);
+    return RgbToColor({ uint8_t(qRed(rgb)), uint8_t(qGreen(rgb)), uint8_t(qBlue(rgb)) });
 }

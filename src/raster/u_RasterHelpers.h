@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The rows and columns of a rectangle that lie in a bitmap; empty when none do.
@@ -59,3 +60,8 @@ void BlendRectWithColor(QImage& bitmap, const EdgeRect& rect, QRgb color, int32_
 // the bounds stay inverted (Left = area's Right, Right = area's Left, the same for Top and
 // Bottom), which tells the caller there is no content.
 EdgeRect FindContentBounds(const QImage& bitmap, const EdgeRect& area, QRgb background, int32_t threshold);
+
+// The key colour of a picture for the CHROMAKEY corner types: 1 the top-left pixel, 2 the
+// top-right, 3 the bottom-left, 4 the bottom-right, 5 the centre (width / 2, height / 2); any
+// other type the first of colours, white when there is none (and for an empty picture).
+TColor ChromaKeyColor(const QImage& bitmap, int32_t type, std::span<const TColor> colors);

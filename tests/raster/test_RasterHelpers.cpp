@@ -117,3 +117,22 @@ TEST(RasterHelpers, FindContentBoundsByLabDistance)
         EXPECT_EQ(FindContentBounds(bitmap, c.area, qRgb(255, 255, 255), c.threshold), c.expected)
             << c.area.Left << "," << c.area.Right << " at " << c.threshold;
 }
+
+TEST(RasterHelpers, ChromaKeyColorReadsACornerTheCentreOrTheFirstColour)
+{
+    // 5 x 3: corners red, green, blue, yellow; the centre (2, 1) grey; colours are 0xBBGGRR.
+    QImage bitmap(5, 3, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    bitmap.setPixel(0, 0, qRgb(255, 0, 0));
+    bitmap.setPixel(4, 0, qRgb(0, 255, 0));
+    bitmap.setPixel(0, 2, qRgb(0, 0, 255));
+    bitmap.setPixel(4, 2, qRgb(255, 255, 0));
+    bitmap.setPixel(2, 1, qRgb(128, 128, 128));
+    const std::vector<TColor> colors { 0x123456, 0xABCDEF };
+    const std::pair<int32_t, TColor> cases[] = { { 1, 0x0000FF }, { 2, 0x00FF00 }, { 3, 0xFF0000 },
+        { 4, 0x00FFFF }, { 5, 0x808080 }, { 0, 0x123456 }, { 6, 0x123456 }, { -1, 0x123456 } };
+    for (const auto& [type, expected] : cases)
+        EXPECT_EQ(ChromaKeyColor(bitmap, type, colors), expected) << type;
+    EXPECT_EQ(ChromaKeyColor(bitmap, 6, {}), 0xFFFFFFu);
+    EXPECT_EQ(ChromaKeyColor(QImage(), 1, {}), 0xFFFFFFu);
+}
