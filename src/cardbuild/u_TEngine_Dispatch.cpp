@@ -117,6 +117,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "FONTRANGE", &RunSetting<&TEngine::DoFontRange> },
         { "GRADIENTS", &RunSetting<&TEngine::DoGradients> },
         { "GRID", &RunDrawing<&TEngine::DoGrid> },
+        { "HEXGRID", &RunDrawing<&TEngine::DoHexGrid> },
         { "HTMLBORDER", &RunEveryCard<&TEngine::DoHtmlBorder> },
         { "HTMLFONT", &RunEveryCard<&TEngine::DoHtmlFont> },
         { "HTMLFONTSTEP", &RunSetting<&TEngine::DoHtmlFontStep> },

@@ -1,11 +1,13 @@
-// TRIANGLE, POLY, POLYGON, STAR and PIE: closed figures that are not plain boxes, drawn with the
+// TRIANGLE, POLY, POLYGON, STAR, PIE and HEXGRID: closed figures that are not plain boxes, drawn with the
 // EDGE pen and the BRUSH fill, gradients over placeholder colours.
 #include "script/u_TEngine.h"
 
 #include "cardbuild/u_TEngine_Handlers_p.h"
 #include "cardbuild/u_TEngine_Shapes_p.h"
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Colors.h"
 #include "core/u_Function_Expressions.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Numbers.h"
 #include "core/u_Function_Text.h"
 #include "deck/u_TDeck.h"
@@ -13,12 +15,14 @@
 #include "raster/u_TCanvas.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -260,5 +264,184 @@ bool TEngine::DoPie(QImage& bitmap, TDeck& deck, const QString& params, int32_t 
     MoveBrushOrigin(deck, canvas, QPoint(box.Left, box.Top));
     DrawPieSlice(canvas, box.Left, box.Top, box.Width, box.Height, NumberParam(*call, 5), NumberParam(*call, 6));
     FinishFigure(*call, bitmap, canvas, figure, box.Edges());
+    return true;
+}
+
+QStringList HexCellLabel(const HexLabelFormat& format, int32_t column, int32_t row, int32_t sequence)
+{
+    const auto pair = [&](int32_t a, int32_t b) -> QString {
+        if (!format.Separator.isNull())
+            return QString::number(a) + format.Separator + QString::number(b);
+        return FormatNumberMask(format.PairMask, a) + FormatNumberMask(format.PairMask, b);
+    };
+    QStringList lines;
+    for (const QChar part : format.Parts) {
+        switch (part.unicode()) {
+        case u'L':
+            lines << ColumnLetters(sequence);
+            break;
+        case u'N':
+            lines << QString::number(sequence);
+            break;
+        case u'P':
+            lines << FormatNumberMask(format.SequenceMask, sequence);
+            break;
+        case u'C':
+            lines << pair(column, row);
+            break;
+        case u'2':
+            lines << pair(column, column % 2 != 0 ? 2 * row : 2 * row + 1);
+            break;
+        case u'E':
+            lines << QString(ColumnLetters(column) + QString::number(row));
+            break;
+        default:
+            break;
+        }
+    }
+    return lines;
+}
+
+namespace {
+
+// HEXGRID's flags read letter by letter; other characters are ignored.
+struct HexFlags {
+    bool NoHexagons = false;
+    bool Dots = false;
+    HexLabelFormat Labels;
+};
+
+HexFlags ReadHexFlags(const QString& flags)
+{
+    HexFlags result;
+    for (const QChar c : flags) {
+        if (c == u'X')
+            result.NoHexagons = true;
+        else if (c == u'D')
+            result.Dots = true;
+        else if (QStringView(u"LNPC2E").contains(c))
+            result.Labels.Parts += c;
+        else if (c == u'.' || c == u'-' || c == u'_')
+            result.Labels.Separator = c;
+    }
+    return result;
+}
+
+// A label and the lower half of its cell's box.
+struct HexLabel {
+    QRect Box;
+    QStringList Lines;
+};
+
+// The labels in the deck's drawing font and colour: one line centred in its box, several lines
+// one under the other from its top. They are drawn after every hexagon, so the next row's fill
+// never covers the foot of a label.
+void DrawHexLabels(TDeck& deck, QImage& bitmap, const std::vector<HexLabel>& labels)
+{
+    if (labels.empty())
+        return;
+    QPainter painter(&bitmap);
+    painter.setFont(DrawingFont(deck.DrawFont()));
+    painter.setPen(ColorToQRgb(deck.ParseColor(deck.FontColor)));
+    for (const HexLabel& label : labels) {
+        const int flags = label.Lines.size() == 1 ? Qt::AlignCenter : Qt::AlignHCenter | Qt::AlignTop;
+        painter.drawText(label.Box, flags, label.Lines.join(u'\n'));
+    }
+}
+
+int32_t DigitCount(int64_t n)
+{
+    return int32_t(QString::number(n).size());
+}
+
+// Hexagons far smaller than a pixel (a side from an expression gone wrong, most likely) would
+// take hours to lay out; the grid is refused when it holds more cells than a quarter of the
+// bitmap's pixels.
+bool HexagonsFit(HandlerCall& call, const QImage& bitmap, double side, int32_t width, int32_t height)
+{
+    const double cells
+        = (std::abs(double(width)) / (1.5 * side) + 1) * (std::abs(double(height)) / (std::sqrt(3.0) * side) + 1);
+    const double limit = std::max(4096.0, double(bitmap.width()) * bitmap.height() / 4);
+    if (cells <= limit)
+        return true;
+    call.Report(QStringLiteral("Hexagon side too small <%1>: %2 hexagons, at most %3")
+                    .arg(call.Element(5))
+                    .arg(int64_t(cells))
+                    .arg(int64_t(limit)));
+    return false;
+}
+
+} // namespace
+
+bool TEngine::DoHexGrid(
+    QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line)
+{
+    std::optional<HandlerCall> call = OpenHandler(deck, m_log, params, card, force, line, true);
+    if (!call)
+        return false;
+    HexFlags flags = ReadHexFlags(call->FlagsParam(6, QStringLiteral("HEXGRID")));
+    TCanvas canvas(bitmap);
+    const FigurePaint figure = OpenPaint(*this, *call, canvas, { 7, 8, 9 });
+    const TBrush dotBrush = figure.Paint.Brush;
+    if (!call->Has(8))
+        canvas.Brush = TBrush { 0, TBrushStyle::Clear, {} };
+    for (qsizetype i = 1; i <= 5; ++i)
+        call->ExpandItemBraces(i);
+    const int32_t left = deck.CoordTextToPixelsX(call->Element(1), call->Canvas);
+    const int32_t top = deck.CoordTextToPixelsY(call->Element(2), call->Canvas);
+    const int32_t width = deck.LengthTextToPixelsX(call->Element(3), call->Canvas);
+    const int32_t height = deck.LengthTextToPixelsY(call->Element(4), call->Canvas);
+    MoveBrushOrigin(deck, canvas, QPoint(left, top));
+    const double s = deck.LengthTextToPixelsX(call->Element(5), call->Canvas);
+    if (s <= 0 || !HexagonsFit(*call, bitmap, s, width, height))
+        return true;
+
+    HexLabelFormat& format = flags.Labels;
+    const int64_t columns = int64_t(width / (2 * s) + 1);
+    const int64_t rows = int64_t(height / (2 * s) + 1);
+    format.PairMask = QString(std::max(DigitCount(columns), DigitCount(rows)), u'0');
+    format.SequenceMask = QString(DigitCount(columns * rows), u'0');
+
+    const double halfHeight = s * std::sqrt(3.0) / 2;
+    const int32_t box = RoundToInt32(2 * s);
+    std::vector<HexLabel> labels;
+    double x = left;
+    double rowTop = top - (s - halfHeight);
+    int32_t column = 1, row = 1, sequence = 1;
+    bool staggered = false;
+    for (;;) {
+        const double y = staggered ? rowTop + halfHeight : rowTop;
+        const int32_t boxLeft = RoundToInt32(x), boxTop = RoundToInt32(y);
+        if (!flags.NoHexagons)
+            DrawRegularPolygon(canvas, boxLeft, boxTop, box, box, 6, 90, {}, deck.EdgeStyles);
+        if (flags.Dots) {
+            const TBrush fill = canvas.Brush;
+            canvas.Brush = dotBrush;
+            const int32_t cx = boxLeft + box / 2, cy = boxTop + box / 2;
+            canvas.Ellipse(cx - 1, cy - 1, cx + 1, cy + 1);
+            canvas.Brush = fill;
+        }
+        if (!format.Parts.isEmpty()) {
+            labels.push_back({ QRect(QPoint(RoundToInt32(x + s / 2), RoundToInt32(y + s)),
+                                   QPoint(RoundToInt32(x + 1.5 * s) - 1, RoundToInt32(y + 2 * s) - 1)),
+                HexCellLabel(format, column, row, sequence) });
+        }
+        x += 1.5 * s;
+        ++column;
+        ++sequence;
+        staggered = !staggered;
+        if (left + width < x + 2 * s) {
+            x = left;
+            rowTop += 2 * halfHeight;
+            column = 1;
+            ++row;
+            staggered = false;
+            if (top + height < rowTop + 2 * s)
+                break;
+        }
+    }
+    DrawHexLabels(deck, bitmap, labels);
+    FinishFigure(*call, bitmap, canvas, figure,
+        { left, top, ClampToInt32(int64_t(left) + width), ClampToInt32(int64_t(top) + height) });
     return true;
 }

@@ -6,6 +6,7 @@
 #include "raster/u_TCanvas.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -68,3 +69,17 @@ void ReportCutDashes(HandlerCall& call, const TCanvas& canvas);
 // first); a gradient that asks for too much work is reported.
 void PaintFillGradients(HandlerCall& call, QImage& bitmap, const TFillPair& fills, int32_t left, int32_t top,
     int32_t width, int32_t height);
+
+// How HEXGRID labels its cells: the label parts in the order of the flags ("L" letters of the
+// sequence number, "N" the number, "P" the number padded with the sequence mask, "C" column and
+// row, "2" column and doubled row, "E" column letters and row), the separator that joins a pair
+// (none: each padded with the pair mask and set side by side), and the two masks.
+struct HexLabelFormat {
+    QString Parts;
+    QChar Separator;
+    QString PairMask;
+    QString SequenceMask;
+};
+
+// The label lines of the cell in column and row (from 1), sequence numbered over the grid.
+QStringList HexCellLabel(const HexLabelFormat& format, int32_t column, int32_t row, int32_t sequence);

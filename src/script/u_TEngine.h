@@ -167,6 +167,7 @@ public:
     bool DoBezier(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     bool DoBeziers(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     bool DoGrid(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoHexGrid(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     // Closed figures that are not boxes: TRIANGLE, POLY (its points collected over several lines
     // until one with a colour closes them), POLYGON and STAR inscribed in a box, PIE.
     bool DoTriangle(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);

@@ -1,5 +1,8 @@
 // TRIANGLE, POLY, POLYGON, STAR and PIE drawn by their handlers on a validated deck's card.
+#include "GuiFonts.h"
 #include "ShapeFixture.h"
+
+#include "cardbuild/u_TEngine_Shapes_p.h"
 
 namespace {
 
@@ -127,6 +130,95 @@ TEST_F(PolygonShapeTest, PolyCollectsPointsUntilALineWithAColour)
     EXPECT_EQ(deck.PolyPoints.size(), 1u);
     deck.ResetCardBuildState();
     EXPECT_TRUE(deck.PolyPoints.empty());
+}
+
+TEST(HexCellLabel, PartsInFlagOrderWithMasksOrSeparator)
+{
+    struct Case {
+        const char* parts;
+        QChar separator;
+        int32_t column, row, sequence;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "C", {}, 1, 1, 1, { "0101" } },
+        { "C", {}, 2, 1, 2, { "0201" } },
+        { "C", u'.', 12, 3, 40, { "12.3" } },
+        { "E", {}, 2, 1, 2, { "B1" } },
+        { "L", {}, 1, 1, 27, { "AA" } },
+        { "NP", {}, 1, 1, 7, { "7", "007" } },
+        // Doubled rows: an odd column counts 2, 4, 6 ..., an even one 3, 5, 7 ...
+        { "2", u'-', 1, 2, 1, { "1-4" } },
+        { "2", u'-', 2, 2, 1, { "2-5" } },
+        { "EC", u'_', 3, 4, 1, { "C4", "3_4" } },
+    };
+    for (const Case& c : cases) {
+        const HexLabelFormat format { QString::fromLatin1(c.parts), c.separator, "00", "000" };
+        EXPECT_EQ(HexCellLabel(format, c.column, c.row, c.sequence), c.expected) << c.parts;
+    }
+}
+
+// Sides of 25 pixels: the first cell's box is 50 x 50 from (0, -3), so its hexagon has its top edge
+// on row 0, its centre at (25, 22) and its left corner at (0, 22); the second cell is half a
+// hexagon lower, centred at (62, 43).
+TEST_F(PolygonShapeTest, HexGridTilesFlatToppedHexagons)
+{
+    PrepareCard({ "HEXGRID=1,0,0,1,1,0.25,,#000000,#00FF00", "HEXGRID=1,0,0,1,1,0.25,D,#000000,#00FF00",
+        "HEXGRID=1,0,0,1,1,0.25,,#000000", "HEXGRID=1,0,0,1,1,0,,#000000,#00FF00",
+        "HEXGRID=1,0,0,1000,1000,0.01,,#000000" });
+    constexpr QRgb Green = 0x00FF00;
+    ASSERT_TRUE(Run(&TEngine::DoHexGrid, 0));
+    EXPECT_EQ(At(25, 22), Green);
+    EXPECT_EQ(At(62, 43), Green);
+    EXPECT_EQ(At(25, 0), Black);
+    EXPECT_EQ(At(2, 2), White);
+    EXPECT_EQ(deck.LastDrawnRect, (EdgeRect { 0, 0, 100, 100 }));
+
+    Drawn(&TEngine::DoHexGrid, 1); // a dot in the border colour at each centre
+    EXPECT_EQ(At(25, 22), Black);
+    EXPECT_EQ(At(25, 15), Green);
+
+    Drawn(&TEngine::DoHexGrid, 2); // without a fill: hollow
+    EXPECT_EQ(At(25, 22), White);
+    EXPECT_EQ(At(25, 0), Black);
+
+    // A side of 0 never ends a row: nothing is drawn. A side of one pixel over a metre-wide box
+    // is refused by value.
+    Drawn(&TEngine::DoHexGrid, 3);
+    EXPECT_TRUE(InkBounds().isEmpty());
+    const qsizetype before = log.History().size();
+    Drawn(&TEngine::DoHexGrid, 4);
+    EXPECT_TRUE(InkBounds().isEmpty());
+    const QStringList reports = log.History().mid(before);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("Hexagon side too small <0.01>")) << reports[0].toStdString();
+}
+
+class HexGridLabelTest : public PolygonShapeTest {
+protected:
+    static void SetUpTestSuite() { SuiteGuiApplication::Start(); }
+    static void TearDownTestSuite() { SuiteGuiApplication::Stop(); }
+};
+
+TEST_F(HexGridLabelTest, NumbersAloneSitInTheLowerHalfOfEachCell)
+{
+    PrepareCard({ "HEXGRID=1,0,0,1,1,0.25,XN,#000000,#00FF00" });
+    ASSERT_TRUE(Run(&TEngine::DoHexGrid, 0));
+    EXPECT_EQ(At(25, 0), White); // no outline
+    const QRect ink = InkBounds();
+    EXPECT_TRUE(ink.intersects(QRect(QPoint(13, 22), QPoint(37, 46)))) << ink.top(); // "1"
+    EXPECT_GE(ink.top(), 22);
+    EXPECT_EQ(deck.LastDrawnRect, (EdgeRect { 0, 0, 100, 100 }));
+}
+
+TEST_F(PolygonShapeTest, HexGridGradientBorderLeavesNoPlaceholder)
+{
+    PrepareCard({ "HEXGRID=1,0,0,1,1,0.25,,#FF0000#0000FF@90,#FFFFFE" });
+    ASSERT_TRUE(Run(&TEngine::DoHexGrid, 0));
+    const QRgb border = card.pixel(25, 0);
+    EXPECT_EQ(qGreen(border), 0); // red, blue or a mix of them: the placeholder was repainted
+    EXPECT_GE(qRed(border) + qBlue(border), 200);
+    EXPECT_EQ(At(25, 22), 0xFFFFFEu); // a fill in the old fixed placeholder colour stays
 }
 
 } // namespace
