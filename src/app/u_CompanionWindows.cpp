@@ -1,5 +1,8 @@
 #include "u_CompanionWindows.h"
 
+#include <QListWidget>
+#include <QVBoxLayout>
+
 CompanionWindow::CompanionWindow(const QString& name, const QString& title)
 {
     setObjectName(name);
@@ -14,7 +17,25 @@ TfrmSections::TfrmSections() : CompanionWindow(QStringLiteral("frmSections"), QS
 TfrmRenderings::TfrmRenderings() : CompanionWindow(QStringLiteral("frmRenderings"), QStringLiteral("Render")) { }
 TfrmPlaceholders::TfrmPlaceholders()
     : CompanionWindow(QStringLiteral("frmPlaceholders"), QStringLiteral("Placeholders"))
+    , lboPlaceholders(new QListWidget(this))
 {
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    lboPlaceholders->setObjectName(QStringLiteral("lboPlaceholders"));
+    lboPlaceholders->setSortingEnabled(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lboPlaceholders);
+}
+
+void TfrmPlaceholders::Clear()
+{
+    lboPlaceholders->clear();
+}
+
+int32_t TfrmPlaceholders::AddPlaceholder(const QString& fileName)
+{
+    auto* item = new QListWidgetItem(fileName);
+    lboPlaceholders->addItem(item);
+    return lboPlaceholders->row(item);
 }
 TfrmGameIcons::TfrmGameIcons() : CompanionWindow(QStringLiteral("frmGameIcons"), QStringLiteral("Game icons")) { }
 TfrmSimulator::TfrmSimulator() : CompanionWindow(QStringLiteral("frmSimulator"), QStringLiteral("Simulator")) { }

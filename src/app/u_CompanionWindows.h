@@ -4,6 +4,11 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
+class QListWidget;
+class TDeck;
+
 // A hidden top-level window with a title and an object name.
 class CompanionWindow : public QWidget {
 public:
@@ -40,9 +45,21 @@ public:
     TfrmRenderings();
 };
 
+// The image files a validation stood placeholders in for, sorted, with the deck they belong to.
 class TfrmPlaceholders final : public CompanionWindow {
 public:
     TfrmPlaceholders();
+
+    void SetDeck(TDeck* deck) { m_deck = deck; }
+    TDeck* Deck() const { return m_deck; }
+    void Clear();
+    // The row the name landed on in the sorted list.
+    int32_t AddPlaceholder(const QString& fileName);
+
+    QListWidget* lboPlaceholders;
+
+private:
+    TDeck* m_deck = nullptr;
 };
 
 class TfrmGameIcons final : public CompanionWindow {

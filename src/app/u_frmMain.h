@@ -373,6 +373,7 @@ public:
     void FocusEditorLine(int32_t line) override;
     bool HintPending(int32_t hint) const override;
     void LogSeed(const QString& text) override;
+    void ShowPlaceholders(TDeck* deck, bool show) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,7 +2,9 @@
 #include "u_frmMain.h"
 
 #include "deck/u_TDeck.h"
+#include "u_CompanionWindows.h"
 #include "u_DeckWindows.h"
+#include "u_ProgramWindows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -97,4 +99,20 @@ bool TfrmMain::HintPending(int32_t hint) const
 void TfrmMain::LogSeed(const QString& text)
 {
     SeedList.append(text);
+}
+
+void TfrmMain::ShowPlaceholders(TDeck* deck, bool show)
+{
+    if (!Windows())
+        return;
+    TfrmPlaceholders& window = *Windows()->Placeholders;
+    if (!show || !deck) {
+        window.hide();
+        return;
+    }
+    window.Clear();
+    window.SetDeck(deck);
+    for (const TDeck::MissingImage& missing : deck->MissingImages)
+        window.AddPlaceholder(missing.File);
+    window.show();
 }

@@ -178,6 +178,8 @@ void ValidationRun::FinishValidation(bool chainCompleted, bool canvasShown)
         Deck.SetValidatedBuilt(true, false);
         MainWindow().SetLabelErrorSearchEnabled(false);
         Deck.SaveWorkFile();
+        if (!Deck.MissingImages.empty())
+            MainWindow().ShowPlaceholders(&Deck, true);
     } else {
         // A stopped chain has written its own messages.
         if (chainCompleted)

@@ -18,9 +18,11 @@ public:
     void ShowHintPanel(bool) override { }
     void LogSeed(const QString& text) override { Seeds.append(text); }
     void FocusEditorLine(int32_t line) override { Focus.append(line); }
+    void ShowPlaceholders(TDeck* deck, bool show) override { Placeholders.append({ deck, show }); }
 
     QStringList Seeds;
     QList<int32_t> Focus;
+    QList<std::pair<TDeck*, bool>> Placeholders;
 };
 
 class ValidateDriverTest : public ValidateTest {
@@ -75,6 +77,28 @@ TEST_F(ValidateDriverTest, WithStopErrorsABadLineMakesTheDeckNotValidAndMovesThe
     window.QuickBuild = true;
     Validate({ "NOTHING" });
     EXPECT_EQ(window.Focus, (QList<int32_t> { 2, -1 }));
+}
+
+TEST_F(ValidateDriverTest, AValidDeckWithPlaceholdersListsThem)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    deck.FileName = folder.filePath("deck.txt");
+    DMBase().UsePlaceholders = true;
+    Validate({ "CARDS=1" });
+    EXPECT_EQ(window.Placeholders, (QList<std::pair<TDeck*, bool>> { { nullptr, false } }));
+
+    window.Placeholders.clear();
+    Validate({ "CARDS=1", "IMAGE=1,art.png,0,0,1,1" });
+    ASSERT_TRUE(deck.Validated);
+    ASSERT_EQ(deck.MissingImages.size(), 1u);
+    EXPECT_EQ(window.Placeholders, (QList<std::pair<TDeck*, bool>> { { nullptr, false }, { &deck, true } }));
+
+    // Not valid: the list stays hidden.
+    DMBase().StopErrors = true;
+    window.Placeholders.clear();
+    Validate({ "IMAGE=1,other.png,0,0,1,1", "NOTHING" });
+    EXPECT_EQ(window.Placeholders, (QList<std::pair<TDeck*, bool>> { { nullptr, false } }));
 }
 
 TEST_F(ValidateDriverTest, AStoppedChainWritesNoDeckNotValid)
