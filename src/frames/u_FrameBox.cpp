@@ -167,7 +167,8 @@ QString GridSuffix(const GridNamingRule& rule, int32_t n, int32_t c, int32_t r)
         return FormatNumberMask(rule.NumberMask, n);
     case GridNaming::Coordinates:
         if (rule.Separator.isEmpty())
-            return FormatNumberMask(rule.CoordinateMask, c) + FormatNumberMask(rule.CoordinateMask, r);
+            return FormatNumberMask(rule.CoordinateMask, c)
+                + FormatNumberMask(rule.RowMask.isEmpty() ? rule.CoordinateMask : rule.RowMask, r);
         return QString::number(c) + rule.Separator + QString::number(r);
     case GridNaming::ColumnRow:
         return ColumnLetters(c) + QString::number(r);

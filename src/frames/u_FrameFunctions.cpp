@@ -99,6 +99,31 @@ QString FrameNet(ScriptLine& engine, TDeck& deck, const QString& labelName, cons
     return SelectFrameNet(engine, deck, PlainBaseName(labelName), params);
 }
 
+QString FramePer(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateSideFrames(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FrameMaze(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateMaze(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FrameTrans(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateTransformedFrames(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FramePattern(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GeneratePatternFrames(engine, deck, PlainBaseName(labelName), params);
+}
+
+QString FrameImage(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateImageFrames(engine, deck, PlainBaseName(labelName), params);
+}
+
 QString FramePathCall(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
 {
     return SelectFramePath(engine, deck, PlainBaseName(labelName), params);
@@ -141,14 +166,15 @@ constexpr std::array<FrameFunctionSpec, 21> FrameFunctions { {
     { u"FRAMEHEX", CountRange(5, 10), false, 5, u"LNPC2EOI.-_XSAMFT", u"L/N/P/C/2/E/O/I/./-/_/X/S/A/M/F/T",
         true, FrameHex },
     { u"FRAMELIST", OneOrMore, true, -1, u"", u"", false, FrameList },
-    { u"FRAMEIMAGE", CountRange(3, 5), false, -1, u"", u"", false, nullptr },
+    { u"FRAMEIMAGE", CountRange(3, 5), false, -1, u"", u"", false, FrameImage },
     { u"FRAMELINE", CountOf(2), false, -1, u"", u"", false, FrameLine },
     { u"FRAMEDISK", CountRange(2, 3), false, 2, u"OHCRA", u"O/H/C/R/A", false, FrameDisk },
     { u"FRAMERECT", CountOf(2), false, -1, u"", u"", false, FrameRect },
     { u"FRAMETRI", CountRange(3, 4), false, 3, u"OI", u"I/O", false, FrameTri },
     { u"FRAMEMELD", OneOrMore, true, -1, u"", u"", false, FrameMeld },
-    { u"FRAMEPER", CountRange(2, 4), false, 2, u"1234VNE", u"1/2/3/4/V/N/E", false, nullptr },
-    { u"FRAMEMAZE", CountRange(3, 7), false, 5, u"SME", u"S/M/E", false, nullptr },
+    // FRAMEPER checks its flags without V, N and E; FRAMEMAZE goes on after invalid flags.
+    { u"FRAMEPER", CountRange(2, 4), false, -1, u"", u"", false, FramePer },
+    { u"FRAMEMAZE", CountRange(3, 7), false, -1, u"", u"", false, FrameMaze },
     { u"FRAMESUB", CountOf(2), false, -1, u"", u"", false, FrameSub },
     { u"FRAMECLOCK", CountRange(7, 9) | CountRange(11, 13), false, 12, u"ILRSP", u"I/L/R/S/P", true,
         FrameClock },
@@ -157,10 +183,11 @@ constexpr std::array<FrameFunctionSpec, 21> FrameFunctions { {
     { u"FRAMEMOSAIC", CountRange(5, 8), false, -1, u"", u"", false, nullptr },
     { u"FRAMECOUNT", OneOrMore, true, -1, u"", u"", false, FrameCount },
     { u"FRAMENET", CountRange(2, 5), false, 4, u"LF1234", u"L/F/1/2/3/4", false, FrameNet },
-    { u"FRAMETRANS", CountOf(3) | CountRange(5, 8), false, 5, u"SCHVMR", u"S/C/H/V/M/R", false, nullptr },
+    // FRAMETRANS reports invalid flags and goes on.
+    { u"FRAMETRANS", CountOf(3) | CountRange(5, 8), false, -1, u"", u"", false, FrameTrans },
     // FRAMEPATH checks its group before its flags, itself.
     { u"FRAMEPATH", CountRange(2, 4), false, -1, u"", u"", false, FramePathCall },
-    { u"FRAMEPATTERN", CountRange(3, 4), false, 3, u"LNPCER.-_", u"L/N/P/C/E/R/./-/_", false, nullptr },
+    { u"FRAMEPATTERN", CountRange(3, 4), false, 3, u"LNPCER.-_", u"L/N/P/C/E/R/./-/_", false, FramePattern },
 } };
 
 bool AcceptsCount(const FrameFunctionSpec& spec, qsizetype count)

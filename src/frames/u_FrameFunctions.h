@@ -70,6 +70,8 @@ struct GridNamingRule {
     // digits.
     QString NumberMask;
     QString CoordinateMask;
+    // The mask of the row in Coordinates without a separator; empty: CoordinateMask.
+    QString RowMask;
     // Rows counted from the bottom: this - row + 1.
     int32_t BottomRow = 0;
 };
@@ -168,3 +170,44 @@ QString GenerateBarFrames(
 // "AUTO"), at those percentages of it, setting [base_ANG] to the direction of travel at each.
 QString GenerateBezierFrames(
     ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+
+// ---- Side frames and mazes (u_FrameMazes.cpp) --------------------------------------------------
+
+// The coordinate text of one side (1 top, 2 right, 3 bottom, 4 left) of the frame: a strip as
+// thick as the width, centred on the side and shortened by the margin (script units) at both
+// ends, in the general number format; empty when the frame text is not four items.
+QString SideFrame(TDeck& deck, const QString& frameText, const QString& widthText, int32_t side, double margin);
+// FRAMEPER: the side frames of every frame of the group, in rows (or columns with V) by their
+// centres, named after the base, or after their frame with N; a side two frames share is
+// defined once, or not at all with E. More than FrameGenerationLimit sides are refused.
+QString GenerateSideFrames(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMEMAZE: a maze through the grid of cells whose edge frames (in the order of GridEdgeTable)
+// the reference selects: the standing walls as base, the start and end cells (base START, END)
+// with their border edges (STARTEDGE, ENDEDGE), the solution path (SOLUTION) and the carving
+// order (MAP). Invalid flags are reported and the maze made without them; a grid size that is
+// not a whole number above 0 takes the "Wrong function" path, one of more than
+// FrameGenerationLimit cells is refused; a start cell outside the maze is replaced by a random
+// one with a warning.
+QString GenerateMaze(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+
+// ---- Copies and patterns (u_FrameTransforms.cpp) -----------------------------------------------
+
+// FRAMETRANS: every frame of the group copied by TransformFrameText with the offsets, changes,
+// flags ("S" when empty; an invalid flag text is reported and still used) and angle, named base,
+// or with a root, after its own frame with the first occurrence of the root replaced by base.
+QString GenerateTransformedFrames(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMEPATTERN: the placements of PatternPlacements, each repeat a group of its own named base +
+// the suffix of the naming letters (numbers, columns and rows of the repeats), and the label
+// [base_COUNT] set to the number of repeats.
+QString GeneratePatternFrames(
+    ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+
+// ---- Frames on a picture (u_FrameImages.cpp) ---------------------------------------------------
+
+// FRAMEIMAGE: the frames of the reference whose share of pixels within the level (L*a*b*
+// distance, 0 by default) of the colour reaches the percentage (50 by default), the picture
+// stretched over the frames' extent from 0, 0; defined under the base name. A file that is not
+// found gives "Missing image file <name>", one no reader decodes "Image corrupted <name>"; both
+// define nothing.
+QString GenerateImageFrames(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);

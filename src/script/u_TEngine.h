@@ -121,6 +121,16 @@ public:
     QString FuncInfoFile(TDeck& deck, const QString& arguments);
     QString FuncImageCreate(TDeck& deck, const QString& arguments);
 
+    // Card geometry: COOFRAME and COOFRAMES the coordinate text of the first or n-th frame a
+    // reference selects (the placeholder of FrameRefItem when there is none), MEASURE the run of
+    // one colour on the bitmap being drawn, from a point up, right, down or left, in script
+    // units; TAGFRAME attaches texts to frames and gives the texts of the frames selected. Only
+    // TAGFRAME's result is quoted: the others stand for several parameters of a directive.
+    QString FuncCooFrame(TDeck& deck, const QString& arguments);
+    QString FuncCooFrames(TDeck& deck, const QString& arguments);
+    QString FuncMeasure(TDeck& deck, const QString& arguments);
+    QString FuncTagFrame(TDeck& deck, const QString& arguments);
+
     // CALC: trigonometry, counts, colours, file names and rotations of sequences by flag letters.
     QString FuncCalc(TDeck& deck, const QString& arguments);
 

@@ -24,6 +24,8 @@ std::array<FunctionHandler, ScriptFunctionCount> MakeHandlers()
     set(5, &TEngine::FuncColRgb);
     set(6, &TEngine::FuncConcat);
     set(7, &TEngine::FuncConcat1);
+    set(8, &TEngine::FuncCooFrame);
+    set(9, &TEngine::FuncCooFrames);
     set(11, &TEngine::FuncDirFiles);
     set(12, &TEngine::FuncEnvironment);
     set(13, &TEngine::FuncEval);
@@ -44,6 +46,7 @@ std::array<FunctionHandler, ScriptFunctionCount> MakeHandlers()
     set(30, &TEngine::FuncLabelSub);
     set(31, &TEngine::FuncLength);
     set(32, &TEngine::FuncLookup);
+    set(33, &TEngine::FuncMeasure);
     set(37, &TEngine::FuncProduct);
     set(38, &TEngine::FuncRangeAdd);
     set(39, &TEngine::FuncRangeCount);
@@ -63,6 +66,7 @@ std::array<FunctionHandler, ScriptFunctionCount> MakeHandlers()
     set(53, &TEngine::FuncSchema);
     set(54, &TEngine::FuncStringLabel);
     set(55, &TEngine::FuncStringSub);
+    set(56, &TEngine::FuncTagFrame);
     set(57, &TEngine::FuncTokenize);
     set(58, &TEngine::FuncTokenizeSeq);
     set(59, &TEngine::FuncTranslate);

@@ -608,3 +608,31 @@ TEST_F(BatchRunTest, AnImageOfAnotherScriptIsMadeOncePerBuild)
     EXPECT_TRUE(FilesIn(m_dir.path(), "*.png").isEmpty());
     EXPECT_TRUE(QDir(TempFolder()).entryList({ "*.png" }, QDir::Files).isEmpty());
 }
+
+namespace {
+
+TEST_F(BatchRunTest, AMazeThroughAFrameGridMakesAsManyCardsAsItsFramesWhateverTheSeed)
+{
+    // 40 edges, 25 walls (a 4 x 4 maze opens 15), one start and one end.
+    const QString script = WriteDeck("deck.txt",
+        QStringLiteral("CARDSIZE=1,1\n[cell]=FRAMEBOX(0, 0, 4, 4, 1, 1)\n[edge]=FRAMEPER(cell, 0.1)\n"
+                       "[maze]=FRAMEMAZE(edge, 4, 4, 1, 1, S)\n[n]=FRAMECOUNT(edge, maze, mazestart, mazeend)\n"
+                       "RECTANGLE=1-[n],0,0,1,1,#000000\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png").size(), 67) << result.Errors.toStdString();
+}
+
+TEST_F(BatchRunTest, AFramesCoordinatesStandForFourParametersOfADirective)
+{
+    const QString script = WriteDeck("deck.txt", QStringLiteral("<a>=1,1,2,2\nRECTANGLE=1,COOFRAME(a),#FF0000\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QImage card(Path("deck_1.png"));
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(card.pixel(236, 236), qRgb(255, 0, 0));
+}
+
+} // namespace

@@ -93,11 +93,11 @@ TEST_F(FrameFunctions, CountsOfEveryFunction)
 
 TEST_F(FrameFunctions, FunctionsNotBuiltYetAreReportedAndReplacedInOrder)
 {
-    EXPECT_EQ(Eval("FRAMEPER(a, b) frameper(c, d)"), "ab cd");
+    EXPECT_EQ(Eval("FRAMEMOSAIC(a, b, c, d, e) framemosaic(f, g, h, i, j)"), "abcde fghij");
     EXPECT_FALSE(engine.Valid());
     ASSERT_EQ(log.History().size(), 2);
-    EXPECT_EQ(log.History()[0], "3: Function FRAMEPER is not available yet: FRAMEPER(a, b)");
-    EXPECT_EQ(log.History()[1], "3: Function FRAMEPER is not available yet: FRAMEPER(c, d)");
+    EXPECT_EQ(log.History()[0], "3: Function FRAMEMOSAIC is not available yet: FRAMEMOSAIC(a, b, c, d, e)");
+    EXPECT_EQ(log.History()[1], "3: Function FRAMEMOSAIC is not available yet: FRAMEMOSAIC(f, g, h, i, j)");
 }
 
 TEST_F(FrameFunctions, ReplacementsAreQuotedAndFindTheirOwnParenthesis)
@@ -117,8 +117,9 @@ TEST_F(FrameFunctions, InvalidFlagsNameTheAllowedLetters)
     EXPECT_EQ(
         log.History().last(), "3: Invalid FRAMEBOX flags <CQ>, only L/N/P/C/E/R/./-/_/W/B are accepted");
     // Braces pass the check.
-    Eval("FRAMEPER(p, q, {x})");
-    EXPECT_TRUE(log.History().last().contains("not available"));
+    const qsizetype messages = log.History().size();
+    Eval("FRAMEBOX(0, 0, 2, 2, 1, 1, {x})");
+    EXPECT_EQ(log.History().size(), messages);
 }
 
 TEST_F(FrameFunctions, CallsWaitingForAFrameReference)
