@@ -54,6 +54,16 @@ QString HandlerCall::FlagsParam(qsizetype i, const QString& directive) const
     return Deck.ApplyFlags(ElementOf(UpperAscii(Item(i))), directive);
 }
 
+EdgeRect HandlerCall::PixelRect(qsizetype first)
+{
+    const double x = Deck.CoordTextToUnitsX(NumberParam(first));
+    const double y = Deck.CoordTextToUnitsY(NumberParam(first + 1));
+    const double width = Deck.CoordTextToUnitsX(NumberParam(first + 2));
+    const double height = Deck.CoordTextToUnitsY(NumberParam(first + 3));
+    return { Deck.UnitsToPixelsX(Canvas, x), Deck.UnitsToPixelsY(Canvas, y), Deck.UnitsToPixelsX(Canvas, x + width),
+        Deck.UnitsToPixelsY(Canvas, y + height) };
+}
+
 void HandlerCall::Report(const QString& message) const
 {
     Log.AddMessage(message, Deck.GetLineOrigin(Line));

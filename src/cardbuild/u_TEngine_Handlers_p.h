@@ -2,6 +2,7 @@
 // sequence mode, and the reading of one parameter for the card. Private to the handlers.
 #pragma once
 
+#include "core/u_Function_Numbers.h" // EdgeRect
 #include "core/u_TStringListD.h"
 
 #include <QString>
@@ -35,6 +36,10 @@ public:
     QString ExpandBraces(const QString& text);
     // Flag letters: upper-cased, the card's element, then the FLAGS changes for the directive.
     QString FlagsParam(qsizetype i, const QString& directive) const;
+    // Items first to first + 3 (x, y, width, height; braces expanded and written back, the
+    // card's elements) as pixel edges: the far edges converted from x + width and y + height in
+    // units, so that the ORIGIN offset counts once.
+    EdgeRect PixelRect(qsizetype first);
     // Logs the message with the line's origin.
     void Report(const QString& message) const;
 

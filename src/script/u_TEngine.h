@@ -323,6 +323,25 @@ public:
     // hold the card (unless force).
     bool DoSave(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
+    // ---- COPY (src/cardbuild/u_TEngine_Copy.cpp) ------------------------------------------------
+    // COPY: the source area (items 1 to 4) at its pixel size, turned by item 9 within that size
+    // and mirrored by flags H and V, stretched onto the destination (items 5 to 8, else the
+    // source area) of the same card, or with "source|destination" ranges kept for the
+    // destination cards. Every card then receives the pieces kept for it. A piece larger than a
+    // work bitmap may be is refused and logged. False when the source range lacks the card.
+    bool DoCopy(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
+    // ---- COLOR, CHROMAKEY and COLORCHANGE (src/cardbuild/u_TEngine_ColorChange.cpp) -----------
+    // COLOR: the tint and bri-con-sat texts later images are drawn with.
+    bool DoColor(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // CHROMAKEY (no range): a corner word sets its mode; anything else the explicit colours
+    // ("|"-joined); the levels ("|"-joined, "0" when absent; not an integer gives 0).
+    void DoChromaKey(TDeck& deck, const QString& params);
+    // COLORCHANGE: blur, invert, scatter, pixelate or brightness sort of the area by its flags
+    // (blur and scatter above 1000 passes are refused and logged; an unreadable mask is logged
+    // and the effect applies fully); replacing colours is noted as not available yet.
+    bool DoColorChange(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
     // ---- Image settings and sizes (src/cardbuild/u_TEngine_Images.cpp) -------------------------
     // IMAGEFILTER (no range): the resampler and the blend by name (others ignored), and with a
     // third item the mask: empty removes it, an existing PNG file becomes it.

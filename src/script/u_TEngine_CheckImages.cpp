@@ -15,14 +15,6 @@ using enum ParamPresence;
 
 using Validator = bool (*)(QStringView);
 
-// The item (when the list reaches it) must pass valid; otherwise head + value + tail.
-void TestGiven(ValidationRun& run, const DirectiveLine& line, qsizetype i, Validator valid, QStringView head,
-    QStringView tail = u">")
-{
-    if (i < line.Params.size() && !valid(line.Params[i]))
-        run.ReportWarningSkipLine(head.toString() + line.Params[i] + tail.toString(), line.Index);
-}
-
 void TestAlpha(ValidationRun& run, const DirectiveLine& line, qsizetype i)
 {
     TestGiven(run, line, i, &IsAlphaText, u"Invalid expression <");
@@ -53,6 +45,13 @@ bool IsPlainInteger(QStringView text)
 }
 
 } // namespace
+
+void TestGiven(ValidationRun& run, const DirectiveLine& line, qsizetype i, bool (*valid)(QStringView), QStringView head,
+    QStringView tail)
+{
+    if (i < line.Params.size() && !valid(line.Params[i]))
+        run.ReportWarningSkipLine(head.toString() + line.Params[i] + tail.toString(), line.Index);
+}
 
 void ValidationRun::CheckImageFile(const DirectiveLine& line, QStringView item)
 {

@@ -19,4 +19,7 @@ std::vector<ParamRule> Items(
     int8_t first, int8_t last, ParamKind kind, ParamPresence when = ParamPresence::Always);
 // The flag item of a directive: tested when given, head "Invalid NAME flags <", "|" allowed.
 std::vector<ParamRule> FlagItem(int8_t index, const char16_t* head, const char16_t* letters);
+// The item (when the list reaches it) must pass valid; otherwise head + value + tail.
+void TestGiven(ValidationRun& run, const DirectiveLine& line, qsizetype i, bool (*valid)(QStringView), QStringView head,
+    QStringView tail = u">");
 std::vector<ParamRule> operator+(std::vector<ParamRule> rules, const std::vector<ParamRule>& more);

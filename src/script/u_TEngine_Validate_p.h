@@ -358,6 +358,14 @@ private:
     void CheckIcon(DirectiveLine& line);
     void CheckIcons(DirectiveLine& line);
     void CheckPattern(DirectiveLine& line);
+    // u_TEngine_CheckEffects.cpp: CORRECTION, LAYER, LAYERDRAW, TRANSFORM, COLORCHANGE and
+    // CONTOUR by their rule tables, the others by hand.
+    void CheckEffectDirective(DirectiveLine& line);
+    void CheckCopy(DirectiveLine& line);
+    void CheckLoadPdf(DirectiveLine& line);
+    void CheckMosaic(DirectiveLine& line);
+    void CheckVector(DirectiveLine& line);
+    void CheckChromaKey(DirectiveLine& line);
     void CheckImageSize(DirectiveLine& line);
     void CheckImageLimit(DirectiveLine& line);
     void CheckImageFilter(DirectiveLine& line);
