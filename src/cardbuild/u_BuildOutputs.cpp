@@ -49,18 +49,25 @@ void SavePagePictures(TEngine& engine, TDeck& deck, const TDeck::PageImageOutput
 {
     TPageReport& report = PageReportOf(deck);
     const QString base = StripFileExt(file);
-    ImageWriteOptions options;
+    ImageWriteOptions options = DeckImageWriteOptions(deck);
     options.Dpi = deck.Dpi;
     options.Cmyk = request.Cmyk == u"ON";
     options.IccProfile = request.Profile;
+    // SAVE makes the transparent colour and the mask; a plain page keeps its exact size.
+    const bool throughSave
+        = extension == u"png" && (!request.TransparentColor.isEmpty() || !request.MaskFile.isEmpty());
     for (const PlannedPage& page : report.LayoutPages()) {
         const QString name = PageFileName(base, page.Number, extension);
         QImage image = report.RenderPage(page, deck.Dpi, name);
         if (image.isNull())
             return;
-        if (extension == u"png") {
+        if (throughSave) {
             engine.DoSave(image, deck, PngSaveParams(deck, request, name), 0, true, -1);
-        } else if (const FileResult written = SaveJpegFile(image, name, options); !written) {
+            continue;
+        }
+        const FileResult written
+            = extension == u"png" ? SavePngFile(image, name, options) : SaveJpegFile(image, name, options);
+        if (!written) {
             log.AddLine(QStringLiteral("Unable to write <") + name + QStringLiteral("> : ") + written.Error);
             return;
         }
