@@ -10,7 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -18,6 +21,12 @@ constexpr int CardCount = 1000;
 
 void Decorate(TDeck& deck)
 {
+    // Header and footer texts need the application's font database.
+    static int argc = 1;
+    static char name[] = "quarvex_bench";
+    static char* argv[] = { name, nullptr };
+    static const std::unique_ptr<QGuiApplication> application(
+        QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv));
     deck.GuideType = 7; // CROSS
     deck.GuideColor = QStringLiteral("#FF0000#000000");
     deck.GuideThickness = 0.02;
