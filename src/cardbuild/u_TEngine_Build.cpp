@@ -1,6 +1,7 @@
 // The build driver: set-up, the canvas and card passes, the store, the copy pass and the end.
 #include "script/u_TEngine.h"
 
+#include "u_BuildOutputs.h"
 #include "u_TEngine_Build_p.h"
 
 #include "core/u_DMBase.h"
@@ -452,9 +453,10 @@ void BuildRun::Finish()
     if (m_ok) {
         store.LocateCard(Deck.RangeStart);
         Deck.SetValidatedBuilt(true, true);
-        if (DMBase().Running)
+        if (DMBase().Running) {
             LogBuilt();
-        else
+            WriteBuildOutputs(Engine, Deck, Log);
+        } else
             Log.AddLine(QStringLiteral("Deck interrupted (")
                 + FormatElapsedTime(m_clock.nsecsElapsed() / NanosecondsPerDay) + u')');
         if (Deck.Store->DbType() == 0)

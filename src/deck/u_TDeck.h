@@ -19,6 +19,7 @@
 #include "deck/u_DeckRecords.h"
 #include "deck/u_HtmlFonts.h"
 #include "deck/u_ImageCache.h"
+#include "deck/u_PageDecorations.h"
 #include "input/u_ImageReaders.h"
 
 #include <QDateTime>
@@ -1369,13 +1370,18 @@ public:
     std::vector<TPDFData> PdfOutputs;
     std::vector<PageImageOutput> PageImageOutputs;
     std::vector<PdfMerge> PdfMerges;
+    // MODULEPDF and PDFMODULE fields in the order they came, repeats kept.
+    std::vector<TModulePDF> PdfFormFields;
+    // HEADER, FOOTER, PAGETEXT, PAGESHAPE and PAGEIMAGE as the check last met them.
+    PageDecorations Decorations;
 
     void AddPdfOutput(const TPDFData& output) { PdfOutputs.push_back(output); }
     void AddPageImageOutput(const PageImageOutput& output) { PageImageOutputs.push_back(output); }
     // Appended unless an entry with the same four texts is there.
     void AddPdfMerge(const PdfMerge& merge);
-    // Empties the three lists above and the card store's filter range (PRINT), which every
-    // validation starts without.
+    void AddPdfFormField(const TModulePDF& field) { PdfFormFields.push_back(field); }
+    // Empties the lists above, the page decorations and the card store's filter range (PRINT),
+    // which every validation starts without.
     void ClearOutputRequests();
 
     // The file as named, else a relative name under ZipFolder, else under Folder (letter case

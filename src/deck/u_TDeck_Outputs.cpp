@@ -1,4 +1,4 @@
-// The deck's output requests (PDF files, page images, PDF merges), the image-file test of the
+// The deck's output requests (PDF files, page images, PDF merges, PDF form fields), the image-file test of the
 // directive check, and the DISPLAY area of a card.
 #include "u_TDeck.h"
 
@@ -43,6 +43,8 @@ void TDeck::ClearOutputRequests()
     PdfOutputs.clear();
     PageImageOutputs.clear();
     PdfMerges.clear();
+    PdfFormFields.clear();
+    Decorations.Clear();
     Store->SetFilterRange(QString());
 }
 

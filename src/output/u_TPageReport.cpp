@@ -369,5 +369,8 @@ std::vector<PlannedPage> TPageReport::LayoutPages()
     if (kept != 0)
         store.LocateCard(kept);
     m_pageCount = int32_t(pages.size());
+    m_guideCountReported = false;
+    m_pageImageFile.clear();
+    m_pageImage = QImage();
     return pages;
 }

@@ -2,13 +2,17 @@
 // settings, written as PDF, PDF/A and page images, or painted on any paged device (a printer).
 #pragma once
 
+#include "core/u_Function_Colors.h"
 #include "deck/u_DeckAttachment.h"
+#include "deck/u_PageDecorations.h"
 
 #include <QChar>
+#include <QImage>
 #include <QList>
 #include <QPageLayout>
 #include <QRectF>
 #include <QSizeF>
+#include <qnamespace.h>
 #include <QString>
 
 #include <cstdint>
@@ -16,7 +20,6 @@
 #include <vector>
 
 class QIODevice;
-class QImage;
 class QPagedPaintDevice;
 class QPainter;
 class TDeck;
@@ -39,6 +42,12 @@ struct PageGuide {
     double Position = 0;
     QChar Where;
     TObjGuide Guide;
+};
+
+// A stretch along one axis of the paper: where it starts and how long it is, in report units.
+struct GuideSpan {
+    double From = 0;
+    double Length = 0;
 };
 
 // One card on a page: its number in the card store and its rectangle in report units from the
@@ -89,6 +98,9 @@ public:
     // "Export to BMP complete, filename(s): <name>_(n).bmp" once all are written. A page of
     // more pixels than a work bitmap may have is refused with a message naming the size.
     bool WriteBMPPages(const QString& fileName, int32_t dpi, bool showMessage);
+    // One page of a run as a 24-bit picture at dpi on white paper, with its resolution; a null
+    // picture, after a message naming fileName, when it would be too large.
+    QImage RenderPage(const PlannedPage& page, int32_t dpi, const QString& fileName);
     // The number of pages of the last run (0 before any).
     int32_t PageCount() const { return m_pageCount; }
 
@@ -107,6 +119,30 @@ public:
     bool PaintPages(QPagedPaintDevice& device);
     // Paints one page through a painter whose coordinates are report units.
     void PaintPage(QPainter& painter, const PlannedPage& page);
+
+    // ---- Page decorations (u_TPageReport_Decor.cpp) ---------------------------------------
+    // Drawn with the page's cards by PaintPage: the paper colour and the edges under the cards
+    // first, then guides, page shapes, page texts, the page image, the edges over the guides,
+    // and the header and footer texts. The page count is that of the run.
+
+    void PaintPageStart(QPainter& painter, int32_t page);
+    void PaintPageEnd(QPainter& painter, int32_t page);
+    // The guide thickness in report units as a pen weight in points.
+    static double ThicknessToPoints(double thickness);
+    // Line index of a guide's colour text: consecutive "#RRGGBB" pieces, taken round; black
+    // when there is none.
+    static TColor GuideLineColor(const QString& colours, int32_t index);
+    // The top (or left) edge of line k of a guide at position.
+    double GuideLinePosition(double position, int32_t k) const;
+    // The centre of the printable area with the current margins; mirrored for an even page
+    // with mirrored margins.
+    double PageCenterX(bool mirrored) const;
+    double PageCenterY() const;
+    // A header or footer text on the page: empty outside its page range, else with the page
+    // number, page count, date and time put in and the deck's expressions expanded.
+    QString PageLabelText(const TPageLabel& label, int32_t page);
+    // More lines on each side of a guide than this are not drawn.
+    static constexpr int32_t MaxGuideCount = 100;
 
     // ---- Fit tests of the print entry points ----------------------------------------------
 
@@ -206,6 +242,33 @@ private:
     void AddHorizontalGuides(double markSize, double gapCrossSize);
     void StorePageSettings();
 
+    // What a guide needs of its page.
+    struct GuidePage {
+        bool Mirrored = false;
+        double Shift = 0; // of the crosses and segments of horizontal guides
+        double CenterX = 0;
+        double CenterY = 0;
+        int32_t Count = 0; // lines on each side
+    };
+    // The colour of a "|" sequence of colours for the page (one colour serves every page).
+    TColor ColorForPage(const QString& colours, int32_t page) const;
+    static void FillRect(QPainter& painter, const QRectF& rect, TColor colour);
+    void DrawGuideLine(
+        QPainter& painter, bool horizontal, double position, GuideSpan span, Qt::PenStyle style, TColor colour);
+    void PaintPaper(QPainter& painter, int32_t page);
+    void DrawPageEdges(QPainter& painter, int32_t page);
+    // The guide count, held to MaxGuideCount with one message per run.
+    int32_t DrawnGuideCount();
+    void DrawGuides(QPainter& painter, int32_t page);
+    void DrawHorizontalGuide(QPainter& painter, const PageGuide& guide, const GuidePage& at);
+    void DrawVerticalGuide(QPainter& painter, const PageGuide& guide, const GuidePage& at);
+    void DrawPageShapes(QPainter& painter, int32_t page);
+    void DrawPageShape(QPainter& painter, const QString& flags, const TObjShape& shape);
+    void DrawPageTexts(QPainter& painter, int32_t page);
+    void DrawPageText(QPainter& painter, const TObjText& text);
+    void DrawPageImage(QPainter& painter, int32_t page);
+    void DrawPageLabels(QPainter& painter, const PageLabelLists& lists, const QRectF& band, int32_t page);
+
     bool PaintPagesOn(QPagedPaintDevice& device, const std::vector<PlannedPage>& pages, bool lossless);
     bool WriteBMPPage(const QString& fileName, const PlannedPage& page, int32_t dpi);
     // The pages through the PDF writer into a file, for the paper sizes to be set exactly.
@@ -217,6 +280,10 @@ private:
 
     TDeck& m_deck;
     int32_t m_pageCount = 0;
+    bool m_guideCountReported = false;
+    // The page image of the run, read once.
+    QString m_pageImageFile;
+    QImage m_pageImage;
     QString m_lastMessage;
     std::function<void(const QString&)> m_messageHandler;
 };

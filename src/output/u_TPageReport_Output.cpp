@@ -58,6 +58,7 @@ QPageLayout TPageReport::PaperLayout() const
 
 void TPageReport::PaintPage(QPainter& painter, const PlannedPage& page)
 {
+    PaintPageStart(painter, page.Number);
     TDMData& store = *m_deck.Store;
     for (const PlacedCard& placed : page.Cards) {
         if (!store.LocateCard(placed.Card))
@@ -66,6 +67,7 @@ void TPageReport::PaintPage(QPainter& painter, const PlannedPage& page)
         if (!image.isNull())
             painter.drawImage(placed.Rect, image);
     }
+    PaintPageEnd(painter, page.Number);
 }
 
 bool TPageReport::PaintPagesOn(
@@ -100,7 +102,7 @@ bool TPageReport::PaintPages(QPagedPaintDevice& device)
 
 // ---- Files -----------------------------------------------------------------------------------
 
-bool TPageReport::WriteBMPPage(const QString& fileName, const PlannedPage& page, int32_t dpi)
+QImage TPageReport::RenderPage(const PlannedPage& page, int32_t dpi, const QString& fileName)
 {
     const QSizeF paper = PaperSize();
     const int64_t width = RoundHalfEven(paper.width() / ReportUnitsPerInch * dpi);
@@ -108,12 +110,12 @@ bool TPageReport::WriteBMPPage(const QString& fileName, const PlannedPage& page,
     if (width < 1 || height < 1 || width * height > TDeck::WorkBitmapPixelLimit) {
         ShowMessage(UnableToCreate(fileName) + QStringLiteral("\nPage image too large <")
             + QString::number(width) + QStringLiteral(" x ") + QString::number(height) + u'>');
-        return false;
+        return QImage();
     }
     QImage image(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull()) {
         ShowMessage(UnableToCreate(fileName) + QStringLiteral("\nOut of memory"));
-        return false;
+        return image;
     }
     image.fill(Qt::white);
     const int dotsPerMetre = int(RoundHalfEven(dpi * InchesPerMetre));
@@ -125,6 +127,14 @@ bool TPageReport::WriteBMPPage(const QString& fileName, const PlannedPage& page,
         painter.scale(width / paper.width(), height / paper.height());
         PaintPage(painter, page);
     }
+    return image;
+}
+
+bool TPageReport::WriteBMPPage(const QString& fileName, const PlannedPage& page, int32_t dpi)
+{
+    const QImage image = RenderPage(page, dpi, fileName);
+    if (image.isNull())
+        return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         ShowMessage(UnableToCreate(fileName) + u'\n' + file.errorString());

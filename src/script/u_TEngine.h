@@ -65,6 +65,9 @@ public:
     // each item's brace expressions expanded for the deck's card unless the item waits for the
     // build; charCodes also decodes "\n\" character codes.
     QStringList PrepareArguments(TDeck& deck, const QString& arguments, bool charCodes = false) const;
+    // The arguments split at commas, each expanded for the current card with character codes
+    // decoded, whatever it holds.
+    QStringList ExpandEveryArgument(TDeck& deck, const QString& arguments) const;
 
     // Cutting functions: the text between a call's parentheses in, the result text out.
     QString FuncLabelString(TDeck& deck, const QString& arguments);
@@ -117,6 +120,9 @@ public:
     // Information: INFO on the deck, program and clock by flag letters, INFOFILE on files
     // (existence and pixel size), IMAGECREATE card 1 of another script as a PNG made once per
     // script, time stamp and parameters by a child instance.
+    QString FuncPdfMerge(TDeck& deck, const QString& arguments);
+    QString FuncPdfModule(TDeck& deck, const QString& arguments);
+    QString FuncPdfPages(TDeck& deck, const QString& arguments);
     QString FuncInfo(TDeck& deck, const QString& arguments);
     QString FuncInfoFile(TDeck& deck, const QString& arguments);
     QString FuncImageCreate(TDeck& deck, const QString& arguments);

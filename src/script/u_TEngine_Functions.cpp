@@ -47,6 +47,9 @@ std::array<FunctionHandler, ScriptFunctionCount> MakeHandlers()
     set(31, &TEngine::FuncLength);
     set(32, &TEngine::FuncLookup);
     set(33, &TEngine::FuncMeasure);
+    set(34, &TEngine::FuncPdfMerge);
+    set(35, &TEngine::FuncPdfModule);
+    set(36, &TEngine::FuncPdfPages);
     set(37, &TEngine::FuncProduct);
     set(38, &TEngine::FuncRangeAdd);
     set(39, &TEngine::FuncRangeCount);

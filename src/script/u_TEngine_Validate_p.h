@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/u_TStringListD.h"
+#include "deck/u_PageDecorations.h"
 #include "script/u_TEngine.h"
 #include "script/u_TEngine_Link_p.h"
 
@@ -377,6 +378,17 @@ private:
     void CheckSaveGifA(DirectiveLine& line);
     void CheckMergePdf(DirectiveLine& line);
     void CheckBookmark(DirectiveLine& line);
+    // Page decorations and PDF form fields (u_TEngine_CheckPageDecor.cpp).
+    void CheckPageFont(DirectiveLine& line);
+    void CheckPageLabel(DirectiveLine& line); // HEADER and FOOTER
+    void CheckPageText(DirectiveLine& line);
+    void CheckPageShape(DirectiveLine& line);
+    void CheckPageImage(DirectiveLine& line);
+    void CheckModulePdf(DirectiveLine& line);
+    // The four position items of PAGETEXT and PAGESHAPE: each tested, all reported.
+    bool CheckPagePositions(const DirectiveLine& line);
+    // Those items in cm; "%" terms are shares of the page side they run along.
+    std::array<double, 4> PagePositionsCm(const DirectiveLine& line);
     // u_TEngine_CheckDisplay.cpp: one sheet per element of the file-name item (1-based).
     void CheckDisplay(DirectiveLine& line);
     void CheckDisplaySheet(const DirectiveLine& line, int32_t sheet);
@@ -540,4 +552,6 @@ private:
         }
     };
     LayoutState m_layout;
+    // PAGEFONT's font, for the lines after it in this validation.
+    PageFont m_pageFont;
 };

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -265,7 +266,7 @@ TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
     const QString script = WriteDeck("deck.txt",
         SmallDeck(2)
             + QStringLiteral("TRACK=1-2,0,0,1,1,0.1,#00FF00\nTRACK=2,0,0,1,1,0.1,#00FF00\n"
-                             "TEXT=,PDFPAGES(a),0,0,1,1\nTEXT=,PDFPAGES(b),0,0,1,1\n"));
+                             "TEXT=,INFOSHEETS(a),0,0,1,1\nTEXT=,INFOSHEETS(b),0,0,1,1\n"));
     const RunResult result = Run({ script, "/CREATEPNG", "/CREATEPDF" });
     ASSERT_TRUE(result.Finished);
     EXPECT_NE(result.ExitCode, 0);
@@ -273,8 +274,8 @@ TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
     // Once per name, with the line it was first met on.
     EXPECT_EQ(lines.filter("Directive TRACK").size(), 1) << result.Errors.toStdString();
     EXPECT_TRUE(lines.contains("6: Directive TRACK is not available yet")) << result.Errors.toStdString();
-    EXPECT_EQ(lines.filter("Function PDFPAGES").size(), 1) << result.Errors.toStdString();
-    EXPECT_TRUE(lines.contains("8: Function PDFPAGES is not available yet: PDFPAGES(a)"))
+    EXPECT_EQ(lines.filter("Function INFOSHEETS").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("8: Function INFOSHEETS is not available yet: INFOSHEETS(a)"))
         << result.Errors.toStdString();
     EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_1.png", "deck_2.png" }));
     EXPECT_TRUE(QFileInfo::exists(Path("deck.pdf")));
@@ -513,6 +514,71 @@ std::optional<QStringList> ZipMembers(const QString& zip)
     if (!listing)
         return std::nullopt;
     return QString::fromUtf8(*listing).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// ---- Page decorations and the PDF outputs of the build's end ---------------------------------
+
+TEST_F(BatchRunTest, SavePagesWritesEveryPageWithItsShapes)
+{
+    const QString script = WriteDeck("deck.txt",
+        QStringLiteral("CARDS=10\nCARDSIZE=6,9\nDPI=300\nRECTANGLE=1-10,0,0,6,9,#FF0000\n"
+                       "PAGESHAPE=0,0,21,1,A,#0000FF\nSAVEPAGES=page.png\n"));
+    const RunResult result = Run({ script, "/EXEC" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    EXPECT_EQ(FilesIn(m_dir.path(), "page_*.png"), (QStringList { "page_1.png", "page_2.png" }));
+    const QImage first(Path("page_1.png"));
+    const QImage second(Path("page_2.png"));
+    ASSERT_EQ(first.size(), QSize(2480, 3508));
+    EXPECT_EQ(first.pixel(1240, 50) | 0xFF000000u, qRgb(0, 0, 255));
+    EXPECT_EQ(first.pixel(1240, 1754) | 0xFF000000u, qRgb(255, 0, 0));
+    EXPECT_EQ(second.pixel(1240, 50) | 0xFF000000u, qRgb(0, 0, 255));
+    EXPECT_EQ(second.pixel(1240, 1754) | 0xFF000000u, qRgb(255, 255, 255));
+}
+
+TEST_F(BatchRunTest, HeadersNameThePagesOfThePdf)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString cards = QStringLiteral("CARDS=10\nCARDSIZE=6,9\nDPI=50\nRECTANGLE=1-10,0,0,6,9,#FF0000\n");
+    const auto pdfText = [this](const QString& file) {
+        return QString::fromUtf8(ToolOutput("pdftotext", { Path(file) + ".pdf", "-" }).value_or(QByteArray()));
+    };
+    const QString all = WriteDeck("all.txt", cards + QStringLiteral("HEADER=,Page {P} of {N},RIGHT\n"));
+    const RunResult first = Run({ all, "/CREATEPDF" });
+    ASSERT_TRUE(first.Finished);
+    EXPECT_EQ(first.ExitCode, 0) << first.Errors.toStdString();
+    EXPECT_TRUE(pdfText("all").contains("Page 1 of 2"));
+    EXPECT_TRUE(pdfText("all").contains("Page 2 of 2"));
+    const QString some = WriteDeck("some.txt", cards + QStringLiteral("HEADER=2-3,Page {P} of {N},RIGHT\n"));
+    ASSERT_EQ(Run({ some, "/CREATEPDF" }).ExitCode, 0);
+    EXPECT_FALSE(pdfText("some").contains("Page 1 of 2"));
+    EXPECT_TRUE(pdfText("some").contains("Page 2 of 2"));
+}
+
+TEST_F(BatchRunTest, PdfFunctionsAndDirectivesWriteTheirFilesAfterTheBuild)
+{
+    if (!HasPdfInfo())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    const QString source
+        = WriteDeck("src.txt", QStringLiteral("CARDS=10\nCARDSIZE=6,9\nDPI=50\nRECTANGLE=1-10,0,0,6,9,#FF0000\n"));
+    ASSERT_EQ(Run({ source, "/CREATEPDF" }).ExitCode, 0);
+    ASSERT_EQ(PdfInfoField(Path("src.pdf"), "Pages"), "2");
+    const QString script = WriteDeck("deck.txt",
+        SmallDeck(1)
+            + QStringLiteral("[n]=PDFPAGES(\"src.pdf\")\n"
+                             "[m]=PDFMERGE(\"merged.pdf\", \"src.pdf|src.pdf\", \"1|1-2\", \"0|90\")\n"
+                             "TEXT=1,[n] [m],0,0,1,1\n"
+                             "MODULEPDF=form.pdf,src.pdf,1,0.2,0.2,0.5,0.2,Hello\n"));
+    const RunResult result = Run({ script, "/EXEC" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QString merged = PdfInfo(Path("merged.pdf"), { "-f", "1", "-l", "3" }).value_or(QString());
+    EXPECT_EQ(PdfInfoValue(merged, "Pages"), "3");
+    EXPECT_EQ(PdfInfoValue(merged, "Page    1 rot"), "0");
+    EXPECT_EQ(PdfInfoValue(merged, "Page    2 rot"), "90");
+    EXPECT_EQ(PdfInfoValue(merged, "Page    3 rot"), "90");
+    EXPECT_EQ(PdfInfoField(Path("form.pdf"), "Form"), "AcroForm");
 }
 
 } // namespace

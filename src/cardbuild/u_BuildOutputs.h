@@ -1,0 +1,18 @@
+// The files a script asks for once its cards are built: page images (SAVEPAGES), PDF files
+// merged from others (MERGEPDF, PDFMERGE) and PDF files with form fields (MODULEPDF,
+// PDFMODULE).
+#pragma once
+
+class TDeck;
+class TEngine;
+class TLog;
+
+// Every SAVEPAGES request: one image per page of the laid-out deck at the deck's resolution,
+// named <file without extension>_<page><extension>. BMP, JPEG (CMYK when the switch is "ON",
+// with the ICC profile) and PNG (through SAVE, with its transparent colour and mask); any other
+// extension is written as BMP. A name without folder goes to the deck's folder; a folder that
+// cannot be made is logged and its request skipped.
+void SavePageImages(TEngine& engine, TDeck& deck, TLog& log);
+// The page images, the merged PDF files and the form-field PDF files the deck holds requests
+// for, in that order.
+void WriteBuildOutputs(TEngine& engine, TDeck& deck, TLog& log);
