@@ -2,7 +2,9 @@
 #include "u_frmMain.h"
 
 #include "deck/u_TDeck.h"
+#include "u_CompanionWindows.h"
 #include "u_DeckWindows.h"
+#include "u_ProgramWindows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -66,6 +68,17 @@ void TfrmMain::ProcessPendingEvents()
 {
     // Busy mode's gate lets Cancel's input through; outside it no input must arrive mid-command.
     QApplication::processEvents(Busy() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmMain::ShowRenderHost()
+{
+    ProgramWindows* windows = Windows();
+    if (!windows || !windows->WPTools)
+        return;
+    QWidget& host = *windows->WPTools;
+    host.setAttribute(Qt::WA_ShowWithoutActivating);
+    host.setGeometry(QRect(geometry().topLeft(), QSize(200, 0)));
+    host.show();
 }
 
 QString TfrmMain::EditorLineText(int32_t line) const
