@@ -475,6 +475,8 @@ void TfrmMain::ApplySettings()
     SectionLoop = 1;
     BuildingOneCard = false;
     AutoCounters = Settings.AutoCounters;
+    ChromeExe = Settings.ChromeExe;
+    ChromeCmd = Settings.ChromeCmd;
     meLog->setMinimumHeight(0);
     meLog->resize(meLog->width(), Settings.LogHeight);
     pnRight->setFixedWidth(Settings.PanRightWidth);

@@ -369,6 +369,9 @@ public:
     // Paints, timers and the like run; so does a click on Cancel while busy. Any other input of
     // the user waits for the event loop outside busy mode and is dropped in it.
     void ProcessPendingEvents() override;
+    // The hidden rendering window at the main window's top-left corner, 200 wide and 0 high,
+    // shown without taking the focus.
+    void ShowRenderHost() override;
     QString EditorLineText(int32_t line) const override;
     void FocusEditorLine(int32_t line) override;
     bool HintPending(int32_t hint) const override;

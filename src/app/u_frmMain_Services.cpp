@@ -70,6 +70,17 @@ void TfrmMain::ProcessPendingEvents()
     QApplication::processEvents(Busy() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
+void TfrmMain::ShowRenderHost()
+{
+    ProgramWindows* windows = Windows();
+    if (!windows || !windows->WPTools)
+        return;
+    QWidget& host = *windows->WPTools;
+    host.setAttribute(Qt::WA_ShowWithoutActivating);
+    host.setGeometry(QRect(geometry().topLeft(), QSize(200, 0)));
+    host.show();
+}
+
 QString TfrmMain::EditorLineText(int32_t line) const
 {
     const QsciScintilla* editor = CurrentEditor();

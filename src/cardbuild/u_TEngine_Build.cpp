@@ -89,6 +89,8 @@ void BuildRun::Run()
 {
     SetUp();
     if (m_ok) {
+        if (Deck.HasHtmlText)
+            MainWindow().ShowRenderHost();
         if (!DMBase().RunId.isEmpty() || Deck.Threads == 1) {
             PrePass();
             CardLoop();

@@ -81,6 +81,14 @@ bool RunEveryCard(DirectiveCall& call)
     return true;
 }
 
+// The text's expressions number the frame copies of the line.
+bool RunHtmlText(DirectiveCall& call)
+{
+    TDeck& deck = call.Run.Deck;
+    return call.Run.Engine.DoHtmlText(
+        deck.DrawBitmap(), deck, call.Params, call.Card, false, call.CopyIndex, call.Line);
+}
+
 bool RunQuarvex(DirectiveCall& call)
 {
     call.Run.Engine.DoQuarvex(call.Run.Deck, call.Params, call.Card, call.Line);
@@ -127,6 +135,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "HTMLFONTSTEP", &RunSetting<&TEngine::DoHtmlFontStep> },
         { "HTMLKEY", &RunSetting<&TEngine::DoHtmlKey> },
         { "HTMLMARGINS", &RunEveryCard<&TEngine::DoHtmlMargins> },
+        { "HTMLTEXT", &RunHtmlText },
         { "IMAGEFILTER", &RunRangeless<&TEngine::DoImageFilter> },
         { "IMAGELIMIT", &RunDrawing<&TEngine::DoImageLimit> },
         { "IMAGESIZE", &RunSetting<&TEngine::DoImageSize> },

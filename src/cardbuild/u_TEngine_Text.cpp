@@ -288,17 +288,6 @@ void DrawDirectText(HandlerCall& call, QImage& target, const TextJob& job)
     deck.TextRect = curved ? moved : MeasureJobText(font, target, job, moved, false);
 }
 
-// TL, TT, TR and TB from the text bounds, as whole thousandths of the unit.
-void StoreTextLimits(TDeck& deck)
-{
-    const auto thousandths = [](double units) {
-        return int32_t(std::clamp<int64_t>(ToThousandths(units), INT32_MIN, INT32_MAX));
-    };
-    deck.Counters.TL = thousandths(deck.PixelsToUnitsX(deck.TextRect.Left));
-    deck.Counters.TR = thousandths(deck.PixelsToUnitsX(deck.TextRect.Right));
-    deck.Counters.TT = thousandths(deck.PixelsToUnitsY(deck.TextRect.Top));
-    deck.Counters.TB = thousandths(deck.PixelsToUnitsY(deck.TextRect.Bottom));
-}
 
 // The last drawn rectangle and the text bounds as the factors leave them: the enlarged box
 // squeezed back by them, and the bounds with it.
@@ -457,6 +446,17 @@ void DrawOutlinedText(QImage& bitmap, const QFont& font, const TextJob& job, con
 }
 
 } // namespace
+
+void StoreTextLimits(TDeck& deck)
+{
+    const auto thousandths = [](double units) {
+        return int32_t(std::clamp<int64_t>(ToThousandths(units), INT32_MIN, INT32_MAX));
+    };
+    deck.Counters.TL = thousandths(deck.PixelsToUnitsX(deck.TextRect.Left));
+    deck.Counters.TR = thousandths(deck.PixelsToUnitsX(deck.TextRect.Right));
+    deck.Counters.TT = thousandths(deck.PixelsToUnitsY(deck.TextRect.Top));
+    deck.Counters.TB = thousandths(deck.PixelsToUnitsY(deck.TextRect.Bottom));
+}
 
 double DrawTextGlyphs(QImage& bitmap, TDeck& deck, const QFont& font, const TextJob& job, const EdgeRect& textRect,
     std::optional<TColor> outlineFill)

@@ -68,6 +68,10 @@ EdgeRect MeasureJobText(const QFont& font, const QImage& device, const TextJob& 
 double DrawTextGlyphs(QImage& bitmap, TDeck& deck, const QFont& font, const TextJob& job, const EdgeRect& textRect,
     std::optional<TColor> outlineFill);
 
+// TL, TT, TR and TB (the TEXTLIMIT counters) from the deck's text bounds, as whole thousandths
+// of the unit.
+void StoreTextLimits(TDeck& deck);
+
 // The composed way: the text drawn on a work bitmap, turned, recoloured, fitted and blended onto
 // the target; TDeck.TextRect set. False, with a logged message and nothing drawn, when its work
 // bitmaps would be too large.

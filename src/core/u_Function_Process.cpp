@@ -77,6 +77,12 @@ int32_t ExecAndWait(const QString& program, const QStringList& arguments, const 
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(options.OutputFile.isEmpty() ? QProcess::nullDevice() : options.OutputFile);
     process.setStandardErrorFile(options.ErrorFile.isEmpty() ? QProcess::nullDevice() : options.ErrorFile);
+    if (!options.Environment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : options.Environment)
+            environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        process.setProcessEnvironment(environment);
+    }
     process.start();
     if (!process.waitForStarted(StartTimeoutMs))
         return -1;

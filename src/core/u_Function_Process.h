@@ -17,6 +17,8 @@ struct ExecOptions {
     // Where the program's standard output and error go; empty discards them.
     QString OutputFile;
     QString ErrorFile;
+    // "NAME=value" entries added to (or replacing in) the program's environment.
+    QStringList Environment {};
 };
 
 // Runs program with the arguments as they are (no shell: no quoting, no redirection, no

@@ -349,7 +349,12 @@ QString SaveHtmlToTempFile(
 {
     const QString name = (alternate ? u"tmpa" : u"temp") + FileNameInstanceId() + u'_' + TimestampText()
         + u'_' + PadLeft(QString::number(number), 6, u'0') + u".html";
-    const QString fileName = (useTemp || folder.isEmpty()) ? TempFileName(name) : WithSlash(folder) + name;
+    QString fileName = (useTemp || folder.isEmpty()) ? TempFileName(name) : WithSlash(folder) + name;
+    // Two pages of one card within the same second must not overwrite each other, nor a page
+    // the user kept from an earlier build.
+    const QString stem = fileName.chopped(5);
+    for (int32_t n = 2; QFileInfo::exists(fileName); ++n)
+        fileName = stem + u'_' + QString::number(n) + u".html";
     TextEncoding encoding = TextEncoding::Utf8;
     return WriteTextFile(fileName, html, encoding) ? fileName : QString();
 }

@@ -188,6 +188,17 @@ public:
     // Keep the card store's records from the previous build (one card built, visual editor).
     bool KeepStore = false;
 
+    // ---- HTML rendering ----------------------------------------------------------------------
+    // The headless browser and its command template (settings chrome_exe and chrome_cmd).
+    QString ChromeExe;
+    QString ChromeCmd;
+    // How much larger than its rectangle an HTML text may be before it counts as too large.
+    double HtmlSizeFactorX = 1.005;
+    double HtmlSizeFactorY = 1.005;
+    // A browser render running longer is stopped and draws nothing.
+    int32_t HtmlRenderTimeoutMs = 30000;
+    // Shows the hidden rendering window before a deck with HTML or RTF texts is built.
+    virtual void ShowRenderHost() { }
     // ---- Timers and lists of the main window ------------------------------------------------
     // The LINKAUTO timer, on after a validation that read LINKAUTO=ON, off after any other.
     virtual void SetLinkAutoTimer(bool on);

@@ -247,6 +247,13 @@ public:
     // An empty key, an R key that is no valid pattern and an unknown HTMLFONT tag are logged;
     // the first two define nothing.
     bool DoHtmlKey(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // ---- HTML text (src/cardbuild/u_TEngine_HtmlText.cpp) ---------------------------------------
+    // HTMLTEXT: the text's HTMLFONT tags built into a page, laid out by the engine of the flags
+    // (or the option html_engine) and drawn into the rectangle; TEXTLIMIT's rectangle and the
+    // last drawn rectangle recorded. copyIndex numbers the frame copies of the line (-1 the line
+    // itself) for the expressions of the text. False only when the range does not hold the card.
+    bool DoHtmlText(
+        QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t copyIndex, int32_t line);
     // ---- Build (src/cardbuild) ------------------------------------------------------------------
     // Builds the deck as its last validation left it, never validating again: the canvas and
     // every card of the range drawn line by line into the deck's work bitmaps and each card
