@@ -21,7 +21,7 @@ packages=(
   # a locale with a decimal comma for the number tests
   locales
   # outside programs and independent readers used by tests
-  ghostscript poppler-utils libtiff-tools xvfb xauth chromium inkscape
+  ghostscript poppler-utils libtiff-tools xvfb xauth chromium inkscape zbar-tools
   # wall time and peak memory of the deck benchmark (bench/deck_benchmark.sh)
   time
 )

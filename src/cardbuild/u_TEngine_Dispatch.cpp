@@ -100,8 +100,10 @@ bool RunQuarvex(DirectiveCall& call)
 const QHash<QString, DirectiveBranch>& OwnBranches()
 {
     static const QHash<QString, DirectiveBranch> branches {
+        { "BACKGROUND", &RunDrawing<&TEngine::DoBackground> },
         { "BASERANGE", &RunLineless<&TEngine::DoBaseRange> },
         { "BEZIER", &RunDrawing<&TEngine::DoBezier> },
+        { "BLEED", &RunDrawing<&TEngine::DoBleed> },
         { "BEZIERS", &RunDrawing<&TEngine::DoBeziers> },
         { "BRUSH", &RunSetting<&TEngine::DoBrush> },
         { "BUTTON", &RunDrawing<&TEngine::DoButton> },
@@ -111,6 +113,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "COLOR", &RunSetting<&TEngine::DoColor> },
         { "COLORCHANGE", &RunDrawing<&TEngine::DoColorChange> },
         { "COLORS", &RunSetting<&TEngine::DoColors> },
+        { "CONTOUR", &RunDrawing<&TEngine::DoContour> },
         { "COPY", &RunDrawing<&TEngine::DoCopy> },
         { "COPYCARD", &MarkCopies },
         { "CORRECTION", &RunLineless<&TEngine::DoCorrection> },
@@ -149,6 +152,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "PNGCOMP", &RunSetting<&TEngine::DoPngComp> },
         { "POLY", &RunDrawing<&TEngine::DoPoly> },
         { "POLYGON", &RunDrawing<&TEngine::DoPolygon> },
+        { "QRCODE", &RunDrawing<&TEngine::DoQrCode> },
         { "QUARVEX", &RunQuarvex },
         { "RANGE", &RunRangeless<&TEngine::DoRange> },
         { "RECTANGLE", &RunDrawing<&TEngine::DoRectangle> },
@@ -160,7 +164,9 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "STAR", &RunDrawing<&TEngine::DoStar> },
         { "STORE", &RunSetting<&TEngine::DoStore> },
         { "TRIANGLE", &RunDrawing<&TEngine::DoTriangle> },
+        { "SYMBOL", &RunDrawing<&TEngine::DoSymbol> },
         { "TAG", &RunSetting<&TEngine::DoTag> },
+        { "VORONOI", &RunDrawing<&TEngine::DoVoronoi> },
         // Text
         { "TEXT", &RunDrawing<&TEngine::DoText> },
         { "TEXTFONT", &RunDrawing<&TEngine::DoTextFont> },

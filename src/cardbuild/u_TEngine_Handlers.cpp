@@ -9,6 +9,8 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 
+#include <algorithm>
+
 HandlerCall::HandlerCall(TDeck& deck, TLog& log, const QString& params, int32_t card, int32_t line)
     : Deck(deck)
     , Log(log)
@@ -79,4 +81,35 @@ std::optional<HandlerCall> OpenHandler(TDeck& deck, TLog& log, const QString& pa
         deck.Drawn = true;
     call->LabelRange = deck.LineUsesLabelRange(line);
     return call;
+}
+
+EdgeRect SizedBoxParam(HandlerCall& call, qsizetype first)
+{
+    TDeck& deck = call.Deck;
+    const double x = deck.CoordTextToUnitsX(call.NumberParam(first));
+    const double y = deck.CoordTextToUnitsY(call.NumberParam(first + 1));
+    const double w = deck.CoordTextToUnitsX(call.NumberParam(first + 2));
+    const double h = deck.CoordTextToUnitsY(call.NumberParam(first + 3));
+    return { deck.UnitsToPixelsX(call.Canvas, x), deck.UnitsToPixelsY(call.Canvas, y),
+        deck.UnitsToPixelsX(call.Canvas, x + w), deck.UnitsToPixelsY(call.Canvas, y + h) };
+}
+
+int32_t BracedLengthParam(HandlerCall& call, qsizetype i)
+{
+    if (IsBraced(call.Params[i]))
+        call.Params[i] = call.ExpandBraces(call.Params[i]);
+    return call.Deck.LengthTextToPixelsX(call.Element(i), call.Canvas);
+}
+
+namespace {
+
+constexpr int32_t BoxEdgeLimit = 1 << 28;
+
+} // namespace
+
+QRect BoxArea(const EdgeRect& box, bool correction)
+{
+    const auto held = [](int32_t edge) { return std::clamp(edge, -BoxEdgeLimit, BoxEdgeLimit); };
+    const int32_t c = correction ? 1 : 0;
+    return QRect(held(box.Left), held(box.Top), held(box.Right) - held(box.Left) + c, held(box.Bottom) - held(box.Top) + c);
 }

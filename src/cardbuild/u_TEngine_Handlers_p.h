@@ -5,6 +5,7 @@
 #include "core/u_Function_Numbers.h" // EdgeRect
 #include "core/u_TStringListD.h"
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -60,3 +61,16 @@ public:
 // sequences still pair with the range as first expanded.
 std::optional<HandlerCall> OpenHandler(TDeck& deck, TLog& log, const QString& params, int32_t card, bool force,
     int32_t line, bool drawing, bool rangeBraces = false);
+
+// The box of items first .. first + 3 (x, y, width, height; braces expanded and written back,
+// then the card's element) in pixels: the far edges converted from the sums in units, so that
+// the ORIGIN offset counts once.
+EdgeRect SizedBoxParam(HandlerCall& call, qsizetype first);
+// The pixels a box covers: left and top to right and bottom (excluded; included with the
+// correction), its edges held within a few hundred million pixels of the origin so that no size
+// overflows.
+QRect BoxArea(const EdgeRect& box, bool correction);
+
+// A length item in pixels (horizontal): expanded and written back when the whole text is
+// braced, then the card's element.
+int32_t BracedLengthParam(HandlerCall& call, qsizetype i);

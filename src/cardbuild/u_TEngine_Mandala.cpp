@@ -101,16 +101,12 @@ bool TEngine::DoMandala(QImage& bitmap, TDeck& deck, const QString& params, int3
     std::optional<HandlerCall> call = OpenHandler(deck, m_log, params, card, force, line, true);
     if (!call)
         return false;
-    const double x = deck.CoordTextToUnitsX(call->NumberParam(1));
-    const double y = deck.CoordTextToUnitsY(call->NumberParam(2));
-    const double w = deck.CoordTextToUnitsX(call->NumberParam(3));
-    const double h = deck.CoordTextToUnitsY(call->NumberParam(4));
-    // Width and height are lengths: the far edges take the ORIGIN offset once, as every box does.
-    const int32_t left = deck.UnitsToPixelsX(call->Canvas, x);
-    const int32_t top = deck.UnitsToPixelsY(call->Canvas, y);
+    const EdgeRect box = SizedBoxParam(*call, 1);
+    const int32_t left = box.Left;
+    const int32_t top = box.Top;
     const int32_t c = deck.Correction ? 1 : 0;
-    const int32_t width = deck.UnitsToPixelsX(call->Canvas, x + w) - left + c;
-    const int32_t height = deck.UnitsToPixelsY(call->Canvas, y + h) - top + c;
+    const int32_t width = box.Right - left + c;
+    const int32_t height = box.Bottom - top + c;
     const MandalaParams mandala = ReadMandalaParams(*call, width);
     TMandala(bitmap, left, top, width, height).Draw(mandala);
     deck.SetLastDrawnRect(left, top, left + width, top + height);

@@ -131,11 +131,7 @@ void TEngine::BuildDashPattern(const QString& pattern, int32_t width)
 
 int32_t ShapeThickness(HandlerCall& call, qsizetype i)
 {
-    if (!call.Has(i))
-        return 1;
-    if (IsBraced(call.Params[i]))
-        call.Params[i] = call.ExpandBraces(call.Params[i]);
-    return std::max(1, call.Deck.LengthTextToPixelsX(call.Element(i), call.Canvas));
+    return call.Has(i) ? std::max(1, BracedLengthParam(call, i)) : 1;
 }
 
 TPen CreateLinePen(const TDeck& deck, TColor color, int32_t width, std::span<const uint32_t> dashes)

@@ -15,6 +15,7 @@
 #include "core/u_Objects.h"
 #include "core/u_TAlphaSpec.h"
 #include "core/u_THImage.h"
+#include "core/u_TVoroSeed.h"
 #include "deck/u_DeckAttachment.h"
 #include "deck/u_DeckRecords.h"
 #include "deck/u_HtmlFonts.h"
@@ -1147,8 +1148,29 @@ public:
     void SetLastDrawnRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // PL, PT, PR, PB from LastDrawnRect, as lengths in thousandths of the script unit.
     void UpdateLimitCounters();
-    void ClearDrawnRects() { DrawnRects.clear(); }
+    void ClearDrawnRects()
+    {
+        DrawnRects.clear();
+        ContourSegments.clear();
+    }
     std::vector<EdgeRect> DrawnRects; // every object drawn on the card, in drawing order
+
+    // ---- The outline of the drawn objects (u_TDeck_Contour.cpp) ----------------------------
+    // The outline's segments: horizontal when y1 = y2 (x1 <= x2), else vertical (x1 = x2,
+    // y1 <= y2); no two equal.
+    std::vector<QLine> ContourSegments;
+    // Appends the segment unless an equal one is present.
+    void AddContourSegment(const QLine& segment);
+    // The existing segments cut by the rectangle (the parts inside it removed; a segment passing
+    // through it split in two), then its four sides added: top, right, bottom, left. The sides
+    // are not cut by earlier rectangles.
+    void MergeRectIntoContour(const EdgeRect& rect);
+    // The segments made again from every drawn rectangle, in drawing order, each grown by offset
+    // pixels on every side (a negative offset shrinks it).
+    void BuildContourSegments(int32_t offset);
+    // One frame line "<objN>=left%,top%,width%,height%" per drawn rectangle (N from 1), in
+    // percent of the card's pixel size with one decimal, lines joined by line breaks.
+    QString ObjectFramesText() const;
     bool LineDrawn = false; // the line at hand drew an object
 
     // FLAGS: the flags text of a directive (upper-cased name) for the card, replacing an earlier
@@ -1300,6 +1322,18 @@ public:
     // TAGFRAME without a tag: the frame strings of the selected frames joined by "|", one
     // element per frame, empty ones included.
     QString FrameStringsText(const QString& pattern);
+    // VORONOI's seeds, one per selected frame of four coordinates: the frame's centre in
+    // pixels; from its frame string "colours%weight" the colour (the first 7 characters), the
+    // seed's own gradient (a string of several 7-character colours) and the weight (the percent
+    // after "%", 1 when it is not a whole number); a frame without a string, or with nothing
+    // before its "%", gets a random colour.
+    std::vector<TVoroSeed> FrameVoronoiSeeds(const QString& reference, bool canvas);
+    // BACKGROUND's sampling rectangles, for each selected frame of four coordinates: its pixel
+    // rectangle (right and bottom edges included), unless its frame string starts with "!",
+    // circular with "@", weight "$n" percent (2 by default); then one generated rectangle per
+    // colour group "#RRGGBB%distance$weight@" of the string, the frame grown by distance percent
+    // on each side, in the group's colour; frames in selection order.
+    std::vector<TObjRect> FrameBackgroundRects(const QString& reference, bool canvas);
     // The name of the last frame whose coordinate text occurs in the text with its blanks
     // removed; empty when none.
     QString FrameNameInText(const QString& text) const;

@@ -2,7 +2,9 @@
 // frame strings, and the frame look-ups and changes the functions and windows ask for.
 #include "u_TDeck.h"
 
+#include "core/u_Function_Convert.h" // TryStrToInt
 #include "core/u_Function_Search.h" // UpperAscii
+#include "core/u_Random.h"
 #include "core/u_Function_Sequences.h" // SplitSequence
 #include "core/u_Function_Text.h" // QuoteIfNeeded, StripAngleBrackets, WithoutBlanks
 #include "core/u_TStringListD.h" // ReadCommaText
@@ -240,4 +242,121 @@ QStringList TDeck::FrameNameList() const
 QStringList TDeck::FrameCoordList() const
 {
     return Frames->CoordList();
+}
+
+std::vector<TVoroSeed> TDeck::FrameVoronoiSeeds(const QString& reference, bool canvas)
+{
+    std::vector<TVoroSeed> seeds;
+    for (const QString& item : ResolveFrameRef(*Frames, reference, true, &Labels, Counters, MarkedFrames::Keep)) {
+        const NamedCoords named = SplitNamedItem(item);
+        const QStringList coords = ReadCommaText(named.Coords);
+        if (coords.size() != 4)
+            continue;
+        const double x = CoordTextToUnitsX(coords[0]);
+        const double y = CoordTextToUnitsY(coords[1]);
+        const double w = CoordTextToUnitsX(coords[2]);
+        const double h = CoordTextToUnitsY(coords[3]);
+        const QPointF centre((UnitsToPixelsX(canvas, x) + UnitsToPixelsX(canvas, x + w)) / 2.0,
+            (UnitsToPixelsY(canvas, y) + UnitsToPixelsY(canvas, y + h)) / 2.0);
+        QString text = GetFrameString(named.Name);
+        double weight = 1;
+        if (const qsizetype percent = text.indexOf(u'%'); percent >= 0) {
+            weight = TryStrToInt(QStringView(text).mid(percent + 1)).value_or(100) / 100.0;
+            text.truncate(percent);
+        }
+        if (text.isEmpty()) {
+            seeds.emplace_back(centre, TColor(ScriptRandom::Process().Next(16777216)), weight);
+            continue;
+        }
+        std::vector<TColor> colors;
+        if (text.size() != 7)
+            for (qsizetype at = 0; at < text.size(); at += 7)
+                colors.push_back(ParseColor(QStringView(text).mid(at, 7)));
+        seeds.emplace_back(centre, ParseColor(QStringView(text).left(7)), weight, std::move(colors));
+    }
+    return seeds;
+}
+
+namespace {
+
+// The default weight of a sampling rectangle and of a colour group, in percent.
+constexpr int32_t DefaultBackgroundWeight = 2;
+
+// A colour group of a BACKGROUND frame string: "#RRGGBB", then "%distance" and "$weight" (both
+// whole numbers, percent), then "@" for a circle.
+struct BackgroundGroup {
+    TColor Color = 0;
+    int32_t Distance = 0;
+    int32_t Weight = DefaultBackgroundWeight;
+    bool Circular = false;
+};
+
+BackgroundGroup ReadBackgroundGroup(TDeck& deck, QString group)
+{
+    BackgroundGroup result;
+    if (group.endsWith(u'@')) {
+        result.Circular = true;
+        group.chop(1);
+    }
+    const qsizetype percent = group.indexOf(u'%');
+    const qsizetype dollar = group.indexOf(u'$', std::max<qsizetype>(percent, 0));
+    if (dollar >= 0)
+        result.Weight = TryStrToInt(QStringView(group).mid(dollar + 1)).value_or(DefaultBackgroundWeight);
+    if (percent >= 0) {
+        const qsizetype end = dollar >= 0 ? dollar : group.size();
+        result.Distance = TryStrToInt(QStringView(group).mid(percent + 1, end - percent - 1)).value_or(0);
+    }
+    result.Color = deck.ParseColor(QStringView(group).left(7));
+    return result;
+}
+
+// The groups of a frame string, each from a "#" up to the next one.
+QStringList SplitColourGroups(const QString& text)
+{
+    QStringList groups;
+    qsizetype start = text.indexOf(u'#');
+    while (start >= 0) {
+        const qsizetype next = text.indexOf(u'#', start + 1);
+        groups.append(text.mid(start, next < 0 ? -1 : next - start));
+        start = next;
+    }
+    return groups;
+}
+
+} // namespace
+
+std::vector<TObjRect> TDeck::FrameBackgroundRects(const QString& reference, bool canvas)
+{
+    std::vector<TObjRect> rects;
+    for (const QString& item : ResolveFrameRef(*Frames, reference, true, &Labels, Counters, MarkedFrames::Keep)) {
+        const NamedCoords named = SplitNamedItem(item);
+        const QStringList coords = ReadCommaText(named.Coords);
+        if (coords.size() != 4)
+            continue;
+        const double x = CoordTextToUnitsX(coords[0]);
+        const double y = CoordTextToUnitsY(coords[1]);
+        const double w = CoordTextToUnitsX(coords[2]);
+        const double h = CoordTextToUnitsY(coords[3]);
+        const EdgeRect rect { UnitsToPixelsX(canvas, x), UnitsToPixelsY(canvas, y), UnitsToPixelsX(canvas, x + w) - 1,
+            UnitsToPixelsY(canvas, y + h) - 1 };
+        QString text = GetFrameString(named.Name);
+        const bool inside = text.startsWith(u'!');
+        if (inside)
+            text.remove(0, 1);
+        const bool circular = text.startsWith(u'@');
+        if (circular)
+            text.remove(0, 1);
+        const QStringList groups = SplitColourGroups(text);
+        int32_t baseWeight = DefaultBackgroundWeight;
+        if (groups.isEmpty() && text.startsWith(u'$'))
+            baseWeight = TryStrToInt(QStringView(text).mid(1)).value_or(DefaultBackgroundWeight);
+        const TObjRect base(rect, false, circular, baseWeight / 100.0, 0xFFFFFF);
+        if (!inside)
+            rects.push_back(base);
+        for (const QString& groupText : groups) {
+            const BackgroundGroup group = ReadBackgroundGroup(*this, groupText);
+            rects.emplace_back(base.Inflate(group.Distance / 100.0), true, group.Circular, group.Weight / 100.0, group.Color);
+        }
+    }
+    return rects;
 }

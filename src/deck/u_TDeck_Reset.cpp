@@ -208,7 +208,7 @@ void TDeck::ResetCardBuildState()
         &TDeck::FontOutlineY, &TDeck::FontStepX, &TDeck::FontStepY, &TDeck::ImageBriConSat, &TDeck::ImageColor,
         &TDeck::AutoRangeLast, &TDeck::OriginWidth, &TDeck::OriginHeight, &TDeck::ImageFilter,
         &TDeck::ImageBlend, &TDeck::ImageMask, &TDeck::Correction, &TDeck::GradientBands, &TDeck::PolyPoints,
-        &TDeck::DrawnRects, &TDeck::Highlights, &TDeck::DirectiveFlags);
+        &TDeck::DrawnRects, &TDeck::ContourSegments, &TDeck::Highlights, &TDeck::DirectiveFlags);
     AutoRangeExpr = QStringLiteral("0");
     ClearFrameSnaps();
     Counters.PlainCounters = !MainWindow().AutoCounters;

@@ -326,6 +326,39 @@ public:
     // and bounded; a rectangle without area draws nothing.
     bool DoMandala(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
+    // ---- Computed images: QRCODE, VORONOI (src/cardbuild/u_TEngine_QrCode.cpp, u_TEngine_Voronoi.cpp)
+    // QRCODE: the QR code of the text stretched with square modules into the rectangle, as high
+    // or as wide as it allows and centred along the other side; code and background colours may
+    // be gradients. A text too long for any QR version is logged and draws nothing.
+    bool DoQrCode(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
+    // VORONOI: the rectangle painted as a Voronoi diagram around the centres of the frames the
+    // pattern selects, each frame giving its seed's colour, own gradient and strength; flags M
+    // (Manhattan), R and H (blended colours); a separation leaves bands between the cells. A
+    // pattern without matches draws nothing.
+    bool DoVoronoi(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
+    // ---- Card effects (src/cardbuild/u_TEngine_CardEffects.cpp) --------------------------------
+    // BACKGROUND: the rectangle painted with colours flowing out of the frames the pattern
+    // selects (each frame's border colours and the colour groups of its frame string), mixed by
+    // distance; pixels inside sampling frames keep theirs. Flags M (Manhattan) and S, I, N, O (the
+    // rule of the colour shift by the red, green and blue parameters).
+    bool DoBackground(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // BLEED: the border pixels of the inner rectangle extended outwards to the outer one (the
+    // whole bitmap with five parameters), rows first, so the corners take the extended rows.
+    bool DoBleed(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // CONTOUR: the outline of everything drawn on the card so far, within the rectangle, one line
+    // per colour from the outermost (the last colour) to the innermost; dashed, jittered and
+    // offset as asked. Stores no drawn rectangle.
+    bool DoContour(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
+    // ---- SYMBOL (src/cardbuild/u_TEngine_Symbol.cpp) --------------------------------------------
+    // Military unit symbols named by three-letter codes strung together in the key text, drawn
+    // over each other in the box by calls of the shape handlers (RECTANGLE, ELLIPSE, LINE,
+    // BEZIER, BEZIERS, PIE, TRIANGLE) whose parameter texts land exactly on the computed pixels;
+    // an unknown code draws the plain box. The box is stored as the last drawn rectangle.
+    bool DoSymbol(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
     // ---- SAVE (src/cardbuild/u_TEngine_Save.cpp) ------------------------------------------------
     // SAVE: the bitmap (the card, or the canvas for card 0), or an area of it, written as BMP,
     // JPEG, PNG, GIF or TIFF by the file name's extension (any other becomes ".bmp"), with the

@@ -1,5 +1,6 @@
 // The program run in batch on small decks: the files it writes, its exit code and its errors.
 #include "OutsideTools.h"
+#include "QrReadBack.h"
 #include "TestFiles.h"
 #include "output/ImageReadBack.h"
 
@@ -673,6 +674,44 @@ TEST_F(BatchRunTest, AnImageOfAnotherScriptIsMadeOncePerBuild)
     // The images lived in the run's own temporary folder, and went with the build.
     EXPECT_TRUE(FilesIn(m_dir.path(), "*.png").isEmpty());
     EXPECT_TRUE(QDir(TempFolder()).entryList({ "*.png" }, QDir::Files).isEmpty());
+}
+
+TEST_F(BatchRunTest, QrCodesVoronoiCellsSymbolsAndOutlinesOnTheCards)
+{
+    // 210 x 210 pixel cards: 2.1 cm at 254 DPI.
+    const QString script = WriteDeck("deck.txt",
+        QStringLiteral("CARDS=4\nCARDSIZE=2.1,2.1\nDPI=254\nBORDER=NONE\n"
+                       "<V1>=0,0,0.2,0.2,#FF0000\n<V2>=0.8,0.8,0.2,0.2,#0000FF\n"
+                       "QRCODE=1,HELLO,0,0,2.1,2.1\n"
+                       "VORONOI=2,0,0,1,1,V*\n"
+                       "SYMBOL=3,INF,0.1,0.1,0.8,0.8,#000000\n"
+                       "RECTANGLE=4,0.5,0.5,1,1,#00FF00,#00FF00\nCONTOUR=4,0,0,2.1,2.1,#FF0000#0000FF,0.1\n"
+                       "BLEED=4,0.5,0.5,1,1,0.4,0.4,1.2,1.2\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QImage qr(Path("deck_1.png"));
+    ASSERT_EQ(qr.size(), QSize(210, 210));
+    for (const QPoint dark : { QPoint(5, 5), QPoint(35, 35), QPoint(205, 5), QPoint(5, 205) })
+        EXPECT_EQ(qr.pixel(dark), qRgb(0, 0, 0)) << dark.x() << "," << dark.y();
+    for (const QPoint light : { QPoint(15, 15), QPoint(75, 5), QPoint(5, 75) })
+        EXPECT_EQ(qr.pixel(light), qRgb(255, 255, 255)) << light.x() << "," << light.y();
+    if (HasZbarImg()) {
+        EXPECT_EQ(DecodeQr(qr, 1, 40), QByteArray("HELLO"));
+    }
+    const QImage cells(Path("deck_2.png"));
+    EXPECT_EQ(cells.pixel(20, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(cells.pixel(80, 80), qRgb(0, 0, 255));
+    const QImage symbol(Path("deck_3.png"));
+    EXPECT_EQ(symbol.pixel(50, 50), qRgb(0, 0, 0));
+    EXPECT_EQ(symbol.pixel(30, 70), qRgb(0, 0, 0));
+    EXPECT_EQ(symbol.pixel(30, 50), qRgb(255, 255, 255));
+    const QImage outline(Path("deck_4.png"));
+    EXPECT_EQ(outline.pixel(100, 50), qRgb(255, 0, 0)); // red inside blue on the square's top side
+    EXPECT_EQ(outline.pixel(100, 54), qRgb(0, 0, 255));
+    // The bleed extends the square's border rows from 50 out to 40: the red outline's row.
+    EXPECT_EQ(outline.pixel(100, 40), qRgb(255, 0, 0));
+    EXPECT_EQ(outline.pixel(100, 39), qRgb(255, 255, 255));
 }
 
 namespace {
