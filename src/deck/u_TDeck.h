@@ -15,6 +15,7 @@
 #include "core/u_Objects.h"
 #include "core/u_TAlphaSpec.h"
 #include "core/u_THImage.h"
+#include "core/u_TTransformQuad.h"
 #include "deck/u_DeckAttachment.h"
 #include "deck/u_DeckRecords.h"
 #include "deck/u_HtmlFonts.h"
@@ -56,12 +57,6 @@ enum class DeckView;
 inline constexpr int32_t ScreenPixelsPerInch = 96;
 // The longest text key substitution may give, as long as a label's value may be.
 inline constexpr qsizetype HtmlKeyTextLimit = 10'000'000;
-
-// A TRANSFORM quadrilateral: x1, y1 (top left), x2, y2 (top right), x3, y3 (bottom right),
-// x4, y4 (bottom left), in percent of the image's width and height.
-using TTransformQuad = std::array<int32_t, 8>;
-// The quadrilateral that projects nothing.
-inline constexpr TTransformQuad DefaultTransformQuad { 0, 0, 100, 0, 100, 100, 0, 100 };
 
 // How a schema letter of POLYGON and STAR draws a piece of a side: Kind 0 a jagged line of random
 // midpoint displacements (Factor the displacement), 1 a folded curve (Factor the fold angle in
