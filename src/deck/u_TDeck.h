@@ -1160,6 +1160,22 @@ public:
         const QString& colors, QPoint centre, double compression, double rotation, double position);
     void ClearGradients() { GradientBands.clear(); }
 
+    // ---- Colour replacement (u_TDeck_ReplaceColors.cpp) -----------------------------------
+
+    // COLORCHANGE's replacement in columns left .. right - 1 and rows top .. bottom - 1 of a card
+    // bitmap (Format_RGB32 or Format_ARGB32; others are left alone), clipped to it. Each pixel's
+    // nearest source colour (RGB or HSL distance, the earlier source on a tie) must lie within
+    // level in every channel; a pixel outside the rounded corners of radius is kept. The target
+    // is the destination paired with the source (destination i modulo their count), moved back
+    // toward the source by the alpha of maskFile (a PNG whose colour type carries alpha) scaled
+    // over the rectangle. Mode 0 writes the target, 1 keeps the pixel's RGB offset from the
+    // source, 2 its HSL offset. The colours are parsed with ParseColor, sources first. Returns
+    // "Invalid mask file <name>" when the mask cannot be read as PNG (replaced without it),
+    // else empty.
+    QString ReplaceColors(QImage& bitmap, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t level,
+        int32_t radius, bool useRgb, const QStringList& sources, const QStringList& destinations, uint8_t mode,
+        const QString& maskFile);
+
     // ---- Records of a validation (u_TDeck_Validation.cpp) ---------------------------------
 
     // One VISUAL ... ENDVISUAL block: the VISUAL line's parameter text and the working-line
