@@ -16,6 +16,7 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "output/u_TPageReport.h"
+#include "raster/u_Function_BlendedDraw.h"
 #include "raster/u_RasterHelpers.h"
 
 #include <QDir>
@@ -307,13 +308,8 @@ bool BuildRun::BuildPass(int32_t card, int32_t i)
     if (card == 0 || InBuildRange(card)) {
         Deck.DrawTarget = card == 0 ? 1 : 0;
         FillPaper(card);
-        if (card > 0 && Deck.StoreLoaded) {
-            const QImage stored = store.CurrentCardImage();
-            if (!stored.isNull()) {
-                QPainter painter(&Deck.DrawBitmap());
-                painter.drawImage(Deck.DrawBitmap().rect(), stored);
-            }
-        }
+        if (card > 0 && Deck.StoreLoaded)
+            DrawStoredCard(store.CurrentCardImage());
         Deck.ClearIcons();
         if (DMBase().ResetHtmlx) {
             Deck.ClearHtmlKeys();
@@ -367,6 +363,18 @@ void BuildRun::CopyCanvasPiece(int32_t card)
         QRect(0, 0, int(Deck.CardWidthPx()), int(Deck.CardHeightPx())), Deck.WorkBitmaps[1], source);
 }
 
+void BuildRun::DrawStoredCard(const QImage& stored)
+{
+    if (stored.isNull())
+        return;
+    // The image settings are still those the previous card left: the per-card reset comes later.
+    QImage& target = Deck.DrawBitmap();
+    const QString problem = DrawGraphicBlended(target, stored, { 0, 0, stored.width(), stored.height() },
+        { 0, 0, target.width(), target.height() }, DeckBlendedDrawSettings(Deck));
+    if (!problem.isEmpty())
+        Log.AddLine(problem);
+}
+
 QImage BuildRun::StoredImage() const
 {
     const QImage& card = Deck.WorkBitmaps[0];
@@ -374,9 +382,16 @@ QImage BuildRun::StoredImage() const
         return ReduceToDepth(card, Deck.CardDepth);
     const int width = std::max(1, int(std::nearbyint(card.width() / Deck.Oversample)));
     const int height = std::max(1, int(std::nearbyint(card.height() / Deck.Oversample)));
-    const Qt::TransformationMode mode
-        = Deck.ImageFilter == 0 ? Qt::FastTransformation : Qt::SmoothTransformation;
-    return ReduceToDepth(card.scaled(width, height, Qt::IgnoreAspectRatio, mode), Deck.CardDepth);
+    // Only the deck's kernel applies: the stored card is the card itself, made smaller.
+    BlendedDrawSettings settings;
+    settings.Filter = Deck.ImageFilter;
+    QImage scaled(width, height, QImage::Format_RGB32);
+    scaled.fill(Qt::white);
+    const QString problem = DrawGraphicBlended(
+        scaled, card, { 0, 0, card.width(), card.height() }, { 0, 0, width, height }, settings);
+    if (!problem.isEmpty())
+        Log.AddLine(problem);
+    return ReduceToDepth(scaled, Deck.CardDepth);
 }
 
 void BuildRun::StoreCard(int32_t card)

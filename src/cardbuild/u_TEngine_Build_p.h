@@ -109,7 +109,11 @@ private:
     void FillPaper(int32_t card);
     void CopyCanvasPiece(int32_t card);
     void StoreCard(int32_t card);
-    // The card bitmap as the store keeps it: scaled down by OVERSAMPLE and reduced to DEPTH.
+    // A loaded store's image of the card drawn over the whole target with the deck's image
+    // settings.
+    void DrawStoredCard(const QImage& stored);
+    // The card bitmap as the store keeps it: scaled down by OVERSAMPLE with the deck's image
+    // kernel and reduced to DEPTH.
     QImage StoredImage() const;
     void ShowProgress(int32_t card);
     // The card drawn from the script that a copy card shows in the end; 0 for none (a loop, or

@@ -16,6 +16,7 @@
 #include "core/u_Function_Text.h"
 #include "deck/u_TDeck.h"
 #include "output/u_ImageWriters.h"
+#include "raster/u_Function_BlendedDraw.h"
 #include "raster/u_RasterHelpers.h"
 
 #include <QDir>
@@ -99,13 +100,18 @@ QRect SourceRect(const EdgeRect& source)
     return QRect(QPoint(source.Left, source.Top), QPoint(source.Right - 1, source.Bottom - 1));
 }
 
-// The source area drawn into a new white picture of width x height pixels.
-QImage DrawnArea(const QImage& bitmap, const EdgeRect& source, int32_t width, int32_t height, bool smooth)
+QImage WhitePicture(int32_t width, int32_t height)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::white);
+    return picture;
+}
+
+// The source area stretched pixel for pixel into a new white picture of width x height pixels.
+QImage DrawnArea(const QImage& bitmap, const EdgeRect& source, int32_t width, int32_t height)
+{
+    QImage picture = WhitePicture(width, height);
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     painter.drawImage(QRect(0, 0, width, height), bitmap, SourceRect(source));
     return picture;
 }
@@ -131,6 +137,9 @@ private:
     void ApplySizeLimits();
     // The picture to write; null (with a message when it was refused) when nothing is written.
     QImage MakePicture();
+    // The source area resampled into a new white picture with the deck's image settings, not
+    // keyed: the scaled card looks as a picture drawn at that size would.
+    QImage ScaledArea(int32_t width, int32_t height);
     QString TargetFileName();
     bool Write(const QImage& picture, const QString& fileName);
     QImage PngPicture(const QImage& picture);
@@ -250,8 +259,18 @@ QImage SaveCall::MakePicture()
             + QStringLiteral(" pixels"));
         return QImage();
     }
-    const QImage drawn = DrawnArea(m_bitmap, r.Source, width, height, r.Scale && m_deck.ImageFilter != 0);
+    const QImage drawn = r.Scale ? ScaledArea(width, height) : DrawnArea(m_bitmap, r.Source, width, height);
     return ReduceToDepth(Turned(drawn, r.Rotation), r.Depth);
+}
+
+QImage SaveCall::ScaledArea(int32_t width, int32_t height)
+{
+    QImage picture = WhitePicture(width, height);
+    const QString problem = DrawGraphicBlended(
+        picture, m_bitmap, m_request.Source, { 0, 0, width, height }, DeckBlendedDrawSettings(m_deck));
+    if (!problem.isEmpty())
+        m_call.Report(problem);
+    return picture;
 }
 
 QString SaveCall::TargetFileName()

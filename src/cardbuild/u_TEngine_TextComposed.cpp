@@ -11,13 +11,13 @@
 #include "core/u_Function_Fonts.h"
 #include "core/u_Function_Text.h" // IsNearVerticalAngle
 #include "deck/u_TDeck.h"
+#include "raster/u_Function_BlendedDraw.h"
 #include "raster/u_Function_RectGeometry.h"
 #include "raster/u_Function_Rotate.h"
 #include "raster/u_Function_TextMeasure.h"
 
 #include <QFont>
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -141,96 +141,6 @@ int32_t FittedSize(TDeck& deck, const TextJob& job, const BitmapFont& font, cons
     return low;
 }
 
-// How the composed picture meets the target.
-struct TextBlend {
-    int32_t Alpha = 255;
-    bool MirrorX = false;
-    bool MirrorY = false;
-    bool UseKey = false;
-    TColor Key = White;
-    int32_t Tolerance = 0;
-    bool Graded = false; // alpha by position between Clear (0) and Solid (255)
-    TColor Clear = White;
-    TColor Solid = 0;
-    bool Smooth = true;
-};
-
-// A blend's colours worked out once for all the pixels it tests.
-struct BlendColours {
-    explicit BlendColours(const TextBlend& blend)
-        : Key(ColorToQRgb(blend.Key) & 0xFFFFFF)
-        , KeyLab(RgbToLab(uint8_t(qRed(Key)), uint8_t(qGreen(Key)), uint8_t(qBlue(Key))))
-        , Clear(ColorToQRgb(blend.Clear))
-        , Solid(ColorToQRgb(blend.Solid))
-    {
-    }
-
-    QRgb Key;
-    LabColor KeyLab;
-    QRgb Clear;
-    QRgb Solid;
-};
-
-bool MatchesKey(QRgb pixel, const BlendColours& colours, int32_t tolerance)
-{
-    if (tolerance <= 0)
-        return (pixel & 0xFFFFFF) == colours.Key;
-    return LabDistance(RgbToLab(qRed(pixel), qGreen(pixel), qBlue(pixel)), colours.KeyLab) <= tolerance;
-}
-
-// A pixel's alpha by its place between the clear and the solid colour, averaged over the
-// channels in which the two differ; its colour becomes the solid one.
-QRgb GradedPixel(QRgb pixel, const BlendColours& colours)
-{
-    const QRgb clear = colours.Clear;
-    const QRgb solid = colours.Solid;
-    double sum = 0;
-    int32_t channels = 0;
-    const auto channel = [&](int p, int c, int s) {
-        if (c == s)
-            return;
-        sum += std::clamp(double(p - c) / (s - c), 0.0, 1.0);
-        ++channels;
-    };
-    channel(qRed(pixel), qRed(clear), qRed(solid));
-    channel(qGreen(pixel), qGreen(clear), qGreen(solid));
-    channel(qBlue(pixel), qBlue(clear), qBlue(solid));
-    const int alpha = channels == 0 ? 255 : int(std::lround(sum / channels * 255));
-    return qRgba(qRed(solid), qGreen(solid), qBlue(solid), alpha);
-}
-
-// The from-rectangle of source drawn stretched into the to-rectangle of target: keyed or graded
-// at the source's resolution (so the scaled edges stay clean), mirrored, and laid over the target
-// with the alpha level.
-void BlendTextPicture(QImage& target, const QImage& source, const QRect& from, const QRect& to, const TextBlend& blend)
-{
-    if (from.isEmpty() || to.isEmpty() || blend.Alpha <= 0)
-        return;
-    QImage picture = source.copy(from).convertToFormat(QImage::Format_ARGB32);
-    const BlendColours colours(blend);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            if (blend.Graded)
-                row[x] = GradedPixel(row[x], colours);
-            else if (blend.UseKey && MatchesKey(row[x], colours, blend.Tolerance))
-                row[x] = 0;
-            else
-                row[x] |= 0xFF000000;
-        }
-    }
-    picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied).mirrored(blend.MirrorX, blend.MirrorY);
-    QPainter painter(&target);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, blend.Smooth);
-    painter.setOpacity(std::min(blend.Alpha, 255) / 255.0);
-    painter.drawImage(to, picture);
-}
-
-QRect ToQRect(const EdgeRect& r)
-{
-    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-}
-
 TColor TopLeft(const QImage& bitmap)
 {
     return bitmap.isNull() ? White : QRgbToColor(bitmap.pixel(0, 0));
@@ -343,39 +253,42 @@ bool DrawComposedText(HandlerCall& call, QImage& target, TextJob& job)
     PaintFillGradients(call, b, { TFill(), job.Back }, boxInB.Left, boxInB.Top, boxInB.Right - boxInB.Left,
         boxInB.Bottom - boxInB.Top);
 
-    TextBlend blend;
-    blend.Alpha = job.Alpha.Alpha;
-    blend.MirrorX = job.MirrorX;
-    blend.MirrorY = job.MirrorY;
-    blend.Tolerance = deck.TextKeyLevels.empty() ? 0 : deck.TextKeyLevels.front();
-    blend.Smooth = deck.ImageFilter != 0;
-    QRect from = ToQRect(boxInB);
-    QRect to = ToQRect(given);
-    TColor listedKey = White; // the key colour the deck keeps for the image drawing
+    // The deck's image settings apply to the composed text as to a picture; the key is the
+    // text's own, explicit colours for the plate and for transparent letters, else the ground
+    // at the picture's top-left.
+    BlendedDrawSettings settings = DeckBlendedDrawSettings(deck);
+    settings.Alpha = job.Alpha;
+    settings.FlipH = job.MirrorX;
+    settings.FlipV = job.MirrorY;
+    settings.CorrectionA = deck.ImageColor;
+    settings.CorrectionB = deck.ImageBriConSat;
+    settings.ChromaMode = 0;
+    TColorRangeKey rangeKey;
+    EdgeRect from = boxInB;
+    EdgeRect to = given;
+    TColor listedKey = White; // the first key colour, kept by the deck for the image drawing
     if (plate) {
-        blend.Key = deck.FontTransparent ? TopLeft(b) : key;
-        blend.UseKey = true;
-        from = b.rect();
-        to = ToQRect(RotatedBoundsRect(given, job.Angle));
-        listedKey = blend.Key;
+        listedKey = deck.FontTransparent ? TopLeft(b) : key;
+        settings.KeyOn = true;
+        from = { 0, 0, b.width(), b.height() };
+        to = RotatedBoundsRect(given, job.Angle);
     } else if (deck.FontTransparentText) {
-        blend.Key = key;
-        blend.UseKey = true;
         listedKey = key;
+        settings.KeyOn = true;
     } else {
-        blend.Key = from.isEmpty() ? White : QRgbToColor(b.pixel(from.topLeft()));
-        blend.UseKey = deck.FontTransparent;
-        if (deck.FontTransparent && job.GradedKey) {
-            blend.Graded = true;
-            blend.Clear = sampled;
-            blend.Solid = textColor;
-        }
+        settings.KeyOn = deck.FontTransparent;
+        settings.ChromaMode = 1;
+        if (deck.FontTransparent && job.GradedKey)
+            rangeKey = { true, sampled, textColor };
     }
     if (deck.TextKeyColors.empty())
         deck.TextKeyColors.push_back(listedKey);
     else
         deck.TextKeyColors.front() = listedKey;
-    BlendTextPicture(target, b, from, to, blend);
+    settings.ChromaColors = deck.TextKeyColors;
+    settings.ChromaTolerances = deck.TextKeyLevels;
+    if (const QString problem = DrawBitmapBlended(target, b, from, to, settings, rangeKey); !problem.isEmpty())
+        call.Report(problem);
     deck.TextRect = ComposedTextRect(deck, startFont, target, job, shift);
     return true;
 }

@@ -14,3 +14,11 @@ void DefaultAlphaSpec(TAlphaSpec& spec)
     spec.FlagPercent = defaults.FlagPercent;
     spec.Amount = defaults.Amount;
 }
+
+void TransparentAlphaSpec(TAlphaSpec& spec)
+{
+    const int32_t startAlpha = spec.StartAlpha;
+    DefaultAlphaSpec(spec);
+    spec.Alpha = 0;
+    spec.StartAlpha = startAlpha;
+}

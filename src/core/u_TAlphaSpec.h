@@ -26,3 +26,5 @@ struct TAlphaSpec {
 // angle 9999, centre 0.5 and 0.5, no flags, amount 100. Rotation, Factor, Twist and Scatter keep
 // their values.
 void DefaultAlphaSpec(TAlphaSpec& spec);
+// DefaultAlphaSpec, but fully transparent: alpha 0, and the start alpha kept as it was.
+void TransparentAlphaSpec(TAlphaSpec& spec);

@@ -15,6 +15,7 @@
 #include "core/u_Objects.h"
 #include "core/u_TAlphaSpec.h"
 #include "core/u_THImage.h"
+#include "core/u_TTransformQuad.h"
 #include "core/u_TVoroSeed.h"
 #include "deck/u_DeckAttachment.h"
 #include "deck/u_DeckRecords.h"
@@ -58,12 +59,6 @@ enum class DeckView;
 inline constexpr int32_t ScreenPixelsPerInch = 96;
 // The longest text key substitution may give, as long as a label's value may be.
 inline constexpr qsizetype HtmlKeyTextLimit = 10'000'000;
-
-// A TRANSFORM quadrilateral: x1, y1 (top left), x2, y2 (top right), x3, y3 (bottom right),
-// x4, y4 (bottom left), in percent of the image's width and height.
-using TTransformQuad = std::array<int32_t, 8>;
-// The quadrilateral that projects nothing.
-inline constexpr TTransformQuad DefaultTransformQuad { 0, 0, 100, 0, 100, 100, 0, 100 };
 
 // How a schema letter of POLYGON and STAR draws a piece of a side: Kind 0 a jagged line of random
 // midpoint displacements (Factor the displacement), 1 a folded curve (Factor the fold angle in
@@ -1187,6 +1182,22 @@ public:
     void AddGradientBand(
         const QString& colors, QPoint centre, double compression, double rotation, double position);
     void ClearGradients() { GradientBands.clear(); }
+
+    // ---- Colour replacement (u_TDeck_ReplaceColors.cpp) -----------------------------------
+
+    // COLORCHANGE's replacement in columns left .. right - 1 and rows top .. bottom - 1 of a card
+    // bitmap (Format_RGB32 or Format_ARGB32; others are left alone), clipped to it. Each pixel's
+    // nearest source colour (RGB or HSL distance, the earlier source on a tie) must lie within
+    // level in every channel; a pixel outside the rounded corners of radius is kept. The target
+    // is the destination paired with the source (destination i modulo their count), moved back
+    // toward the source by the alpha of maskFile (a PNG whose colour type carries alpha) scaled
+    // over the rectangle. Mode 0 writes the target, 1 keeps the pixel's RGB offset from the
+    // source, 2 its HSL offset. The colours are parsed with ParseColor, sources first. Returns
+    // "Invalid mask file <name>" when the mask cannot be read as PNG (replaced without it),
+    // else empty.
+    QString ReplaceColors(QImage& bitmap, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t level,
+        int32_t radius, bool useRgb, const QStringList& sources, const QStringList& destinations, uint8_t mode,
+        const QString& maskFile);
 
     // ---- Records of a validation (u_TDeck_Validation.cpp) ---------------------------------
 

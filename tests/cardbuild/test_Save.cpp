@@ -165,6 +165,29 @@ TEST_F(SaveTest, PixelSizesAreDividedByTheOversampling)
     EXPECT_EQ(Read(Path("card.png")).size(), QSize(709, 1063));
 }
 
+TEST_F(SaveTest, ScaledCardsFollowTheImageFilterBlendAndMask)
+{
+    // The mask hides the left quarter of the card; DIFFERENCE over the white picture inverts
+    // the rest; the chroma key (top-left white by default) stays off; NEAREST mixes no colours.
+    QImage mask(2, 1, QImage::Format_ARGB32);
+    mask.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    mask.setPixel(1, 0, qRgba(0, 0, 0, 255));
+    ASSERT_TRUE(mask.save(Path("mask.png")));
+    Build({ kBlueSquare, kGreySquare, "IMAGEFILTER=NEAREST,DIFFERENCE,mask.png", "SAVE=1,card.png" }, 1, 2.0);
+    const QImage saved = Read(Path("card.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), QSize(709, 1063));
+    const auto at = [&](int x, int y) { return saved.pixel(x, y) & RGB_MASK; };
+    EXPECT_EQ(at(100, 1000), 0xFFFFFFu);
+    EXPECT_EQ(at(150, 150), 0xFFFFFFu);
+    EXPECT_EQ(at(200, 150), 0xFFFF00u);
+    EXPECT_EQ(at(kGrey.x(), kGrey.y()), 0x3F3F3Fu);
+    EXPECT_EQ(at(kWhite.x(), kWhite.y()), 0x000000u);
+    for (int x = 0; x < saved.width(); ++x) {
+        const QRgb pixel = at(x, 150);
+        EXPECT_TRUE(pixel == 0xFFFFFFu || pixel == 0xFFFF00u || pixel == 0x000000u) << x << ": " << std::hex << pixel;
+    }
+}
+
 TEST_F(SaveTest, TransparentColoursGiveAlphaByLikeness)
 {
     const int32_t greyDistance = LabDistance(RgbToLab(255, 255, 255), RgbToLab(192, 192, 192));

@@ -75,6 +75,19 @@ TEST_F(TextTest, BackgroundFillsTheBoxUnlessTransparent)
     EXPECT_EQ(deck.LastDrawnRect, (EdgeRect { 39, 39, 196, 118 })); // 4 cm at 100 DPI: 157 pixels
 }
 
+TEST_F(TextTest, AnAlphaGradientFadesTheBoxAcrossItsWidth)
+{
+    // A red box on white: green and blue follow the transparency from one side to the other.
+    deck.FontBackColor = QStringLiteral("#FF0000");
+    ASSERT_TRUE(Text(QStringLiteral("1,A,1,1,4,2,CENTER,CENTER,0,@0")));
+    const int left = qGreen(At(42, 45));
+    const int middle = qGreen(At(118, 45));
+    const int right = qGreen(At(193, 45));
+    EXPECT_GT(std::abs(left - right), 200) << left << " " << right;
+    EXPECT_NEAR(middle, (left + right) / 2, 30);
+    EXPECT_EQ(At(30, 30), 0xFFFFFFu);
+}
+
 TEST_F(TextTest, RotatedTextTurnsItsBounds)
 {
     deck.FontTransparent = true;

@@ -237,6 +237,13 @@ TEST(Objects, DefaultAlphaSpecResetsTheParsedFieldsOnly)
     EXPECT_EQ(spec, (TAlphaSpec { 255, 0, 9999, 0.5, 0.5, false, false, false, 100, 7, 8, 9, 10 }));
 }
 
+TEST(Objects, TransparentAlphaSpecKeepsTheStartAlphaAndTheGradientCopies)
+{
+    TAlphaSpec spec = { 1, 2, 3, 4, 5, true, true, true, 6, 7, 8, 9, 10 };
+    TransparentAlphaSpec(spec);
+    EXPECT_EQ(spec, (TAlphaSpec { 0, 2, 9999, 0.5, 0.5, false, false, false, 100, 7, 8, 9, 10 }));
+}
+
 TEST(Objects, HtmlImageEntryDefaultsToTheDirectiveDefaults)
 {
     const THImage entry {
