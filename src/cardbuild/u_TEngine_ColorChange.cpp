@@ -2,6 +2,7 @@
 // colour replacements and effects of a card area.
 #include "script/u_TEngine.h"
 
+#include "cardbuild/u_TDeck_DrawGradient.h"
 #include "cardbuild/u_TEngine_Handlers_p.h"
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expressions.h"
@@ -14,6 +15,9 @@
 #include "raster/u_Function_ColorEffects.h"
 
 #include <QFileInfo>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,9 +57,9 @@ int32_t IntegerItem(HandlerCall& call, qsizetype i, int32_t missing)
     return std::isfinite(value) ? RoundToInt32(value) : 0;
 }
 
-// The mask of item 9: a PNG found as the deck finds its files; any other existing file is no
-// mask. An unreadable one is reported and the effect applies fully.
-QImage EffectMask(HandlerCall& call)
+// The mask file of item 9, found as the deck finds its files; an existing file that is not a
+// PNG is no mask (empty).
+QString MaskFileName(HandlerCall& call)
 {
     if (!call.Has(9))
         return {};
@@ -65,9 +69,16 @@ QImage EffectMask(HandlerCall& call)
     const QString file = call.Deck.FindDeckFile(name);
     if (QFileInfo(file).isFile() && !file.endsWith(u".png", Qt::CaseInsensitive))
         return {};
+    return file;
+}
+
+// The mask of an effect; an unreadable one is reported and the effect applies fully.
+QImage EffectMask(HandlerCall& call)
+{
+    const QString file = MaskFileName(call);
     QImage mask;
-    if (!ReadEffectMask(file, mask))
-        call.Report(u"Invalid mask file <" + name + u'>');
+    if (!file.isEmpty() && !ReadEffectMask(file, mask))
+        call.Report(u"Invalid mask file <" + NormalizePath(call.TextParam(9)) + u'>');
     return mask;
 }
 
@@ -125,6 +136,52 @@ void ApplyAreaEffect(HandlerCall& call, QImage& bitmap, AreaEffect effect, const
     }
 }
 
+// The colours of item 5 (sources: "#" and six digits) or item 6 (destinations: anything from
+// "#", gradients too): every element with A, else the card's element.
+QStringList ColourList(HandlerCall& call, qsizetype i, bool every, bool sources)
+{
+    const QString text = call.ExpandBraces(every ? call.Item(i) : call.Element(i));
+    QStringList colours;
+    for (const QString& item : every ? SplitSequence(text) : QStringList { text }) {
+        const QString colour = item.trimmed();
+        if (colour.startsWith(u'#') && (!sources || colour.size() == 7))
+            colours << colour;
+    }
+    return colours;
+}
+
+// Colours near each source become its destination; gradient destinations are first drawn in
+// placeholder colours, which their gradients then repaint over the area.
+void ReplaceAreaColors(HandlerCall& call, QImage& bitmap, const EdgeRect& r, QStringView flags)
+{
+    TDeck& deck = call.Deck;
+    const bool every = flags.contains(u'A');
+    const QStringList sources = ColourList(call, 5, every, true);
+    QStringList destinations = ColourList(call, 6, every, false);
+    if (sources.isEmpty() || destinations.isEmpty())
+        return;
+    std::vector<std::pair<QString, QString>> gradients; // placeholder, gradient
+    for (QString& destination : destinations) {
+        if (destination.count(u'#') > 1) {
+            const QString placeholder = deck.MakeGradientPlaceholder(destination, {});
+            gradients.emplace_back(placeholder, destination);
+            destination = placeholder;
+        }
+    }
+    const uint8_t mode = flags.contains(u'H') ? 2 : flags.contains(u'V') ? 1 : 0;
+    const QString problem = deck.ReplaceColors(bitmap, r.Left, r.Top, r.Right, r.Bottom, IntegerItem(call, 7, 0),
+        CornerRadius(call), !flags.contains(u'L'), sources, destinations, mode, MaskFileName(call));
+    if (!problem.isEmpty())
+        call.Report(problem);
+    for (const auto& [placeholder, gradient] : gradients) {
+        const QString failed = DrawGradient(deck, bitmap, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, gradient,
+            true, deck.ParseColor(placeholder));
+        if (!failed.isEmpty())
+            call.Report(failed);
+    }
+    deck.SetLastDrawnRect(r.Left, r.Top, r.Right, r.Bottom);
+}
+
 } // namespace
 
 bool TEngine::DoColor(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line)
@@ -170,11 +227,6 @@ bool TEngine::DoColorChange(QImage& bitmap, TDeck& deck, const QString& params, 
         ApplyAreaEffect(*call, bitmap, effect, { r.Left, r.Top, r.Right, r.Bottom, CornerRadius(*call) }, flags);
         return true;
     }
-    // Replacing colours is the deck's colour replacement, which this version lacks yet: the build
-    // must not pass over it silently.
-    const QString what = QStringLiteral("Directive COLORCHANGE");
-    const QString note = TLog::MessageLine(what + QStringLiteral(" is not available yet"), deck.GetLineOrigin(line));
-    if (deck.NoteNotAvailable(what, note))
-        m_log.AddLine(note);
+    ReplaceAreaColors(*call, bitmap, r, flags);
     return true;
 }

@@ -137,10 +137,36 @@ TEST_F(ColorChangeTest, PixelateStopsTwoColumnsShortAndSortMovesDarkPixels)
     EXPECT_EQ(card.pixel(99, 5), qRgb(0, 0, 0));
 }
 
-TEST_F(ColorChangeTest, ReplacingColoursIsNotedAsNotAvailable)
+TEST_F(ColorChangeTest, ReplacingColoursInTheRectangleWithSequencesAndGradients)
 {
-    const QStringList lines = BuildRedHalf({ "COLORCHANGE=1,0,0,1,1,#FF0000,#00FF00,0,S" });
-    EXPECT_EQ(lines, QStringList { "6: Directive COLORCHANGE is not available yet" });
+    EXPECT_TRUE(BuildRedHalf({ "COLORCHANGE=1,0,0,1,1,#FF0000,#00FF00,0,S" }).isEmpty());
+    QImage card = StoredCard(1);
+    EXPECT_EQ(card.pixel(10, 10), qRgb(0, 255, 0));
+    EXPECT_EQ(card.pixel(70, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(deck.LastDrawnRect, (EdgeRect { 0, 0, 101, 101 })); // one larger under CORRECTION
+
+    // Only inside the rectangle; with A every source has its destination.
+    BuildRedHalf({ "COLORCHANGE=1,0,0,0.25,1,#FF0000,#0000FF" });
+    card = StoredCard(1);
+    EXPECT_EQ(card.pixel(10, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(card.pixel(40, 10), qRgb(255, 0, 0));
+    BuildRedHalf({ "COLORCHANGE=1,0,0,1,1,#FF0000|#FFFFFF,#000000|#00FF00,0,A" });
+    card = StoredCard(1);
+    EXPECT_EQ(card.pixel(10, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(card.pixel(70, 10), qRgb(0, 255, 0));
+
+    // A gradient destination repaints its placeholder: black to blue, no red left.
+    EXPECT_TRUE(BuildRedHalf({ "COLORCHANGE=1,0,0,1,1,#FF0000,#000000#0000FF@90" }).isEmpty());
+    card = StoredCard(1);
+    for (const int y : { 1, 50, 98 }) {
+        EXPECT_EQ(qRed(card.pixel(10, y)), 0) << y;
+        EXPECT_EQ(qGreen(card.pixel(10, y)), 0) << y;
+    }
+    EXPECT_EQ(card.pixel(70, 50), qRgb(255, 255, 255));
+
+    // Nothing that reads as a source colour: nothing changes.
+    BuildRedHalf({ "COLORCHANGE=1,0,0,1,1,red,#00FF00" });
+    EXPECT_EQ(StoredCard(1).pixel(10, 10), qRgb(255, 0, 0));
 }
 
 TEST_F(ColorChangeTest, ColorAndChromaKeyStoreWhatLaterImagesUse)

@@ -741,3 +741,17 @@ TEST_F(BatchRunTest, AFramesCoordinatesStandForFourParametersOfADirective)
 }
 
 } // namespace
+
+TEST_F(BatchRunTest, OversampledCardsAreWrittenAtTheDecksPixelSize)
+{
+    const QString script = WriteDeck("deck.txt",
+        QStringLiteral("CARDS=1\nUNIT=INCH\nCARDSIZE=1,1.5\nDPI=100\nBORDER=NONE\n"
+                       "RECTANGLE=1,0,0,0.5,1.5,#FF0000,#FF0000\n"));
+    const RunResult result = Run({ script, "/CREATEPNG", "/OVERSAMPLE=2" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QImage card(Path("deck_1.png"));
+    ASSERT_EQ(card.size(), QSize(100, 150));
+    EXPECT_EQ(card.pixel(25, 75), qRgb(255, 0, 0));
+    EXPECT_EQ(card.pixel(75, 75), qRgb(255, 255, 255));
+}
