@@ -11,6 +11,8 @@
 #include "deck/u_FrameRefs.h"
 #include "deck/u_TListFrame.h"
 
+#include <optional>
+
 namespace {
 
 // An item of a list resolved with names, split at its separator.
@@ -244,20 +246,34 @@ QStringList TDeck::FrameCoordList() const
     return Frames->CoordList();
 }
 
+namespace {
+
+// The pixel edges of a frame's four coordinates, the far edges converted from the sums of the
+// units (so ORIGIN counts once); nothing when the text does not hold four coordinates.
+std::optional<EdgeRect> FramePixelEdges(TDeck& deck, const QString& coordsText, bool canvas)
+{
+    const QStringList coords = ReadCommaText(coordsText);
+    if (coords.size() != 4)
+        return std::nullopt;
+    const double x = deck.CoordTextToUnitsX(coords[0]);
+    const double y = deck.CoordTextToUnitsY(coords[1]);
+    const double w = deck.CoordTextToUnitsX(coords[2]);
+    const double h = deck.CoordTextToUnitsY(coords[3]);
+    return EdgeRect { deck.UnitsToPixelsX(canvas, x), deck.UnitsToPixelsY(canvas, y), deck.UnitsToPixelsX(canvas, x + w),
+        deck.UnitsToPixelsY(canvas, y + h) };
+}
+
+} // namespace
+
 std::vector<TVoroSeed> TDeck::FrameVoronoiSeeds(const QString& reference, bool canvas)
 {
     std::vector<TVoroSeed> seeds;
     for (const QString& item : ResolveFrameRef(*Frames, reference, true, &Labels, Counters, MarkedFrames::Keep)) {
         const NamedCoords named = SplitNamedItem(item);
-        const QStringList coords = ReadCommaText(named.Coords);
-        if (coords.size() != 4)
+        const std::optional<EdgeRect> edges = FramePixelEdges(*this, named.Coords, canvas);
+        if (!edges)
             continue;
-        const double x = CoordTextToUnitsX(coords[0]);
-        const double y = CoordTextToUnitsY(coords[1]);
-        const double w = CoordTextToUnitsX(coords[2]);
-        const double h = CoordTextToUnitsY(coords[3]);
-        const QPointF centre((UnitsToPixelsX(canvas, x) + UnitsToPixelsX(canvas, x + w)) / 2.0,
-            (UnitsToPixelsY(canvas, y) + UnitsToPixelsY(canvas, y + h)) / 2.0);
+        const QPointF centre((edges->Left + edges->Right) / 2.0, (edges->Top + edges->Bottom) / 2.0);
         QString text = GetFrameString(named.Name);
         double weight = 1;
         if (const qsizetype percent = text.indexOf(u'%'); percent >= 0) {
@@ -330,15 +346,10 @@ std::vector<TObjRect> TDeck::FrameBackgroundRects(const QString& reference, bool
     std::vector<TObjRect> rects;
     for (const QString& item : ResolveFrameRef(*Frames, reference, true, &Labels, Counters, MarkedFrames::Keep)) {
         const NamedCoords named = SplitNamedItem(item);
-        const QStringList coords = ReadCommaText(named.Coords);
-        if (coords.size() != 4)
+        const std::optional<EdgeRect> edges = FramePixelEdges(*this, named.Coords, canvas);
+        if (!edges)
             continue;
-        const double x = CoordTextToUnitsX(coords[0]);
-        const double y = CoordTextToUnitsY(coords[1]);
-        const double w = CoordTextToUnitsX(coords[2]);
-        const double h = CoordTextToUnitsY(coords[3]);
-        const EdgeRect rect { UnitsToPixelsX(canvas, x), UnitsToPixelsY(canvas, y), UnitsToPixelsX(canvas, x + w) - 1,
-            UnitsToPixelsY(canvas, y + h) - 1 };
+        const EdgeRect rect { edges->Left, edges->Top, edges->Right - 1, edges->Bottom - 1 };
         QString text = GetFrameString(named.Name);
         const bool inside = text.startsWith(u'!');
         if (inside)
