@@ -2,8 +2,8 @@
 // colour replacements and effects of a card area.
 #include "script/u_TEngine.h"
 
-#include "cardbuild/u_TDeck_DrawGradient.h"
 #include "cardbuild/u_TEngine_Handlers_p.h"
+#include "cardbuild/u_TEngine_Shapes_p.h"
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expressions.h"
 #include "core/u_Function_Search.h"
@@ -16,7 +16,6 @@
 
 #include <QFileInfo>
 
-#include <utility>
 #include <vector>
 
 namespace {
@@ -160,12 +159,11 @@ void ReplaceAreaColors(HandlerCall& call, QImage& bitmap, const EdgeRect& r, QSt
     QStringList destinations = ColourList(call, 6, every, false);
     if (sources.isEmpty() || destinations.isEmpty())
         return;
-    std::vector<std::pair<QString, QString>> gradients; // placeholder, gradient
+    std::vector<TFill> gradients;
     for (QString& destination : destinations) {
         if (destination.count(u'#') > 1) {
-            const QString placeholder = deck.MakeGradientPlaceholder(destination, {});
-            gradients.emplace_back(placeholder, destination);
-            destination = placeholder;
+            gradients.push_back({ true, true, deck.MakeGradientPlaceholder(destination, {}), destination });
+            destination = gradients.back().Color;
         }
     }
     const uint8_t mode = flags.contains(u'H') ? 2 : flags.contains(u'V') ? 1 : 0;
@@ -173,12 +171,8 @@ void ReplaceAreaColors(HandlerCall& call, QImage& bitmap, const EdgeRect& r, QSt
         CornerRadius(call), !flags.contains(u'L'), sources, destinations, mode, MaskFileName(call));
     if (!problem.isEmpty())
         call.Report(problem);
-    for (const auto& [placeholder, gradient] : gradients) {
-        const QString failed = DrawGradient(deck, bitmap, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, gradient,
-            true, deck.ParseColor(placeholder));
-        if (!failed.isEmpty())
-            call.Report(failed);
-    }
+    for (const TFill& gradient : gradients)
+        PaintFillGradients(call, bitmap, { gradient, TFill {} }, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     deck.SetLastDrawnRect(r.Left, r.Top, r.Right, r.Bottom);
 }
 

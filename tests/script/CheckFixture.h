@@ -2,6 +2,7 @@
 // of a directive at hand.
 #pragma once
 
+#include "GuiFonts.h"
 #include "ValidateFixture.h"
 
 #include "core/u_Function_Lines.h"
@@ -29,4 +30,27 @@ protected:
 
 private:
     qsizetype m_mark = 0;
+};
+
+// Checks of directives that name fonts and image files: the suite runs with an application for
+// the font database, and missing images are reported rather than replaced by placeholders.
+class GuiCheckTest : public CheckTest {
+protected:
+    static void SetUpTestSuite() { SuiteGuiApplication::Start(); }
+    static void TearDownTestSuite() { SuiteGuiApplication::Stop(); }
+
+    void SetUp() override
+    {
+        CheckTest::SetUp();
+        m_placeholders = DMBase().UsePlaceholders;
+        DMBase().UsePlaceholders = false;
+    }
+    void TearDown() override
+    {
+        DMBase().UsePlaceholders = m_placeholders;
+        CheckTest::TearDown();
+    }
+
+private:
+    bool m_placeholders = false;
 };

@@ -3,7 +3,6 @@
 // rich-text mark, the hyphenation language and the image files of HTMLIMAGE.
 #include "CheckFixture.h"
 
-#include "GuiFonts.h"
 
 namespace {
 
@@ -12,23 +11,8 @@ struct LineCase {
     QStringList messages;
 };
 
-class ValidateHtmlTest : public CheckTest {
+class ValidateHtmlTest : public GuiCheckTest {
 protected:
-    static void SetUpTestSuite() { SuiteGuiApplication::Start(); }
-    static void TearDownTestSuite() { SuiteGuiApplication::Stop(); }
-
-    void SetUp() override
-    {
-        CheckTest::SetUp();
-        m_placeholders = DMBase().UsePlaceholders;
-        DMBase().UsePlaceholders = false;
-    }
-    void TearDown() override
-    {
-        DMBase().UsePlaceholders = m_placeholders;
-        CheckTest::TearDown();
-    }
-
     void ExpectMessages(const std::vector<LineCase>& cases)
     {
         for (const LineCase& c : cases)
@@ -40,9 +24,6 @@ protected:
         for (const char* line : lines)
             EXPECT_EQ(Check({ line }), QStringList { WrongCount(directive, line) }) << line;
     }
-
-private:
-    bool m_placeholders = true;
 };
 
 const QString kHtmlTextFlags = QStringLiteral(

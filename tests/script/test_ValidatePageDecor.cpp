@@ -2,7 +2,6 @@
 // table of lines with the messages they give and what they leave in the deck.
 #include "CheckFixture.h"
 
-#include "GuiFonts.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -32,26 +31,7 @@ size_t LabelCount(const PageLabelLists& lists)
 const QString kShapeFlags = QStringLiteral(
     ">, only E/O/T/R/B/L/H/V/D/G/A/I/S/M/1/2/3/4/5/F/Q are accepted");
 
-class ValidatePageDecorTest : public CheckTest {
-protected:
-    static void SetUpTestSuite() { SuiteGuiApplication::Start(); }
-    static void TearDownTestSuite() { SuiteGuiApplication::Stop(); }
-
-    void SetUp() override
-    {
-        CheckTest::SetUp();
-        m_placeholders = DMBase().UsePlaceholders;
-        DMBase().UsePlaceholders = false;
-    }
-    void TearDown() override
-    {
-        DMBase().UsePlaceholders = m_placeholders;
-        CheckTest::TearDown();
-    }
-
-private:
-    bool m_placeholders = false;
-};
+class ValidatePageDecorTest : public GuiCheckTest { };
 
 TEST_F(ValidatePageDecorTest, DecorationAndFormFieldLines)
 {
