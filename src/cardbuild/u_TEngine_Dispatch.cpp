@@ -166,6 +166,8 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "TRIANGLE", &RunDrawing<&TEngine::DoTriangle> },
         { "SYMBOL", &RunDrawing<&TEngine::DoSymbol> },
         { "TAG", &RunSetting<&TEngine::DoTag> },
+        { "TRACK", &RunDrawing<&TEngine::DoTrack> },
+        { "TRACKRECT", &RunDrawing<&TEngine::DoTrackRect> },
         { "VORONOI", &RunDrawing<&TEngine::DoVoronoi> },
         // Text
         { "TEXT", &RunDrawing<&TEngine::DoText> },

@@ -76,14 +76,6 @@ ArrowHead ReadArrow(HandlerCall& call, qsizetype lengthItem, qsizetype angleItem
     return head;
 }
 
-QString ReadPattern(HandlerCall& call, qsizetype i)
-{
-    if (i < 0 || !call.Has(i))
-        return {};
-    const QString pattern = call.ElementOf(UpperAscii(call.Item(i)));
-    return IsBraced(pattern) ? call.ExpandBraces(pattern) : pattern;
-}
-
 int32_t ReadDistance(HandlerCall& call, qsizetype i, int32_t thickness)
 {
     if (i < 0 || !call.Has(i))
@@ -103,7 +95,7 @@ LineStroke ReadStroke(TEngine& engine, HandlerCall& call, TCanvas& canvas, const
     stroke.Paint = BorderPaint(call.Deck, color.isEmpty() ? QStringLiteral("#000000") : color);
     stroke.Thickness = ShapeThickness(call, items.Thickness);
     canvas.Pen = ShapePen(engine, call.Deck, stroke.Paint.PenColor, stroke.Thickness);
-    stroke.Pattern = ReadPattern(call, items.Pattern);
+    stroke.Pattern = items.Pattern < 0 ? QString() : UpperBracedParam(call, items.Pattern);
     stroke.End = ReadArrow(call, items.EndArrow, items.EndAngle);
     stroke.Start = ReadArrow(call, items.StartArrow, items.StartAngle);
     stroke.Distance = ReadDistance(call, items.Distance, stroke.Thickness);
@@ -295,7 +287,7 @@ bool TEngine::DoGrid(QImage& bitmap, TDeck& deck, const QString& params, int32_t
     stroke.Paint = BorderPaint(deck, call->TextParam(5));
     stroke.Thickness = ShapeThickness(*call, 6);
     stroke.Distance = stroke.Thickness;
-    stroke.Pattern = ReadPattern(*call, 9);
+    stroke.Pattern = UpperBracedParam(*call, 9);
     canvas.Pen = ShapePen(*this, deck, stroke.Paint.PenColor, stroke.Thickness);
     canvas.Brush = TBrush { 0, TBrushStyle::Clear, {} };
     for (const qsizetype i : { 1, 2, 3, 4, 7, 8 })

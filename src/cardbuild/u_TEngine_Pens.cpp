@@ -167,6 +167,14 @@ void ReportCutDashes(HandlerCall& call, const TCanvas& canvas)
         call.Report(QStringLiteral("Dashed border stopped after %1 dashes").arg(TCanvas::DashLimit));
 }
 
+QString UpperBracedParam(HandlerCall& call, qsizetype i)
+{
+    if (!call.Has(i))
+        return {};
+    const QString element = call.ElementOf(UpperAscii(call.Item(i)));
+    return IsBraced(element) ? call.ExpandBraces(element) : element;
+}
+
 QPoint PointParam(HandlerCall& call, qsizetype xItem)
 {
     call.ExpandItemBraces(xItem);

@@ -57,6 +57,9 @@ void SetFillPaint(TDeck& deck, ShapePaint& paint, const QString& fill);
 // placeholder colour) and its brush.
 ShapePaint FloodPaint(TDeck& deck, const QString& fill);
 
+// Pattern-like items: item i upper-cased, the card's element, expanded when the element is
+// wholly braced; empty when absent.
+QString UpperBracedParam(HandlerCall& call, qsizetype i);
 // The point of items xItem and xItem + 1 (braces expanded and written back) in card pixels.
 QPoint PointParam(HandlerCall& call, qsizetype xItem);
 // The smallest rectangle holding every point (at least one).

@@ -359,6 +359,15 @@ public:
     // an unknown code draws the plain box. The box is stored as the last drawn rectangle.
     bool DoSymbol(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
+    // ---- TRACK and TRACKRECT (src/cardbuild/u_TEngine_Track.cpp) ------------------------------
+    // One straight section of a racetrack from the first point to the second (TRACKRECT: a
+    // rectangle's diagonal): lane boundaries as pattern lines, cross lines between the outer ones;
+    // with flag L or C each boundary is joined to the same line of the card's previous section
+    // by a straight or curved link with cross lines of its own. The section's lines are stored
+    // for the next one; logs nothing.
+    bool DoTrack(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    bool DoTrackRect(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
     // ---- SAVE (src/cardbuild/u_TEngine_Save.cpp) ------------------------------------------------
     // SAVE: the bitmap (the card, or the canvas for card 0), or an area of it, written as BMP,
     // JPEG, PNG, GIF or TIFF by the file name's extension (any other becomes ".bmp"), with the

@@ -266,15 +266,15 @@ TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
 {
     const QString script = WriteDeck("deck.txt",
         SmallDeck(2)
-            + QStringLiteral("TRACK=1-2,0,0,1,1,0.1,#00FF00\nTRACK=2,0,0,1,1,0.1,#00FF00\n"
+            + QStringLiteral("LAYER=1-2\nLAYER=2\n"
                              "TEXT=,INFOSHEETS(a),0,0,1,1\nTEXT=,INFOSHEETS(b),0,0,1,1\n"));
     const RunResult result = Run({ script, "/CREATEPNG", "/CREATEPDF" });
     ASSERT_TRUE(result.Finished);
     EXPECT_NE(result.ExitCode, 0);
     const QStringList lines = result.Errors.split(u'\n', Qt::SkipEmptyParts);
     // Once per name, with the line it was first met on.
-    EXPECT_EQ(lines.filter("Directive TRACK").size(), 1) << result.Errors.toStdString();
-    EXPECT_TRUE(lines.contains("6: Directive TRACK is not available yet")) << result.Errors.toStdString();
+    EXPECT_EQ(lines.filter("Directive LAYER").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("6: Directive LAYER is not available yet")) << result.Errors.toStdString();
     EXPECT_EQ(lines.filter("Function INFOSHEETS").size(), 1) << result.Errors.toStdString();
     EXPECT_TRUE(lines.contains("8: Function INFOSHEETS is not available yet: INFOSHEETS(a)"))
         << result.Errors.toStdString();
