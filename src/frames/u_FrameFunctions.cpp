@@ -124,6 +124,11 @@ QString FrameImage(ScriptLine& engine, TDeck& deck, const QString& labelName, co
     return GenerateImageFrames(engine, deck, PlainBaseName(labelName), params);
 }
 
+QString FrameMosaic(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
+{
+    return GenerateMosaicFrames(engine, deck, UpperBaseName(labelName), params);
+}
+
 QString FramePathCall(ScriptLine& engine, TDeck& deck, const QString& labelName, const QStringList& params)
 {
     return SelectFramePath(engine, deck, PlainBaseName(labelName), params);
@@ -141,7 +146,6 @@ struct FrameFunctionSpec {
     // Leaves a call that begins the value with a frame reference for a later step of the label
     // pass, once the reference is resolved.
     bool WaitsForReference;
-    // nullptr: not built yet.
     FrameHandler Handler;
 };
 
@@ -180,7 +184,7 @@ constexpr std::array<FrameFunctionSpec, 21> FrameFunctions { {
         FrameClock },
     { u"FRAMEBAR", CountRange(7, 8), false, -1, u"", u"", false, FrameBar },
     { u"FRAMEBEZIER", CountRange(11, 13), false, -1, u"", u"", false, FrameBezier },
-    { u"FRAMEMOSAIC", CountRange(5, 8), false, -1, u"", u"", false, nullptr },
+    { u"FRAMEMOSAIC", CountRange(5, 8), false, -1, u"", u"", false, FrameMosaic },
     { u"FRAMECOUNT", OneOrMore, true, -1, u"", u"", false, FrameCount },
     { u"FRAMENET", CountRange(2, 5), false, 4, u"LF1234", u"L/F/1/2/3/4", false, FrameNet },
     // FRAMETRANS reports invalid flags and goes on.
@@ -245,10 +249,6 @@ QString RunFrameCall(ScriptLine& engine, TDeck& deck, const QString& labelName, 
     }
     if (!PassesFlagCheck(engine, spec, params))
         return ParameterTrace(params);
-    if (!spec.Handler) {
-        engine.ReportNotAvailable(deck, name, paramsText);
-        return ParameterTrace(params);
-    }
     return spec.Handler(engine, deck, labelName, params);
 }
 

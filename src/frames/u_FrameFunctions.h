@@ -211,3 +211,8 @@ QString GeneratePatternFrames(
 // found gives "Missing image file <name>", one no reader decodes "Image corrupted <name>"; both
 // define nothing.
 QString GenerateImageFrames(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);
+// FRAMEMOSAIC: the images of the folder (its file mask, with S its subfolders too) at the zoom,
+// packed onto pages of the rectangle's size and mirrored by H and V; each image on the page
+// becomes the frame base + its number in the whole packing. [basePAGES] is set to the number of
+// pages (0 for a folder without images). The rectangle's four parameters come back.
+QString GenerateMosaicFrames(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params);

@@ -1,16 +1,21 @@
 // FRAMEIMAGE: the frames of a group that lie on a colour of a picture stretched over them.
+// FRAMEMOSAIC: one frame per image of a folder, packed onto pages of a rectangle.
 #include "u_FrameFunctions.h"
 
 #include "core/u_Function_Colors.h" // ColorToQRgb, LabDistance, RgbToLab
 #include "core/u_Function_Convert.h" // TryStrToInt
+#include "core/u_Function_Expressions.h" // UnitToCm, CmToUnit
+#include "core/u_Function_Search.h" // UpperAscii
 #include "core/u_Function_Files.h" // LowerFileExt
 #include "core/u_Function_Numbers.h" // EdgeRect
 #include "core/u_Function_Text.h" // NormalizePath, RectListExtent, ScaleRectText, StripAngleBrackets
 #include "deck/u_ImageLoading.h" // FindImageFile
 #include "deck/u_TDeck.h"
 #include "frames/u_FrameDefinitions.h"
+#include "input/u_ImageFolders.h"
 #include "input/u_ImageReaders.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -114,4 +119,61 @@ QString GenerateImageFrames(ScriptLine& engine, TDeck& deck, const QString& base
     }
     ApplySlashGroupName(deck, baseName);
     return ParameterTrace(params);
+}
+
+namespace {
+
+// The folder and the file mask of a folder text: "\\" and "/" both separate folders, a relative
+// folder lies under the script's folder, and a text that names a folder takes all its files.
+std::pair<QString, QString> MosaicFolderAndMask(const TDeck& deck, QString text)
+{
+    text.replace(u'\\', u'/');
+    const QFileInfo info(QDir(deck.Folder), text);
+    if (info.isDir())
+        return { info.absoluteFilePath(), QStringLiteral("*.*") };
+    const QString mask = info.fileName();
+    return { info.absolutePath(), mask.isEmpty() ? QStringLiteral("*.*") : mask };
+}
+
+int32_t WholeNumberParam(TDeck& deck, const QStringList& params, qsizetype i, int32_t absent)
+{
+    return TryStrToInt(ExpandedWhenBraced(deck, params.value(i)).trimmed()).value_or(absent);
+}
+
+} // namespace
+
+QString GenerateMosaicFrames(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
+{
+    const auto [folder, mask] = MosaicFolderAndMask(deck, params[0]);
+    const TRectD area { deck.CoordTextToUnitsX(params[1]), deck.CoordTextToUnitsY(params[2]),
+        deck.CoordTextToUnitsX(params[3]), deck.CoordTextToUnitsY(params[4]) };
+    const int32_t page = WholeNumberParam(deck, params, 5, 1);
+    const QString flags = UpperAscii(params.value(6));
+    const int32_t zoom = WholeNumberParam(deck, params, 7, 100);
+    // The rectangle is packed in pixels at the deck's resolution, in whatever unit the script uses.
+    const double dpi = deck.Dpi;
+    const auto toPixels = [&](double length) { return RoundToInt32(UnitToCm(deck.Units, length) / 2.54 * dpi); };
+    const auto toUnits = [&](int32_t pixels) { return CmToUnit(deck.Units, pixels / dpi * 2.54); };
+    const int32_t pageWidth = toPixels(area.Width);
+    const int32_t pageHeight = toPixels(area.Height);
+
+    KeyedImages images;
+    // A scan cut short at its limit still lays out what it found.
+    ScanImageFolder(folder, mask, images, flags.contains(u'S'), dpi * zoom / 100.0);
+    std::vector<TImageData> placed;
+    const int32_t pages = PackImages(images, placed, pageWidth, true, pageHeight);
+    MirrorPackedImages(placed, pageWidth, pageHeight, { flags.contains(u'H'), flags.contains(u'V') });
+    // Frames keep their number in the whole packing, so a later page's numbers go on from the
+    // pages before it.
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const TImageData& image = placed[i];
+        if (image.Page != page)
+            continue;
+        const TRectD frame { toUnits(image.Left) + area.X, toUnits(image.Top) + area.Y, toUnits(image.Width),
+            toUnits(image.Height) };
+        DefineFrame(engine, deck, u'<' + baseName + QString::number(i + 1) + u'>', ScriptRectText(frame), true,
+            baseName);
+    }
+    deck.SetLabel(u'[' + baseName + u"PAGES]", QString::number(pages));
+    return params.mid(1, 4).join(u',');
 }

@@ -91,15 +91,6 @@ TEST_F(FrameFunctions, CountsOfEveryFunction)
     }
 }
 
-TEST_F(FrameFunctions, FunctionsNotBuiltYetAreReportedAndReplacedInOrder)
-{
-    EXPECT_EQ(Eval("FRAMEMOSAIC(a, b, c, d, e) framemosaic(f, g, h, i, j)"), "abcde fghij");
-    EXPECT_FALSE(engine.Valid());
-    ASSERT_EQ(log.History().size(), 2);
-    EXPECT_EQ(log.History()[0], "3: Function FRAMEMOSAIC is not available yet: FRAMEMOSAIC(a, b, c, d, e)");
-    EXPECT_EQ(log.History()[1], "3: Function FRAMEMOSAIC is not available yet: FRAMEMOSAIC(f, g, h, i, j)");
-}
-
 TEST_F(FrameFunctions, ReplacementsAreQuotedAndFindTheirOwnParenthesis)
 {
     EXPECT_EQ(Eval("FRAMEPER(a b, c)"), "\"a bc\"");

@@ -122,4 +122,64 @@ TEST_F(FrameImage, SharesAgreeWithCountingEveryPixel)
     EXPECT_EQ(kept, expected);
 }
 
+class FrameMosaic : public FrameImage {
+protected:
+    // A square picture of the side in pixels at 254 DPI, so that 100 pixels are 1 cm.
+    void WriteSquare(const QString& name, int side)
+    {
+        QImage square(side, side, QImage::Format_RGB32);
+        square.fill(Qt::red);
+        square.setDotsPerMeterX(10000);
+        square.setDotsPerMeterY(10000);
+        ASSERT_TRUE(square.save(folder.filePath(name)));
+    }
+
+    QStringList Frames(const QString& call)
+    {
+        deck.Dpi = 254;
+        EvalFrameFunction(engine, deck, "[m]", call.arg(folder.path()));
+        QStringList texts;
+        for (qsizetype i = 0; i < deck.Frames->Count(); ++i)
+            if (deck.Frames->GetFrame(i)->Name().startsWith(u"M"))
+                texts.append(deck.Frames->GetFrame(i)->Name() + u'=' + deck.Frames->GetFrame(i)->CoordText());
+        deck.ClearFrames();
+        return texts;
+    }
+
+    QString Pages() const
+    {
+        const QString* pages = deck.Labels.Find(u"[MPAGES]");
+        return pages ? *pages : QString();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(FrameMosaic, ImagesArePackedOntoPagesAndNumberedThroughTheWholePacking)
+{
+    WriteSquare("a.png", 60);
+    WriteSquare("b.png", 50);
+    WriteSquare("c.png", 40);
+    // On 1 x 1 cm pages the tallest goes first; 50 no longer fits beside or below 60, 40 does.
+    EXPECT_EQ(Frames("FRAMEMOSAIC(\"%1\", 1, 2, 1, 1)"), QStringList({ "M1=1,2,0.6,0.6", "M3=1.6,2,0.4,0.4" }));
+    EXPECT_EQ(Pages(), "2");
+    EXPECT_EQ(Frames("FRAMEMOSAIC(\"%1\", 1, 2, 1, 1, 2)"), QStringList({ "M2=1,2,0.5,0.5" }));
+    // Mirrored across the page; half the size all fit on one page.
+    EXPECT_EQ(Frames("FRAMEMOSAIC(\"%1\", 0, 0, 1, 1, 2, H)"), QStringList({ "M2=0.5,0,0.5,0.5" }));
+    EXPECT_EQ(Frames("FRAMEMOSAIC(\"%1\", 0, 0, 1, 1, 1, , 50)").size(), 3);
+    EXPECT_EQ(Pages(), "1");
+    // A file mask after the folder.
+    EXPECT_EQ(Frames("FRAMEMOSAIC(\"%1/b*.png\", 0, 0, 1, 1)"), QStringList({ "M1=0,0,0.5,0.5" }));
+    EXPECT_TRUE(engine.Valid());
+}
+
+TEST_F(FrameMosaic, FolderWithoutImagesDefinesNothingAndHasNoPages)
+{
+    EXPECT_TRUE(Frames("FRAMEMOSAIC(\"%1\", 0, 0, 1, 1)").isEmpty());
+    EXPECT_EQ(Pages(), "0");
+    // The four rectangle parameters come back as written.
+    EXPECT_EQ(EvalFrameFunction(engine, deck, "[m]", QStringLiteral("FRAMEMOSAIC(\"%1/none\", 0, 0, 1, 1)").arg(folder.path())),
+        "\"0,0,1,1\"");
+}
+
 } // namespace
