@@ -360,6 +360,35 @@ QString TDMExcelOEX::ReadSheet(SheetLists& lists, const SheetReadOptions& option
     return QStringLiteral("Unable to read sheet file <%1>: %2").arg(file, fault);
 }
 
+QString TDMExcelOEX::ReadSheetNames(const QString& fileName, QStringList& names)
+{
+    names.clear();
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return QStringLiteral("Sheet file not found <%1>").arg(fileName);
+    if (!info.isFile() || !info.isReadable())
+        return QStringLiteral("Unable to read sheet file <%1>").arg(fileName);
+    QString fault;
+    switch (FormatOfFile(fileName)) {
+    case SheetFormat::Xlsx:
+        fault = sheetread::ReadXlsxSheetNames(fileName, names);
+        break;
+    case SheetFormat::Ods:
+        fault = sheetread::ReadOdsSheetNames(fileName, names);
+        break;
+    case SheetFormat::Xls:
+        fault = sheetread::ReadXlsSheetNames(fileName, names);
+        break;
+    case SheetFormat::Csv:
+    case SheetFormat::Unknown:
+        break;
+    }
+    if (fault.isEmpty())
+        return {};
+    names.clear();
+    return QStringLiteral("Unable to read sheet file <%1>: %2").arg(fileName, fault);
+}
+
 int32_t TDMExcelOEX::FindSheet(const QStringList& sheetNames, QStringView name)
 {
     if (name.isEmpty())
@@ -369,4 +398,13 @@ int32_t TDMExcelOEX::FindSheet(const QStringList& sheetNames, QStringView name)
         if (sheetNames[i].toUpper() == wanted)
             return int32_t(i);
     return -1;
+}
+
+QString SheetNamesText(const QString& fileName)
+{
+    QStringList names;
+    TDMExcelOEX::ReadSheetNames(fileName, names);
+    for (QString& name : names)
+        name = fileName + u'!' + name;
+    return names.join(u'|');
 }

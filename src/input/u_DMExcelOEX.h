@@ -67,6 +67,10 @@ public:
     // four format lists are empty.
     static QString ReadSheet(SheetLists& lists, const SheetReadOptions& options);
 
+    // The names of the file's worksheets in order (by the extension, as ReadSheet decides; CSV
+    // files have none); an empty text on success, else a message naming the file and the fault.
+    static QString ReadSheetNames(const QString& fileName, QStringList& names);
+
     // Writes the lines, each split at commas into cells like a parameter list (numbers as
     // numbers), as the one sheet sheetName of a new .xlsx workbook that replaces fileName whole.
     // An empty text on success, else "Unable to write <fileName>" and the fault.
@@ -76,3 +80,7 @@ public:
     // there is a sheet; -1 when nothing matches.
     static int32_t FindSheet(const QStringList& sheetNames, QStringView name);
 };
+
+// "file!sheet" for every worksheet of the spreadsheet in order, joined by "|"; empty when the
+// file does not exist or cannot be read.
+QString SheetNamesText(const QString& fileName);

@@ -522,6 +522,25 @@ QString OdsSheetReader::Read(pugi::xml_node table)
 
 } // namespace
 
+namespace {
+
+// The worksheets of a content.xml, in order, with their names.
+QString OdsTables(pugi::xml_node root, const OdsNames& ns, std::vector<pugi::xml_node>& tables, QStringList& names)
+{
+    const pugi::xml_node spreadsheet
+        = root.child(ns.office.Name("body").c_str()).child(ns.office.Name("spreadsheet").c_str());
+    if (!spreadsheet)
+        return QStringLiteral("content.xml holds no spreadsheet");
+    const std::string tableName = ns.table.Name("table");
+    for (pugi::xml_node table : spreadsheet.children(tableName.c_str())) {
+        tables.push_back(table);
+        names.append(AttributeText(table, ns.table.Name("name")));
+    }
+    return {};
+}
+
+} // namespace
+
 QString ReadOdsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out)
 {
     ZipPackage package;
@@ -541,22 +560,28 @@ QString ReadOdsSheet(const QString& fileName, const QString& sheetName, SheetRow
         styles.Load(stylesRoot, OdsNames(stylesRoot), true);
     }
     styles.Load(root, ns, false);
-    const pugi::xml_node spreadsheet
-        = root.child(ns.office.Name("body").c_str()).child(ns.office.Name("spreadsheet").c_str());
-    if (!spreadsheet)
-        return QStringLiteral("content.xml holds no spreadsheet");
     std::vector<pugi::xml_node> tables;
     QStringList names;
-    const std::string tableName = ns.table.Name("table");
-    for (pugi::xml_node table : spreadsheet.children(tableName.c_str())) {
-        tables.push_back(table);
-        names.append(AttributeText(table, ns.table.Name("name")));
-    }
+    if (QString fault = OdsTables(root, ns, tables, names); !fault.isEmpty())
+        return fault;
     const int32_t index = TDMExcelOEX::FindSheet(names, sheetName);
     if (index < 0)
         return {};
     OdsSheetReader reader(ns, styles, out);
     return reader.Read(tables[size_t(index)]);
+}
+
+QString ReadOdsSheetNames(const QString& fileName, QStringList& names)
+{
+    ZipPackage package;
+    if (QString fault = package.Open(fileName); !fault.isEmpty())
+        return fault;
+    pugi::xml_document content;
+    if (QString fault = package.LoadXml(QStringLiteral("content.xml"), content); !fault.isEmpty())
+        return fault;
+    const pugi::xml_node root = content.document_element();
+    std::vector<pugi::xml_node> tables;
+    return OdsTables(root, OdsNames(root), tables, names);
 }
 
 } // namespace sheetread

@@ -235,16 +235,54 @@ QString ParseXls(const QByteArray& path, const QString& sheetName, RecordWriter&
     return {};
 }
 
-[[noreturn]] void RunChild(int fd, const QByteArray& path, const QString& sheetName)
+// The sheet names, in the child: one text cell each.
+QString ListXlsSheets(const QByteArray& path, RecordWriter& out)
+{
+    XlsHandle handle;
+    if (const int code = freexl_open_info(path.constData(), handle.Out()); code != FREEXL_OK)
+        return FreexlFault(code);
+    unsigned int sheetCount = 0;
+    if (const int code = freexl_get_info(handle.Get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount); code != FREEXL_OK)
+        return FreexlFault(code);
+    for (const QString& name : SheetNames(handle.Get(), sheetCount)) {
+        SheetCell cell;
+        cell.Kind = CellKind::Text;
+        cell.Text = name;
+        if (!out.Cell(cell))
+            return {};
+    }
+    return {};
+}
+
+// What a child does: read one sheet's cells, or list the sheets.
+struct XlsJob {
+    QString SheetName;
+    bool NamesOnly = false;
+};
+
+[[noreturn]] void RunChild(int fd, const QByteArray& path, const XlsJob& job)
 {
     if (__sanitizer_set_death_callback)
         __sanitizer_set_death_callback(nullptr);
     for (const int signal : { SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL })
         ::signal(signal, SIG_DFL);
     RecordWriter out(fd);
-    out.Done(ParseXls(path, sheetName, out));
+    out.Done(job.NamesOnly ? ListXlsSheets(path, out) : ParseXls(path, job.SheetName, out));
     // No exit handlers: they belong to the parent.
     ::_exit(0);
+}
+
+const QString& BrokenReader()
+{
+    static const QString text = QStringLiteral("not a readable xls workbook (the reader failed on it)");
+    return text;
+}
+
+// The Done record's fault text after its tag.
+QString DoneFault(RecordReader& in)
+{
+    QString fault;
+    return in.Text(fault) ? fault : BrokenReader();
 }
 
 // Adds the child's records to out until Done; the fault text, or a message when the child
@@ -252,15 +290,13 @@ QString ParseXls(const QByteArray& path, const QString& sheetName, RecordWriter&
 QString ReadRecords(int fd, SheetRowWriter& out)
 {
     RecordReader in(fd);
-    const QString broken = QStringLiteral("not a readable xls workbook (the reader failed on it)");
+    const QString& broken = BrokenReader();
     for (;;) {
         Record record {};
         if (!in.Read(&record, 1))
             return broken;
-        if (record == Record::Done) {
-            QString fault;
-            return in.Text(fault) ? fault : broken;
-        }
+        if (record == Record::Done)
+            return DoneFault(in);
         if (record == Record::RowEnd) {
             if (!out.EndRow())
                 return out.Error();
@@ -285,9 +321,29 @@ QString ReadRecords(int fd, SheetRowWriter& out)
     }
 }
 
-} // namespace
+// The names the child sends until Done; its fault, or a message when it broke off.
+QString ReadNameRecords(int fd, QStringList& names)
+{
+    RecordReader in(fd);
+    for (;;) {
+        Record record {};
+        if (!in.Read(&record, 1))
+            return BrokenReader();
+        if (record == Record::Done)
+            return DoneFault(in);
+        uint8_t kind = 0;
+        double number = 0;
+        QString name;
+        if (record != Record::Cell || !in.Read(&kind, 1) || !in.Read(&number, sizeof number) || !in.Text(name))
+            return BrokenReader();
+        names.append(name);
+    }
+}
 
-QString ReadXlsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out)
+// Runs the job in a child and hands the pipe's reading end to readRecords; the child is ended
+// once readRecords returns.
+template <typename ReadRecordsFn>
+QString RunXlsChild(const QString& fileName, const XlsJob& job, ReadRecordsFn readRecords)
 {
     const QByteArray path = QFile::encodeName(fileName);
     int pipeEnds[2];
@@ -296,20 +352,32 @@ QString ReadXlsSheet(const QString& fileName, const QString& sheetName, SheetRow
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeEnds[0]);
-        RunChild(pipeEnds[1], path, sheetName);
+        RunChild(pipeEnds[1], path, job);
     }
     ::close(pipeEnds[1]);
     if (child < 0) {
         ::close(pipeEnds[0]);
         return QStringLiteral("cannot read the xls workbook (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
     }
-    const QString fault = ReadRecords(pipeEnds[0], out);
+    const QString fault = readRecords(pipeEnds[0]);
     ::close(pipeEnds[0]);
     // Done, over a limit, or silent: the child has nothing more to give.
     ::kill(child, SIGKILL);
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     return fault;
+}
+
+} // namespace
+
+QString ReadXlsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out)
+{
+    return RunXlsChild(fileName, { sheetName, false }, [&out](int fd) { return ReadRecords(fd, out); });
+}
+
+QString ReadXlsSheetNames(const QString& fileName, QStringList& names)
+{
+    return RunXlsChild(fileName, { QString(), true }, [&names](int fd) { return ReadNameRecords(fd, names); });
 }
 
 } // namespace sheetread

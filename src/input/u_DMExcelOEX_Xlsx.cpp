@@ -362,9 +362,9 @@ public:
     {
     }
     QString Read(const QString& sheetName);
+    QString LoadWorkbook(QStringList& sheetNames, QStringList& sheetParts);
 
 private:
-    QString LoadWorkbook(QStringList& sheetNames, QStringList& sheetParts);
     QString LoadSharedStrings(const QString& partName);
     RichText ReadRichText(pugi::xml_node item);
     QString ReadSheetData(const QString& partName);
@@ -597,6 +597,20 @@ QString ReadXlsxSheet(const QString& fileName, const QString& sheetName, SheetRo
         return fault;
     XlsxSheetReader reader(package, out);
     return reader.Read(sheetName);
+}
+
+QString ReadXlsxSheetNames(const QString& fileName, QStringList& names)
+{
+    ZipPackage package;
+    if (QString fault = package.Open(fileName); !fault.isEmpty())
+        return fault;
+    // The workbook part lists the sheets; no cell is read, so nothing reaches the writer.
+    SheetLists unused;
+    const SheetReadOptions options;
+    SheetRowWriter out(unused, options, false);
+    XlsxSheetReader reader(package, out);
+    QStringList parts;
+    return reader.LoadWorkbook(names, parts);
 }
 
 } // namespace sheetread

@@ -116,6 +116,10 @@ QString ReadCsvSheet(const QString& fileName, QChar separator, int32_t encoding,
 QString ReadXlsxSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out);
 QString ReadOdsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out);
 QString ReadXlsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out);
+// The names of the worksheets in order, or the fault.
+QString ReadXlsxSheetNames(const QString& fileName, QStringList& names);
+QString ReadOdsSheetNames(const QString& fileName, QStringList& names);
+QString ReadXlsSheetNames(const QString& fileName, QStringList& names);
 
 // Text decoders of CSV files; a leading byte-order mark is removed.
 QString DecodeUtf7(QByteArrayView bytes);

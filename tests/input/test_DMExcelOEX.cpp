@@ -5,6 +5,7 @@
 #include "SheetFiles.h"
 #include "TestFiles.h"
 
+#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -118,6 +119,29 @@ TEST(DMExcelOEX, XlsFixtureReadsWithoutFormulaResults)
 TEST(DMExcelOEX, DISABLED_XlsFormulaResults)
 {
     EXPECT_EQ(Read(Options(kFixtures + "cards.xls"))[1].section(u'\t', 6, 6), QStringLiteral("6"));
+}
+
+TEST(DMExcelOEX, SheetNamesOfEveryFormatInOrder)
+{
+    for (const char* file : { "cards.xlsx", "cards.ods", "cards.xls" }) {
+        const QString name = kFixtures + QString::fromLatin1(file);
+        QStringList names;
+        EXPECT_EQ(TDMExcelOEX::ReadSheetNames(name, names), QString()) << file;
+        EXPECT_EQ(names, QStringList({ "Cards", "Tokens" })) << file;
+        EXPECT_EQ(SheetNamesText(name), name + "!Cards|" + name + "!Tokens") << file;
+    }
+    // A CSV file has no worksheets; a missing or damaged file gives nothing but its message.
+    EXPECT_EQ(SheetNamesText(kFixtures + "cards.csv"), QString());
+    EXPECT_EQ(SheetNamesText(kFixtures + "none.xlsx"), QString());
+    QTemporaryDir dir;
+    const QString broken = dir.filePath("broken.xls");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a workbook");
+    file.close();
+    QStringList names;
+    EXPECT_TRUE(TDMExcelOEX::ReadSheetNames(broken, names).startsWith("Unable to read sheet file <"));
+    EXPECT_TRUE(names.isEmpty());
 }
 
 TEST(DMExcelOEX, SheetChosenByNameInAnyCaseOrFirst)
