@@ -125,6 +125,14 @@ public:
     QString FuncPdfPages(TDeck& deck, const QString& arguments);
     QString FuncInfo(TDeck& deck, const QString& arguments);
     QString FuncInfoFile(TDeck& deck, const QString& arguments);
+    // INFOFIELDS the column names of the first row of each linked-data source ("file" or
+    // "file!sheet", "|" sequences), each name once in the order met (case ignored); INFOSHEETS
+    // "file!sheet" for every worksheet of a spreadsheet.
+    QString FuncInfoFields(TDeck& deck, const QString& arguments);
+    QString FuncInfoSheets(TDeck& deck, const QString& arguments);
+    // Appends the column names of the file's first row (read as LINK reads it) not in names yet;
+    // nothing for a file that is missing or cannot be read.
+    void ReadSheetColumnNames(TDeck& deck, const QString& fileName, QStringList& names, const QString& sheet);
     QString FuncImageCreate(TDeck& deck, const QString& arguments);
 
     // Card geometry: COOFRAME and COOFRAMES the coordinate text of the first or n-th frame a

@@ -121,6 +121,8 @@ ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(const QString& name)
         { "STORELOAD", &ValidationRun::CheckStoreLoad },
         { "STORESAVE", &ValidationRun::CheckStoreSave },
         { "THREADS", &ValidationRun::CheckThreads },
+        { "COMPARE", &ValidationRun::CheckCompare },
+        { "VISUAL", &ValidationRun::CheckVisual },
         // Card files, the stored card and what runs while validating.
         { "BATCH", &ValidationRun::CheckBatch },
         { "CMYK", &ValidationRun::CheckOutputDirective },

@@ -5,6 +5,7 @@
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Text.h"
+#include "core/u_MainWindowServices.h"
 #include "deck/u_TDeck.h"
 
 #include <QFileInfo>
@@ -13,6 +14,8 @@ namespace {
 
 // Each build instance is a process of its own.
 constexpr int32_t kMaxThreads = 64;
+// The editor bookmark that marks the first visual block.
+constexpr int32_t kVisualBookmark = 4;
 
 } // namespace
 
@@ -80,4 +83,22 @@ void ValidationRun::CheckQuarvex(DirectiveLine& line)
     for (const qsizetype i : { 5, 8 })
         if (i < p.size() && !IsValidRangeText(p[i].trimmed()))
             ReportWarningSkipLine(QStringLiteral("Wrong range: ") + p[i], line.Index);
+}
+
+void ValidationRun::CheckCompare(DirectiveLine& line)
+{
+    const QString found = Deck.FindDeckFile(NormalizePath(line.Parts.Params));
+    if (found.isEmpty())
+        ReportWarningSkipLine(QStringLiteral("Quarvex script not found: ") + line.Parts.Params, line.Index);
+    else
+        Deck.CompareScript = QFileInfo(found).absoluteFilePath();
+}
+
+void ValidationRun::CheckVisual(DirectiveLine& line)
+{
+    if (MainWindow().IsBookmarkSet(kVisualBookmark))
+        return;
+    const std::optional<int32_t> origin = TryStrToInt(Deck.GetLineOrigin(line.Index));
+    if (origin && *origin < INT32_MAX)
+        MainWindow().SetBookmark(kVisualBookmark, 1, *origin + 1);
 }

@@ -1,6 +1,7 @@
-// INFO, INFOFILE and IMAGECREATE: facts about the deck, the clock and files, and card 1 of
-// another script made into an image by a child instance.
+// INFO, INFOFILE, INFOFIELDS, INFOSHEETS and IMAGECREATE: facts about the deck, the clock,
+// files and linked data, and card 1 of another script made into an image by a child instance.
 #include "u_TEngine.h"
+#include "u_LinkFileRows.h"
 
 #include "core/u_ChildInstance.h"
 #include "core/u_Function_Convert.h"
@@ -11,6 +12,7 @@
 #include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
 #include "core/u_Random.h"
+#include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "input/u_ImageReaders.h"
@@ -25,7 +27,9 @@ namespace {
 
 constexpr int32_t kImageCreate = 20;
 constexpr int32_t kInfo = 22;
+constexpr int32_t kInfoFields = 23;
 constexpr int32_t kInfoFile = 24;
+constexpr int32_t kInfoSheets = 25;
 constexpr int kWorkNameLetters = 16;
 
 QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0')); }
@@ -131,6 +135,51 @@ QString TEngine::FuncInfoFile(TDeck& deck, const QString& arguments)
         out.append(FileInfoText(flags, found.isEmpty() ? file : found));
     }
     return FunctionResult(out.join(u'|'));
+}
+
+void TEngine::ReadSheetColumnNames(TDeck& deck, const QString& fileName, QStringList& names, const QString& sheet)
+{
+    const QString file = deck.FindDeckFile(fileName);
+    if (file.isEmpty())
+        return;
+    QStringList rows;
+    QChar separator;
+    // A file that cannot be read has no names to give.
+    ReadLinkFileRows(deck, file, sheet, rows, separator);
+    if (rows.isEmpty())
+        return;
+    TStringListD header;
+    header.Delimiter = separator;
+    header.SetDelimitedText(rows[0]);
+    for (const QString& name : header)
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+}
+
+QString TEngine::FuncInfoFields(TDeck& deck, const QString& arguments)
+{
+    const QStringList items = PrepareArguments(deck, arguments);
+    if (items.isEmpty())
+        return WrongFunction(kInfoFields, arguments, items);
+    QStringList names;
+    for (const QString& item : items) {
+        for (const QString& source : SplitSequence(item)) {
+            const qsizetype bang = source.indexOf(u'!');
+            ReadSheetColumnNames(deck, bang < 0 ? source : source.left(bang), names,
+                bang < 0 ? QString() : source.mid(bang + 1));
+        }
+    }
+    return FunctionResult(names.join(u'|'));
+}
+
+QString TEngine::FuncInfoSheets(TDeck& deck, const QString& arguments)
+{
+    const QStringList items = PrepareArguments(deck, arguments);
+    if (items.size() != 1)
+        return WrongFunction(kInfoSheets, arguments, items);
+    const QString named = items[0].trimmed();
+    const QString found = deck.FindDeckFile(named);
+    return FunctionResult(found.isEmpty() ? QString() : SheetNamesText(found));
 }
 
 QString TEngine::FuncImageCreate(TDeck& deck, const QString& arguments)

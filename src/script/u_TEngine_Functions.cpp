@@ -38,7 +38,9 @@ std::array<FunctionHandler, ScriptFunctionCount> MakeHandlers()
     set(20, &TEngine::FuncImageCreate);
     set(21, &TEngine::FuncIndex);
     set(22, &TEngine::FuncInfo);
+    set(23, &TEngine::FuncInfoFields);
     set(24, &TEngine::FuncInfoFile);
+    set(25, &TEngine::FuncInfoSheets);
     set(26, &TEngine::FuncJoin);
     set(27, &TEngine::FuncJoinIf);
     set(28, &TEngine::FuncLabelRange);

@@ -2,6 +2,7 @@
 // into rows.
 #include "u_TEngine_LinkPass_p.h"
 #include "u_TEngine_Validate_p.h"
+#include "u_LinkFileRows.h"
 
 #include "core/u_Function_Expand.h"
 #include "core/u_Function_Files.h"
@@ -26,11 +27,6 @@ namespace {
 
 // Rounds of brace expansion of one file element.
 constexpr int32_t kElementExpansionLimit = 100;
-
-bool IsSheetFileExt(const QString& ext)
-{
-    return ext == u".ods" || ext == u".xls" || ext == u".xlsx" || ext == u".xlsm";
-}
 
 QString BareName(const QString& file)
 {
@@ -152,18 +148,14 @@ void ValidationRun::ReadLinkFile(
         if (QFile::copy(file, copy))
             readFrom = copy;
     }
-    const QString ext = LowerFileExt(file);
-    bool read = false;
-    if (IsSheetFileExt(ext))
-        read = ReadLinkSheet(readFrom, false, call, line, source);
-    else if (ext == u".conn")
+    if (LowerFileExt(file) == u".conn") {
         ReportError(
-            QStringLiteral("Database connection files can not be linked here: <") + BareName(file) + u'>',
-            line);
-    else if (Deck.LinkCsvEncoding != 0)
-        read = ReadLinkSheet(readFrom, true, call, line, source);
-    else
-        read = ReadLinkCsvDirectly(readFrom, line, source);
+            QStringLiteral("Database connection files can not be linked here: <") + BareName(file) + u'>', line);
+        return;
+    }
+    const LinkReadMode mode = LinkReadModeOf(Deck, file);
+    const bool read = mode == LinkReadMode::CsvLines ? ReadLinkCsvDirectly(readFrom, line, source)
+                                                      : ReadLinkSheet(readFrom, mode == LinkReadMode::SheetCsv, call, line, source);
     if (!read)
         return;
     PrepareLinkRows(source);
@@ -174,25 +166,10 @@ bool ValidationRun::ReadLinkCsvDirectly(const QString& file, int32_t line, LinkS
 {
     source.Separator = Deck.LinkSeparator;
     source.ReadDirectly = true;
-    const QString failure = QStringLiteral("Unable to read linked file <") + BareName(file) + u'>';
-    if (QFileInfo(file).size() > MaxSheetPartBytes) {
-        ReportError(failure + QStringLiteral(": larger than %1 bytes").arg(MaxSheetPartBytes), line);
-        return false;
-    }
-    DecodedText decoded;
-    if (!ReadTextFile(file, decoded)) {
+    if (const QString failure = ReadLinkCsvLines(Deck, file, source.Rows); !failure.isEmpty()) {
         ReportError(failure, line);
         return false;
     }
-    QStringList rows = SplitTextLines(decoded.text);
-    if (rows.size() > MaxSheetRows) {
-        ReportError(failure + QStringLiteral(": more than %1 rows").arg(MaxSheetRows), line);
-        return false;
-    }
-    if (!Deck.LinkEncodeCsv.isEmpty())
-        for (QString& row : rows)
-            row = EscapeCharCodes(row, Deck.LinkEncodeCsv, false, true);
-    source.Rows = rows;
     return true;
 }
 
@@ -200,25 +177,11 @@ bool ValidationRun::ReadLinkSheet(
     const QString& file, bool csvMode, const LinkCallState& call, int32_t line, LinkSource& source)
 {
     source.Separator = u'\t';
-    SheetReadOptions options;
-    options.FileName = file;
-    options.SheetName = source.SheetName;
-    options.LineBreak = Deck.LinkNewLine;
-    options.Tab = Deck.LinkTab;
-    options.Separator = QStringLiteral("\t");
-    options.ExtraEscape = Deck.LinkEncode;
-    options.TrueWord = Deck.LinkTrue;
-    options.FalseWord = Deck.LinkFalse;
+    SheetReadOptions options = LinkSheetOptions(Deck, file, source.SheetName, csvMode);
     for (const auto& [from, to] : call.Replacements)
         options.Replacements.emplace_back(from, TObjString(to));
-    options.TypedValues = Deck.LinkUni;
-    options.FontTags = Deck.LinkFont;
-    options.CsvMode = csvMode;
     options.DecodeLt = !call.KeepLessThan;
     options.DecodeGt = !call.KeepGreaterThan;
-    options.CsvSeparator = Deck.LinkSeparator.unicode();
-    options.CsvEncoding = Deck.LinkCsvEncoding;
-    options.Tags.Tags = Deck.LinkStyleTags;
     SheetLists lists;
     if (const QString failure = TDMExcelOEX::ReadSheet(lists, options); !failure.isEmpty()) {
         ReportError(failure, line);

@@ -504,6 +504,10 @@ private:
     void CheckStoreSave(DirectiveLine& line);
     void CheckStoreLoad(DirectiveLine& line);
     void CheckQuarvex(DirectiveLine& line);
+    // COMPARE: the script to compare the built cards with, when it exists.
+    void CheckCompare(DirectiveLine& line);
+    // VISUAL: bookmark 4 on the line after the first visual block's start.
+    void CheckVisual(DirectiveLine& line);
     // SAVE, STORE, CMYK, PNGCOMP, COLORS, COLOR and LOG: tested only.
     void CheckOutputDirective(DirectiveLine& line);
     // DEPTH stores the canvas depth when its range holds card 0.

@@ -267,7 +267,7 @@ TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
     const QString script = WriteDeck("deck.txt",
         SmallDeck(2)
             + QStringLiteral("LAYER=1-2\nLAYER=2\n"
-                             "TEXT=,INFOSHEETS(a),0,0,1,1\nTEXT=,INFOSHEETS(b),0,0,1,1\n"));
+                             "TEXT=,COOICON(a),0,0,1,1\nTEXT=,COOICON(b),0,0,1,1\n"));
     const RunResult result = Run({ script, "/CREATEPNG", "/CREATEPDF" });
     ASSERT_TRUE(result.Finished);
     EXPECT_NE(result.ExitCode, 0);
@@ -275,8 +275,8 @@ TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
     // Once per name, with the line it was first met on.
     EXPECT_EQ(lines.filter("Directive LAYER").size(), 1) << result.Errors.toStdString();
     EXPECT_TRUE(lines.contains("6: Directive LAYER is not available yet")) << result.Errors.toStdString();
-    EXPECT_EQ(lines.filter("Function INFOSHEETS").size(), 1) << result.Errors.toStdString();
-    EXPECT_TRUE(lines.contains("8: Function INFOSHEETS is not available yet: INFOSHEETS(a)"))
+    EXPECT_EQ(lines.filter("Function COOICON").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("8: Function COOICON is not available yet: COOICON(a)"))
         << result.Errors.toStdString();
     EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_1.png", "deck_2.png" }));
     EXPECT_TRUE(QFileInfo::exists(Path("deck.pdf")));

@@ -1,9 +1,10 @@
-// INFO and INFOFILE through the engine's rewrite loop.
+// INFO, INFOFILE, INFOFIELDS and INFOSHEETS through the engine's rewrite loop.
 #include "script/u_TEngine.h"
 
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -67,6 +68,41 @@ TEST_F(InfoFunctions, FileExistenceAndPixelSize)
     EXPECT_EQ(Expand("INFOFILE(W x H, " + dir.filePath("a.png") + ")"), "\"300 X 200\"");
     EXPECT_TRUE(engine.Valid());
     Expand("INFOFILE(E)");
+    EXPECT_FALSE(engine.Valid());
+}
+
+bool WriteText(const QString& file, const QByteArray& text)
+{
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+}
+
+const QString kLinkedData = QStringLiteral(QUARVEX_FIXTURES_DIR "/linked-data/");
+
+TEST_F(InfoFunctions, FieldsAreTheFirstRowsNamesEachOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteText(dir.filePath("a.csv"), "a;b\n1;2\n"));
+    ASSERT_TRUE(WriteText(dir.filePath("b.csv"), "B;c\n"));
+    deck.Folder = dir.path();
+    deck.LinkSeparator = u';';
+    EXPECT_EQ(Expand("INFOFIELDS(a.csv, b.csv)"), "a|b|c");
+    EXPECT_EQ(Expand("INFOFIELDS(a.csv|missing.csv)"), "a|b");
+    // A worksheet chosen after "!", through the spreadsheet reader whatever the separator.
+    EXPECT_EQ(Expand("INFOFIELDS(" + kLinkedData + "cards.ods!tokens)"), "Token|Value");
+    EXPECT_EQ(Expand("INFOFIELDS(" + kLinkedData + "cards.xlsx)"), "Name|Cost|Text|Qty|Image|Released|Double");
+    EXPECT_TRUE(engine.Valid());
+    EXPECT_EQ(Expand("INFOFIELDS()"), "");
+    EXPECT_FALSE(engine.Valid());
+}
+
+TEST_F(InfoFunctions, SheetsNameTheFileAndEachWorksheet)
+{
+    const QString file = kLinkedData + "cards.xlsx";
+    EXPECT_EQ(Expand("INFOSHEETS(" + file + ")"), file + "!Cards|" + file + "!Tokens");
+    EXPECT_EQ(Expand("INFOSHEETS(missing.xlsx)"), "");
+    EXPECT_TRUE(engine.Valid());
+    Expand("INFOSHEETS(a, b)");
     EXPECT_FALSE(engine.Valid());
 }
 

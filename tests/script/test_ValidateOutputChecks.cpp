@@ -69,6 +69,8 @@ TEST_F(OutputChecks, Messages)
         {"QUARVEX=*other.txt,png", ""},
         {"QUARVEX=other.txt,webp", "Invalid output <webp>, only BMP/JPG/PNG/GIF/GIFA/TIF/PDF are accepted"},
         {"QUARVEX=nothere.txt", "Quarvex script not found: nothere.txt"},
+        {"COMPARE=other.txt", ""},
+        {"COMPARE=\"nothere, too.txt\"", "Quarvex script not found: \"nothere, too.txt\""},
         {"QUARVEX=other.txt,PNG,,x", "Invalid DPI value: x"},
         {"QUARVEX=other.txt,PNG,,,x", "Invalid oversample value: x"},
         {"QUARVEX=other.txt,PNG,,,,,,,1-", "Wrong range: 1-"},
@@ -85,6 +87,16 @@ TEST_F(OutputChecks, Messages)
         else
             EXPECT_EQ(lines.filter(c.message).size(), 1) << c.line.toStdString() << ": " << lines.join(" / ").toStdString();
     }
+}
+
+TEST_F(OutputChecks, CompareKeepsTheScriptAndVisualMarksItsFirstBlock)
+{
+    WriteBytes(Path("old deck.txt"), "CARDS=1\n");
+    const QStringList lines = Check({ "CARDS=1", "COMPARE=\"old deck.txt\"", "VISUAL=", "ENDVISUAL=", "VISUAL=", "ENDVISUAL=" });
+    EXPECT_EQ(lines, QStringList()) << lines.join(" / ").toStdString();
+    EXPECT_EQ(deck.CompareScript, Path("old deck.txt"));
+    // The second block leaves the bookmark where the first put it.
+    EXPECT_EQ(MainWindow().Bookmarks[4], QPoint(1, 4));
 }
 
 TEST_F(OutputChecks, DepthStoresTheCanvasDepthAndRaisesTheHighestCard)
