@@ -124,15 +124,6 @@ QString DefaultGhostscriptCommand()
         + Quoted("#STDERR#");
 }
 
-QString DefaultChromeCommand()
-{
-    return Quoted("#CHROME#")
-        + QStringLiteral(" --headless=old --disable-gpu --new-window --no-margins --screenshot=")
-        + Quoted("#RESULT#")
-        + QStringLiteral(" --window-size=#WID#,#HEI# --force-device-scale-factor=#SCALE# ")
-        + Quoted("file:///#HTML#");
-}
-
 bool ReadJustOne()
 {
     return IniReadBool(kMain, QStringLiteral("just_one"), false);

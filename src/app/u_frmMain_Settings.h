@@ -118,6 +118,5 @@ struct MainSettings {
 
 // The CMYK PDF conversion template and the headless browser's command template.
 QString DefaultGhostscriptCommand();
-QString DefaultChromeCommand();
 // The single-instance switch, read before any window is made.
 bool ReadJustOne();

@@ -24,6 +24,12 @@ QString FindChromePath()
     return QString();
 }
 
+QString DefaultChromeCommand()
+{
+    return QStringLiteral("\"#CHROME#\" --headless=old --disable-gpu --new-window --no-margins --screenshot=\"#RESULT#\" "
+                          "--window-size=#WID#,#HEI# --force-device-scale-factor=#SCALE# \"file:///#HTML#\"");
+}
+
 QString EscapeQuotes(const QString& text)
 {
     QString result = text;

@@ -14,6 +14,9 @@
 // A headless Chromium on the search path ("chromium", then "chromium-browser", then Google
 // Chrome's names); empty when there is none.
 QString FindChromePath();
+// The command template a Chromium render starts from: "#CHROME#", "#RESULT#", "#WID#", "#HEI#",
+// "#SCALE#" and "#HTML#" are filled in per render; the settings may replace it.
+QString DefaultChromeCommand();
 
 // Each double quote as a backslash and a double quote, and back: the command templates keep
 // their quotes in the settings file.

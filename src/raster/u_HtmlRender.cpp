@@ -3,40 +3,10 @@
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Text.h"
 #include "deck/u_TDeck.h"
+#include "raster/u_Function_BlendedDraw.h"
 #include "raster/u_Function_Rotate.h"
 
-#include <QPainter>
 
-#include <algorithm>
-#include <cstdlib>
-
-namespace {
-
-// Whether the pixel lies within the tolerance of one of the key colours, channel by channel.
-bool IsKeyed(QRgb pixel, const HtmlPaint& paint)
-{
-    for (size_t i = 0; i < paint.KeyColors.size(); ++i) {
-        const QRgb key = ColorToQRgb(paint.KeyColors[i]);
-        const int32_t tolerance = i < paint.KeyTolerances.size() ? paint.KeyTolerances[i] : 0;
-        if (std::abs(qRed(pixel) - qRed(key)) <= tolerance && std::abs(qGreen(pixel) - qGreen(key)) <= tolerance
-            && std::abs(qBlue(pixel) - qBlue(key)) <= tolerance)
-            return true;
-    }
-    return false;
-}
-
-void ClearKeyedPixels(QImage& picture, const HtmlPaint& paint)
-{
-    for (int32_t y = 0; y < picture.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int32_t x = 0; x < picture.width(); ++x) {
-            if (IsKeyed(row[x], paint))
-                row[x] = 0;
-        }
-    }
-}
-
-} // namespace
 
 QSize HtmlLayoutBox(const HtmlRenderRequest& request)
 {
@@ -75,19 +45,22 @@ QImage TurnHtmlPicture(const QImage& render, QSize turnedSize, bool fillTurned, 
     return turned;
 }
 
-void DrawHtmlPicture(QImage& target, const QImage& picture, const QRect& source, const HtmlRenderRequest& request)
+QString DrawHtmlPicture(QImage& target, const QImage& picture, const QRect& source, const HtmlRenderRequest& request)
 {
-    const EdgeRect& r = request.Rect;
-    if (picture.isNull() || source.isEmpty() || r.Right <= r.Left || r.Bottom <= r.Top)
-        return;
     const HtmlPaint& paint = request.Paint;
-    QImage part = picture.copy(source).convertToFormat(QImage::Format_ARGB32);
-    if (paint.Transparent)
-        ClearKeyedPixels(part, paint);
-    if (paint.MirrorH || paint.MirrorV)
-        part.mirror(paint.MirrorH, paint.MirrorV);
-    QPainter painter(&target);
-    painter.setOpacity(std::clamp(paint.Alpha.Alpha, 0, 255) / 255.0);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.Filter != 0);
-    painter.drawImage(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), part);
+    BlendedDrawSettings settings;
+    settings.KeyOn = paint.Transparent;
+    settings.ChromaMode = 0;
+    settings.ChromaColors = paint.KeyColors;
+    settings.ChromaTolerances = paint.KeyTolerances;
+    settings.Alpha = paint.Alpha;
+    settings.FlipH = paint.MirrorH;
+    settings.FlipV = paint.MirrorV;
+    settings.CorrectionA = paint.Color;
+    settings.CorrectionB = paint.BriConSat;
+    settings.Filter = paint.Filter;
+    settings.Blend = paint.Blend;
+    settings.MaskFile = paint.Mask;
+    const EdgeRect from { source.left(), source.top(), source.left() + source.width(), source.top() + source.height() };
+    return DrawGraphicBlended(target, picture, from, request.Rect, settings);
 }

@@ -82,8 +82,10 @@ int32_t RenderMultiplier(const HtmlRenderRequest& request);
 // empty.
 QString HtmlRenderSizeProblem(QSize size);
 
-// The part source of the picture drawn into the request's rectangle with its paint settings.
-void DrawHtmlPicture(QImage& target, const QImage& picture, const QRect& source, const HtmlRenderRequest& request);
+// The part source of the picture drawn into the request's rectangle by the deck's one image
+// drawing, with the paint settings (with Transparent, the key colours within their tolerances
+// become transparent); the drawing's problem for the log, empty when none.
+[[nodiscard]] QString DrawHtmlPicture(QImage& target, const QImage& picture, const QRect& source, const HtmlRenderRequest& request);
 // The render turned by the request's angle into a new bitmap of turnedSize times the render
 // factor, filled with the background (or, without fillTurned, the render's top-left colour)
 // where the turned render leaves it uncovered.

@@ -320,12 +320,10 @@ QImage Capture(DevToolsBrowser& browser, const Tab& tab, const QDeadlineTimer& d
 
 // The picture drawn; a turned picture loses its corners by their colour unless at a right angle
 // without T.
-void DrawExplorerPicture(QImage& target, QImage picture, const HtmlRenderRequest& request)
+QString DrawExplorerPicture(QImage& target, QImage picture, const HtmlRenderRequest& request)
 {
-    if (request.Angle == 0) {
-        DrawHtmlPicture(target, picture, picture.rect(), request);
-        return;
-    }
+    if (request.Angle == 0)
+        return DrawHtmlPicture(target, picture, picture.rect(), request);
     const EdgeRect& r = request.Rect;
     picture = TurnHtmlPicture(picture, QSize(r.Right - r.Left, r.Bottom - r.Top), true, request);
     HtmlRenderRequest turned = request;
@@ -333,7 +331,7 @@ void DrawExplorerPicture(QImage& target, QImage picture, const HtmlRenderRequest
         turned.Paint.KeyColors.front() = QRgbToColor(picture.pixel(0, 0));
         turned.Paint.Transparent = true;
     }
-    DrawHtmlPicture(target, picture, picture.rect(), turned);
+    return DrawHtmlPicture(target, picture, picture.rect(), turned);
 }
 
 } // namespace
@@ -384,7 +382,7 @@ HtmlRenderResult RenderHtmlExplorer(QImage& target, const HtmlRenderRequest& req
         CloseTab(browser, *tab, deadline);
     result.Picture = picture.size();
     if (request.Draw) {
-        DrawExplorerPicture(target, picture, request);
+        result.Problem = DrawExplorerPicture(target, picture, request);
         result.Drawn = true;
     }
     return result;

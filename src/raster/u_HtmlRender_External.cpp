@@ -6,6 +6,7 @@
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Process.h"
 #include "core/u_Function_Settings.h"
+#include "core/u_Function_System.h"
 #include "deck/u_TDeck.h" // ScreenPixelsPerInch
 
 #include <QDir>
@@ -18,15 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The template the settings start with (quotes around the program, the result and the page).
-const QString& DefaultTemplate()
-{
-    static const QString text = QStringLiteral(
-        "\"#CHROME#\" --headless=old --disable-gpu --new-window --no-margins --screenshot=\"#RESULT#\" "
-        "--window-size=#WID#,#HEI# --force-device-scale-factor=#SCALE# \"file:///#HTML#\"");
-    return text;
-}
 
 // The page's file as it follows "file:///": the absolute path without its leading slash,
 // percent-encoded so that "#" or "%" in a folder cannot break the address.
@@ -48,7 +40,7 @@ struct Placeholder {
 // (any case), so that no value can add or split an argument.
 QStringList CommandArguments(const QString& commandTemplate, const std::vector<Placeholder>& values)
 {
-    QStringList arguments = QProcess::splitCommand(commandTemplate.isEmpty() ? DefaultTemplate() : commandTemplate);
+    QStringList arguments = QProcess::splitCommand(commandTemplate.isEmpty() ? DefaultChromeCommand() : commandTemplate);
     for (QString& argument : arguments) {
         for (const Placeholder& p : values)
             argument.replace(QString::fromUtf16(p.Name), p.Value, Qt::CaseInsensitive);
@@ -140,7 +132,7 @@ HtmlRenderResult RenderHtmlExternal(QImage& target, const HtmlRenderRequest& req
     result.Picture = picture.size();
     if (request.Angle != 0)
         picture = TurnHtmlPicture(picture, picture.size() / f, false, request);
-    DrawHtmlPicture(target, picture, QRect(0, 0, picture.width() - 1, picture.height() - 1), request);
+    result.Problem = DrawHtmlPicture(target, picture, QRect(0, 0, picture.width() - 1, picture.height() - 1), request);
     result.Drawn = true;
     return result;
 }

@@ -386,7 +386,7 @@ HtmlRenderResult RenderHtmlDocument(QImage& target, const HtmlRenderRequest& req
     result.Picture = picture.size();
     if (request.Angle != 0)
         picture = TurnHtmlPicture(picture, QSize(request.Rect.Right - request.Rect.Left, request.Rect.Bottom - request.Rect.Top), true, request);
-    DrawHtmlPicture(target, picture, picture.rect(), request);
+    result.Problem = DrawHtmlPicture(target, picture, picture.rect(), request);
     result.Drawn = true;
     return result;
 }

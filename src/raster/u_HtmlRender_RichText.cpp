@@ -75,7 +75,7 @@ HtmlRenderResult RenderRichTextWP(QImage& target, const HtmlRenderRequest& reque
         result.Problem = QStringLiteral("HTML render gave no picture <") + request.Document + u'>';
         return result;
     }
-    DrawHtmlPicture(target, picture, QRect(0, 0, picture.width() - 1, picture.height() - 1), request);
+    result.Problem = DrawHtmlPicture(target, picture, QRect(0, 0, picture.width() - 1, picture.height() - 1), request);
     result.Drawn = true;
     return result;
 }
