@@ -56,6 +56,8 @@ struct LineRun {
 struct PreparedLine {
     bool Skip = true; // empty or comment
     LineRun Self;
+    // For a FOR line, the working line of the NEXT that closes it (the line itself when none).
+    int32_t MatchingNext = -1;
     // Copies in the order of the multi-frame register; Entry is the register index, whose
     // condition and frame name decide per card whether the copy runs.
     struct Copy {
@@ -77,6 +79,10 @@ public:
     void ReportNotAvailable(const QString& name, const QString& origin);
     // COPYCARD, DUPLEX and FOLD met in the line loop.
     void SetCopiesPending() { m_copiesPending = true; }
+    // FOR at working line index for card: starts its loop or continues after its NEXT.
+    void RunFor(const QString& params, int32_t index, int32_t card);
+    // NEXT: another round of the innermost loop, or the loop ends here.
+    void RunNext();
     // The branch's result for the run of working line index; a failure thrown inside the
     // branch is logged with the line's origin and counts as false.
     bool Dispatch(const LineRun& run, const QString& params, int32_t index, int32_t copyIndex, int32_t card);
@@ -86,6 +92,16 @@ public:
     TLog& Log;
 
 private:
+    // An open FOR loop: its counter (0 = A), end, step, working line and the rounds since the
+    // question was last asked (its own, so that an ended inner loop's count makes no question
+    // about the outer one).
+    struct ForEntry {
+        size_t Counter = 0;
+        int32_t End = 0;
+        int32_t Step = 0;
+        int32_t Line = 0;
+        int32_t Rounds = 0;
+    };
     // ---- Set-up and end ----------------------------------------------------------------
     void SetUp();
     // False, with a message naming the size, for a work bitmap too large to make.
@@ -133,6 +149,10 @@ private:
     // The parameters of a line whose sequence elements carry several values, for card.
     QString SplitMultiValues(const QString& params, int32_t index, int32_t card);
     void Highlight(int32_t index, const QString& text);
+    // The rounded value of a FOR item's element for card.
+    int32_t ForItemValue(const QString& item, int32_t card);
+    // After many rounds of the loop the user is asked whether it should go on.
+    bool LoopMayContinue(ForEntry& loop);
     void AddTiming(const QString& name, int64_t nanoseconds);
 
     QElapsedTimer m_clock;
@@ -144,6 +164,10 @@ private:
     // Copy source per card (index card - 1; 0 none) and whether the copy is turned by 180.
     std::vector<int32_t> m_copySource;
     std::vector<bool> m_copyFlip;
+    // Open loops, innermost last; they outlive a card whose NEXT never ran.
+    std::vector<ForEntry> m_forStack;
+    // The working line the line loop goes on with, -1 for the next one.
+    int32_t m_jumpTo = -1;
     // Nanoseconds spent per directive name.
     std::map<QString, int64_t> m_timing;
 };

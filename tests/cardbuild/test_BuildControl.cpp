@@ -1,0 +1,93 @@
+// The lines that steer a build: FOR ... NEXT loops, the card copies laid out before the first
+// card, the BORDER of each card and the steps at the end of a build.
+#include "cardbuild/BuildFixture.h"
+
+#include "core/u_Messages.h"
+
+namespace {
+
+// A 100 x 100 pixel card without border.
+QStringList SmallCard(const QStringList& lines)
+{
+    return QStringList { "CARDSIZE=1,1", "DPI=254", "BORDER=NONE" } + lines;
+}
+
+QRgb At(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+// Answers every question with the same answer and counts them.
+class FixedAnswers : public MessageHandler {
+public:
+    explicit FixedAnswers(MessageAnswer answer)
+        : m_answer(answer)
+        , m_previous(SetMessageHandler(this))
+    {
+    }
+    ~FixedAnswers() override { SetMessageHandler(m_previous); }
+    void ShowMessage(const QString& text) override { Messages << text; }
+    MessageAnswer AskQuestion(const QString& text, QuestionButtons, MessageAnswer) override
+    {
+        Questions << text;
+        return m_answer;
+    }
+    QStringList Messages;
+    QStringList Questions;
+
+private:
+    MessageAnswer m_answer;
+    MessageHandler* m_previous;
+};
+
+TEST_F(BuildTest, AForLoopDrawsItsBodyOncePerValue)
+{
+    Build(SmallCard({ "FOR=A,0,3", "RECTANGLE=1,{A*0.25},0.2,0.1,0.1,#000000", "NEXT" }), 1);
+    const QImage card = StoredCard(1);
+    for (const int x : { 5, 30, 55, 80 })
+        EXPECT_EQ(At(card, x, 25), 0x000000u) << x;
+    EXPECT_EQ(At(card, 15, 25), 0xFFFFFFu);
+    EXPECT_EQ(At(card, 95, 25), 0xFFFFFFu);
+}
+
+// The counter after the loop tells how often the body ran: COUNTER B adds one per run.
+TEST_F(BuildTest, ForLoopsRunAsOftenAsTheirBoundsAndStepSay)
+{
+    struct Case {
+        const char* For;
+        int32_t Runs;
+        int32_t CounterAfter;
+    };
+    for (const Case& c : { Case { "FOR=A,1,4", 4, 5 }, Case { "FOR=A,5,1", 0, 0 }, Case { "FOR=A,5,1,-1", 5, 0 },
+             Case { "FOR=A,1,4,0", 0, 0 }, Case { "FOR=A,1,10,{1+2}", 4, 13 } }) {
+        Build(SmallCard({ "COUNTER=1,B,0", c.For, "COUNTER=1,B,{B+1}", "NEXT", "COUNTER=1,C,{A}" }), 1);
+        EXPECT_EQ(deck.Counters.Counters[1].Value, c.Runs) << c.For;
+        if (c.Runs > 0) {
+            EXPECT_EQ(deck.Counters.Counters[2].Value, c.CounterAfter) << c.For;
+        }
+    }
+}
+
+TEST_F(BuildTest, NestedLoopsCloseInsideOut)
+{
+    Build(SmallCard({ "COUNTER=1,C,0", "FOR=A,1,3", "FOR=B,1,2", "COUNTER=1,C,{C+1}", "NEXT", "NEXT" }), 1);
+    EXPECT_EQ(deck.Counters.Counters[2].Value, 6);
+    EXPECT_EQ(deck.Counters.Counters[0].Value, 4);
+    EXPECT_EQ(deck.Counters.Counters[1].Value, 3);
+}
+
+// Declining the question ends the endless inner loop without taking over the outer NEXT.
+TEST_F(BuildTest, AnEndlessLoopEndsWhenTheUserSaysNo)
+{
+    FixedAnswers no(MessageAnswer::No);
+    Build(SmallCard({ "COUNTER=1,C,0", "FOR=A,1,2", "FOR=B,1,1", "COUNTER=1,B,0", "NEXT",
+                        "COUNTER=1,C,{C+1}", "NEXT" }),
+        1);
+    EXPECT_EQ(no.Questions.size(), 2);
+    EXPECT_EQ(no.Questions.value(0),
+        "It seems to me that there is an infinite FOR..NEXT loop, do you want to continue?");
+    EXPECT_EQ(deck.Counters.Counters[2].Value, 2);
+    EXPECT_EQ(deck.Counters.Counters[0].Value, 3);
+}
+
+} // namespace
