@@ -173,8 +173,8 @@ void BuildRun::SetUp()
     Deck.AdjustPreviewPanel();
     if (!window.SimRunning)
         window.SetBuildProgress(0, std::max(0, Deck.Cards));
-    m_copySource.assign(size_t(std::max(0, Deck.Cards)), 0);
-    m_copyFlip.assign(m_copySource.size(), false);
+    m_copies.Copies.assign(size_t(std::max(0, Deck.Cards)), 0);
+    m_copies.Rotations.assign(m_copies.Copies.size(), 0);
     ApplyLinkCopies();
     LimitThreads();
     PrepareLines();
@@ -235,7 +235,7 @@ void BuildRun::LogStatusText()
 
 void BuildRun::ApplyLinkCopies()
 {
-    if (Deck.LinkCopies.size() != qsizetype(m_copySource.size())) {
+    if (Deck.LinkCopies.size() != qsizetype(m_copies.Copies.size())) {
         Deck.LinkCopies.clear();
         return;
     }
@@ -243,7 +243,7 @@ void BuildRun::ApplyLinkCopies()
         const int32_t k = Deck.LinkCopies[n].toInt();
         if (k == -1)
             continue;
-        m_copySource[size_t(n)] = k + 1;
+        m_copies.Copies[size_t(n)] = k + 1;
         m_copiesPending = true;
     }
 }
@@ -261,6 +261,11 @@ void BuildRun::LimitThreads()
 void BuildRun::PrePass()
 {
     TarCounters counters = DefaultCounters();
+    // Validation's last card and FOLD texts stay as they are, so that the next build without
+    // validation places the same copies.
+    PlacementCursor cursor;
+    cursor.Next = Deck.LastCard;
+    bool foldPlaced = false;
     for (int32_t index = 0; index < int32_t(m_lines.size()); ++index) {
         const PreparedLine& line = m_lines[size_t(index)];
         MainWindow().ProcessPendingEvents();
@@ -268,10 +273,17 @@ void BuildRun::PrePass()
             continue;
         if (Deck.ApplyBlockWord(line.Self.Name, line.Self.Params, counters))
             continue;
+        if (!Deck.IsIfActive() || !Deck.IsSelectActive())
+            continue;
         const QString& name = line.Self.Name;
-        if ((name == u"COPYCARD" || name == u"DUPLEX" || name == u"FOLD") && Deck.IsIfActive()
-            && Deck.IsSelectActive())
-            ReportNotAvailable(name, Deck.GetLineOrigin(index));
+        if (name == u"COPYCARD")
+            PlaceCopyCardLine(line.Self.Params, index);
+        else if (name == u"DUPLEX")
+            PlaceDuplexLine(line.Self.Params, index, cursor);
+        else if (name == u"FOLD" && !foldPlaced) {
+            PlaceFoldLines(line.Self.Params, index, cursor);
+            foldPlaced = true;
+        }
     }
     Deck.ClearIfState();
     Deck.ClearSelectState();
@@ -416,14 +428,14 @@ void BuildRun::ShowProgress(int32_t card)
 
 int32_t BuildRun::FinalCopySource(int32_t card) const
 {
-    const int32_t cards = int32_t(m_copySource.size());
-    int32_t source = m_copySource[size_t(card - 1)];
+    const int32_t cards = int32_t(m_copies.Copies.size());
+    int32_t source = m_copies.Copies[size_t(card - 1)];
     // A chain of copies is followed to the card drawn from the script; a loop never gets there.
-    for (int32_t steps = 0; source >= 1 && source <= cards && m_copySource[size_t(source - 1)] != 0;
+    for (int32_t steps = 0; source >= 1 && source <= cards && m_copies.Copies[size_t(source - 1)] != 0;
          ++steps) {
         if (steps == cards)
             return 0;
-        source = m_copySource[size_t(source - 1)];
+        source = m_copies.Copies[size_t(source - 1)];
     }
     return source >= 1 && source <= cards ? source : 0;
 }
@@ -435,8 +447,8 @@ void BuildRun::CopyPass()
     // The copies of each source, so that every source is read once and only one image is
     // held at a time.
     std::map<int32_t, std::vector<int32_t>> copiesOf;
-    for (int32_t n = 1; n <= int32_t(m_copySource.size()) && DMBase().Running; ++n) {
-        if (m_copySource[size_t(n - 1)] == 0)
+    for (int32_t n = 1; n <= int32_t(m_copies.Copies.size()) && DMBase().Running; ++n) {
+        if (m_copies.Copies[size_t(n - 1)] == 0)
             continue;
         if (const int32_t source = FinalCopySource(n); source != 0)
             copiesOf[source].push_back(n);
@@ -451,7 +463,7 @@ void BuildRun::CopyPass()
             if (!store.LocateCard(n))
                 continue;
             QImage copy = image;
-            if (m_copyFlip[size_t(n - 1)])
+            if (m_copies.Rotations[size_t(n - 1)] != 0)
                 Rotate180(copy);
             store.Edit();
             store.SetCardImage(copy);

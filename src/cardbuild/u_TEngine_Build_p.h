@@ -2,6 +2,7 @@
 // card, and the dispatch of a line to its directive's handler. Private to the build units.
 #pragma once
 
+#include "core/u_CardPlacement.h"
 #include "core/u_Function_Expressions.h"
 
 #include <QElapsedTimer>
@@ -118,6 +119,16 @@ private:
 
     // ---- Cards ---------------------------------------------------------------------------
     void PrePass();
+    // ---- Card copies laid out before the first card (u_TEngine_BuildCopies.cpp) -----------
+    void PlaceCopyCardLine(const QString& params, int32_t index);
+    void PlaceDuplexLine(const QString& params, int32_t index, PlacementCursor& cursor);
+    // The first FOLD line places the fronts and backs of every FOLD line.
+    void PlaceFoldLines(const QString& params, int32_t index, PlacementCursor& cursor);
+    // False, with the message box, for DUPLEX or FOLD parameters that call script functions.
+    bool RefuseFunctionCalls(const QString& name, const QString& params);
+    // Logs the line's message and, when the deck prints only these copies, filters the store to
+    // the cards placed.
+    void FinishPlacement(const PlacementResult& result, bool printOnly);
     void CardLoop();
     // One pass for card (0 the canvas); i is the card the loop is at. False after Stop.
     bool BuildPass(int32_t card, int32_t i);
@@ -161,9 +172,8 @@ private:
     bool m_keep = false;
     bool m_copiesPending = false;
     bool m_fontSmoothing = true; // the smoothed-text switch at the start, restored per card
-    // Copy source per card (index card - 1; 0 none) and whether the copy is turned by 180.
-    std::vector<int32_t> m_copySource;
-    std::vector<bool> m_copyFlip;
+    // Copy source per card and whether the copy is turned by 180 degrees.
+    CardPlacementTables m_copies;
     // Open loops, innermost last; they outlive a card whose NEXT never ran.
     std::vector<ForEntry> m_forStack;
     // The working line the line loop goes on with, -1 for the next one.

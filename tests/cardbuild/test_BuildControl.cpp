@@ -90,4 +90,70 @@ TEST_F(BuildTest, AnEndlessLoopEndsWhenTheUserSaysNo)
     EXPECT_EQ(deck.Counters.Counters[0].Value, 3);
 }
 
+// Cards 1 and 2 red and blue over the whole 6 x 9 cm card (nine to an A4 page), the rest white.
+QStringList TwoColouredCards(const QStringList& lines)
+{
+    return QStringList { "BORDER=NONE", "RECTANGLE=1,0,0,6,9,#FF0000", "RECTANGLE=2,0,0,6,9,#0000FF" } + lines;
+}
+
+QRgb Centre(const QImage& image)
+{
+    return At(image, image.width() / 2, image.height() / 2);
+}
+
+TEST_F(BuildTest, CopyCardsCycleTheSourceCardsAndTurnThemWithFlagF)
+{
+    Validate(TwoColouredCards({ "RECTANGLE=1,0,0,6,1,#00FF00", "COPYCARD=5-8,1-2", "COPYCARD=9,1,F" }));
+    SetCards(9);
+    engine.Build(deck);
+    for (const auto& [card, colour] : { std::pair { 5, 0xFF0000u }, { 6, 0x0000FFu }, { 7, 0xFF0000u },
+             { 8, 0x0000FFu }, { 4, 0xFFFFFFu } })
+        EXPECT_EQ(Centre(StoredCard(card)), colour) << card;
+    // The green band at the top of card 1 is at the bottom of its turned copy.
+    const QImage turned = StoredCard(9);
+    EXPECT_EQ(At(turned, 300, 10), 0xFF0000u);
+    EXPECT_EQ(At(turned, 300, turned.height() - 10), 0x00FF00u);
+    EXPECT_EQ(At(StoredCard(5), 300, 10), 0x00FF00u);
+}
+
+TEST_F(BuildTest, ADuplexBackGoesToTheMirroredColumnOfTheNextPage)
+{
+    Validate(TwoColouredCards({ "DUPLEX=1,2" }));
+    // Fronts start after the ninth card: card 10 is in column 1 of page 2.
+    deck.LastCard = 9;
+    SetCards(27);
+    engine.Build(deck);
+    EXPECT_EQ(Centre(StoredCard(10)), 0xFF0000u);
+    EXPECT_EQ(Centre(StoredCard(21)), 0x0000FFu);
+    EXPECT_EQ(Centre(StoredCard(19)), 0xFFFFFFu);
+    EXPECT_EQ(deck.LastCard, 9);
+
+    // A second build without validation places the same copies.
+    engine.Build(deck);
+    EXPECT_EQ(Centre(StoredCard(21)), 0x0000FFu);
+}
+
+TEST_F(BuildTest, AHorizontalFoldNeedsAnEvenNumberOfRows)
+{
+    FixedAnswers answers(MessageAnswer::Yes);
+    const QStringList history = Build(TwoColouredCards({ "FOLD=1,2,1,H" }), 9);
+    EXPECT_TRUE(history.contains("4: FOLD can only be used with an even number of rows of cards"))
+        << history.join('\n').toStdString();
+    EXPECT_TRUE(answers.Messages.contains("Horizontal folding works only with an even number of rows of cards."));
+    EXPECT_FALSE(deck.FoldFront.isEmpty());
+}
+
+// Validation comments such lines out; one that reaches the build anyway places nothing.
+TEST_F(BuildTest, InlineFunctionsInDuplexAreRefused)
+{
+    FixedAnswers answers(MessageAnswer::Yes);
+    Validate(TwoColouredCards({ "DUPLEX=1,2" }));
+    deck.WorkLines.last() = QStringLiteral("DUPLEX=1,RANGEADD(\"1\",\"2\")");
+    SetCards(9);
+    engine.Build(deck);
+    EXPECT_TRUE(answers.Messages.contains(
+        "Inline functions in DUPLEX directive are not supported, define a label(s) with that function instead."));
+    EXPECT_EQ(Centre(StoredCard(3)), 0xFFFFFFu);
+}
+
 } // namespace
