@@ -330,6 +330,7 @@ bool BuildRun::BuildPass(int32_t card, int32_t i)
         Deck.ResetCardBuildState();
         CopyCanvasPiece(card);
         RunLines(card, i);
+        DrawBorder(card);
         Deck.BrushBitmap = QImage();
         Deck.BrushRelative = false;
         Deck.BrushTransparent = false;

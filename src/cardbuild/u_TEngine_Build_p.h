@@ -134,6 +134,10 @@ private:
     bool BuildPass(int32_t card, int32_t i);
     bool InBuildRange(int32_t card) const;
     void FillPaper(int32_t card);
+    // ---- BORDER (u_TEngine_BuildBorder.cpp) -----------------------------------------------
+    // Cards drawn from the script and outside the PAGE range without border.
+    bool TakesBorder(int32_t card) const;
+    void DrawBorder(int32_t card);
     void CopyCanvasPiece(int32_t card);
     void StoreCard(int32_t card);
     // A loaded store's image of the card drawn over the whole target with the deck's image

@@ -2,7 +2,8 @@
 // card, the BORDER of each card and the steps at the end of a build.
 #include "cardbuild/BuildFixture.h"
 
-#include "core/u_Messages.h"
+#include "TestImages.h"
+#include "RecordedMessages.h"
 
 namespace {
 
@@ -16,29 +17,6 @@ QRgb At(const QImage& image, int x, int y)
 {
     return image.pixel(x, y) & 0xFFFFFF;
 }
-
-// Answers every question with the same answer and counts them.
-class FixedAnswers : public MessageHandler {
-public:
-    explicit FixedAnswers(MessageAnswer answer)
-        : m_answer(answer)
-        , m_previous(SetMessageHandler(this))
-    {
-    }
-    ~FixedAnswers() override { SetMessageHandler(m_previous); }
-    void ShowMessage(const QString& text) override { Messages << text; }
-    MessageAnswer AskQuestion(const QString& text, QuestionButtons, MessageAnswer) override
-    {
-        Questions << text;
-        return m_answer;
-    }
-    QStringList Messages;
-    QStringList Questions;
-
-private:
-    MessageAnswer m_answer;
-    MessageHandler* m_previous;
-};
 
 TEST_F(BuildTest, AForLoopDrawsItsBodyOncePerValue)
 {
@@ -79,12 +57,12 @@ TEST_F(BuildTest, NestedLoopsCloseInsideOut)
 // Declining the question ends the endless inner loop without taking over the outer NEXT.
 TEST_F(BuildTest, AnEndlessLoopEndsWhenTheUserSaysNo)
 {
-    FixedAnswers no(MessageAnswer::No);
+    RecordedMessages no;
     Build(SmallCard({ "COUNTER=1,C,0", "FOR=A,1,2", "FOR=B,1,1", "COUNTER=1,B,0", "NEXT",
                         "COUNTER=1,C,{C+1}", "NEXT" }),
         1);
-    EXPECT_EQ(no.Questions.size(), 2);
-    EXPECT_EQ(no.Questions.value(0),
+    EXPECT_EQ(no.Asked.size(), 2);
+    EXPECT_EQ(no.Asked.value(0),
         "It seems to me that there is an infinite FOR..NEXT loop, do you want to continue?");
     EXPECT_EQ(deck.Counters.Counters[2].Value, 2);
     EXPECT_EQ(deck.Counters.Counters[0].Value, 3);
@@ -135,25 +113,69 @@ TEST_F(BuildTest, ADuplexBackGoesToTheMirroredColumnOfTheNextPage)
 
 TEST_F(BuildTest, AHorizontalFoldNeedsAnEvenNumberOfRows)
 {
-    FixedAnswers answers(MessageAnswer::Yes);
+    RecordedMessages answers;
     const QStringList history = Build(TwoColouredCards({ "FOLD=1,2,1,H" }), 9);
     EXPECT_TRUE(history.contains("4: FOLD can only be used with an even number of rows of cards"))
         << history.join('\n').toStdString();
-    EXPECT_TRUE(answers.Messages.contains("Horizontal folding works only with an even number of rows of cards."));
+    EXPECT_TRUE(answers.Shown.contains("Horizontal folding works only with an even number of rows of cards."));
     EXPECT_FALSE(deck.FoldFront.isEmpty());
 }
 
 // Validation comments such lines out; one that reaches the build anyway places nothing.
 TEST_F(BuildTest, InlineFunctionsInDuplexAreRefused)
 {
-    FixedAnswers answers(MessageAnswer::Yes);
+    RecordedMessages answers;
     Validate(TwoColouredCards({ "DUPLEX=1,2" }));
     deck.WorkLines.last() = QStringLiteral("DUPLEX=1,RANGEADD(\"1\",\"2\")");
     SetCards(9);
     engine.Build(deck);
-    EXPECT_TRUE(answers.Messages.contains(
+    EXPECT_TRUE(answers.Shown.contains(
         "Inline functions in DUPLEX directive are not supported, define a label(s) with that function instead."));
     EXPECT_EQ(Centre(StoredCard(3)), 0xFFFFFFu);
+}
+
+TEST_F(BuildTest, EveryCardGetsAOnePixelBlackOutlineUnlessBorderIsNone)
+{
+    Build({ "CARDSIZE=1,1", "DPI=254" }, 2);
+    for (const int32_t card : { 1, 2 }) {
+        const QImage image = StoredCard(card);
+        for (const QPoint p : { QPoint(0, 60), QPoint(99, 50), QPoint(50, 99), QPoint(50, 0) })
+            EXPECT_EQ(At(image, p.x(), p.y()), 0x000000u) << card << " " << p.x() << "," << p.y();
+        EXPECT_EQ(At(image, 1, 60), 0xFFFFFFu);
+        EXPECT_EQ(At(image, 98, 50), 0xFFFFFFu);
+    }
+    Build({ "CARDSIZE=1,1", "DPI=254", "BORDER=NONE" }, 1);
+    EXPECT_EQ(InkBounds(StoredCard(1)), QRect());
+}
+
+TEST_F(BuildTest, BorderColourThicknessAndTheCardsWithoutBorder)
+{
+    Build({ "CARDSIZE=1,1", "DPI=254", "BORDER=RECTANGLE,#FF0000,0.05", "PAGE=21,29.7,PORTRAIT,,,2" }, 2);
+    const QImage image = StoredCard(1);
+    EXPECT_EQ(At(image, 0, 50), 0xFF0000u);
+    // Five pixels wide, centred on the card's edge.
+    EXPECT_EQ(At(image, 2, 50), 0xFF0000u);
+    EXPECT_EQ(At(image, 3, 50), 0xFFFFFFu);
+    EXPECT_EQ(InkBounds(StoredCard(2)), QRect());
+}
+
+TEST_F(BuildTest, RoundedBordersCutTheCornersAndMarksDrawOnlyThem)
+{
+    Build({ "CARDSIZE=1,1", "DPI=254", "BORDER=ROUNDED" }, 1);
+    QImage image = StoredCard(1);
+    EXPECT_EQ(At(image, 0, 50), 0x000000u);
+    EXPECT_EQ(At(image, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(At(image, 99, 99), 0xFFFFFFu);
+
+    Build({ "CARDSIZE=1,1", "DPI=254", "BORDER=MARK" }, 1);
+    image = StoredCard(1);
+    // Marks of 10 pixels from each corner along both edges (the one-pixel pen leaves each
+    // mark's last point), nothing between them.
+    for (const QPoint p : { QPoint(0, 0), QPoint(0, 9), QPoint(9, 0), QPoint(99, 9), QPoint(90, 0), QPoint(99, 99),
+             QPoint(91, 99), QPoint(0, 91) })
+        EXPECT_EQ(At(image, p.x(), p.y()), 0x000000u) << p.x() << "," << p.y();
+    for (const QPoint p : { QPoint(0, 50), QPoint(50, 0), QPoint(99, 50), QPoint(50, 99), QPoint(0, 11), QPoint(90, 99), QPoint(0, 90) })
+        EXPECT_EQ(At(image, p.x(), p.y()), 0xFFFFFFu) << p.x() << "," << p.y();
 }
 
 } // namespace
