@@ -92,6 +92,7 @@ void BuildRun::Run()
     if (m_ok) {
         if (Deck.HasHtmlText)
             MainWindow().ShowRenderHost();
+        Deck.RunBatchesWithFlag(u'S', 0, Log);
         if (!DMBase().RunId.isEmpty() || Deck.Threads == 1) {
             PrePass();
             CardLoop();
@@ -106,6 +107,8 @@ void BuildRun::Run()
         Deck.ZipSavedFiles(Log);
         Deck.DeleteTempFiles(true);
         Deck.DeletePlaceholderImages();
+        // Also after Stop: the batch may have to tidy up what the start made.
+        Deck.RunBatchesWithFlag(u'E', Deck.Cards, Log);
     }
     Finish();
     // Images made by other scripts live for one build unless the user keeps them.
@@ -339,6 +342,7 @@ bool BuildRun::BuildPass(int32_t card, int32_t i)
             StoreCard(card);
         Deck.DeleteTempFiles(false);
         ++DMBase().CardCount;
+        Deck.RunBatchesWithFlag(u'C', card, Log);
     }
     ShowProgress(card);
     return true;

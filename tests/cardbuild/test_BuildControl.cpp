@@ -4,6 +4,10 @@
 
 #include "TestImages.h"
 #include "RecordedMessages.h"
+#include "TestFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -176,6 +180,43 @@ TEST_F(BuildTest, RoundedBordersCutTheCornersAndMarksDrawOnlyThem)
         EXPECT_EQ(At(image, p.x(), p.y()), 0x000000u) << p.x() << "," << p.y();
     for (const QPoint p : { QPoint(0, 50), QPoint(50, 0), QPoint(99, 50), QPoint(50, 99), QPoint(0, 11), QPoint(90, 99), QPoint(0, 90) })
         EXPECT_EQ(At(image, p.x(), p.y()), 0xFFFFFFu) << p.x() << "," << p.y();
+}
+
+class BuildBatchTest : public BuildTest {
+protected:
+    void SetUp() override
+    {
+        BuildTest::SetUp();
+        deck.FileName = m_dir.filePath("deck.txt");
+        deck.Folder = m_dir.path();
+        QDir::setCurrent(m_dir.path());
+        WriteBytes(m_dir.filePath("go.sh"), "echo \"$1 $2 $(basename \"$3\")\" >> ran.txt\n");
+        DMBase().EnableBatch = 2;
+    }
+    void TearDown() override
+    {
+        DMBase().EnableBatch = 0;
+        BuildTest::TearDown();
+    }
+
+    QStringList Runs() const
+    {
+        QFile ran(m_dir.filePath("ran.txt"));
+        return ran.open(QIODevice::ReadOnly) ? QString::fromUtf8(ran.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                             : QStringList();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(BuildBatchTest, BatchesRunAtTheStartAfterEachPassAndAtTheEnd)
+{
+    Build({ "BORDER=NONE", "BATCH=go.sh,SE" }, 3);
+    EXPECT_EQ(Runs(), (QStringList { "0 3 deck.txt", "3 3 deck.txt" }));
+    QFile::remove(m_dir.filePath("ran.txt"));
+    // The canvas pass counts as card 0.
+    Build({ "BORDER=NONE", "BATCH=go.sh,C" }, 2);
+    EXPECT_EQ(Runs(), (QStringList { "0 2 deck.txt", "1 2 deck.txt", "2 2 deck.txt" }));
 }
 
 } // namespace
