@@ -103,6 +103,7 @@ void BuildRun::Run()
             CardLoop();
         }
         CopyPass();
+        BuildDisplaySheets();
         Deck.SaveStoreFiles(Log);
         Deck.ZipSavedFiles(Log);
         Deck.DeleteTempFiles(true);
@@ -142,6 +143,7 @@ void BuildRun::SetUp()
     Deck.ClearSelectState();
     Deck.ResetDrawState();
     Deck.NotAvailable.clear();
+    Deck.UnsavedOutputs.clear();
     SetBuildRange();
     DMBase().BuildOK = false;
     PrepareStore();
@@ -488,11 +490,13 @@ void BuildRun::Finish()
         store.LocateCard(Deck.RangeStart);
         Deck.SetValidatedBuilt(true, true);
         if (DMBase().Running) {
+            ClearCardsOutsideFilter();
             LogBuilt();
             WriteBuildOutputs(Engine, Deck, Log);
         } else
             Log.AddLine(QStringLiteral("Deck interrupted (")
                 + FormatElapsedTime(m_clock.nsecsElapsed() / NanosecondsPerDay) + u')');
+        WarnUninitializedCounters();
         if (Deck.Store->DbType() == 0)
             Log.AddLine(QStringLiteral("Free disk space: ") + TDeck::MiBText(double(store.DiskFree()))
                 + QStringLiteral(" MBytes"));
@@ -504,6 +508,34 @@ void BuildRun::Finish()
         DMBase().Running = false;
     if (Deck.Windows)
         Deck.Windows->BuildEnded(Deck.Oversample);
+}
+
+void BuildRun::ClearCardsOutsideFilter()
+{
+    TDMData& store = *Deck.Store;
+    const QString range = store.FilterRange();
+    if (range.isEmpty())
+        return;
+    for (int32_t card = 1; card <= Deck.Cards && DMBase().Running; ++card) {
+        if (CardInRange(range, card, Deck.LastCard) || !store.LocateCard(card))
+            continue;
+        store.Edit();
+        store.ClearCardImage();
+        store.Post();
+    }
+}
+
+void BuildRun::WarnUninitializedCounters()
+{
+    const auto warn = [this](const auto& counter, const QString& name) {
+        if (counter.Used && !counter.Initialized)
+            Log.AddLine(QStringLiteral("Warning: counter ") + name + QStringLiteral(" used without initialization: ")
+                + counter.FirstUse);
+    };
+    for (int32_t k = 0; k < CounterCount; ++k)
+        warn(Deck.Counters.Counters[size_t(k)], QString(QChar(u'A' + k)));
+    for (int32_t k = 0; k < CounterCount; ++k)
+        warn(Deck.Counters.CountersFl[size_t(k)], QString(2, QChar(u'A' + k)));
 }
 
 void BuildRun::LogBuilt()

@@ -16,7 +16,9 @@
 class BuildRun;
 class TDeck;
 class TEngine;
+class TDisplayData;
 class TLog;
+class QRect;
 
 // One run of a directive line for a card, as its branch receives it.
 struct DirectiveCall {
@@ -103,6 +105,14 @@ private:
         int32_t Line = 0;
         int32_t Rounds = 0;
     };
+    // One DISPLAY sheet being filled: its file name (the rotation prefix taken off), the item,
+    // SAVE's rotation flag and the sheet's number.
+    struct DisplaySheet {
+        QString File;
+        TDisplayData* Item = nullptr;
+        QString Rotation;
+        int32_t Number = 1;
+    };
     // ---- Set-up and end ----------------------------------------------------------------
     void SetUp();
     // False, with a message naming the size, for a work bitmap too large to make.
@@ -116,6 +126,10 @@ private:
     void LimitThreads();
     void Finish();
     void LogBuilt();
+    // With a print range, the stored images of the cards outside it are cleared.
+    void ClearCardsOutsideFilter();
+    // Counters read before anything set them, each with the text that first read it.
+    void WarnUninitializedCounters();
 
     // ---- Cards ---------------------------------------------------------------------------
     void PrePass();
@@ -151,6 +165,21 @@ private:
     // a source outside the deck).
     int32_t FinalCopySource(int32_t card) const;
     void CopyPass();
+
+    // ---- DISPLAY sheets (u_TEngine_BuildDisplay.cpp) -------------------------------------
+    void BuildDisplaySheets();
+    void BuildDisplaySheet(const QString& key, TDisplayData& item);
+    // The cards the item shows, in its order, each with a record in the store.
+    std::vector<int32_t> DisplayCards(const TDisplayData& item);
+    // The part of each stored card the sheet shows.
+    QRect DisplaySource(const TDisplayData& item) const;
+    void ClearDisplaySheet();
+    void PlaceOnSheet(const DisplaySheet& sheet, int32_t x, int32_t y, const QRect& source);
+    // Saves the canvas as the sheet; nothing in a worker instance.
+    void SaveDisplaySheet(const DisplaySheet& sheet, int32_t count);
+    // SAVE's parameters for the sheet; a resize width without height gets the height of the
+    // sheet's proportions, kept in the item.
+    QString DisplaySaveParams(const QString& file, TDisplayData& item, const QString& rotation) const;
 
     // ---- Lines (u_TEngine_Lines.cpp) ------------------------------------------------------
     void PrepareLines();

@@ -4,9 +4,12 @@
 
 #include "TestImages.h"
 #include "RecordedMessages.h"
+#include "OutsideTools.h"
 #include "TestFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -182,16 +185,15 @@ TEST_F(BuildTest, RoundedBordersCutTheCornersAndMarksDrawOnlyThem)
         EXPECT_EQ(At(image, p.x(), p.y()), 0xFFFFFFu) << p.x() << "," << p.y();
 }
 
-class BuildBatchTest : public BuildTest {
+// A build of a script saved in a folder of its own, which is the current folder.
+class BuildInFolderTest : public BuildTest {
 protected:
     void SetUp() override
     {
         BuildTest::SetUp();
-        deck.FileName = m_dir.filePath("deck.txt");
+        deck.FileName = Path("deck.txt");
         deck.Folder = m_dir.path();
         QDir::setCurrent(m_dir.path());
-        WriteBytes(m_dir.filePath("go.sh"), "echo \"$1 $2 $(basename \"$3\")\" >> ran.txt\n");
-        DMBase().EnableBatch = 2;
     }
     void TearDown() override
     {
@@ -199,9 +201,11 @@ protected:
         BuildTest::TearDown();
     }
 
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
     QStringList Runs() const
     {
-        QFile ran(m_dir.filePath("ran.txt"));
+        QFile ran(Path("ran.txt"));
         return ran.open(QIODevice::ReadOnly) ? QString::fromUtf8(ran.readAll()).split(u'\n', Qt::SkipEmptyParts)
                                              : QStringList();
     }
@@ -209,14 +213,96 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(BuildBatchTest, BatchesRunAtTheStartAfterEachPassAndAtTheEnd)
+TEST_F(BuildInFolderTest, BatchesRunAtTheStartAfterEachPassAndAtTheEnd)
 {
+    WriteBytes(Path("go.sh"), "echo \"$1 $2 $(basename \"$3\")\" >> ran.txt\n");
+    DMBase().EnableBatch = 2;
     Build({ "BORDER=NONE", "BATCH=go.sh,SE" }, 3);
     EXPECT_EQ(Runs(), (QStringList { "0 3 deck.txt", "3 3 deck.txt" }));
-    QFile::remove(m_dir.filePath("ran.txt"));
+    QFile::remove(Path("ran.txt"));
     // The canvas pass counts as card 0.
     Build({ "BORDER=NONE", "BATCH=go.sh,C" }, 2);
     EXPECT_EQ(Runs(), (QStringList { "0 2 deck.txt", "1 2 deck.txt", "2 2 deck.txt" }));
+}
+
+TEST_F(BuildInFolderTest, ThePdfAndTheAnimationFollowTheDeckBuiltReport)
+{
+    const QStringList history = Build({ "BORDER=NONE", "RECTANGLE=1-3,0,0,6,9,#FF0000|#00FF00|#0000FF",
+                                          "SAVEPDF=deck.pdf", "SAVEGIFA=anim,100" },
+        3);
+    const qsizetype built = history.indexOf(QRegularExpression("^Deck built \\(.*"));
+    ASSERT_GE(built, 0) << history.join('\n').toStdString();
+    EXPECT_GT(history.indexOf("Saving PDF..."), built) << history.join('\n').toStdString();
+    EXPECT_TRUE(history.contains("...<" + Path("deck.pdf") + "> saved."));
+    EXPECT_TRUE(history.contains("...<" + Path("anim.gif") + "> saved."));
+    if (HasPdfInfo()) {
+        EXPECT_EQ(PdfInfoField(Path("deck.pdf"), "Pages"), "1");
+    }
+    QFile gif(Path("anim.gif"));
+    ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gif.read(6), "GIF89a");
+    EXPECT_TRUE(deck.UnsavedOutputs.isEmpty());
+}
+
+TEST_F(BuildInFolderTest, AnOutputWhoseFolderCannotBeMadeIsNotSaved)
+{
+    WriteBytes(Path("taken"), "a file, not a folder");
+    const QStringList history = Build({ "BORDER=NONE", "SAVEPDF=taken/deck.pdf" }, 1);
+    const QString line = "...<taken/deck.pdf> not saved: its folder cannot be created";
+    EXPECT_TRUE(history.contains(line)) << history.join('\n').toStdString();
+    EXPECT_EQ(deck.UnsavedOutputs, QStringList { line });
+    EXPECT_TRUE(DMBase().BuildOK);
+}
+
+TEST_F(BuildTest, ACounterReadBeforeItWasSetIsReportedOnce)
+{
+    const QStringList history = Build(SmallCard({ "RECTANGLE=1-2,{B*0},0,0.5,0.5,#000000" }), 2);
+    EXPECT_EQ(history.filter("Warning: counter B used without initialization: ").size(), 1)
+        << history.join('\n').toStdString();
+}
+
+TEST_F(BuildTest, APrintRangeClearsTheOtherCardsAndFiltersTheStore)
+{
+    Build({ "BORDER=NONE", "PRINT=2-3", "RECTANGLE=1-4,0,0,6,9,#FF0000" }, 4);
+    EXPECT_EQ(deck.Store->FilterRange(), "2-3");
+    EXPECT_EQ(Centre(StoredCard(2)), 0xFF0000u);
+    EXPECT_EQ(Centre(StoredCard(3)), 0xFF0000u);
+    deck.Store->SetFiltered(false);
+    for (const int32_t card : { 1, 4 })
+        EXPECT_TRUE(StoredCard(card).isNull()) << card;
+}
+
+// Cards 1 to 10 of 100 x 100 pixels in five colours, then the lines.
+QStringList ColouredCards(const QStringList& lines)
+{
+    return SmallCard({ "RECTANGLE=1-10,0,0,1,1,#FF0000|#00FF00|#0000FF|#FFFF00|#00FFFF" }) + lines;
+}
+
+TEST_F(BuildInFolderTest, DisplayPutsTheCardsSideBySideOnSheets)
+{
+    const QStringList history = Build(ColouredCards({ "DISPLAY=sheet_#.png,1,5,3x2" }), 10);
+    const QImage sheet(Path("sheet_5.png"));
+    ASSERT_EQ(sheet.size(), QSize(300, 200)) << history.join('\n').toStdString();
+    const QRgb colours[] = { 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFFFFFF };
+    for (int cell = 0; cell < 6; ++cell)
+        EXPECT_EQ(At(sheet, cell % 3 * 100 + 50, cell / 3 * 100 + 50), colours[cell]) << cell;
+
+    Build(ColouredCards({ "DISPLAY=all_§_#.png,1,10,3x2" }), 10);
+    EXPECT_TRUE(QFileInfo::exists(Path("all_1_6.png")));
+    const QImage second(Path("all_2_4.png"));
+    ASSERT_EQ(second.size(), QSize(300, 200));
+    // The second sheet was cleared: cards 7 to 10, then white where sheet 1 had cards 5 and 6.
+    EXPECT_EQ(At(second, 50, 50), 0x00FF00u);
+    EXPECT_EQ(At(second, 150, 150), 0xFFFFFFu);
+    EXPECT_EQ(At(second, 250, 150), 0xFFFFFFu);
+}
+
+TEST_F(BuildInFolderTest, ARotationPrefixTurnsTheSheetAndLeavesTheName)
+{
+    Build(ColouredCards({ "DISPLAY=(R90)turned.png,1,3,3x1" }), 3);
+    const QImage sheet(Path("turned.png"));
+    EXPECT_EQ(sheet.size(), QSize(100, 300));
+    EXPECT_FALSE(QFileInfo::exists(Path("(R90)turned.png")));
 }
 
 } // namespace
