@@ -490,6 +490,9 @@ void BuildRun::Finish()
         store.LocateCard(Deck.RangeStart);
         Deck.SetValidatedBuilt(true, true);
         if (DMBase().Running) {
+            // Finding the changed cards needs both scripts rendered, which comes later.
+            if (DMBase().RunId.isEmpty() && Deck.PrintCompare && !Deck.CompareScript.isEmpty())
+                ReportNotAvailable(QStringLiteral("COMPARE"), QString());
             ClearCardsOutsideFilter();
             LogBuilt();
             WriteBuildOutputs(Engine, Deck, Log);

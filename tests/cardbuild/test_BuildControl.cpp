@@ -261,6 +261,17 @@ TEST_F(BuildTest, ACounterReadBeforeItWasSetIsReportedOnce)
         << history.join('\n').toStdString();
 }
 
+TEST_F(BuildTest, ComparingWithAnotherScriptIsNamedAsNotAvailable)
+{
+    Validate({ "BORDER=NONE" });
+    deck.PrintCompare = true;
+    deck.CompareScript = QStringLiteral("older.txt");
+    SetCards(2);
+    engine.Build(deck);
+    EXPECT_TRUE(log.History().contains("Directive COMPARE is not available yet"));
+    EXPECT_EQ(deck.Store->FilterRange(), QString());
+}
+
 TEST_F(BuildTest, APrintRangeClearsTheOtherCardsAndFiltersTheStore)
 {
     Build({ "BORDER=NONE", "PRINT=2-3", "RECTANGLE=1-4,0,0,6,9,#FF0000" }, 4);
