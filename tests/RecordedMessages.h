@@ -1,4 +1,5 @@
-// Records the messages shown while it lives; every question takes its safe answer.
+// Records the messages shown and the questions asked while it lives; every question takes its
+// safe answer.
 #pragma once
 
 #include "core/u_Messages.h"
@@ -13,9 +14,14 @@ public:
     RecordedMessages& operator=(const RecordedMessages&) = delete;
 
     void ShowMessage(const QString& text) override { Shown.append(text); }
-    MessageAnswer AskQuestion(const QString&, QuestionButtons, MessageAnswer safe) override { return safe; }
+    MessageAnswer AskQuestion(const QString& text, QuestionButtons, MessageAnswer safe) override
+    {
+        Asked.append(text);
+        return safe;
+    }
 
     QStringList Shown;
+    QStringList Asked;
 
 private:
     MessageHandler* m_previous = nullptr;

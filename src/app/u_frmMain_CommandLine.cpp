@@ -64,6 +64,14 @@ void PrintLogSince(const TLog& log, qsizetype from)
             PrintLine(lines.at(i));
 }
 
+// Files the script asked the build to write that could not be written; true when there was none.
+bool ReportUnsavedOutputs(const TDeck& deck)
+{
+    for (const QString& line : deck.UnsavedOutputs)
+        PrintError(line);
+    return deck.UnsavedOutputs.isEmpty();
+}
+
 // Cards built without the work of a directive or function this version cannot run yet differ
 // from their script: each one is named once, with its line as the log shows it, and the run
 // fails although its outputs were written. True when there was none.
@@ -205,8 +213,9 @@ int TfrmMain::RunBatch(const CommandLineRequest& request)
     for (const TCommandAction action : request.Actions)
         allWritten = RunBatchAction(action, request, outputFolder) && allWritten;
     deck.SetModified(false);
+    const bool saved = ReportUnsavedOutputs(deck);
     const bool complete = ReportWorkNotAvailable(deck);
-    return allWritten && complete ? 0 : ExitFailed;
+    return allWritten && saved && complete ? 0 : ExitFailed;
 }
 
 bool TfrmMain::BuildForBatch(const CommandLineRequest& request)

@@ -1,6 +1,12 @@
 #include "u_BuildOutputs.h"
 
+#include "core/u_DMBase.h"
+#include "core/u_Function_Colors.h"
+#include "core/u_Function_Expand.h"
 #include "core/u_Function_Expressions.h"
+#include "core/u_Function_Files.h"
+#include "core/u_MainWindowServices.h"
+#include "core/u_Messages.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Text.h"
 #include "core/u_TStringListD.h"
@@ -19,13 +25,6 @@ namespace {
 QString PageFileName(const QString& base, int32_t page, const QString& extension)
 {
     return base + u'_' + QString::number(page) + u'.' + extension;
-}
-
-// A length of the page in cm as SAVE reads it: in the deck's unit, the zoom taken out.
-QString SaveLength(const TDeck& deck, double cm, double zoom)
-{
-    const double value = zoom != 0 ? CmToUnit(deck.Units, cm) * 100 / zoom : 0;
-    return QString::number(value, 'g', 15);
 }
 
 // SAVE's parameters for a whole page: card 0, the file, the page from its top left corner, and
@@ -76,13 +75,115 @@ void SavePagePictures(TEngine& engine, TDeck& deck, const TDeck::PageImageOutput
 
 } // namespace
 
+namespace {
+
+// A name without folder lies in the deck's folder.
+QString InDeckFolder(const TDeck& deck, const QString& name)
+{
+    QString file = NormalizePath(name.trimmed());
+    if (!file.contains(u'/') && !deck.Folder.isEmpty())
+        file = QDir(deck.Folder).filePath(file);
+    return file;
+}
+
+bool MakeFolderOf(const QString& file)
+{
+    return QDir().mkpath(QFileInfo(file).absolutePath());
+}
+
+// A name that began with "?" is written only when the file is not there or the user agrees.
+bool MayOverwrite(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        return true;
+    return AskQuestion(QStringLiteral("File <") + file + QStringLiteral("> already exists, do you want to overwrite it?"),
+               QuestionButtons::YesNo, MessageAnswer::No)
+        == MessageAnswer::Yes;
+}
+
+void LogSaved(TLog& log, const QString& file)
+{
+    log.AddLine(QStringLiteral("...<") + file + QStringLiteral("> saved."));
+    MainWindow().AddOutputFile(file);
+}
+
+void LogNotSaved(TDeck& deck, TLog& log, const QString& file, const QString& reason)
+{
+    const QString line = QStringLiteral("...<") + file + QStringLiteral("> not saved: ") + reason;
+    log.AddLine(line);
+    deck.UnsavedOutputs.append(line);
+}
+
+// The PDF writer's compression codes: none, low and maximum as given, anything else its default.
+int32_t PdfCompressionCode(uint8_t compression)
+{
+    return compression == 0 || compression == 1 || compression == 3 ? compression : 2;
+}
+
+void SavePdfOutput(TDeck& deck, const TDeck::TPDFData& output, TLog& log)
+{
+    log.AddLine(QStringLiteral("Saving PDF..."));
+    QString name = ExpandTextExpressions(output.File, deck.Counters, &deck.Labels, false);
+    const bool ask = name.startsWith(u'?');
+    if (ask)
+        name.remove(0, 1);
+    const QString file = InDeckFolder(deck, StripFileExt(SanitizePath(SanitizeFileName(name, true))) + u".pdf");
+    if (ask && !MayOverwrite(file)) {
+        log.AddLine(QStringLiteral("...<") + file + QStringLiteral("> not saved."));
+        return;
+    }
+    if (!MakeFolderOf(file)) {
+        LogNotSaved(deck, log, file, QStringLiteral("its folder cannot be created"));
+        return;
+    }
+    const QString title = QFileInfo(file).completeBaseName();
+    if (!PageReportOf(deck).WritePDF(title, file, output.OpenAfter, output.Jpeg, output.ScaleDown,
+            PdfCompressionCode(output.Compression), output.PdfA, DMBase().PdfAuthor)) {
+        LogNotSaved(deck, log, file, QStringLiteral("the PDF could not be written"));
+        return;
+    }
+    if (output.Cmyk) {
+        // The Ghostscript settings belong to the main window, which the build cannot reach yet.
+        const QString line = QStringLiteral("The CMYK copy of SAVEPDF is not available yet");
+        if (deck.NoteNotAvailable(QStringLiteral("SAVEPDF CMYK"), line))
+            log.AddLine(line);
+    }
+    LogSaved(log, file);
+}
+
+void SaveGifAnimation(TDeck& deck, TLog& log)
+{
+    log.AddLine(QStringLiteral("Saving GIFa..."));
+    deck.GifFile = InDeckFolder(deck, deck.GifFile);
+    if (!MakeFolderOf(deck.GifFile)) {
+        LogNotSaved(deck, log, deck.GifFile, QStringLiteral("its folder cannot be created"));
+        return;
+    }
+    GifAnimationOptions options;
+    options.DelayMs = deck.GifDelay;
+    options.OnePalette = deck.GifOnePalette;
+    options.Packed = deck.GifPacked;
+    options.Transparent = deck.GifTransparent;
+    options.TransparentColor = ColorToQRgb(deck.ParseColor(deck.GifTransColor)) | 0xFF000000u;
+    if (const FileResult result = SaveCardAnimation(deck, deck.GifFile, options); !result)
+        LogNotSaved(deck, log, deck.GifFile, result.Error);
+    else
+        LogSaved(log, deck.GifFile);
+}
+
+} // namespace
+
+QString SaveLength(const TDeck& deck, double cm, double zoom)
+{
+    const double value = zoom != 0 ? CmToUnit(deck.Units, cm) * 100 / zoom : 0;
+    return QString::number(value, 'g', 15);
+}
+
 void SavePageImages(TEngine& engine, TDeck& deck, TLog& log)
 {
     for (const TDeck::PageImageOutput& request : deck.PageImageOutputs) {
-        QString file = NormalizePath(request.File.trimmed());
-        if (!file.contains(u'/') && !deck.Folder.isEmpty())
-            file = QDir(deck.Folder).filePath(file);
-        if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
+        const QString file = InDeckFolder(deck, request.File);
+        if (!MakeFolderOf(file)) {
             log.AddLine(QStringLiteral("Unable to create the folder of <") + file + u'>');
             continue;
         }
@@ -98,6 +199,10 @@ void WriteBuildOutputs(TEngine& engine, TDeck& deck, TLog& log)
 {
     if (!deck.PageImageOutputs.empty())
         SavePageImages(engine, deck, log);
+    for (const TDeck::TPDFData& output : deck.PdfOutputs)
+        SavePdfOutput(deck, output, log);
+    if (!deck.GifFile.isEmpty())
+        SaveGifAnimation(deck, log);
     if (!deck.PdfMerges.empty())
         MergePdfFiles(deck, log);
     if (!deck.PdfFormFields.empty())

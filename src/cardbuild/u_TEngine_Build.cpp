@@ -92,6 +92,7 @@ void BuildRun::Run()
     if (m_ok) {
         if (Deck.HasHtmlText)
             MainWindow().ShowRenderHost();
+        Deck.RunBatchesWithFlag(u'S', 0, Log);
         if (!DMBase().RunId.isEmpty() || Deck.Threads == 1) {
             PrePass();
             CardLoop();
@@ -102,10 +103,13 @@ void BuildRun::Run()
             CardLoop();
         }
         CopyPass();
+        BuildDisplaySheets();
         Deck.SaveStoreFiles(Log);
         Deck.ZipSavedFiles(Log);
         Deck.DeleteTempFiles(true);
         Deck.DeletePlaceholderImages();
+        // Also after Stop: the batch may have to tidy up what the start made.
+        Deck.RunBatchesWithFlag(u'E', Deck.Cards, Log);
     }
     Finish();
     // Images made by other scripts live for one build unless the user keeps them.
@@ -139,6 +143,7 @@ void BuildRun::SetUp()
     Deck.ClearSelectState();
     Deck.ResetDrawState();
     Deck.NotAvailable.clear();
+    Deck.UnsavedOutputs.clear();
     SetBuildRange();
     DMBase().BuildOK = false;
     PrepareStore();
@@ -173,8 +178,8 @@ void BuildRun::SetUp()
     Deck.AdjustPreviewPanel();
     if (!window.SimRunning)
         window.SetBuildProgress(0, std::max(0, Deck.Cards));
-    m_copySource.assign(size_t(std::max(0, Deck.Cards)), 0);
-    m_copyFlip.assign(m_copySource.size(), false);
+    m_copies.Copies.assign(size_t(std::max(0, Deck.Cards)), 0);
+    m_copies.Rotations.assign(m_copies.Copies.size(), 0);
     ApplyLinkCopies();
     LimitThreads();
     PrepareLines();
@@ -235,7 +240,7 @@ void BuildRun::LogStatusText()
 
 void BuildRun::ApplyLinkCopies()
 {
-    if (Deck.LinkCopies.size() != qsizetype(m_copySource.size())) {
+    if (Deck.LinkCopies.size() != qsizetype(m_copies.Copies.size())) {
         Deck.LinkCopies.clear();
         return;
     }
@@ -243,7 +248,7 @@ void BuildRun::ApplyLinkCopies()
         const int32_t k = Deck.LinkCopies[n].toInt();
         if (k == -1)
             continue;
-        m_copySource[size_t(n)] = k + 1;
+        m_copies.Copies[size_t(n)] = k + 1;
         m_copiesPending = true;
     }
 }
@@ -261,6 +266,11 @@ void BuildRun::LimitThreads()
 void BuildRun::PrePass()
 {
     TarCounters counters = DefaultCounters();
+    // Validation's last card and FOLD texts stay as they are, so that the next build without
+    // validation places the same copies.
+    PlacementCursor cursor;
+    cursor.Next = Deck.LastCard;
+    bool foldPlaced = false;
     for (int32_t index = 0; index < int32_t(m_lines.size()); ++index) {
         const PreparedLine& line = m_lines[size_t(index)];
         MainWindow().ProcessPendingEvents();
@@ -268,10 +278,17 @@ void BuildRun::PrePass()
             continue;
         if (Deck.ApplyBlockWord(line.Self.Name, line.Self.Params, counters))
             continue;
+        if (!Deck.IsIfActive() || !Deck.IsSelectActive())
+            continue;
         const QString& name = line.Self.Name;
-        if ((name == u"COPYCARD" || name == u"DUPLEX" || name == u"FOLD") && Deck.IsIfActive()
-            && Deck.IsSelectActive())
-            ReportNotAvailable(name, Deck.GetLineOrigin(index));
+        if (name == u"COPYCARD")
+            PlaceCopyCardLine(line.Self.Params, index);
+        else if (name == u"DUPLEX")
+            PlaceDuplexLine(line.Self.Params, index, cursor);
+        else if (name == u"FOLD" && !foldPlaced) {
+            PlaceFoldLines(line.Self.Params, index, cursor);
+            foldPlaced = true;
+        }
     }
     Deck.ClearIfState();
     Deck.ClearSelectState();
@@ -318,6 +335,7 @@ bool BuildRun::BuildPass(int32_t card, int32_t i)
         Deck.ResetCardBuildState();
         CopyCanvasPiece(card);
         RunLines(card, i);
+        DrawBorder(card);
         Deck.BrushBitmap = QImage();
         Deck.BrushRelative = false;
         Deck.BrushTransparent = false;
@@ -326,6 +344,7 @@ bool BuildRun::BuildPass(int32_t card, int32_t i)
             StoreCard(card);
         Deck.DeleteTempFiles(false);
         ++DMBase().CardCount;
+        Deck.RunBatchesWithFlag(u'C', card, Log);
     }
     ShowProgress(card);
     return true;
@@ -416,14 +435,14 @@ void BuildRun::ShowProgress(int32_t card)
 
 int32_t BuildRun::FinalCopySource(int32_t card) const
 {
-    const int32_t cards = int32_t(m_copySource.size());
-    int32_t source = m_copySource[size_t(card - 1)];
+    const int32_t cards = int32_t(m_copies.Copies.size());
+    int32_t source = m_copies.Copies[size_t(card - 1)];
     // A chain of copies is followed to the card drawn from the script; a loop never gets there.
-    for (int32_t steps = 0; source >= 1 && source <= cards && m_copySource[size_t(source - 1)] != 0;
+    for (int32_t steps = 0; source >= 1 && source <= cards && m_copies.Copies[size_t(source - 1)] != 0;
          ++steps) {
         if (steps == cards)
             return 0;
-        source = m_copySource[size_t(source - 1)];
+        source = m_copies.Copies[size_t(source - 1)];
     }
     return source >= 1 && source <= cards ? source : 0;
 }
@@ -435,8 +454,8 @@ void BuildRun::CopyPass()
     // The copies of each source, so that every source is read once and only one image is
     // held at a time.
     std::map<int32_t, std::vector<int32_t>> copiesOf;
-    for (int32_t n = 1; n <= int32_t(m_copySource.size()) && DMBase().Running; ++n) {
-        if (m_copySource[size_t(n - 1)] == 0)
+    for (int32_t n = 1; n <= int32_t(m_copies.Copies.size()) && DMBase().Running; ++n) {
+        if (m_copies.Copies[size_t(n - 1)] == 0)
             continue;
         if (const int32_t source = FinalCopySource(n); source != 0)
             copiesOf[source].push_back(n);
@@ -451,7 +470,7 @@ void BuildRun::CopyPass()
             if (!store.LocateCard(n))
                 continue;
             QImage copy = image;
-            if (m_copyFlip[size_t(n - 1)])
+            if (m_copies.Rotations[size_t(n - 1)] != 0)
                 Rotate180(copy);
             store.Edit();
             store.SetCardImage(copy);
@@ -471,11 +490,16 @@ void BuildRun::Finish()
         store.LocateCard(Deck.RangeStart);
         Deck.SetValidatedBuilt(true, true);
         if (DMBase().Running) {
+            // Finding the changed cards needs both scripts rendered, which comes later.
+            if (DMBase().RunId.isEmpty() && Deck.PrintCompare && !Deck.CompareScript.isEmpty())
+                ReportNotAvailable(QStringLiteral("COMPARE"), QString());
+            ClearCardsOutsideFilter();
             LogBuilt();
             WriteBuildOutputs(Engine, Deck, Log);
         } else
             Log.AddLine(QStringLiteral("Deck interrupted (")
                 + FormatElapsedTime(m_clock.nsecsElapsed() / NanosecondsPerDay) + u')');
+        WarnUninitializedCounters();
         if (Deck.Store->DbType() == 0)
             Log.AddLine(QStringLiteral("Free disk space: ") + TDeck::MiBText(double(store.DiskFree()))
                 + QStringLiteral(" MBytes"));
@@ -487,6 +511,34 @@ void BuildRun::Finish()
         DMBase().Running = false;
     if (Deck.Windows)
         Deck.Windows->BuildEnded(Deck.Oversample);
+}
+
+void BuildRun::ClearCardsOutsideFilter()
+{
+    TDMData& store = *Deck.Store;
+    const QString range = store.FilterRange();
+    if (range.isEmpty())
+        return;
+    for (int32_t card = 1; card <= Deck.Cards && DMBase().Running; ++card) {
+        if (CardInRange(range, card, Deck.LastCard) || !store.LocateCard(card))
+            continue;
+        store.Edit();
+        store.ClearCardImage();
+        store.Post();
+    }
+}
+
+void BuildRun::WarnUninitializedCounters()
+{
+    const auto warn = [this](const auto& counter, const QString& name) {
+        if (counter.Used && !counter.Initialized)
+            Log.AddLine(QStringLiteral("Warning: counter ") + name + QStringLiteral(" used without initialization: ")
+                + counter.FirstUse);
+    };
+    for (int32_t k = 0; k < CounterCount; ++k)
+        warn(Deck.Counters.Counters[size_t(k)], QString(QChar(u'A' + k)));
+    for (int32_t k = 0; k < CounterCount; ++k)
+        warn(Deck.Counters.CountersFl[size_t(k)], QString(2, QChar(u'A' + k)));
 }
 
 void BuildRun::LogBuilt()

@@ -2,6 +2,7 @@
 // card, and the dispatch of a line to its directive's handler. Private to the build units.
 #pragma once
 
+#include "core/u_CardPlacement.h"
 #include "core/u_Function_Expressions.h"
 
 #include <QElapsedTimer>
@@ -15,7 +16,9 @@
 class BuildRun;
 class TDeck;
 class TEngine;
+class TDisplayData;
 class TLog;
+class QRect;
 
 // One run of a directive line for a card, as its branch receives it.
 struct DirectiveCall {
@@ -56,6 +59,8 @@ struct LineRun {
 struct PreparedLine {
     bool Skip = true; // empty or comment
     LineRun Self;
+    // For a FOR line, the working line of the NEXT that closes it (the line itself when none).
+    int32_t MatchingNext = -1;
     // Copies in the order of the multi-frame register; Entry is the register index, whose
     // condition and frame name decide per card whether the copy runs.
     struct Copy {
@@ -77,6 +82,10 @@ public:
     void ReportNotAvailable(const QString& name, const QString& origin);
     // COPYCARD, DUPLEX and FOLD met in the line loop.
     void SetCopiesPending() { m_copiesPending = true; }
+    // FOR at working line index for card: starts its loop or continues after its NEXT.
+    void RunFor(const QString& params, int32_t index, int32_t card);
+    // NEXT: another round of the innermost loop, or the loop ends here.
+    void RunNext();
     // The branch's result for the run of working line index; a failure thrown inside the
     // branch is logged with the line's origin and counts as false.
     bool Dispatch(const LineRun& run, const QString& params, int32_t index, int32_t copyIndex, int32_t card);
@@ -86,6 +95,24 @@ public:
     TLog& Log;
 
 private:
+    // An open FOR loop: its counter (0 = A), end, step, working line and the rounds since the
+    // question was last asked (its own, so that an ended inner loop's count makes no question
+    // about the outer one).
+    struct ForEntry {
+        size_t Counter = 0;
+        int32_t End = 0;
+        int32_t Step = 0;
+        int32_t Line = 0;
+        int32_t Rounds = 0;
+    };
+    // One DISPLAY sheet being filled: its file name (the rotation prefix taken off), the item,
+    // SAVE's rotation flag and the sheet's number.
+    struct DisplaySheet {
+        QString File;
+        TDisplayData* Item = nullptr;
+        QString Rotation;
+        int32_t Number = 1;
+    };
     // ---- Set-up and end ----------------------------------------------------------------
     void SetUp();
     // False, with a message naming the size, for a work bitmap too large to make.
@@ -99,14 +126,32 @@ private:
     void LimitThreads();
     void Finish();
     void LogBuilt();
+    // With a print range, the stored images of the cards outside it are cleared.
+    void ClearCardsOutsideFilter();
+    // Counters read before anything set them, each with the text that first read it.
+    void WarnUninitializedCounters();
 
     // ---- Cards ---------------------------------------------------------------------------
     void PrePass();
+    // ---- Card copies laid out before the first card (u_TEngine_BuildCopies.cpp) -----------
+    void PlaceCopyCardLine(const QString& params, int32_t index);
+    void PlaceDuplexLine(const QString& params, int32_t index, PlacementCursor& cursor);
+    // The first FOLD line places the fronts and backs of every FOLD line.
+    void PlaceFoldLines(const QString& params, int32_t index, PlacementCursor& cursor);
+    // False, with the message box, for DUPLEX or FOLD parameters that call script functions.
+    bool RefuseFunctionCalls(const QString& name, const QString& params);
+    // Logs the line's message and, when the deck prints only these copies, filters the store to
+    // the cards placed.
+    void FinishPlacement(const PlacementResult& result, bool printOnly);
     void CardLoop();
     // One pass for card (0 the canvas); i is the card the loop is at. False after Stop.
     bool BuildPass(int32_t card, int32_t i);
     bool InBuildRange(int32_t card) const;
     void FillPaper(int32_t card);
+    // ---- BORDER (u_TEngine_BuildBorder.cpp) -----------------------------------------------
+    // Cards drawn from the script and outside the PAGE range without border.
+    bool TakesBorder(int32_t card) const;
+    void DrawBorder(int32_t card);
     void CopyCanvasPiece(int32_t card);
     void StoreCard(int32_t card);
     // A loaded store's image of the card drawn over the whole target with the deck's image
@@ -121,6 +166,21 @@ private:
     int32_t FinalCopySource(int32_t card) const;
     void CopyPass();
 
+    // ---- DISPLAY sheets (u_TEngine_BuildDisplay.cpp) -------------------------------------
+    void BuildDisplaySheets();
+    void BuildDisplaySheet(const QString& key, TDisplayData& item);
+    // The cards the item shows, in its order, each with a record in the store.
+    std::vector<int32_t> DisplayCards(const TDisplayData& item);
+    // The part of each stored card the sheet shows.
+    QRect DisplaySource(const TDisplayData& item) const;
+    void ClearDisplaySheet();
+    void PlaceOnSheet(const DisplaySheet& sheet, int32_t x, int32_t y, const QRect& source);
+    // Saves the canvas as the sheet; nothing in a worker instance.
+    void SaveDisplaySheet(const DisplaySheet& sheet, int32_t count);
+    // SAVE's parameters for the sheet; a resize width without height gets the height of the
+    // sheet's proportions, kept in the item.
+    QString DisplaySaveParams(const QString& file, TDisplayData& item, const QString& rotation) const;
+
     // ---- Lines (u_TEngine_Lines.cpp) ------------------------------------------------------
     void PrepareLines();
     LineRun PrepareRun(const QString& text) const;
@@ -133,6 +193,10 @@ private:
     // The parameters of a line whose sequence elements carry several values, for card.
     QString SplitMultiValues(const QString& params, int32_t index, int32_t card);
     void Highlight(int32_t index, const QString& text);
+    // The rounded value of a FOR item's element for card.
+    int32_t ForItemValue(const QString& item, int32_t card);
+    // After many rounds of the loop the user is asked whether it should go on.
+    bool LoopMayContinue(ForEntry& loop);
     void AddTiming(const QString& name, int64_t nanoseconds);
 
     QElapsedTimer m_clock;
@@ -141,9 +205,12 @@ private:
     bool m_keep = false;
     bool m_copiesPending = false;
     bool m_fontSmoothing = true; // the smoothed-text switch at the start, restored per card
-    // Copy source per card (index card - 1; 0 none) and whether the copy is turned by 180.
-    std::vector<int32_t> m_copySource;
-    std::vector<bool> m_copyFlip;
+    // Copy source per card and whether the copy is turned by 180 degrees.
+    CardPlacementTables m_copies;
+    // Open loops, innermost last; they outlive a card whose NEXT never ran.
+    std::vector<ForEntry> m_forStack;
+    // The working line the line loop goes on with, -1 for the next one.
+    int32_t m_jumpTo = -1;
     // Nanoseconds spent per directive name.
     std::map<QString, int64_t> m_timing;
 };

@@ -39,6 +39,18 @@ bool MarkCopies(DirectiveCall& call)
     return true;
 }
 
+bool RunFor(DirectiveCall& call)
+{
+    call.Run.RunFor(call.Params, call.Line, call.Card);
+    return true;
+}
+
+bool RunNext(DirectiveCall& call)
+{
+    call.Run.RunNext();
+    return true;
+}
+
 // The handlers' argument shapes; the build never forces a handler.
 using DrawingHandler = bool (TEngine::*)(QImage&, TDeck&, const QString&, int32_t, bool, int32_t);
 using SettingHandler = bool (TEngine::*)(TDeck&, const QString&, int32_t, bool, int32_t);
@@ -128,6 +140,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "FOLD", &MarkCopies },
         { "FOLDER", &RunRangeless<&TEngine::DoFolder> },
         { "FONT", &RunEveryCard<&TEngine::DoFont> },
+        { "FOR", &RunFor },
         { "FONTALIAS", &RunLineless<&TEngine::DoFontAlias> },
         { "FONTRANGE", &RunSetting<&TEngine::DoFontRange> },
         { "GRADIENTS", &RunSetting<&TEngine::DoGradients> },
@@ -147,6 +160,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "LINERECT", &RunDrawing<&TEngine::DoLineRect> },
         { "LOG", &RunSetting<&TEngine::DoLog> },
         { "MANDALA", &RunDrawing<&TEngine::DoMandala> },
+        { "NEXT", &RunNext },
         { "ORIGIN", &RunSetting<&TEngine::DoOrigin> },
         { "PIE", &RunDrawing<&TEngine::DoPie> },
         { "PNGCOMP", &RunSetting<&TEngine::DoPngComp> },

@@ -83,6 +83,8 @@ void BuildRun::PrepareLines()
         }
         line.Skip = false;
         line.Self = PrepareRun(Deck.ResolveFrameNameChar(text));
+        if (line.Self.Name == u"FOR")
+            line.MatchingNext = Deck.FindMatchingNext(int32_t(m_lines.size()));
         for (qsizetype entry = 0; entry < Deck.MultiMarkers.size(); ++entry) {
             const QString& marker = Deck.MultiMarkers[entry];
             if (marker.isEmpty() || !text.contains(marker))
@@ -121,6 +123,10 @@ void BuildRun::RunLines(int32_t card, int32_t i)
         const PreparedLine& line = m_lines[size_t(index)];
         if (!line.Skip)
             RunLine(line, index, card, i);
+        if (m_jumpTo >= 0) {
+            index = m_jumpTo - 1;
+            m_jumpTo = -1;
+        }
     }
 }
 

@@ -1511,6 +1511,9 @@ public:
     std::vector<NotAvailableNote> NotAvailable;
     // Adds the note unless one of that What is there; true when added.
     bool NoteNotAvailable(const QString& what, const QString& logLine);
+    // The log lines of the files the last build was asked to write after its cards and could
+    // not: a batch run must not end as if they were there.
+    QStringList UnsavedOutputs;
     // The main window's highlight action: the line text (upper-cased without blanks) whose
     // drawn area is tinted toward HighlightColor; empty for none.
     QString HighlightText;

@@ -38,6 +38,7 @@ protected:
     void SetCards(int32_t cards)
     {
         deck.Cards = cards;
+        deck.ScriptCards = cards;
         deck.SetRangeEnd(cards);
     }
 

@@ -18,7 +18,7 @@ bool HasLineStarting(const QStringList& lines, const QString& start)
 TEST_F(BuildTest, EveryCardIsStoredByNumberWithItsPagesPaperColour)
 {
     // Nine 6 x 9 cm cards fill an A4 page: card 10 is on page 2.
-    Validate({ "; no drawing" });
+    Validate({ "BORDER=NONE" });
     SetCards(10);
     deck.PageColor = QStringLiteral("#FF0000|#00FF00");
     engine.Build(deck);
@@ -226,7 +226,7 @@ TEST_F(BuildTest, ShapesOfAValidatedScriptAreInTheStoredCards)
 {
     // The card count comes from the script's range, and each card takes its element of the
     // colour sequence.
-    Validate({ "RECTANGLE=1-3,0,0,1,1,#FF0000|#00FF00|#0000FF", "RECTANGLE=2,2,2,1,1,#000000" });
+    Validate({ "BORDER=NONE", "RECTANGLE=1-3,0,0,1,1,#FF0000|#00FF00|#0000FF", "RECTANGLE=2,2,2,1,1,#000000" });
     ASSERT_TRUE(deck.Validated) << log.History().join(u'\n').toStdString();
     ASSERT_EQ(deck.Cards, 3);
     engine.Build(deck);
