@@ -510,8 +510,3 @@ QString ReadRtfDocument(const QByteArray& rtf, QTextDocument& document)
     document.clear();
     return RtfParser(rtf, document).Run();
 }
-
-bool IsRtfText(const QByteArray& bytes)
-{
-    return bytes.startsWith("{\\rtf");
-}

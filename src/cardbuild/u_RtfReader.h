@@ -15,6 +15,3 @@ class QTextDocument;
 // read; else why reading stopped (groups nested more than 1,000 deep), with what was read so far
 // kept.
 QString ReadRtfDocument(const QByteArray& rtf, QTextDocument& document);
-
-// Whether the bytes are an RTF text: they start with "{\rtf".
-bool IsRtfText(const QByteArray& bytes);

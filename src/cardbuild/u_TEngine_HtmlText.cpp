@@ -2,6 +2,7 @@
 // out by one of the HTML engines and drawn into a rectangle of the card.
 #include "script/u_TEngine.h"
 
+#include "cardbuild/u_RtfReader.h"
 #include "cardbuild/u_TEngine_Handlers_p.h"
 #include "cardbuild/u_TEngine_HtmlText_p.h"
 #include "cardbuild/u_TEngine_Shapes_p.h"
@@ -143,16 +144,8 @@ double ReadAngle(HandlerCall& call)
 void ReadBackground(HandlerCall& call, HtmlTextCall& job)
 {
     TDeck& deck = call.Deck;
-    deck.FontBackColor = call.Item(6).isEmpty() ? QStringLiteral("#FFFFFF") : call.NumberParam(6);
-    TFill& back = job.Fills[0];
-    back.Used = true;
-    if (HasGradient(deck.FontBackColor)) {
-        back.IsGradient = true;
-        back.Gradient = deck.FontBackColor;
-        back.Color = deck.MakeGradientPlaceholder(u"", u"");
-    } else {
-        back.Color = deck.FontBackColor;
-    }
+    const QString colour = call.Item(6).isEmpty() ? QStringLiteral("#FFFFFF") : call.NumberParam(6);
+    SetPageBackground(deck, colour, job.Fills[0], [&deck] { return deck.MakeGradientPlaceholder(u"", u""); });
 }
 
 void ReadFontTags(HandlerCall& call, HtmlTextCall& job)
@@ -380,28 +373,14 @@ QString MakeDocument(HandlerCall& call, const HtmlTextCall& job, const QString& 
 
 HtmlRenderRequest BaseRequest(const HandlerCall& call, const HtmlTextCall& job)
 {
-    const TDeck& deck = call.Deck;
-    HtmlRenderRequest request;
+    HtmlRenderRequest request = DeckRenderRequest(call.Deck, job.Fills[0].Color, job.Angle, job.Alpha);
     request.WidthFactor = job.WidthFactor;
     request.HeightFactor = job.HeightFactor;
     request.RenderFactor = job.Flags.RenderFactor;
-    request.Angle = job.Angle;
-    request.BackText = job.Fills[0].Color;
-    request.Back = deck.TextKeyColors.front();
-    request.Dpi = deck.Dpi;
-    request.BaseFolder = deck.Folder;
     HtmlPaint& paint = request.Paint;
-    paint.Mask = deck.ImageMask;
-    paint.Blend = deck.ImageBlend;
-    paint.Filter = deck.ImageFilter;
-    paint.Color = deck.ImageColor;
-    paint.BriConSat = deck.ImageBriConSat;
     paint.MirrorH = job.Flags.MirrorH;
     paint.MirrorV = job.Flags.MirrorV;
     paint.Transparent = job.Flags.Transparent;
-    paint.Alpha = job.Alpha;
-    paint.KeyColors = deck.TextKeyColors;
-    paint.KeyTolerances = deck.TextKeyLevels;
     request.ExplorerMode = job.Flags.ExplorerMode;
     request.NewInstance = job.Flags.NewInstance;
     request.ClearAfter = job.Flags.ClearAfter;
@@ -507,9 +486,6 @@ void RenderHtmlText(HandlerCall& call, QImage& bitmap, HtmlTextCall& job, const 
     measuringHtml.remove(FullHeightStyle(), Qt::CaseInsensitive);
     const BodyForm measuringBody { QString(), QString(), body.Head };
     const QString document = MakeDocument(call, job, WithBody(page, job, body), false);
-    if (deck.TextKeyColors.empty())
-        deck.TextKeyColors.push_back(0);
-    deck.TextKeyColors.front() = deck.ParseColor(job.Fills[0].Color);
     const double screen = 300.0 / ScreenPixelsPerInch;
     QSizeF measured;
     MeasuredAlignment align;
@@ -538,6 +514,52 @@ void RenderHtmlText(HandlerCall& call, QImage& bitmap, HtmlTextCall& job, const 
 }
 
 } // namespace
+
+bool TextFileWithinLimit(HandlerCall& call, const QString& file)
+{
+    constexpr qint64 limit = 64LL * 1024 * 1024;
+    if (QFileInfo(file).size() <= limit)
+        return true;
+    call.Report(QStringLiteral("Text file over 64 MB refused <") + file + u'>');
+    return false;
+}
+
+void SetPageBackground(TDeck& deck, const QString& colour, TFill& back, const std::function<QString()>& placeholder)
+{
+    deck.FontBackColor = colour;
+    back.Used = true;
+    if (HasGradient(colour)) {
+        back.IsGradient = true;
+        back.Gradient = colour;
+        back.Color = placeholder();
+    } else {
+        back.Color = colour;
+    }
+}
+
+HtmlRenderRequest DeckRenderRequest(TDeck& deck, const QString& background, double angle, const TAlphaSpec& alpha)
+{
+    if (deck.TextKeyColors.empty())
+        deck.TextKeyColors.push_back(0);
+    deck.TextKeyColors.front() = deck.ParseColor(background);
+    HtmlRenderRequest request;
+    request.Angle = angle;
+    request.BackText = background;
+    request.Back = deck.TextKeyColors.front();
+    request.Dpi = deck.Dpi;
+    request.BaseFolder = deck.Folder;
+    request.ReadRtf = &ReadRtfDocument;
+    HtmlPaint& paint = request.Paint;
+    paint.Mask = deck.ImageMask;
+    paint.Blend = deck.ImageBlend;
+    paint.Filter = deck.ImageFilter;
+    paint.Color = deck.ImageColor;
+    paint.BriConSat = deck.ImageBriConSat;
+    paint.Alpha = alpha;
+    paint.KeyColors = deck.TextKeyColors;
+    paint.KeyTolerances = deck.TextKeyLevels;
+    return request;
+}
 
 HtmlTextFlags ParseHtmlTextFlags(QStringView flags, HtmlEngineKind engine, bool newInstance)
 {

@@ -3,6 +3,7 @@
 #include "GuiFonts.h"
 
 #include "cardbuild/u_RtfReader.h"
+#include "raster/u_HtmlRender.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
