@@ -104,6 +104,8 @@ void BuildRun::Run()
         CopyPass();
         Deck.SaveStoreFiles(Log);
         Deck.ZipSavedFiles(Log);
+        if (DMBase().StoreAdjust && !Deck.SaveAdjustments())
+            Log.AddLine(QStringLiteral("HTML fitting file could not be written <") + Deck.AdjustmentFileName() + u'>');
         Deck.DeleteTempFiles(true);
         Deck.DeletePlaceholderImages();
     }
