@@ -88,6 +88,9 @@ bool TfrmMain::LoadDeckFile(const QString& fileName)
     deck->SetModified(false);
     deck->SetValidatedBuilt(false, false);
     deck->ClearImageCache();
+    deck->ClearAdjustments();
+    if (DMBase().StoreAdjust)
+        deck->LoadAdjustments();
     ClearBookmarks();
     return true;
 }
@@ -200,6 +203,7 @@ void TfrmMain::actNewExecute()
         actTabAddExecute();
     TDeck& deck = *CurrentDeck();
     EmptyCardStore(deck);
+    deck.ClearAdjustments();
     deck.SetFileName(QString());
     deck.Folder.clear();
     deck.OutputFolder.clear();

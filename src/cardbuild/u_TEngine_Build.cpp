@@ -106,6 +106,8 @@ void BuildRun::Run()
         BuildDisplaySheets();
         Deck.SaveStoreFiles(Log);
         Deck.ZipSavedFiles(Log);
+        if (DMBase().StoreAdjust && !Deck.SaveAdjustments())
+            Log.AddLine(QStringLiteral("HTML fitting file could not be written <") + Deck.AdjustmentFileName() + u'>');
         Deck.DeleteTempFiles(true);
         Deck.DeletePlaceholderImages();
         // Also after Stop: the batch may have to tidy up what the start made.

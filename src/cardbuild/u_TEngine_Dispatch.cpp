@@ -94,11 +94,13 @@ bool RunEveryCard(DirectiveCall& call)
 }
 
 // The text's expressions number the frame copies of the line.
-bool RunHtmlText(DirectiveCall& call)
+using CopyingHandler = bool (TEngine::*)(QImage&, TDeck&, const QString&, int32_t, bool, int32_t, int32_t);
+
+template <CopyingHandler handler>
+bool RunCopying(DirectiveCall& call)
 {
     TDeck& deck = call.Run.Deck;
-    return call.Run.Engine.DoHtmlText(
-        deck.DrawBitmap(), deck, call.Params, call.Card, false, call.CopyIndex, call.Line);
+    return (call.Run.Engine.*handler)(deck.DrawBitmap(), deck, call.Params, call.Card, false, call.CopyIndex, call.Line);
 }
 
 bool RunQuarvex(DirectiveCall& call)
@@ -151,7 +153,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "HTMLFONTSTEP", &RunSetting<&TEngine::DoHtmlFontStep> },
         { "HTMLKEY", &RunSetting<&TEngine::DoHtmlKey> },
         { "HTMLMARGINS", &RunEveryCard<&TEngine::DoHtmlMargins> },
-        { "HTMLTEXT", &RunHtmlText },
+        { "HTMLTEXT", &RunCopying<&TEngine::DoHtmlText> },
         { "IMAGEFILTER", &RunRangeless<&TEngine::DoImageFilter> },
         { "IMAGELIMIT", &RunDrawing<&TEngine::DoImageLimit> },
         { "IMAGESIZE", &RunSetting<&TEngine::DoImageSize> },
@@ -172,6 +174,8 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "RECTANGLE", &RunDrawing<&TEngine::DoRectangle> },
         { "RHOMBUS", &RunDrawing<&TEngine::DoRhombus> },
         { "ROUNDRECT", &RunDrawing<&TEngine::DoRoundRect> },
+        { "RTFFILE", &RunDrawing<&TEngine::DoRtfFile> },
+        { "RTFTEXT", &RunCopying<&TEngine::DoRtfText> },
         { "SAVE", &RunDrawing<&TEngine::DoSave> },
         { "SEEDRANGE", &RunSetting<&TEngine::DoSeedRange> },
         { "SET", &RunSetting<&TEngine::DoSet> },

@@ -2,6 +2,8 @@
 // out by one of the HTML engines and drawn into a rectangle of the card.
 #include "script/u_TEngine.h"
 
+#include "cardbuild/u_HtmlFitting.h"
+#include "cardbuild/u_RtfReader.h"
 #include "cardbuild/u_TEngine_Handlers_p.h"
 #include "cardbuild/u_TEngine_HtmlText_p.h"
 #include "cardbuild/u_TEngine_Shapes_p.h"
@@ -12,6 +14,7 @@
 #include "core/u_Function_Expressions.h"
 #include "core/u_Function_Html.h"
 #include "core/u_Function_Settings.h"
+#include "core/u_Function_System.h"
 #include "core/u_Function_Text.h"
 #include "core/u_MainWindowServices.h"
 #include "deck/u_HtmlBuilders.h"
@@ -81,6 +84,13 @@ void CheckFontTag(HandlerCall& call, const QString& tag)
         call.Report(QStringLiteral("Font tag <") + tag + QStringLiteral("> not found"));
 }
 
+// The vertical alignment HTMLMARGINS gave the measured text, and the margins it adds.
+struct MeasuredAlignment {
+    int32_t Code = 0; // 0 top, 1 centre, 2 bottom
+    int32_t Top = 0;
+    int32_t Bottom = 0;
+};
+
 // The values one call works with beyond its flags.
 struct HtmlTextCall {
     HtmlTextFlags Flags;
@@ -90,7 +100,9 @@ struct HtmlTextCall {
     QString Separator = QStringLiteral("<br>");
     double WidthFactor = 100;
     double HeightFactor = 100;
-    TAlphaSpec Alpha;
+    TAlphaSpec Alpha; // while fitting with an alpha given: invisible
+    TAlphaSpec ParsedAlpha;
+    bool AlphaGiven = false;
     EdgeRect Rect;
     int32_t Wpx = 0;
     int32_t Hpx = 0;
@@ -101,6 +113,11 @@ struct HtmlTextCall {
     int32_t ScanLength = 0; // M0
     QString BackgroundFile; // flag B's picture of the card under the rectangle
     QSizeF BackgroundSize;
+    HtmlFit Fit;
+    // The last attempt's: TEXTLIMIT's measured size and alignment, and the drawing render.
+    QSizeF Measured;
+    MeasuredAlignment Align;
+    HtmlRenderRequest Drawing;
 };
 
 // Items 2 to 5 in units; the pixel rectangle from them.
@@ -143,16 +160,8 @@ double ReadAngle(HandlerCall& call)
 void ReadBackground(HandlerCall& call, HtmlTextCall& job)
 {
     TDeck& deck = call.Deck;
-    deck.FontBackColor = call.Item(6).isEmpty() ? QStringLiteral("#FFFFFF") : call.NumberParam(6);
-    TFill& back = job.Fills[0];
-    back.Used = true;
-    if (HasGradient(deck.FontBackColor)) {
-        back.IsGradient = true;
-        back.Gradient = deck.FontBackColor;
-        back.Color = deck.MakeGradientPlaceholder(u"", u"");
-    } else {
-        back.Color = deck.FontBackColor;
-    }
+    const QString colour = call.Item(6).isEmpty() ? QStringLiteral("#FFFFFF") : call.NumberParam(6);
+    SetPageBackground(deck, colour, job.Fills[0], [&deck] { return deck.MakeGradientPlaceholder(u"", u""); });
 }
 
 void ReadFontTags(HandlerCall& call, HtmlTextCall& job)
@@ -305,16 +314,18 @@ BodyForm EngineBody(QString& html, const HtmlTextFlags& flags)
 }
 
 // One pass of the builders: positioned (the page) or not (the measuring text).
-QString BuildPass(HandlerCall& call, HtmlTextCall& job, const QString& text, bool positioned, double& ratio)
+QString BuildPass(
+    HandlerCall& call, HtmlTextCall& job, const QString& text, bool positioned, double& ratio, bool& belowZero)
 {
     TDeck& deck = call.Deck;
-    const double decrement = 0;
+    const double decrement = job.Fit.Reduction;
     HtmlTagsResult tags = BuildHtmlFontTags(deck, text, job.Font1, decrement, job.ScanLength, positioned);
     ratio = tags.Ratio;
+    belowZero = tags.CannotShrink;
     QString html = tags.Text;
-    if (job.Flags.Fit != HtmlFitMode::None && html == text) {
+    if (job.Fit.Mode != HtmlFitMode::None && html == text) {
         call.Report(QStringLiteral("To adjust font size, you must use a font tag defined by a HTMLFONT line"));
-        job.Flags.Fit = HtmlFitMode::None;
+        job.Fit.Mode = HtmlFitMode::None;
     }
     html = BuildTableCellTags(deck, html, decrement, ratio);
     bool usedFont = false;
@@ -380,28 +391,14 @@ QString MakeDocument(HandlerCall& call, const HtmlTextCall& job, const QString& 
 
 HtmlRenderRequest BaseRequest(const HandlerCall& call, const HtmlTextCall& job)
 {
-    const TDeck& deck = call.Deck;
-    HtmlRenderRequest request;
+    HtmlRenderRequest request = DeckRenderRequest(call.Deck, job.Fills[0].Color, job.Angle, job.Alpha);
     request.WidthFactor = job.WidthFactor;
     request.HeightFactor = job.HeightFactor;
     request.RenderFactor = job.Flags.RenderFactor;
-    request.Angle = job.Angle;
-    request.BackText = job.Fills[0].Color;
-    request.Back = deck.TextKeyColors.front();
-    request.Dpi = deck.Dpi;
-    request.BaseFolder = deck.Folder;
     HtmlPaint& paint = request.Paint;
-    paint.Mask = deck.ImageMask;
-    paint.Blend = deck.ImageBlend;
-    paint.Filter = deck.ImageFilter;
-    paint.Color = deck.ImageColor;
-    paint.BriConSat = deck.ImageBriConSat;
     paint.MirrorH = job.Flags.MirrorH;
     paint.MirrorV = job.Flags.MirrorV;
     paint.Transparent = job.Flags.Transparent;
-    paint.Alpha = job.Alpha;
-    paint.KeyColors = deck.TextKeyColors;
-    paint.KeyTolerances = deck.TextKeyLevels;
     request.ExplorerMode = job.Flags.ExplorerMode;
     request.NewInstance = job.Flags.NewInstance;
     request.ClearAfter = job.Flags.ClearAfter;
@@ -435,13 +432,6 @@ HtmlRenderResult Render(HandlerCall& call, HtmlEngineKind engine, QImage& bitmap
         call.Report(result.Problem);
     return result;
 }
-
-// The vertical alignment HTMLMARGINS gave the measured text, and the margins it adds.
-struct MeasuredAlignment {
-    int32_t Code = 0; // 0 top, 1 centre, 2 bottom
-    int32_t Top = 0;
-    int32_t Bottom = 0;
-};
 
 // TEXTLIMIT's rectangle: the measured size placed in the rectangle as the alignment places it,
 // the whole rectangle when nothing was measured.
@@ -493,13 +483,29 @@ MeasuredAlignment MeasureAlignment(const THtmlFontTable& fonts, const QString& p
     return align;
 }
 
-// The builders' two passes, the documents, the measuring render (L) and the drawing render.
-void RenderHtmlText(HandlerCall& call, QImage& bitmap, HtmlTextCall& job, const QString& text)
+// G: the widths of the fit's percentage, for the measuring strip and, once settled, for the
+// rectangle.
+void ApplyFitWidths(HtmlTextCall& job)
+{
+    if (job.Fit.Mode != HtmlFitMode::EnlargeEven || IsNearVerticalAngle(job.Angle))
+        return;
+    job.Strip.Right = job.Strip.Left + job.Fit.MeasureWidth;
+    job.StripSize.setWidth(job.Fit.MeasureWidth);
+    job.Rect.Right = job.Rect.Left + job.Fit.DrawWidth;
+    job.Wpx = job.Fit.DrawWidth;
+}
+
+// One attempt: the builders' two passes at the fit's reduction, the documents, the measuring
+// render (L) and the drawing render. The size measured for the fit: the measuring render's when
+// it gave one, else the drawing render's.
+HtmlFitRender RenderAttempt(HandlerCall& call, QImage& bitmap, HtmlTextCall& job, const QString& text)
 {
     TDeck& deck = call.Deck;
+    ApplyFitWidths(job);
+    HtmlFitRender attempt;
     double ratio = 0;
-    QString measuringHtml = BuildPass(call, job, text, false, ratio);
-    QString page = BuildPass(call, job, text, true, ratio);
+    QString measuringHtml = BuildPass(call, job, text, false, ratio, attempt.BelowZero);
+    QString page = BuildPass(call, job, text, true, ratio, attempt.BelowZero);
     const BodyForm body = EngineBody(page, job.Flags);
     // The measuring page has no positioned paragraphs, so nothing in it needs the full-height
     // body; with it the layout engine would measure the one-pixel strip instead of the text.
@@ -507,15 +513,12 @@ void RenderHtmlText(HandlerCall& call, QImage& bitmap, HtmlTextCall& job, const 
     measuringHtml.remove(FullHeightStyle(), Qt::CaseInsensitive);
     const BodyForm measuringBody { QString(), QString(), body.Head };
     const QString document = MakeDocument(call, job, WithBody(page, job, body), false);
-    if (deck.TextKeyColors.empty())
-        deck.TextKeyColors.push_back(0);
-    deck.TextKeyColors.front() = deck.ParseColor(job.Fills[0].Color);
     const double screen = 300.0 / ScreenPixelsPerInch;
-    QSizeF measured;
-    MeasuredAlignment align;
+    job.Measured = QSizeF();
+    job.Align = MeasuredAlignment();
     const HtmlEngineKind engine = job.Flags.Engine;
     if (job.Flags.Measure && engine != HtmlEngineKind::I) {
-        align = MeasureAlignment(deck.HtmlFonts, page, measuringHtml);
+        job.Align = MeasureAlignment(deck.HtmlFonts, page, measuringHtml);
         HtmlRenderRequest request = BaseRequest(call, job);
         request.Document = MakeDocument(call, job, WithBody(measuringHtml, job, measuringBody), true);
         request.Rect = job.Strip;
@@ -523,21 +526,110 @@ void RenderHtmlText(HandlerCall& call, QImage& bitmap, HtmlTextCall& job, const 
         request.BoxHeight = job.StripSize.height();
         request.Draw = false;
         const HtmlEngineKind measurer = engine == HtmlEngineKind::A ? engine : HtmlEngineKind::E;
-        measured = QSizeF(Render(call, measurer, bitmap, request).Measured) * screen;
+        job.Measured = QSizeF(Render(call, measurer, bitmap, request).Measured) * screen;
     }
+    attempt.Measured = job.Measured;
     if (document.isEmpty())
-        return;
-    HtmlRenderRequest request = BaseRequest(call, job);
-    request.Document = document;
-    request.Rect = job.Rect;
-    request.BoxWidth = job.Wpx;
-    request.BoxHeight = job.Hpx;
-    request.BackOversample = job.Flags.Background && deck.Oversample != 1;
-    Render(call, engine, bitmap, request);
-    StoreTextRect(deck, TextRectangle(job, measured, align), job.Rect.Left);
+        return attempt;
+    job.Drawing = BaseRequest(call, job);
+    job.Drawing.Document = document;
+    job.Drawing.Rect = job.Rect;
+    job.Drawing.BoxWidth = job.Wpx;
+    job.Drawing.BoxHeight = job.Hpx;
+    job.Drawing.BackOversample = job.Flags.Background && deck.Oversample != 1;
+    const QSizeF drawn = QSizeF(Render(call, engine, bitmap, job.Drawing).Measured) * screen;
+    if (attempt.Measured.isEmpty())
+        attempt.Measured = drawn;
+    return attempt;
+}
+
+// The size the text must fit: the rectangle (turned for a near-vertical angle) with the main
+// window's small allowance, none for a text that does not wrap.
+void SetFitTarget(const HandlerCall& call, HtmlTextCall& job)
+{
+    const bool turned = IsNearVerticalAngle(job.Angle);
+    QSizeF target(turned ? job.Hpx : job.Wpx, turned ? job.Wpx : job.Hpx);
+    job.Fit.NoWrap = !job.Font1.isEmpty() && HtmlFontIsNoWrap(call.Deck.HtmlFonts, job.Font1);
+    if (!job.Fit.NoWrap)
+        target = QSizeF(target.width() * MainWindow().HtmlSizeFactorX, target.height() * MainWindow().HtmlSizeFactorY);
+    job.Fit.Target = target;
+}
+
+// The attempts of the fit, what the deck keeps of it, the visible render of a fit drawn
+// invisibly, and TEXTLIMIT's rectangle.
+void RenderHtmlText(HandlerCall& call, QImage& bitmap, HtmlTextCall& job, const QString& text)
+{
+    TDeck& deck = call.Deck;
+    const bool storeAdjust = DMBase().StoreAdjust;
+    const QString key = RectText(QRect(QPoint(job.Rect.Left, job.Rect.Top), QPoint(job.Rect.Right - 1, job.Rect.Bottom - 1))) + text;
+    job.Fit.Engine = job.Flags.Engine;
+    job.Fit.Mode = job.Flags.Fit;
+    job.Fit.ScanLength = job.ScanLength;
+    SeedHtmlFit(job.Fit, deck, call.Line, job.Flags.Remember, storeAdjust, key);
+    const HtmlFitLog log = [&call](const QString& message) { call.Report(message); };
+    if (job.Fit.Mode != HtmlFitMode::None && !StartHtmlFit(job.Fit, log))
+        job.Fit.Mode = HtmlFitMode::None;
+    SetFitTarget(call, job);
+    const bool invisible = job.Fit.Mode != HtmlFitMode::None && job.AlphaGiven;
+    if (invisible)
+        TransparentAlphaSpec(job.Alpha);
+    RunHtmlFit(job.Fit, [&] { return RenderAttempt(call, bitmap, job, text); }, [] { return DMBase().Running; }, log);
+    FinishHtmlFit(job.Fit, deck, call.Line, job.Flags.Remember, storeAdjust, key);
+    if (invisible && job.Fit.Mode != HtmlFitMode::None && !job.Drawing.Document.isEmpty()) {
+        job.Drawing.Paint.Alpha = job.ParsedAlpha;
+        job.Drawing.BackOversample = false;
+        Render(call, job.Flags.Engine, bitmap, job.Drawing);
+    }
+    StoreTextRect(deck, TextRectangle(job, job.Measured, job.Align), job.Rect.Left);
 }
 
 } // namespace
+
+bool TextFileWithinLimit(HandlerCall& call, const QString& file)
+{
+    constexpr qint64 limit = 64LL * 1024 * 1024;
+    if (QFileInfo(file).size() <= limit)
+        return true;
+    call.Report(QStringLiteral("Text file over 64 MB refused <") + file + u'>');
+    return false;
+}
+
+void SetPageBackground(TDeck& deck, const QString& colour, TFill& back, const std::function<QString()>& placeholder)
+{
+    deck.FontBackColor = colour;
+    back.Used = true;
+    if (HasGradient(colour)) {
+        back.IsGradient = true;
+        back.Gradient = colour;
+        back.Color = placeholder();
+    } else {
+        back.Color = colour;
+    }
+}
+
+HtmlRenderRequest DeckRenderRequest(TDeck& deck, const QString& background, double angle, const TAlphaSpec& alpha)
+{
+    if (deck.TextKeyColors.empty())
+        deck.TextKeyColors.push_back(0);
+    deck.TextKeyColors.front() = deck.ParseColor(background);
+    HtmlRenderRequest request;
+    request.Angle = angle;
+    request.BackText = background;
+    request.Back = deck.TextKeyColors.front();
+    request.Dpi = deck.Dpi;
+    request.BaseFolder = deck.Folder;
+    request.ReadRtf = &ReadRtfDocument;
+    HtmlPaint& paint = request.Paint;
+    paint.Mask = deck.ImageMask;
+    paint.Blend = deck.ImageBlend;
+    paint.Filter = deck.ImageFilter;
+    paint.Color = deck.ImageColor;
+    paint.BriConSat = deck.ImageBriConSat;
+    paint.Alpha = alpha;
+    paint.KeyColors = deck.TextKeyColors;
+    paint.KeyTolerances = deck.TextKeyLevels;
+    return request;
+}
 
 HtmlTextFlags ParseHtmlTextFlags(QStringView flags, HtmlEngineKind engine, bool newInstance)
 {
@@ -628,7 +720,9 @@ bool TEngine::DoHtmlText(
     if (call->Count() > 9) {
         if (call->Item(9).contains(u'{'))
             call->ExpandItemBraces(9);
-        deck.ParseAlpha(call->Item(9), job.Alpha);
+        deck.ParseAlpha(call->Item(9), job.ParsedAlpha);
+        job.Alpha = job.ParsedAlpha;
+        job.AlphaGiven = true;
     }
     ReadFontTags(*call, job);
     if (job.Text.isEmpty()) {

@@ -8,6 +8,11 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
+
+class TDeck;
+struct TAlphaSpec;
+struct TFill;
 
 class HandlerCall;
 
@@ -48,3 +53,15 @@ QString PrepareHtmlText(HandlerCall& call, int32_t copyIndex);
 // The paragraphs between separators (exact case) each in the secondary form of the next tag of
 // the "|" sequence, which starts again when it runs out; the separators are dropped.
 QString WrapParagraphsInFonts(const QString& text, const QString& tags, const QString& separator);
+
+// Whether the user's text file is small enough to lay out (64 MB at most); a larger one is
+// logged as refused.
+bool TextFileWithinLimit(HandlerCall& call, const QString& file);
+
+// The page's background colour (also the FONT background, `FontBackColor`) and the fill that
+// repaints a gradient over the placeholder colour the engine gets in its place.
+void SetPageBackground(TDeck& deck, const QString& colour, TFill& back, const std::function<QString()>& placeholder);
+
+// What every engine call of the text directives shares: the deck's image settings, its key
+// colours (entry 0 set to the page's background first), resolution, folder and RTF reader.
+HtmlRenderRequest DeckRenderRequest(TDeck& deck, const QString& background, double angle, const TAlphaSpec& alpha);

@@ -21,10 +21,8 @@ QString DecodeCp1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *out++ = (u >= 0x80 && u <= 0x9F) ? QChar(kCp1252High[u - 0x80]) : QChar(u);
-    }
+    for (char b : bytes)
+        *out++ = Windows1252Char(static_cast<unsigned char>(b));
     return text;
 }
 
@@ -54,6 +52,11 @@ QString DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
 }
 
 } // namespace
+
+QChar Windows1252Char(unsigned char byte)
+{
+    return (byte >= 0x80 && byte <= 0x9F) ? QChar(kCp1252High[byte - 0x80]) : QChar(byte);
+}
 
 DecodedText DecodeText(const QByteArray& bytes)
 {

@@ -17,6 +17,9 @@ struct DecodedText {
     TextEncoding encoding = TextEncoding::Utf8;
 };
 
+// The character of one Windows-1252 byte.
+QChar Windows1252Char(unsigned char byte);
+
 // A byte-order mark decides; else bytes that are valid UTF-8 are UTF-8; else Windows-1252.
 DecodedText DecodeText(const QByteArray& bytes);
 

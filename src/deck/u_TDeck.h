@@ -509,6 +509,29 @@ public:
     // The keys with their records, in the order of first definition.
     const std::vector<std::pair<QString, TObjStrBool>>& HtmlKeys() const { return m_htmlKeys; }
     void ClearHtmlKeys();
+    // ---- HTML fitting: the adjustment list and the S memo (u_TDeck_Adjustments.cpp) --------
+    // Adds the entry (First a reduction, Second a multiplier) unless the key is there; keys
+    // compare without regard to case.
+    void AddAdjustment(const QString& key, double first, double second);
+    // The entry's index, -1 when absent.
+    int32_t FindAdjustment(const QString& key) const;
+    // Second for kind 2, First for any other kind.
+    double AdjustmentValue(int32_t index, int32_t kind) const;
+    int32_t AdjustmentCount() const { return int32_t(m_adjustments.size()); }
+    void ClearAdjustments();
+    // The script's file name with the extension ".precomp"; empty without a file name.
+    QString AdjustmentFileName() const;
+    // Writes three lines per entry: the key (its line breaks as \13\ and \10\), First and
+    // Second as general number texts with "."; replaced atomically. An empty list or a deck
+    // without a file name writes nothing. False when the file could not be written.
+    bool SaveAdjustments() const;
+    // Replaces the list by the file's entries; a value that is not a number is 0 and an entry
+    // without its Second at the end is ignored. Nothing happens without a file name, without
+    // the file, or with a file over 64 MB.
+    void LoadAdjustments();
+    // The S memo of the working line; 0 when it has none.
+    double GetLineReduction(int32_t line) const;
+    void SetLineReduction(int32_t line, double reduction) { m_lineReductions[line] = reduction; }
     // "<" name ">" text "</" name ">", or the text itself for an empty name.
     static QString WrapInFontTag(const QString& text, const QString& fontName);
     // Every key of the table replaced in the text, in the order of definition, each found key
@@ -1570,6 +1593,14 @@ private:
     int32_t m_maxIconKeyLength = 0;
     // HTMLKEY keys with their records in the order of first definition, and each key's place.
     std::vector<std::pair<QString, TObjStrBool>> m_htmlKeys;
+    struct Adjustment {
+        QString Key;
+        double First = 0;
+        double Second = 0;
+    };
+    std::vector<Adjustment> m_adjustments;
+    QHash<QString, int32_t> m_adjustmentIndex; // case-folded key to its first entry
+    QHash<int32_t, double> m_lineReductions;
     QHash<QString, qsizetype> m_htmlKeyIndex;
     // The compiled pattern of each regExpr key, with the options its replacement uses.
     QHash<QString, QRegularExpression> m_htmlKeyPatterns;

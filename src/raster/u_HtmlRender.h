@@ -17,6 +17,16 @@
 #include <cstdint>
 #include <vector>
 
+class QByteArray;
+class QTextDocument;
+
+// Fills engine I's document from an RTF text, which Qt cannot read; the card build supplies it.
+// Empty when the whole text was read, else why reading stopped.
+using RtfDocumentReader = QString (*)(const QByteArray& rtf, QTextDocument& document);
+
+// Whether the bytes are an RTF text: they start with "{\rtf".
+bool IsRtfText(const QByteArray& bytes);
+
 // The engine letters by kind, the order the option html_engine numbers them.
 enum class HtmlEngineKind : uint8_t { I = 0, A = 1, E = 2, K = 3 };
 
@@ -52,6 +62,8 @@ struct HtmlRenderRequest {
     bool Draw = true; // off: lay out and measure only
     QString BaseFolder; // relative images and links resolve against it
     HtmlPaint Paint;
+    // Engine I: an RTF document is read through it; without it RTF is laid out as plain HTML.
+    RtfDocumentReader ReadRtf = nullptr;
     // Engine E
     uint8_t ExplorerMode = 0; // 0 file, 1 address, 2 written, 3 streamed
     bool NewInstance = false;

@@ -23,8 +23,19 @@ int32_t RichTextZoom(const HtmlRenderRequest& request)
     return RoundToInt32(RoundToInt32(zoom) * RenderMultiplier(request) * request.Zoom);
 }
 
+// The file's text in the document: RTF (known by its start) through the request's reader, else
+// HTML. Why an RTF text was not read to its end, else empty.
+QString FillDocument(QTextDocument& document, const QByteArray& bytes, const HtmlRenderRequest& request)
+{
+    if (IsRtfText(bytes) && request.ReadRtf)
+        return request.ReadRtf(bytes, document);
+    document.setHtml(QString::fromUtf8(bytes));
+    return {};
+}
+
 // The page as the rich-text control shows it: size in pixels, paper, content scaled by zoom.
-QImage PaintRichText(const QString& html, QSize size, int32_t zoom, const HtmlRenderRequest& request)
+QImage PaintRichText(const QByteArray& bytes, QSize size, int32_t zoom, const HtmlRenderRequest& request,
+    QString& problem)
 {
     QImage page(size, QImage::Format_RGB32);
     if (page.isNull())
@@ -35,7 +46,7 @@ QImage PaintRichText(const QString& html, QSize size, int32_t zoom, const HtmlRe
     document.setDocumentMargin(0);
     if (!request.BaseFolder.isEmpty())
         document.setBaseUrl(QUrl::fromLocalFile(QDir(request.BaseFolder).absolutePath() + u'/'));
-    document.setHtml(html);
+    problem = FillDocument(document, bytes, request);
     document.setTextWidth(size.width() / scale);
     QPainter painter(&page);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -46,6 +57,11 @@ QImage PaintRichText(const QString& html, QSize size, int32_t zoom, const HtmlRe
 }
 
 } // namespace
+
+bool IsRtfText(const QByteArray& bytes)
+{
+    return bytes.startsWith("{\\rtf");
+}
 
 HtmlRenderResult RenderRichTextWP(QImage& target, const HtmlRenderRequest& request)
 {
@@ -66,8 +82,7 @@ HtmlRenderResult RenderRichTextWP(QImage& target, const HtmlRenderRequest& reque
         result.Problem = QStringLiteral("HTML document not found <") + request.Document + u'>';
         return result;
     }
-    const QString html = QString::fromUtf8(file.readAll());
-    QImage picture = PaintRichText(html, size, RichTextZoom(request), request);
+    QImage picture = PaintRichText(file.readAll(), size, RichTextZoom(request), request, result.Problem);
     result.Picture = picture.size();
     if (request.Angle != 0)
         picture = TurnHtmlPicture(picture, QSize(rectW, rectH), true, request);

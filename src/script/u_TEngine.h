@@ -262,6 +262,16 @@ public:
     // itself) for the expressions of the text. False only when the range does not hold the card.
     bool DoHtmlText(
         QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t copyIndex, int32_t line);
+    // ---- RTF text (src/cardbuild/u_TEngine_RtfText.cpp) -----------------------------------------
+    // RTFTEXT: an RTF source of the script laid out at the deck's resolution by the rich-text
+    // engine and drawn into the rectangle over the background colour; copyIndex as for HTMLTEXT.
+    // The source goes through a unique file of the private temporary folder. False only when the
+    // range does not hold the card.
+    bool DoRtfText(
+        QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t copyIndex, int32_t line);
+    // RTFFILE: the same for a file, found as named or in the script's folder; a missing file is
+    // logged and draws nothing. A file named other than ".rtf" is laid out at the HTML zoom.
+    bool DoRtfFile(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     // ---- Build (src/cardbuild) ------------------------------------------------------------------
     // Builds the deck as its last validation left it, never validating again: the canvas and
     // every card of the range drawn line by line into the deck's work bitmaps and each card

@@ -245,6 +245,32 @@ TEST_F(HtmlTextTest, GradientBackgroundIsPaintedOverThePlaceholder)
     EXPECT_GT(std::abs(qBlue(left) - qBlue(right)), 200);
 }
 
+TEST_F(HtmlTextTest, FittingBringsTheSecondLineIntoTheBox)
+{
+    engine.DoHtmlFont(deck, u"f1,Arial,80,B,#FF0000"_s, 1, 1);
+    engine.DoHtmlFont(deck, u"f2,Arial,80,B,#0000FF"_s, 1, 1);
+    // The box runs from (118, 118) to (591, 236): one line of 80 pixel letters fills it.
+    const QRect box(118, 118, 473, 118);
+    const auto blueIn = [&] {
+        int64_t n = 0;
+        for (int32_t y = box.top(); y <= box.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(card.constScanLine(y));
+            for (int32_t x = box.left(); x <= box.right(); ++x)
+                n += qBlue(row[x]) > 200 && qRed(row[x]) < 80 && qGreen(row[x]) < 80;
+        }
+        return n;
+    };
+    const bool wasRunning = DMBase().Running;
+    DMBase().Running = true;
+    ASSERT_TRUE(HtmlText(u"1,H<br><f2>H</f2>,1,1,4,1,#FFFFFF,0,A,100,f1"_s));
+    EXPECT_EQ(blueIn(), 0);
+    card.fill(Qt::white);
+    ASSERT_TRUE(HtmlText(u"1,H<br><f2>H</f2>,1,1,4,1,#FFFFFF,0,AF,100,f1"_s));
+    DMBase().Running = wasRunning;
+    EXPECT_GT(blueIn(), 0);
+    EXPECT_FALSE(LogHas(u"fitting stopped"_s));
+}
+
 TEST_F(HtmlTextTest, EmptyTextOnlyRecordsTheRawRectangle)
 {
     ASSERT_TRUE(HtmlText(u"1,,1,1,-1,1,#00FF00,0,A"_s));
