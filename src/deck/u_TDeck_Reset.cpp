@@ -211,6 +211,7 @@ void TDeck::ResetCardBuildState()
         &TDeck::DrawnRects, &TDeck::ContourSegments, &TDeck::Highlights, &TDeck::DirectiveFlags);
     AutoRangeExpr = QStringLiteral("0");
     ClearFrameSnaps();
+    ClearIconRects();
     Counters.PlainCounters = !MainWindow().AutoCounters;
     ResetTransform();
 }
