@@ -111,3 +111,8 @@ DirectiveImage LoadImageOfDirective(TDeck& deck, const QString& name, bool useCa
     result.Draw = true;
     return result;
 }
+
+DirectiveImage LoadPatternImage(TDeck& deck, const QString& name, int32_t line, TLog& log)
+{
+    return LoadImageOfDirective(deck, name, false, false, QStringLiteral("PATTERN"), line, log);
+}
