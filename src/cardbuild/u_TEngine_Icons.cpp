@@ -11,6 +11,7 @@
 #include "core/u_Function_Small.h" // ShiftChars
 #include "core/u_Function_Text.h"
 #include "deck/u_ImageLoading.h"
+#include "deck/u_SvgConversions.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "raster/u_Function_ObjectLayout.h"
@@ -76,6 +77,26 @@ QString VariableLengthKeys(const TDeck& deck, const QString& text, int32_t lengt
         }
     }
     return keys;
+}
+
+bool IsSvgFile(const QString& file)
+{
+    return LowerFileExt(file) == u".svg";
+}
+
+// The picture of an icon file: an SVG through its PNG conversion, always drawn with its alpha;
+// none when the file cannot be read or converted.
+std::optional<LaidOutPicture> IconPicture(TDeck& deck, const QString& file, double angle, bool blur, bool alpha,
+    int32_t line, TLog& log)
+{
+    const bool svg = IsSvgFile(file);
+    const QString readable = svg ? deck.SvgConversions.PngOf(file, InkscapeFromSettings()) : file;
+    if (readable.isEmpty())
+        return std::nullopt;
+    const DirectiveImage image = LoadImageOfDirective(deck, readable, false, false, QStringLiteral("ICONS"), line, log);
+    if (!image.Draw)
+        return std::nullopt;
+    return PrepareLaidOutPicture(deck, image, angle, blur, alpha || svg);
 }
 
 QString Unpadded(QString key)
@@ -249,6 +270,10 @@ bool TEngine::DoIcon(TDeck& deck, const QString& params, int32_t card, bool forc
     const QString name = ImageParameterFile(deck, call->ExpandBraces(call->Element(2)), line, m_log);
     if (name.isEmpty())
         return true;
+    if (IsSvgFile(name) && InkscapeFromSettings().Program.isEmpty()) {
+        call->Report(QStringLiteral("Inkscape exe path not set in Config"));
+        return true;
+    }
     TIconData data;
     data.WidthFactor = NumberOr(*call, 3, 100);
     data.HeightFactor = NumberOr(*call, 4, 100);
@@ -295,13 +320,9 @@ bool TEngine::DoIcons(QImage& bitmap, TDeck& deck, const QString& params, int32_
         const QString file = deck.GetIconFile(key, icons.LookupLength).trimmed();
         const TIconData data = deck.GetIconData(key);
         const bool exists = !file.isEmpty() && QFileInfo(file).isFile();
-        std::optional<LaidOutPicture> picture;
-        if (exists) {
-            const DirectiveImage image = LoadImageOfDirective(deck, file, false, false, QStringLiteral("ICONS"), line, m_log);
-            if (image.Draw)
-                picture = PrepareLaidOutPicture(
-                    deck, image, icons.Angle + data.Angle, HasFlag(icons, u'A'), HasFlag(icons, u'N'));
-        }
+        const std::optional<LaidOutPicture> picture = exists
+            ? IconPicture(deck, file, icons.Angle + data.Angle, HasFlag(icons, u'A'), HasFlag(icons, u'N'), line, m_log)
+            : std::nullopt;
         std::optional<EdgeRect> space = IconSpace(*call, icons, int32_t(p + 1), slots[size_t(p)], slotCount);
         if (!space) {
             if (exists)

@@ -842,3 +842,24 @@ TEST_F(BatchRunTest, PatternsRepeatTheirImageAsOftenAsTheCardAsks)
         EXPECT_EQ(red, copies[card - 1] * 400) << card;
     }
 }
+
+TEST_F(BatchRunTest, AnSvgIconConvertedByTheVectorEditorKeepsItsAlpha)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("inkscape")).isEmpty())
+        GTEST_SKIP() << "no inkscape";
+    WriteBytes(Path("dot.svg"),
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\">"
+        "<circle cx=\"20\" cy=\"20\" r=\"20\" fill=\"#FF0000\"/></svg>");
+    const QString script = WriteDeck("deck.txt",
+        QStringLiteral("CARDS=1\nUNIT=INCH\nCARDSIZE=1,1\nDPI=100\nBORDER=NONE\n"
+                       "RECTANGLE=1,0,0,1,1,#0000FF,#0000FF\nICON=,D,dot.svg\nICONS=1,D,0,0,1,1,0.5,0.5\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QImage card(Path("deck_1.png"));
+    ASSERT_EQ(card.size(), QSize(100, 100));
+    // The circle fills the centre of its 50-pixel space; the corners outside it stay blue.
+    EXPECT_EQ(card.pixel(50, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(card.pixel(27, 27), qRgb(0, 0, 255));
+    EXPECT_EQ(card.pixel(73, 73), qRgb(0, 0, 255));
+}
