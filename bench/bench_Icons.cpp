@@ -47,7 +47,6 @@ void BM_IconsCards(benchmark::State& state)
     const int32_t cards = int32_t(state.range(0));
     BenchBuild build;
     build.RunBuilds(state, IconsScript(cards), cards);
-    state.counters["cards/s"] = benchmark::Counter(double(cards) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_IconsCards)->ArgName("cards")->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

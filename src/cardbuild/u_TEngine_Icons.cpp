@@ -93,7 +93,7 @@ std::optional<LaidOutPicture> IconPicture(TDeck& deck, const QString& file, doub
     const QString readable = svg ? deck.SvgConversions.PngOf(file, InkscapeFromSettings()) : file;
     if (readable.isEmpty())
         return std::nullopt;
-    const DirectiveImage image = LoadImageOfDirective(deck, readable, false, false, QStringLiteral("ICONS"), line, log);
+    const DirectiveImage image = LoadIconImage(deck, readable, line, log);
     if (!image.Draw)
         return std::nullopt;
     return PrepareLaidOutPicture(deck, image, angle, blur, alpha || svg);
