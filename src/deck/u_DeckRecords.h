@@ -5,6 +5,7 @@
 // value are written out.
 #pragma once
 
+#include "core/u_Objects.h" // TRectData
 #include "core/u_TAlphaSpec.h"
 
 #include <QImage>
@@ -22,6 +23,12 @@ struct TIconData {
     double HeightFactor = 100;
     TAlphaSpec Alpha {};
     double Angle = 0;
+};
+
+// Where ICONS drew one icon, under its key as recorded.
+struct TIconRect {
+    QString Key;
+    TRectData Rect;
 };
 
 // One stored TRACK line end, in pixels. Names are "C" for the centre line and "L" or "R" with a

@@ -71,7 +71,9 @@ ImageFileData DecodeImage24(const QString& fileName, bool alternateJpeg, uint8_t
     return data;
 }
 
-DirectiveImage LoadImageOfDirective(TDeck& deck, const QString& name, bool useCache, bool alternateJpeg,
+namespace {
+
+DirectiveImage LoadDirectiveImage(TDeck& deck, const QString& name, bool cached, bool alternateJpeg,
     const QString& directive, int32_t line, TLog& log)
 {
     DirectiveImage result;
@@ -86,7 +88,6 @@ DirectiveImage LoadImageOfDirective(TDeck& deck, const QString& name, bool useCa
     const QString ext = ReaderExtension(file);
     if (!SameImageExt(ownExt, ext) && !SameImageExt(ext, ownExt))
         log.AddMessage(u"Warning: image <" + name + u"> is actually in " + ext + u" format", origin);
-    const bool cached = useCache && DMBase().CacheImg;
     const ImageFileData bitmap = ReadBitmap24(deck, file, ext, cached, alternateJpeg);
     if (!bitmap) {
         const QString head = ext == u".webp" ? QStringLiteral("Image not loaded <") : QStringLiteral("Image corrupted <");
@@ -110,4 +111,22 @@ DirectiveImage LoadImageOfDirective(TDeck& deck, const QString& name, bool useCa
     result.FileName = file;
     result.Draw = true;
     return result;
+}
+
+} // namespace
+
+DirectiveImage LoadImageOfDirective(TDeck& deck, const QString& name, bool useCache, bool alternateJpeg,
+    const QString& directive, int32_t line, TLog& log)
+{
+    return LoadDirectiveImage(deck, name, useCache && DMBase().CacheImg, alternateJpeg, directive, line, log);
+}
+
+DirectiveImage LoadIconImage(TDeck& deck, const QString& name, int32_t line, TLog& log)
+{
+    return LoadDirectiveImage(deck, name, true, false, QStringLiteral("ICONS"), line, log);
+}
+
+DirectiveImage LoadPatternImage(TDeck& deck, const QString& name, int32_t line, TLog& log)
+{
+    return LoadImageOfDirective(deck, name, false, false, QStringLiteral("PATTERN"), line, log);
 }

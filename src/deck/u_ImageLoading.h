@@ -52,3 +52,12 @@ ImageFileData DecodeImage24(const QString& fileName, bool alternateJpeg, uint8_t
 // useCache (and the option cache_img on) everything but TIFF comes from the deck's cache.
 DirectiveImage LoadImageOfDirective(TDeck& deck, const QString& name, bool useCache, bool alternateJpeg,
     const QString& directive, int32_t line, TLog& log);
+
+// ICONS's loading: IMAGE's through the deck's cache whatever the option cache_img says, so that
+// an icon file is decoded once for as long as it does not change rather than for every key of
+// every card.
+DirectiveImage LoadIconImage(TDeck& deck, const QString& name, int32_t line, TLog& log);
+
+// PATTERN's loading: IMAGE's without the cache and the alternate JPEG reading; a missing file is
+// reported as missing.
+DirectiveImage LoadPatternImage(TDeck& deck, const QString& name, int32_t line, TLog& log);

@@ -22,6 +22,7 @@
 #include "deck/u_HtmlFonts.h"
 #include "deck/u_ImageCache.h"
 #include "deck/u_PageDecorations.h"
+#include "deck/u_SvgConversions.h"
 #include "input/u_ImageReaders.h"
 
 #include <QDateTime>
@@ -406,6 +407,14 @@ public:
     const QStringList& IconKeys() const { return m_iconFiles.Names(); }
     const QStringList& IconFiles() const { return m_iconFiles.Values(); }
     void ClearIcons();
+    // ICONS's drawn icons on the card being built, for COOICON (u_IconSections.cpp). A key
+    // made only of "<", only of ">" or only of "_" is not recorded; a rectangle's Index is its
+    // 1-based occurrence among the rectangles recorded under the same trimmed key.
+    void AddIconRect(const QString& key, const EdgeRect& rect);
+    // The rectangles whose key equals the upper-cased trimmed key.
+    int32_t CountIconRects(const QString& key) const;
+    void ClearIconRects() { m_iconRects.clear(); }
+    const std::vector<TIconRect>& GetIconRects() const { return m_iconRects; }
 
     // TAG: the value of an upper-cased tag on a card, under the key of the card number padded
     // with "0" to 8 characters and the tag; a new tag name also goes into TagNames.
@@ -1052,6 +1061,8 @@ public:
     // and " MBytes".
     QString ImageCacheSizeText();
     void ClearImageCache() { ImageCache.Clear(); }
+    // The PNG files the vector editor made from SVG files in this build.
+    TSvgConversions SvgConversions;
 
     // ---- Linked data ---------------------------------------------------------------------
     QChar LinkSeparator = u',';
@@ -1504,7 +1515,8 @@ public:
     // chroma-key mode TOPLEFT, every FONT setting, the COLOR texts, AUTORANGE, the frames'
     // snapped sections, the ORIGIN reference size, IMAGEFILTER (LINEAR, SOLID, no mask), the
     // plain-counter flag from the main window, CORRECTION on, the added GRADIENTS axes,
-    // TRANSFORM, the POLY points, the FLAGS texts, the drawn rectangles and the line highlights.
+    // TRANSFORM, the POLY points, the FLAGS texts, the drawn rectangles and icon rectangles and
+    // the line highlights.
     void ResetCardBuildState();
     // False when the card's LINKMULTI entry exists and is not "-1": the card is a copy of another.
     bool IsBuiltFromScript(int32_t card) const;
@@ -1561,7 +1573,7 @@ public:
     // without, deletes only the listed ".html" work files that exist and keeps the list (after
     // each card).
     void DeleteTempFiles(bool all);
-    // The drawing state every build starts from: no files to zip, CHROMAKEY TOPLEFT with one
+    // The drawing state every build starts from: no files to zip, no SVG conversions, CHROMAKEY TOPLEFT with one
     // white level-0 key colour for shapes and for text, EDGE SOLID with ROUND tip and join, no
     // pattern, not NULL, BRUSH SOLID, no CUSTOM brush picture (its R, T and P flags cleared) and
     // no HTMLFONT tags.
@@ -1591,6 +1603,7 @@ private:
     std::vector<TIconData> m_iconData;
     int32_t m_minIconKeyLength = 0;
     int32_t m_maxIconKeyLength = 0;
+    std::vector<TIconRect> m_iconRects; // by drawing order
     // HTMLKEY keys with their records in the order of first definition, and each key's place.
     std::vector<std::pair<QString, TObjStrBool>> m_htmlKeys;
     struct Adjustment {

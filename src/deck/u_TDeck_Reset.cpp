@@ -211,6 +211,7 @@ void TDeck::ResetCardBuildState()
         &TDeck::DrawnRects, &TDeck::ContourSegments, &TDeck::Highlights, &TDeck::DirectiveFlags);
     AutoRangeExpr = QStringLiteral("0");
     ClearFrameSnaps();
+    ClearIconRects();
     Counters.PlainCounters = !MainWindow().AutoCounters;
     ResetTransform();
 }
@@ -218,6 +219,7 @@ void TDeck::ResetCardBuildState()
 void TDeck::ResetDrawState()
 {
     ClearZipEntries();
+    SvgConversions.Clear();
     HtmlFonts.Clear();
     const TDeck& values = NewValues();
     CopyFields(*this, values, &TDeck::ChromaKeyMode, &TDeck::EdgeType, &TDeck::EdgeTip, &TDeck::EdgeJoin,

@@ -144,6 +144,9 @@ public:
     QString FuncCooFrames(TDeck& deck, const QString& arguments);
     QString FuncMeasure(TDeck& deck, const QString& arguments);
     QString FuncTagFrame(TDeck& deck, const QString& arguments);
+    // COOICON: the section of the space of the icons with a key drawn so far on the card (see
+    // IconSectionCoords), unquoted. An unknown type is logged and read as the whole space.
+    QString FuncCooIcon(TDeck& deck, const QString& arguments);
 
     // CALC: trigonometry, counts, colours, file names and rotations of sequences by flag letters.
     QString FuncCalc(TDeck& deck, const QString& arguments);
@@ -426,6 +429,16 @@ public:
     // IMAGESIZE: the pixel size of the image file into IW and IH. A missing or unreadable file is
     // logged and leaves both as they were. False only when the range does not hold the card.
     bool DoImageSize(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
+    // ---- Keyed and repeated images (src/cardbuild/u_TEngine_Icons.cpp, u_TEngine_Patterns.cpp) --
+    // ICON: binds a key to an image file with its size factors, offsets, alpha and angle; draws
+    // nothing. An SVG file without the vector editor is logged and not bound.
+    bool DoIcon(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // ICONS: the icons of a text of keys laid out in an area or one per frame, each recorded
+    // under its key for COOICON.
+    bool DoIcons(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // PATTERN: one image repeated a number of times laid out in an area.
+    bool DoPattern(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
     // ---- QUARVEX (src/cardbuild/u_TEngine_Quarvex.cpp) -----------------------------------------
     // Builds another script in a child instance while a card of the line's range (the canvas

@@ -1,4 +1,4 @@
-// COOFRAME, COOFRAMES, MEASURE and TAGFRAME: positions taken from the frames and from what the
+// COOFRAME, COOFRAMES, COOICON, MEASURE and TAGFRAME: positions taken from the frames, the icons and what the
 // card shows so far.
 #include "u_TEngine.h"
 
@@ -6,6 +6,7 @@
 #include "core/u_Function_Search.h" // UpperAscii
 #include "core/u_Function_Text.h" // StripAngleBrackets
 #include "core/u_TStringListD.h"
+#include "deck/u_IconSections.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "raster/u_RasterHelpers.h" // ColorRunLength
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int32_t kCooFrame = 8;
 constexpr int32_t kCooFrames = 9;
+constexpr int32_t kCooIcon = 10;
 constexpr int32_t kMeasure = 33;
 constexpr int32_t kTagFrame = 56;
 
@@ -93,4 +95,25 @@ QString TEngine::FuncTagFrame(TDeck& deck, const QString& arguments)
     if (items.size() == 2)
         deck.TagFrames(items[0], items[1]);
     return FunctionResult(deck.FrameStringsText(items[0]));
+}
+
+QString TEngine::FuncCooIcon(TDeck& deck, const QString& arguments)
+{
+    const QStringList items = PrepareArguments(deck, arguments);
+    if (items.isEmpty() || items.size() > 5) {
+        WrongFunction(kCooIcon, arguments, items);
+        return QStringLiteral(",,,");
+    }
+    QString type = UpperAscii(items.value(1).trimmed());
+    if (!IsIconSectionType(type)) {
+        // Read as the whole space: the directive still gets coordinates.
+        const bool valid = m_valid;
+        WrongFunction(kCooIcon, arguments, items);
+        m_valid = valid;
+        type.clear();
+    }
+    const QString width = items.size() > 2 ? items[2].trimmed() : QStringLiteral("100");
+    const QString height = items.size() > 3 ? items[3].trimmed() : width;
+    const int32_t index = items.size() > 4 ? TryStrToInt(items[4].trimmed()).value_or(0) : 0;
+    return IconSectionCoords(deck, items[0], type, width, height, index);
 }

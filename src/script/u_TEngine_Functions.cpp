@@ -26,6 +26,7 @@ std::array<FunctionHandler, ScriptFunctionCount> MakeHandlers()
     set(7, &TEngine::FuncConcat1);
     set(8, &TEngine::FuncCooFrame);
     set(9, &TEngine::FuncCooFrames);
+    set(10, &TEngine::FuncCooIcon);
     set(11, &TEngine::FuncDirFiles);
     set(12, &TEngine::FuncEnvironment);
     set(13, &TEngine::FuncEval);

@@ -755,3 +755,111 @@ TEST_F(BatchRunTest, OversampledCardsAreWrittenAtTheDecksPixelSize)
     EXPECT_EQ(card.pixel(25, 75), qRgb(255, 0, 0));
     EXPECT_EQ(card.pixel(75, 75), qRgb(255, 255, 255));
 }
+
+// Solid 20 x 20 icons in the test's folder, one per colour name.
+void WriteSolidIcons(const QString& folder, const QList<std::pair<QString, QRgb>>& icons)
+{
+    for (const auto& [name, colour] : icons) {
+        QImage icon(20, 20, QImage::Format_RGB32);
+        icon.fill(colour);
+        ASSERT_TRUE(icon.save(folder + u'/' + name + QStringLiteral(".png")));
+    }
+}
+
+TEST_F(BatchRunTest, IconsOfKeyTextsLaidOutOnTheCards)
+{
+    constexpr QRgb red = qRgb(255, 0, 0);
+    constexpr QRgb blue = qRgb(0, 0, 255);
+    constexpr QRgb green = qRgb(0, 255, 0);
+    constexpr QRgb white = qRgb(255, 255, 255);
+    WriteSolidIcons(m_dir.path(), { { "red", red }, { "blue", blue }, { "green", green } });
+    // 100 x 100 pixel cards; objects of 50 pixels unless the line says otherwise.
+    const QString script = WriteDeck("deck.txt",
+        QStringLiteral("CARDS=8\nUNIT=INCH\nCARDSIZE=1,1\nDPI=100\nBORDER=NONE\n"
+                       "ICON=,A,red.png\nICON=,B,blue.png\nICON=,P,red.png\nICON=,2,blue.png\n"
+                       "ICON=,A1,red.png\nICON=,B2,blue.png\nICON=,AB,green.png\n"
+                       "<F1>=0,0,0.5,0.5\n<F2>=0.5,0.5,0.5,0.5\n"
+                       "ICONS=1,AB,0,0,1,1,0.5,0.5\n"
+                       "ICONS=2,P<2,0,0,1,1,0.5,0.5\n"
+                       "ICONS=3,A>BB,0,0,1,1,0.5,0.5\n"
+                       "ICONS=4,_A,0,0,1,1,0.5,0.5\n"
+                       "ICONS=5,A1B2,0,0,1,1,0.5,0.5,0,,CENTER,CENTER,255,2\n"
+                       "ICONS=6,AB,0,0,1,1,0.5,0.5,0,X\n"
+                       "ICONS=7,AAB,0,0,1,1,0.5,0.5,0,,CENTER,CENTER,255,1,100,100,F*\n"
+                       "ICONS=8,AAA,0,0,1,1,0.3,0.3,0,,CENTER,CENTER,255,1,110.5,100\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    struct Probe {
+        int Card;
+        int X;
+        int Y;
+        QRgb Colour;
+    };
+    const Probe probes[] = {
+        // Two keys side by side, centred vertically.
+        { 1, 25, 50, red }, { 1, 75, 50, blue }, { 1, 50, 10, white },
+        // "<": 2 over P in one centred space.
+        { 2, 50, 50, blue }, { 2, 10, 50, white },
+        // ">": B B on the second row.
+        { 3, 25, 25, red }, { 3, 75, 25, white }, { 3, 25, 75, blue }, { 3, 75, 75, blue },
+        // "_": A over both spaces.
+        { 4, 25, 50, red }, { 4, 75, 50, red },
+        // Keys of two characters.
+        { 5, 25, 50, red }, { 5, 75, 50, blue },
+        // X: the shortest key wins, so AB is A then B, not the green AB.
+        { 6, 25, 50, red }, { 6, 75, 50, blue },
+        // Two frames for three keys: B goes into the first frame again.
+        { 7, 25, 25, blue }, { 7, 75, 75, red },
+        // Cells of 33.15 pixels: the third icon starts at 69 (whole-pixel cells: 67).
+        { 8, 68, 50, white }, { 8, 98, 50, red } };
+    for (const Probe& p : probes) {
+        const QImage card(Path(QStringLiteral("deck_%1.png").arg(p.Card)));
+        ASSERT_EQ(card.size(), QSize(100, 100)) << p.Card;
+        EXPECT_EQ(card.pixel(p.X, p.Y), p.Colour) << "card " << p.Card << " at " << p.X << "," << p.Y;
+    }
+}
+
+TEST_F(BatchRunTest, PatternsRepeatTheirImageAsOftenAsTheCardAsks)
+{
+    WriteSolidIcons(m_dir.path(), { { "red", qRgb(255, 0, 0) } });
+    const QString script = WriteDeck("deck.txt",
+        QStringLiteral("CARDS=7\nUNIT=INCH\nCARDSIZE=1,1\nDPI=100\nBORDER=NONE\n"
+                       "PATTERN=1-5,red.png,1|1|1|2|3,0,0,1,1,0.2,0.2\n"
+                       "PATTERN=6,red.png,0,0,0,1,1,0.2,0.2\n"
+                       "PATTERN=7,red.png,2,0,0,1,1,0,0.2\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const int copies[] = { 1, 1, 1, 2, 3, 0, 0 };
+    for (int card = 1; card <= 7; ++card) {
+        const QImage image(Path(QStringLiteral("deck_%1.png").arg(card)));
+        ASSERT_EQ(image.size(), QSize(100, 100)) << card;
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        EXPECT_EQ(red, copies[card - 1] * 400) << card;
+    }
+}
+
+TEST_F(BatchRunTest, AnSvgIconConvertedByTheVectorEditorKeepsItsAlpha)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("inkscape")).isEmpty())
+        GTEST_SKIP() << "no inkscape";
+    WriteBytes(Path("dot.svg"),
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\">"
+        "<circle cx=\"20\" cy=\"20\" r=\"20\" fill=\"#FF0000\"/></svg>");
+    const QString script = WriteDeck("deck.txt",
+        QStringLiteral("CARDS=1\nUNIT=INCH\nCARDSIZE=1,1\nDPI=100\nBORDER=NONE\n"
+                       "RECTANGLE=1,0,0,1,1,#0000FF,#0000FF\nICON=,D,dot.svg\nICONS=1,D,0,0,1,1,0.5,0.5\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QImage card(Path("deck_1.png"));
+    ASSERT_EQ(card.size(), QSize(100, 100));
+    // The circle fills the centre of its 50-pixel space; the corners outside it stay blue.
+    EXPECT_EQ(card.pixel(50, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(card.pixel(27, 27), qRgb(0, 0, 255));
+    EXPECT_EQ(card.pixel(73, 73), qRgb(0, 0, 255));
+}

@@ -1,7 +1,8 @@
-// COOFRAME, COOFRAMES, MEASURE and TAGFRAME through the engine's rewrite loop.
+// COOFRAME, COOFRAMES, COOICON, MEASURE and TAGFRAME through the engine's rewrite loop.
 #include "script/u_TEngine.h"
 
 #include "core/u_Function_Convert.h"
+#include "deck/u_IconSections.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 
@@ -62,6 +63,25 @@ TEST_F(CardGeometry, TagFrameGivesTheTagsItSet)
     EXPECT_EQ(Expand("X=TAGFRAME(<A*>, red|blue)"), "X=red|blue");
     EXPECT_EQ(Expand("X=TAGFRAME(A2)"), "X=blue");
     EXPECT_EQ(Expand("X=TAGFRAME(A*, one two)"), "X=\"one two|one two\"");
+}
+
+TEST_F(CardGeometry, CooIconReadsTheIconsDrawnOnTheCard)
+{
+    deck.AddIconRect("A", { 0, 0, 60, 10 });
+    const QString whole = IconSectionCoords(deck, "A", "", "100", "100", 0);
+    EXPECT_EQ(Expand("X=COOICON(a)"), "X=" + whole);
+    EXPECT_EQ(Expand("X=COOICON(a, tc, 50)"), "X=" + IconSectionCoords(deck, "A", "TC", "50", "50", 0));
+    EXPECT_EQ(Expand("X=COOICON(a, , , , 2)"), "X=-999,-999,0.0000001,0.0000001");
+    EXPECT_TRUE(engine.Valid());
+    EXPECT_TRUE(log.History().isEmpty());
+    // An unknown type is logged and read as the whole space; the line stays valid.
+    EXPECT_EQ(Expand("X=COOICON(a, XX)"), "X=" + whole);
+    EXPECT_TRUE(engine.Valid());
+    ASSERT_EQ(log.History().size(), 1);
+    EXPECT_TRUE(log.History()[0].startsWith("Wrong function <COOICON(key{, type, width, height, index})>"))
+        << log.History()[0].toStdString();
+    EXPECT_EQ(Expand("X=COOICON(a, b, c, d, e, f)"), "X=,,,");
+    EXPECT_FALSE(engine.Valid());
 }
 
 class Measure : public CardGeometry {
