@@ -477,6 +477,9 @@ void TfrmMain::ApplySettings()
     AutoCounters = Settings.AutoCounters;
     ChromeExe = Settings.ChromeExe;
     ChromeCmd = Settings.ChromeCmd;
+    InkscapeExe = Settings.InkscapeExe;
+    InkscapeOld = Settings.InkscapeOld;
+    PdfConvertExe = Settings.PdfConvertExe;
     meLog->setMinimumHeight(0);
     meLog->resize(meLog->width(), Settings.LogHeight);
     pnRight->setFixedWidth(Settings.PanRightWidth);

@@ -278,7 +278,7 @@ public:
     // card view follows when the deck is still the current one.
     bool SaveImagesOfDialog(TDeck& deck, const QString& path, bool countNumbering, int32_t kind);
     // The PostScript/PDF interpreter's path (setting pdf_convert_exe).
-    void SetGhostscriptPath(const QString& path) { Settings.PdfConvertExe = path; }
+    void SetGhostscriptPath(const QString& path) { Settings.PdfConvertExe = PdfConvertExe = path; }
     // ---- End of output actions ------------------------------------------------------------
     // ---- New deck, recent files and the commands of the panels ---------------------------
     // New deck: after the save question, a fresh script in the current tab (or a new one with

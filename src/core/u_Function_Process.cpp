@@ -97,6 +97,18 @@ int32_t ExecAndWait(const QString& program, const QStringList& arguments, const 
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+QString ResolveProgram(const QString& configured, const QString& defaultName)
+{
+    if (configured.isEmpty())
+        return QStandardPaths::findExecutable(defaultName);
+    const QFileInfo file(configured);
+    if (file.isFile() && file.isExecutable())
+        return file.absoluteFilePath();
+    if (!configured.contains(u'/'))
+        return QStandardPaths::findExecutable(configured);
+    return QString();
+}
+
 bool ShellOpen(const QString& fileName)
 {
     const QFileInfo file(fileName);

@@ -27,6 +27,11 @@ struct ExecOptions {
 // and the time-out is logged).
 int32_t ExecAndWait(const QString& program, const QStringList& arguments, const ExecOptions& options = {});
 
+// The outside program a setting names: the configured path when it is an executable file, a
+// bare name looked up on the search path, and defaultName on the search path when nothing is
+// configured. Empty when none of these is found.
+QString ResolveProgram(const QString& configured, const QString& defaultName);
+
 // Asks the desktop to open the existing file with the program it associates with it, without
 // waiting. False when the file does not exist, the desktop refuses, or there is no desktop
 // (headless runs open nothing, so they never wait for a person).

@@ -199,6 +199,12 @@ public:
     int32_t HtmlRenderTimeoutMs = 30000;
     // Shows the hidden rendering window before a deck with HTML or RTF texts is built.
     virtual void ShowRenderHost() { }
+    // ---- Outside converters ------------------------------------------------------------------
+    // The vector editor (settings inkscape_exe and inkscape_old) and the PostScript/PDF
+    // interpreter (pdf_convert_exe); an empty path means the program on the search path.
+    QString InkscapeExe;
+    bool InkscapeOld = false;
+    QString PdfConvertExe;
     // ---- Timers and lists of the main window ------------------------------------------------
     // The LINKAUTO timer, on after a validation that read LINKAUTO=ON, off after any other.
     virtual void SetLinkAutoTimer(bool on);

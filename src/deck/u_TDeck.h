@@ -22,6 +22,7 @@
 #include "deck/u_HtmlFonts.h"
 #include "deck/u_ImageCache.h"
 #include "deck/u_PageDecorations.h"
+#include "deck/u_SvgConversions.h"
 #include "input/u_ImageReaders.h"
 
 #include <QDateTime>
@@ -1029,6 +1030,8 @@ public:
     // and " MBytes".
     QString ImageCacheSizeText();
     void ClearImageCache() { ImageCache.Clear(); }
+    // The PNG files the vector editor made from SVG files in this build.
+    TSvgConversions SvgConversions;
 
     // ---- Linked data ---------------------------------------------------------------------
     QChar LinkSeparator = u',';
@@ -1535,7 +1538,7 @@ public:
     // without, deletes only the listed ".html" work files that exist and keeps the list (after
     // each card).
     void DeleteTempFiles(bool all);
-    // The drawing state every build starts from: no files to zip, CHROMAKEY TOPLEFT with one
+    // The drawing state every build starts from: no files to zip, no SVG conversions, CHROMAKEY TOPLEFT with one
     // white level-0 key colour for shapes and for text, EDGE SOLID with ROUND tip and join, no
     // pattern, not NULL, BRUSH SOLID, no CUSTOM brush picture (its R, T and P flags cleared) and
     // no HTMLFONT tags.

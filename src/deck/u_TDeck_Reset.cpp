@@ -218,6 +218,7 @@ void TDeck::ResetCardBuildState()
 void TDeck::ResetDrawState()
 {
     ClearZipEntries();
+    SvgConversions.Clear();
     HtmlFonts.Clear();
     const TDeck& values = NewValues();
     CopyFields(*this, values, &TDeck::ChromaKeyMode, &TDeck::EdgeType, &TDeck::EdgeTip, &TDeck::EdgeJoin,

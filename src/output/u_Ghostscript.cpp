@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <array>
@@ -154,14 +153,7 @@ bool WriteTextFile(const QString& fileName, const QString& text)
 
 QString GhostscriptProgram(const QString& configured)
 {
-    if (configured.isEmpty())
-        return QStandardPaths::findExecutable(kDefaultProgram);
-    const QFileInfo file(configured);
-    if (file.isFile() && file.isExecutable())
-        return file.absoluteFilePath();
-    if (!configured.contains(u'/'))
-        return QStandardPaths::findExecutable(configured);
-    return QString();
+    return ResolveProgram(configured, kDefaultProgram);
 }
 
 GhostscriptCommand FillGhostscriptTemplate(
