@@ -53,6 +53,16 @@ bool RunDrawing(DirectiveCall& call)
     return (call.Run.Engine.*handler)(deck.DrawBitmap(), deck, call.Params, call.Card, false, call.Line);
 }
 
+// The pictures that record the rectangle they drew as the last drawn one.
+using RecordingHandler = bool (TEngine::*)(QImage&, TDeck&, const QString&, int32_t, bool, int32_t, bool);
+
+template <RecordingHandler handler>
+bool RunRecording(DirectiveCall& call)
+{
+    TDeck& deck = call.Run.Deck;
+    return (call.Run.Engine.*handler)(deck.DrawBitmap(), deck, call.Params, call.Card, false, call.Line, true);
+}
+
 template <SettingHandler handler>
 bool RunSetting(DirectiveCall& call)
 {
@@ -139,6 +149,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "HTMLKEY", &RunSetting<&TEngine::DoHtmlKey> },
         { "HTMLMARGINS", &RunEveryCard<&TEngine::DoHtmlMargins> },
         { "HTMLTEXT", &RunHtmlText },
+        { "IMAGE", &RunRecording<&TEngine::DoImage> },
         { "IMAGEFILTER", &RunRangeless<&TEngine::DoImageFilter> },
         { "IMAGELIMIT", &RunDrawing<&TEngine::DoImageLimit> },
         { "IMAGESIZE", &RunSetting<&TEngine::DoImageSize> },
@@ -163,6 +174,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "SET", &RunSetting<&TEngine::DoSet> },
         { "STAR", &RunDrawing<&TEngine::DoStar> },
         { "STORE", &RunSetting<&TEngine::DoStore> },
+        { "TRANSFORM", &RunSetting<&TEngine::DoTransform> },
         { "TRIANGLE", &RunDrawing<&TEngine::DoTriangle> },
         { "SYMBOL", &RunDrawing<&TEngine::DoSymbol> },
         { "TAG", &RunSetting<&TEngine::DoTag> },
