@@ -159,6 +159,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "LIMIT", &RunSetting<&TEngine::DoLimit> },
         { "LINE", &RunDrawing<&TEngine::DoLine> },
         { "LINERECT", &RunDrawing<&TEngine::DoLineRect> },
+        { "LOADPDF", &RunRecording<&TEngine::DoLoadPdf> },
         { "LOG", &RunSetting<&TEngine::DoLog> },
         { "MANDALA", &RunDrawing<&TEngine::DoMandala> },
         { "ORIGIN", &RunSetting<&TEngine::DoOrigin> },
@@ -181,6 +182,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "TRIANGLE", &RunDrawing<&TEngine::DoTriangle> },
         { "SYMBOL", &RunDrawing<&TEngine::DoSymbol> },
         { "TAG", &RunSetting<&TEngine::DoTag> },
+        { "VECTOR", &RunDrawing<&TEngine::DoVector> },
         { "VORONOI", &RunDrawing<&TEngine::DoVoronoi> },
         // Text
         { "TEXT", &RunDrawing<&TEngine::DoText> },
