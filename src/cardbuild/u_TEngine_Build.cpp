@@ -352,20 +352,25 @@ bool BuildRun::BuildPass(int32_t card, int32_t i)
     return true;
 }
 
+TColor PaperColorOfCard(TDeck& deck, int32_t card)
+{
+    QString color = deck.PageColor;
+    if (SequenceLength(color) != 1) {
+        int32_t page = deck.PageOfCard(card);
+        const QString pages = QStringLiteral("1-") + QString::number(std::max(1, deck.DeckPageCount()));
+        color = ResolveSequenceForCard(pages, deck.PageColor, page, true);
+    }
+    return deck.ParseColor(color);
+}
+
 void BuildRun::FillPaper(int32_t card)
 {
-    QString color = Deck.PageColor;
-    if (SequenceLength(color) != 1) {
-        int32_t page = Deck.PageOfCard(card);
-        const QString pages = QStringLiteral("1-") + QString::number(std::max(1, Deck.DeckPageCount()));
-        color = ResolveSequenceForCard(pages, Deck.PageColor, page, true);
-    }
+    const TColor color = PaperColorOfCard(Deck, card);
     QImage& bitmap = Deck.DrawBitmap();
     if (bitmap.isNull())
         return;
     QPainter painter(&bitmap);
-    painter.fillRect(QRect(0, 0, int(Deck.CardWidthPx()), int(Deck.CardHeightPx())),
-        QColor(QRgb(ColorToQRgb(Deck.ParseColor(color)))));
+    painter.fillRect(QRect(0, 0, int(Deck.CardWidthPx()), int(Deck.CardHeightPx())), QColor(QRgb(ColorToQRgb(color))));
 }
 
 void BuildRun::CopyCanvasPiece(int32_t card)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/u_CardPlacement.h"
+#include "core/u_Function_Colors.h" // TColor
 #include "core/u_Function_Expressions.h"
 
 #include <QElapsedTimer>
@@ -40,6 +41,10 @@ QImage ReduceToDepth(const QImage& bitmap, uint8_t depth);
 // The branch of every directive code (the position of a name in the options' directive list
 // plus one); code 0 and codes beyond the list take the branch that does nothing.
 DirectiveBranch BranchOfCode(int32_t code);
+
+// The PAGE paper colour of the card's page: the deck's colour, or its page's element of a
+// per-page list.
+TColor PaperColorOfCard(TDeck& deck, int32_t card);
 
 // One text to run for a working line: the line itself or one of its frame copies, split and
 // classified once per build.

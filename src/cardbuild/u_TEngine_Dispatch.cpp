@@ -65,6 +65,16 @@ bool RunDrawing(DirectiveCall& call)
     return (call.Run.Engine.*handler)(deck.DrawBitmap(), deck, call.Params, call.Card, false, call.Line);
 }
 
+// The pictures that record the rectangle they drew as the last drawn one.
+using RecordingHandler = bool (TEngine::*)(QImage&, TDeck&, const QString&, int32_t, bool, int32_t, bool);
+
+template <RecordingHandler handler>
+bool RunRecording(DirectiveCall& call)
+{
+    TDeck& deck = call.Run.Deck;
+    return (call.Run.Engine.*handler)(deck.DrawBitmap(), deck, call.Params, call.Card, false, call.Line, true);
+}
+
 template <SettingHandler handler>
 bool RunSetting(DirectiveCall& call)
 {
@@ -136,6 +146,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "DICE", &RunSetting<&TEngine::DoDice> },
         { "DUPLEX", &MarkCopies },
         { "EDGE", &RunSetting<&TEngine::DoEdge> },
+        { "ENDLAYER", &RunEveryCard<&TEngine::DoEndLayer> },
         { "ELLIPSE", &RunDrawing<&TEngine::DoEllipse> },
         { "FILL", &RunDrawing<&TEngine::DoFill> },
         { "FLAGS", &RunSetting<&TEngine::DoFlags> },
@@ -156,12 +167,16 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "HTMLTEXT", &RunCopying<&TEngine::DoHtmlText> },
         { "ICON", &RunSetting<&TEngine::DoIcon> },
         { "ICONS", &RunDrawing<&TEngine::DoIcons> },
+        { "IMAGE", &RunRecording<&TEngine::DoImage> },
         { "IMAGEFILTER", &RunRangeless<&TEngine::DoImageFilter> },
         { "IMAGELIMIT", &RunDrawing<&TEngine::DoImageLimit> },
         { "IMAGESIZE", &RunSetting<&TEngine::DoImageSize> },
+        { "LAYER", &RunEveryCard<&TEngine::DoLayer> },
+        { "LAYERDRAW", &RunDrawing<&TEngine::DoLayerDraw> },
         { "LIMIT", &RunSetting<&TEngine::DoLimit> },
         { "LINE", &RunDrawing<&TEngine::DoLine> },
         { "LINERECT", &RunDrawing<&TEngine::DoLineRect> },
+        { "LOADPDF", &RunRecording<&TEngine::DoLoadPdf> },
         { "LOG", &RunSetting<&TEngine::DoLog> },
         { "MANDALA", &RunDrawing<&TEngine::DoMandala> },
         { "NEXT", &RunNext },
@@ -184,11 +199,13 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "SET", &RunSetting<&TEngine::DoSet> },
         { "STAR", &RunDrawing<&TEngine::DoStar> },
         { "STORE", &RunSetting<&TEngine::DoStore> },
+        { "TRANSFORM", &RunSetting<&TEngine::DoTransform> },
         { "TRIANGLE", &RunDrawing<&TEngine::DoTriangle> },
         { "SYMBOL", &RunDrawing<&TEngine::DoSymbol> },
         { "TAG", &RunSetting<&TEngine::DoTag> },
         { "TRACK", &RunDrawing<&TEngine::DoTrack> },
         { "TRACKRECT", &RunDrawing<&TEngine::DoTrackRect> },
+        { "VECTOR", &RunDrawing<&TEngine::DoVector> },
         { "VORONOI", &RunDrawing<&TEngine::DoVoronoi> },
         // Text
         { "TEXT", &RunDrawing<&TEngine::DoText> },

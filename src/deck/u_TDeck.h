@@ -27,6 +27,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QLine>
 #include <QPoint>
@@ -924,6 +925,8 @@ public:
     EdgeRect LastDrawnRect;
     bool LastDrawnRectSet = false;
     TTransformQuad TransformQuad = DefaultTransformQuad;
+    // The TRANSFORM lines whose corners no projection reaches, reported once per build.
+    QSet<int32_t> UnmappedTransformLines;
     std::vector<QPoint> PolyPoints;
     bool BezierFirst = true;
     int32_t BezierX = 0;
@@ -1573,10 +1576,10 @@ public:
     // without, deletes only the listed ".html" work files that exist and keeps the list (after
     // each card).
     void DeleteTempFiles(bool all);
-    // The drawing state every build starts from: no files to zip, no SVG conversions, CHROMAKEY TOPLEFT with one
-    // white level-0 key colour for shapes and for text, EDGE SOLID with ROUND tip and join, no
-    // pattern, not NULL, BRUSH SOLID, no CUSTOM brush picture (its R, T and P flags cleared) and
-    // no HTMLFONT tags.
+    // The drawing state every build starts from: no files to zip, no SVG conversions, no
+    // reported TRANSFORM lines, CHROMAKEY TOPLEFT with one white level-0 key colour for shapes
+    // and for text, EDGE SOLID with ROUND tip and join, no pattern, not NULL, BRUSH SOLID, no
+    // CUSTOM brush picture (its R, T and P flags cleared) and no HTMLFONT tags.
     void ResetDrawState();
     // ---- End of SAVE's files ---------------------------------------------------------------
 

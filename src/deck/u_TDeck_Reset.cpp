@@ -220,6 +220,7 @@ void TDeck::ResetDrawState()
 {
     ClearZipEntries();
     SvgConversions.Clear();
+    UnmappedTransformLines.clear();
     HtmlFonts.Clear();
     const TDeck& values = NewValues();
     CopyFields(*this, values, &TDeck::ChromaKeyMode, &TDeck::EdgeType, &TDeck::EdgeTip, &TDeck::EdgeJoin,

@@ -402,6 +402,13 @@ QString DrawImageBlended(QImage& canvas, const QImage& source, const EdgeRect& s
     return DrawBlended(canvas, source, sourceRect, destRect, settings, nullptr, true);
 }
 
+QString QuadProjectionProblem(const TTransformQuad& quad)
+{
+    // Scaling keeps three corners on a line, so any size answers for all of them.
+    constexpr int32_t percent = 100;
+    return ProjectionOf(QSize(percent, percent), quad) ? QString() : ProjectionProblem(quad);
+}
+
 BlendedDrawSettings DeckBlendedDrawSettings(const TDeck& deck)
 {
     BlendedDrawSettings settings;

@@ -83,6 +83,10 @@ struct BlendedDrawSettings {
 [[nodiscard]] QString DrawImageBlended(QImage& canvas, const QImage& source, const EdgeRect& sourceRect,
     const EdgeRect& destRect, const BlendedDrawSettings& settings);
 
+// Why no projection maps a picture's corners onto the quadrilateral (three corners on a line);
+// empty when one does.
+QString QuadProjectionProblem(const TTransformQuad& quad);
+
 // The deck's IMAGEFILTER kernel, blend and mask with CHROMAKEY's mode, colours and tolerances
 // (keying still off); everything else at its default.
 BlendedDrawSettings DeckBlendedDrawSettings(const TDeck& deck);

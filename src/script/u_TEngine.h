@@ -440,6 +440,28 @@ public:
     // PATTERN: one image repeated a number of times laid out in an area.
     bool DoPattern(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
+    // ---- Pictures (src/cardbuild/u_TEngine_Image.cpp, u_TEngine_Layers.cpp, u_TEngine_Vector.cpp)
+    // IMAGE: an image file drawn into a rectangle, turned, fitted, cropped, keyed, tinted and
+    // projected by its flags and the deck's settings. recordFinal records the drawn rectangle as
+    // the last one (the build, VECTOR, MOSAIC), else the rectangle as written (the visual
+    // editor). A missing or unreadable file is logged and still gives true.
+    bool DoImage(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line,
+        bool recordFinal = true);
+    // TRANSFORM: the quadrilateral that projects the following pictures of the card; the range
+    // alone restores the one that projects nothing. Corners that no projection reaches (three on
+    // a line) are logged and project nothing.
+    bool DoTransform(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // LAYER opens a layer the next lines draw into; ENDLAYER composites it onto the card (or
+    // keeps it under its name), LAYERDRAW composites kept layers.
+    void DoLayer(TDeck& deck, const QString& params, int32_t card, int32_t line);
+    void DoEndLayer(TDeck& deck, const QString& params, int32_t card, int32_t line);
+    bool DoLayerDraw(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // LOADPDF: one page of a PDF file, rendered by poppler or Ghostscript, drawn into a rectangle.
+    bool DoLoadPdf(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line,
+        bool recordFinal = true);
+    // VECTOR: an SVG file drawn by Qt's SVG renderer, or converted by Inkscape and drawn by IMAGE.
+    bool DoVector(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+
     // ---- QUARVEX (src/cardbuild/u_TEngine_Quarvex.cpp) -----------------------------------------
     // Builds another script in a child instance while a card of the line's range (the canvas
     // alone by default) is drawn, waiting for it unless the name starts with "*". A script never

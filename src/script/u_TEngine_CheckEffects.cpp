@@ -7,6 +7,7 @@
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Text.h"
 #include "core/u_Function_Validators.h"
+#include "deck/u_DeckFileChecks.h"
 #include "deck/u_TDeck.h"
 #include "script/u_TEngine.h"
 
@@ -152,7 +153,9 @@ void ValidationRun::CheckVector(DirectiveLine& line)
     const TStringListD& p = line.Params;
     Engine.WarnZeroSize(p[4], p[5], Deck.GetLineOrigin(line.Index));
     CheckRange(line, p[0]);
-    CheckImageFile(line, p[1]);
+    // An SVG has no placeholder: a SAVE line may still write it during the build.
+    if (!Deck.HasSaveLine && !CheckFilesExist(Deck, p[1], line.Index, Log))
+        ReportWarningOnly(u"Invalid image <" + p[1] + u'>', line.Index);
     // The SVG text replaced and its replacement (items 9 and 10) are free text.
     for (const ParamRule& rule : Items(2, 5, Position) + Items(6, 7, Number, IfGiven)
             + FlagItem(8, u"Invalid VECTOR flags <", u"IE"))
