@@ -76,7 +76,7 @@ BENCHMARK(BM_FitA)
     ->Iterations(1);
 BENCHMARK(BM_FitE)
     ->ArgNames({ "cards", "way" })
-    ->ArgsProduct({ { 100 }, { 0, 1, 2, 3 } })
+    ->ArgsProduct({ { 10 }, { 0, 1, 2, 3 } })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

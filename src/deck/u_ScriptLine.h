@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-class TDeck;
 class TLog;
 
 class ScriptLine {
@@ -19,9 +18,6 @@ public:
     // The origin of the script line at hand (its number, or the included file and line).
     virtual const QString& LineText() const = 0;
     virtual void SetValid(bool valid) = 0;
-    // Reports "Function NAME is not available yet: NAME(arguments)", notes it in the deck and
-    // clears the valid flag: a function this version cannot run must not vanish silently.
-    void ReportNotAvailable(TDeck& deck, const QString& name, const QString& arguments);
 
 protected:
     ScriptLine() = default;

@@ -12,7 +12,7 @@ namespace {
 
 using FunctionHandler = QString (TEngine::*)(TDeck&, const QString&);
 
-// One entry per function code; the families fill in their functions as they are written.
+// One entry per function code.
 std::array<FunctionHandler, ScriptFunctionCount> MakeHandlers()
 {
     std::array<FunctionHandler, ScriptFunctionCount> handlers {};
@@ -92,9 +92,6 @@ QString TEngine::RunFunction(TDeck& deck, int32_t code, const QString& arguments
 {
     if (code < 1 || code > ScriptFunctionCount)
         return QString();
-    if (const FunctionHandler handler = Handlers()[size_t(code - 1)])
-        return (this->*handler)(deck, arguments);
-    ReportNotAvailable(deck, QString::fromLatin1(ScriptFunctionNames[code - 1]).chopped(1), arguments);
-    return QString();
+    return (this->*Handlers()[size_t(code - 1)])(deck, arguments);
 }
 

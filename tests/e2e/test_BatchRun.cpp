@@ -264,20 +264,14 @@ TEST_F(BatchRunTest, ACompleteRunSaysNothingAndLeavesNothingInTheTemporaryFolder
 
 TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
 {
-    const QString script = WriteDeck("deck.txt",
-        SmallDeck(2)
-            + QStringLiteral("LAYER=1-2\nLAYER=2\n"
-                             "TEXT=,COOICON(a),0,0,1,1\nTEXT=,COOICON(b),0,0,1,1\n"));
+    const QString script = WriteDeck("deck.txt", SmallDeck(2) + QStringLiteral("MOSAIC=1-2,.,0,0,1,1\nMOSAIC=2,.,0,0,1,1\n"));
     const RunResult result = Run({ script, "/CREATEPNG", "/CREATEPDF" });
     ASSERT_TRUE(result.Finished);
     EXPECT_NE(result.ExitCode, 0);
     const QStringList lines = result.Errors.split(u'\n', Qt::SkipEmptyParts);
     // Once per name, with the line it was first met on.
-    EXPECT_EQ(lines.filter("Directive LAYER").size(), 1) << result.Errors.toStdString();
-    EXPECT_TRUE(lines.contains("6: Directive LAYER is not available yet")) << result.Errors.toStdString();
-    EXPECT_EQ(lines.filter("Function COOICON").size(), 1) << result.Errors.toStdString();
-    EXPECT_TRUE(lines.contains("8: Function COOICON is not available yet: COOICON(a)"))
-        << result.Errors.toStdString();
+    EXPECT_EQ(lines.filter("Directive MOSAIC").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("6: Directive MOSAIC is not available yet")) << result.Errors.toStdString();
     EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_1.png", "deck_2.png" }));
     EXPECT_TRUE(QFileInfo::exists(Path("deck.pdf")));
 }

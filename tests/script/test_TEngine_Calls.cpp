@@ -56,7 +56,7 @@ TEST(HasFunctionCall, LinesAndFlags)
     EXPECT_TRUE(HasAutoRangeCall(u"AUTORANGE(3)"));
 }
 
-TEST(ExpandFunctions, UnavailableFunctionsAreReported)
+TEST(ExpandFunctions, TextsWithoutACompleteCallStayAsTheyAre)
 {
     TLog log;
     TEngine engine(log);
@@ -66,17 +66,7 @@ TEST(ExpandFunctions, UnavailableFunctionsAreReported)
     EXPECT_EQ(engine.ExpandFunctions(deck, "no call (here)"), "no call (here)");
     EXPECT_EQ(engine.ExpandFunctions(deck, "a CALC(P b"), "a CALC(P b");
     EXPECT_TRUE(engine.Valid());
-    EXPECT_EQ(engine.ExpandFunctions(deck, "x COOICON(a, b) y"), "x  y");
-    EXPECT_FALSE(engine.Valid());
-    ASSERT_EQ(log.History().size(), 1);
-    EXPECT_EQ(log.History()[0], "12: Function COOICON is not available yet: COOICON(a, b)");
-    // Every call is logged; the deck notes the function once, with its first line.
-    engine.SetLineText("14");
-    engine.ExpandFunctions(deck, "COOICON(c)");
-    EXPECT_EQ(log.History().size(), 2);
-    ASSERT_EQ(deck.NotAvailable.size(), 1u);
-    EXPECT_EQ(deck.NotAvailable[0].What, "Function COOICON");
-    EXPECT_EQ(deck.NotAvailable[0].LogLine, "12: Function COOICON is not available yet: COOICON(a, b)");
+    EXPECT_TRUE(log.History().isEmpty());
 }
 
 TEST(WrongFunction, ReportsSyntaxAndArguments)
