@@ -1,11 +1,16 @@
 #include "BenchDecks.h"
 
 #include "core/u_Function_Settings.h"
+#include "core/u_Function_System.h"
 #include "core/u_MainWindowServices.h"
+#include "output/u_ImageWriters.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRandomGenerator>
+
+#include <map>
+#include <utility>
 
 QImage MakeBenchCard(int width, int height, quint32 seed)
 {
@@ -81,4 +86,35 @@ void BenchBuild::RunBuilds(benchmark::State& state, const QString& script, int32
     state.SetItemsProcessed(state.iterations() * cards);
     state.counters["cards_per_second"]
         = benchmark::Counter(double(cards), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+const QString& DetailedJpegFile(int width, int height)
+{
+    static QTemporaryDir dir;
+    static std::map<std::pair<int, int>, QString> files;
+    QString& file = files[{ width, height }];
+    if (file.isEmpty()) {
+        QImage photo(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                row[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+        }
+        file = dir.filePath(QStringLiteral("photo_%1x%2.jpg").arg(width).arg(height));
+        SaveJpegFile(photo, file, {});
+    }
+    return file;
+}
+
+bool ReadyForHtmlEngine(benchmark::State& state, char engine)
+{
+    EnsureGuiApplication();
+    if (engine == 'A')
+        return true;
+    if (FindChromePath().isEmpty()) {
+        state.SkipWithError("Chromium is not installed");
+        return false;
+    }
+    MainWindow().ChromeExe = FindChromePath();
+    return true;
 }

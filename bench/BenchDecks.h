@@ -30,9 +30,17 @@ QImage MakeBenchCard(int width, int height, quint32 seed);
 // encoder sees each one afresh anyway.
 const std::array<QImage, 8>& SampleCards();
 
+// A JPEG of the size with detail everywhere (so that decoding and resampling cost what a photo
+// costs), written once per size into a folder that lasts for the run.
+const QString& DetailedJpegFile(int width, int height);
+
 // The font database needs a GUI application; made once, on the offscreen platform when no
 // other is set, so it serves without a display.
 void EnsureGuiApplication();
+
+// Readies the HTML engine of the letter: the GUI application, and for the Chromium engines
+// the browser, or the benchmark skipped when Chromium is not installed (false).
+bool ReadyForHtmlEngine(benchmark::State& state, char engine);
 
 // An engine, its log and one deck, with the program's settings kept in a temporary folder for
 // as long as the set-up lives.

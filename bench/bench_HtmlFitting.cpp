@@ -8,8 +8,6 @@
 #include "BenchDecks.h"
 
 #include "core/u_DMBase.h"
-#include "core/u_Function_System.h"
-#include "core/u_MainWindowServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,12 +35,8 @@ QString FittingScript(int32_t cards, char engine, FitWay way)
 
 void FitWith(benchmark::State& state, char engine, FitWay way)
 {
-    EnsureGuiApplication();
-    if (engine != 'A' && FindChromePath().isEmpty()) {
-        state.SkipWithError("Chromium is not installed");
+    if (!ReadyForHtmlEngine(state, engine))
         return;
-    }
-    MainWindow().ChromeExe = FindChromePath();
     const int32_t cards = int32_t(state.range(0));
     const QString script = FittingScript(cards, engine, way);
     TDMBase& options = DMBase();

@@ -4,8 +4,6 @@
 // for every card, so it builds fewer cards. Reports cards per second.
 #include "BenchDecks.h"
 
-#include "core/u_Function_System.h"
-#include "core/u_MainWindowServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,12 +27,8 @@ QString HtmlTextScript(int32_t cards, char engine)
 
 void BuildWith(benchmark::State& state, char engine)
 {
-    EnsureGuiApplication();
-    if (engine != 'A' && FindChromePath().isEmpty()) {
-        state.SkipWithError("Chromium is not installed");
+    if (!ReadyForHtmlEngine(state, engine))
         return;
-    }
-    MainWindow().ChromeExe = FindChromePath();
     const int32_t cards = int32_t(state.range(0));
     BenchBuild build;
     build.RunBuilds(state, HtmlTextScript(cards, engine), cards);

@@ -3,10 +3,8 @@
 // shared). Reports cards per second.
 #include "BenchDecks.h"
 #include "core/u_DMBase.h"
-#include "output/u_ImageWriters.h"
 
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -15,22 +13,9 @@ namespace {
 constexpr int PhotoWidth = 2400;
 constexpr int PhotoHeight = 3600;
 
-// A JPEG with detail everywhere, written once for the run.
 const QString& PhotoFile()
 {
-    static QTemporaryDir dir;
-    static const QString file = [] {
-        QImage photo(PhotoWidth, PhotoHeight, QImage::Format_RGB32);
-        for (int y = 0; y < PhotoHeight; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
-            for (int x = 0; x < PhotoWidth; ++x)
-                row[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
-        }
-        const QString name = dir.filePath("photo.jpg");
-        SaveJpegFile(photo, name, {});
-        return name;
-    }();
-    return file;
+    return DetailedJpegFile(PhotoWidth, PhotoHeight);
 }
 
 void BM_ImageCards(benchmark::State& state)

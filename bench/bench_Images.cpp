@@ -1,12 +1,12 @@
 // Image loading and keying: a cache hit of a 12-megapixel JPEG against decoding it, and L*a*b*
 // keying of a 3000 x 3000 picture against converting every pixel with its own powers and cube
 // roots.
+#include "BenchDecks.h"
 #include "deck/u_TDeck.h"
 #include "output/u_ImageWriters.h"
 #include "raster/u_Function_Alpha32.h"
 
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -18,22 +18,9 @@ constexpr int PhotoWidth = 4000;
 constexpr int PhotoHeight = 3000;
 constexpr int KeySide = 3000;
 
-// A 12-megapixel JPEG with detail everywhere, written once for the run.
 const QString& PhotoFile()
 {
-    static QTemporaryDir dir;
-    static const QString file = [] {
-        QImage photo(PhotoWidth, PhotoHeight, QImage::Format_RGB32);
-        for (int y = 0; y < PhotoHeight; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
-            for (int x = 0; x < PhotoWidth; ++x)
-                row[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
-        }
-        const QString name = dir.filePath("photo.jpg");
-        SaveJpegFile(photo, name, {});
-        return name;
-    }();
-    return file;
+    return DetailedJpegFile(PhotoWidth, PhotoHeight);
 }
 
 void BM_DecodeJpeg12Mp(benchmark::State& state)

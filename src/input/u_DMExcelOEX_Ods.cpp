@@ -539,15 +539,21 @@ QString OdsTables(pugi::xml_node root, const OdsNames& ns, std::vector<pugi::xml
     return {};
 }
 
+// Opens the package and reads its content.xml.
+QString LoadOdsContent(const QString& fileName, ZipPackage& package, pugi::xml_document& content)
+{
+    if (QString fault = package.Open(fileName); !fault.isEmpty())
+        return fault;
+    return package.LoadXml(QStringLiteral("content.xml"), content);
+}
+
 } // namespace
 
 QString ReadOdsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out)
 {
     ZipPackage package;
-    if (QString fault = package.Open(fileName); !fault.isEmpty())
-        return fault;
     pugi::xml_document content;
-    if (QString fault = package.LoadXml(QStringLiteral("content.xml"), content); !fault.isEmpty())
+    if (QString fault = LoadOdsContent(fileName, package, content); !fault.isEmpty())
         return fault;
     const pugi::xml_node root = content.document_element();
     const OdsNames ns(root);
@@ -574,10 +580,8 @@ QString ReadOdsSheet(const QString& fileName, const QString& sheetName, SheetRow
 QString ReadOdsSheetNames(const QString& fileName, QStringList& names)
 {
     ZipPackage package;
-    if (QString fault = package.Open(fileName); !fault.isEmpty())
-        return fault;
     pugi::xml_document content;
-    if (QString fault = package.LoadXml(QStringLiteral("content.xml"), content); !fault.isEmpty())
+    if (QString fault = LoadOdsContent(fileName, package, content); !fault.isEmpty())
         return fault;
     const pugi::xml_node root = content.document_element();
     std::vector<pugi::xml_node> tables;
