@@ -179,6 +179,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "LOADPDF", &RunRecording<&TEngine::DoLoadPdf> },
         { "LOG", &RunSetting<&TEngine::DoLog> },
         { "MANDALA", &RunDrawing<&TEngine::DoMandala> },
+        { "MOSAIC", &RunDrawing<&TEngine::DoMosaic> },
         { "NEXT", &RunNext },
         { "ORIGIN", &RunSetting<&TEngine::DoOrigin> },
         { "PATTERN", &RunDrawing<&TEngine::DoPattern> },

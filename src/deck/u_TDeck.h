@@ -23,6 +23,7 @@
 #include "deck/u_ImageCache.h"
 #include "deck/u_PageDecorations.h"
 #include "deck/u_SvgConversions.h"
+#include "input/u_ImageFolders.h"
 #include "input/u_ImageReaders.h"
 
 #include <QDateTime>
@@ -1066,6 +1067,9 @@ public:
     void ClearImageCache() { ImageCache.Clear(); }
     // The PNG files the vector editor made from SVG files in this build.
     TSvgConversions SvgConversions;
+    // MOSAIC's folders packed in this build, by folder, mask, subfolders, resolution, page size
+    // and mirroring: every card of a mosaic shares one scan.
+    std::map<QString, PackedFolder> MosaicPackings;
 
     // ---- Linked data ---------------------------------------------------------------------
     QChar LinkSeparator = u',';
@@ -1576,10 +1580,10 @@ public:
     // without, deletes only the listed ".html" work files that exist and keeps the list (after
     // each card).
     void DeleteTempFiles(bool all);
-    // The drawing state every build starts from: no files to zip, no SVG conversions, no
-    // reported TRANSFORM lines, CHROMAKEY TOPLEFT with one white level-0 key colour for shapes
-    // and for text, EDGE SOLID with ROUND tip and join, no pattern, not NULL, BRUSH SOLID, no
-    // CUSTOM brush picture (its R, T and P flags cleared) and no HTMLFONT tags.
+    // The drawing state every build starts from: no files to zip, no SVG conversions or mosaic
+    // packings, no reported TRANSFORM lines, CHROMAKEY TOPLEFT with one white level-0 key colour
+    // for shapes and for text, EDGE SOLID with ROUND tip and join, no pattern, not NULL, BRUSH
+    // SOLID, no CUSTOM brush picture (its R, T and P flags cleared) and no HTMLFONT tags.
     void ResetDrawState();
     // ---- End of SAVE's files ---------------------------------------------------------------
 

@@ -220,6 +220,7 @@ void TDeck::ResetDrawState()
 {
     ClearZipEntries();
     SvgConversions.Clear();
+    MosaicPackings.clear();
     UnmappedTransformLines.clear();
     HtmlFonts.Clear();
     const TDeck& values = NewValues();

@@ -15,7 +15,6 @@
 #include "input/u_ImageFolders.h"
 #include "input/u_ImageReaders.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -123,18 +122,6 @@ QString GenerateImageFrames(ScriptLine& engine, TDeck& deck, const QString& base
 
 namespace {
 
-// The folder and the file mask of a folder text: "\\" and "/" both separate folders, a relative
-// folder lies under the script's folder, and a text that names a folder takes all its files.
-std::pair<QString, QString> MosaicFolderAndMask(const TDeck& deck, QString text)
-{
-    text.replace(u'\\', u'/');
-    const QFileInfo info(QDir(deck.Folder), text);
-    if (info.isDir())
-        return { info.absoluteFilePath(), QStringLiteral("*.*") };
-    const QString mask = info.fileName();
-    return { info.absolutePath(), mask.isEmpty() ? QStringLiteral("*.*") : mask };
-}
-
 int32_t WholeNumberParam(TDeck& deck, const QStringList& params, qsizetype i, int32_t absent)
 {
     return TryStrToInt(ExpandedWhenBraced(deck, params.value(i)).trimmed()).value_or(absent);
@@ -144,7 +131,7 @@ int32_t WholeNumberParam(TDeck& deck, const QStringList& params, qsizetype i, in
 
 QString GenerateMosaicFrames(ScriptLine& engine, TDeck& deck, const QString& baseName, const QStringList& params)
 {
-    const auto [folder, mask] = MosaicFolderAndMask(deck, params[0]);
+    const FolderAndMask source = SplitFolderAndMask(deck.Folder, params[0]);
     const TRectD area { deck.CoordTextToUnitsX(params[1]), deck.CoordTextToUnitsY(params[2]),
         deck.CoordTextToUnitsX(params[3]), deck.CoordTextToUnitsY(params[4]) };
     const int32_t page = WholeNumberParam(deck, params, 5, 1);
@@ -154,15 +141,10 @@ QString GenerateMosaicFrames(ScriptLine& engine, TDeck& deck, const QString& bas
     const double dpi = deck.Dpi;
     const auto toPixels = [&](double length) { return RoundToInt32(UnitToCm(deck.Units, length) / 2.54 * dpi); };
     const auto toUnits = [&](int32_t pixels) { return CmToUnit(deck.Units, pixels / dpi * 2.54); };
-    const int32_t pageWidth = toPixels(area.Width);
-    const int32_t pageHeight = toPixels(area.Height);
-
-    KeyedImages images;
-    // A scan cut short at its limit still lays out what it found.
-    ScanImageFolder(folder, mask, images, flags.contains(u'S'), dpi * zoom / 100.0);
-    std::vector<TImageData> placed;
-    const int32_t pages = PackImages(images, placed, pageWidth, true, pageHeight);
-    MirrorPackedImages(placed, pageWidth, pageHeight, { flags.contains(u'H'), flags.contains(u'V') });
+    const PackedFolder packed = PackImageFolder(source, flags.contains(u'S'), dpi * zoom / 100.0, toPixels(area.Width),
+        toPixels(area.Height), { flags.contains(u'H'), flags.contains(u'V') });
+    const std::vector<TImageData>& placed = packed.Placed;
+    const int32_t pages = packed.Pages;
     // Frames keep their number in the whole packing, so a later page's numbers go on from the
     // pages before it.
     for (size_t i = 0; i < placed.size(); ++i) {

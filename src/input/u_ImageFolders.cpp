@@ -1,6 +1,7 @@
 // Guillotine packing of images on pages, the merging of free rectangles and the mirroring of a layout.
 #include "u_ImageFolders.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -145,3 +146,25 @@ void MirrorPackedImages(std::vector<TImageData>& placed, int32_t pageWidth, int3
             image.SetTop(pageHeight - image.Height / 2 - image.Top - image.Height / 2);
     }
 }
+
+FolderAndMask SplitFolderAndMask(const QString& base, QString text)
+{
+    text.replace(u'\\', u'/');
+    const QFileInfo info(QDir(base), text);
+    if (info.isDir())
+        return { info.absoluteFilePath(), QStringLiteral("*.*") };
+    const QString mask = info.fileName();
+    return { info.absolutePath(), mask.isEmpty() ? QStringLiteral("*.*") : mask };
+}
+
+PackedFolder PackImageFolder(const FolderAndMask& source, bool subfolders, double targetDpi, int32_t pageWidth,
+    int32_t pageHeight, MirrorAxes axes)
+{
+    KeyedImages images;
+    ScanImageFolder(source.Folder, source.Mask, images, subfolders, targetDpi);
+    PackedFolder packed;
+    packed.Pages = PackImages(images, packed.Placed, pageWidth, true, pageHeight);
+    MirrorPackedImages(packed.Placed, pageWidth, pageHeight, axes);
+    return packed;
+}
+

@@ -61,3 +61,24 @@ struct MirrorAxes {
 // Mirrors each placed image within its page: horizontally left = pageWidth - (width div 2) -
 // left - (width div 2), vertically top = pageHeight - (height div 2) - top - (height div 2).
 void MirrorPackedImages(std::vector<TImageData>& placed, int32_t pageWidth, int32_t pageHeight, MirrorAxes axes);
+
+// A folder text as the mosaics read it: "\\" and "/" both separate folders, a relative folder lies
+// under base, and a text that names a folder takes all its files ("*.*"); otherwise the last
+// part is the file mask ("*.*" when empty).
+struct FolderAndMask {
+    QString Folder;
+    QString Mask;
+};
+FolderAndMask SplitFolderAndMask(const QString& base, QString text);
+
+// The images of a folder laid out on pages: every placed image with its page (from 1), and the
+// number of pages used.
+struct PackedFolder {
+    std::vector<TImageData> Placed;
+    int32_t Pages = 0;
+};
+// ScanImageFolder at targetDpi, PackImages onto pages of the size (the part below keeps the full
+// width), then MirrorPackedImages. A scan cut short at its limit still lays out what it found.
+PackedFolder PackImageFolder(const FolderAndMask& source, bool subfolders, double targetDpi, int32_t pageWidth,
+    int32_t pageHeight, MirrorAxes axes);
+

@@ -430,13 +430,17 @@ public:
     // logged and leaves both as they were. False only when the range does not hold the card.
     bool DoImageSize(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
-    // ---- Keyed and repeated images (src/cardbuild/u_TEngine_Icons.cpp, u_TEngine_Patterns.cpp) --
+    // ---- Keyed and repeated images (src/cardbuild/u_TEngine_Icons.cpp, _Patterns.cpp, _Mosaic.cpp)
     // ICON: binds a key to an image file with its size factors, offsets, alpha and angle; draws
     // nothing. An SVG file without the vector editor is logged and not bound.
     bool DoIcon(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     // ICONS: the icons of a text of keys laid out in an area or one per frame, each recorded
     // under its key for COOICON.
     bool DoIcons(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // MOSAIC: the images of a folder packed onto pages of the area (once per build for every card
+    // that shares the folder and page size), the chosen page's images drawn through IMAGE with
+    // their proportions and alpha. A zoom below 1 is logged and draws nothing.
+    bool DoMosaic(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     // PATTERN: one image repeated a number of times laid out in an area.
     bool DoPattern(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 

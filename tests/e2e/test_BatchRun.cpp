@@ -264,14 +264,14 @@ TEST_F(BatchRunTest, ACompleteRunSaysNothingAndLeavesNothingInTheTemporaryFolder
 
 TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
 {
-    const QString script = WriteDeck("deck.txt", SmallDeck(2) + QStringLiteral("MOSAIC=1-2,.,0,0,1,1\nMOSAIC=2,.,0,0,1,1\n"));
+    const QString script = WriteDeck("deck.txt", SmallDeck(2) + QStringLiteral("HTMLFILE=1-2,f.html,0,0,1,1\nHTMLFILE=2,f.html,0,0,1,1\n"));
     const RunResult result = Run({ script, "/CREATEPNG", "/CREATEPDF" });
     ASSERT_TRUE(result.Finished);
     EXPECT_NE(result.ExitCode, 0);
     const QStringList lines = result.Errors.split(u'\n', Qt::SkipEmptyParts);
     // Once per name, with the line it was first met on.
-    EXPECT_EQ(lines.filter("Directive MOSAIC").size(), 1) << result.Errors.toStdString();
-    EXPECT_TRUE(lines.contains("6: Directive MOSAIC is not available yet")) << result.Errors.toStdString();
+    EXPECT_EQ(lines.filter("Directive HTMLFILE").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("6: Directive HTMLFILE is not available yet")) << result.Errors.toStdString();
     EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_1.png", "deck_2.png" }));
     EXPECT_TRUE(QFileInfo::exists(Path("deck.pdf")));
 }
@@ -835,6 +835,41 @@ TEST_F(BatchRunTest, PatternsRepeatTheirImageAsOftenAsTheCardAsks)
                 red += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
         EXPECT_EQ(red, copies[card - 1] * 400) << card;
     }
+}
+
+TEST_F(BatchRunTest, MosaicsDrawOnePageOfTheFoldersPackedImages)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("art"));
+    const std::pair<const char*, int> squares[] = { { "red", 60 }, { "blue", 50 }, { "green", 40 } };
+    for (const auto& [name, side] : squares) {
+        QImage square(side, side, QImage::Format_RGB32);
+        square.fill(QColor(QString::fromLatin1(name)));
+        // 100 DPI, the deck's: the pictures keep their pixel sizes.
+        square.setDotsPerMeterX(3937);
+        square.setDotsPerMeterY(3937);
+        ASSERT_TRUE(square.save(Path(QStringLiteral("art/%1.png").arg(QString::fromLatin1(name)))));
+    }
+    const QString script = WriteDeck("deck.txt",
+        QStringLiteral("CARDS=4\nUNIT=INCH\nCARDSIZE=1,1\nDPI=100\nBORDER=NONE\n"
+                       "MOSAIC=1,art,0,0,1,1\nMOSAIC=2,art,0,0,1,1,2\nMOSAIC=3,art,0,0,1,1,2,H\n"
+                       "MOSAIC=4,art,0,0,1,1,1,,0\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    const auto at = [&](int card, int x, int y) {
+        return QImage(Path(QStringLiteral("deck_%1.png").arg(card))).pixel(x, y);
+    };
+    constexpr QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), green = qRgb(0, 128, 0), white = qRgb(255, 255, 255);
+    // The tallest first; 50 fits neither beside nor below 60 on a 100-pixel page, 40 does.
+    EXPECT_EQ(at(1, 30, 30), red);
+    EXPECT_EQ(at(1, 80, 20), green);
+    EXPECT_EQ(at(1, 80, 70), white);
+    EXPECT_EQ(at(2, 25, 25), blue);
+    EXPECT_EQ(at(2, 75, 75), white);
+    // H mirrors the page: the first image starts at the right edge.
+    EXPECT_EQ(at(3, 75, 25), blue);
+    EXPECT_EQ(at(3, 25, 25), white);
+    // A zoom of 0 draws nothing.
+    EXPECT_EQ(at(4, 30, 30), white);
 }
 
 TEST_F(BatchRunTest, AnSvgIconConvertedByTheVectorEditorKeepsItsAlpha)
