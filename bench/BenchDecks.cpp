@@ -118,3 +118,19 @@ bool ReadyForHtmlEngine(benchmark::State& state, char engine)
     MainWindow().ChromeExe = FindChromePath();
     return true;
 }
+
+void DrawWithHandler(benchmark::State& state, DrawingHandler handler, const QString& params)
+{
+    EnsureGuiApplication();
+    TLog log;
+    TEngine engine(log);
+    TDeck deck;
+    deck.LastCard = 1;
+    QImage card(deck.CardPixelWidth, deck.CardPixelHeight, QImage::Format_RGB32);
+    card.fill(Qt::white);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize((engine.*handler)(card, deck, params, 1, false, 0));
+        deck.DrawnRects.clear();
+    }
+    state.SetItemsProcessed(state.iterations());
+}

@@ -42,6 +42,12 @@ void EnsureGuiApplication();
 // the browser, or the benchmark skipped when Chromium is not installed (false).
 bool ReadyForHtmlEngine(benchmark::State& state, char engine);
 
+// A drawing handler of the engine, as the build calls it.
+using DrawingHandler = bool (TEngine::*)(QImage&, TDeck&, const QString&, int32_t, bool, int32_t);
+// Runs the handler with the parameters on card 1 of a fresh deck's default card (6 x 9 cm at
+// 300 DPI) once per iteration, the drawn rectangles cleared between runs.
+void DrawWithHandler(benchmark::State& state, DrawingHandler handler, const QString& params);
+
 // An engine, its log and one deck, with the program's settings kept in a temporary folder for
 // as long as the set-up lives.
 class BenchBuild {

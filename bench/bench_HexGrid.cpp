@@ -2,30 +2,13 @@
 // 0.25 cm sides, filled, with a centre dot and a coordinate label in every cell.
 #include "BenchDecks.h"
 
-#include "deck/u_TDeck.h"
-#include "deck/u_TLog.h"
-#include "script/u_TEngine.h"
-
-#include <QImage>
-
 #include <benchmark/benchmark.h>
 
 namespace {
 
 void DrawHexGrid(benchmark::State& state, const QString& params)
 {
-    EnsureGuiApplication();
-    TLog log;
-    TEngine engine(log);
-    TDeck deck;
-    deck.LastCard = 1;
-    QImage card(deck.CardPixelWidth, deck.CardPixelHeight, QImage::Format_RGB32);
-    card.fill(Qt::white);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(engine.DoHexGrid(card, deck, params, 1, false, 0));
-        deck.DrawnRects.clear();
-    }
-    state.SetItemsProcessed(state.iterations());
+    DrawWithHandler(state, &TEngine::DoHexGrid, params);
 }
 
 void BM_HexGridLabelled(benchmark::State& state)
