@@ -480,6 +480,7 @@ void TfrmMain::ApplySettings()
     InkscapeExe = Settings.InkscapeExe;
     InkscapeOld = Settings.InkscapeOld;
     PdfConvertExe = Settings.PdfConvertExe;
+    GscriptCmd = Settings.GscriptCmd;
     meLog->setMinimumHeight(0);
     meLog->resize(meLog->width(), Settings.LogHeight);
     pnRight->setFixedWidth(Settings.PanRightWidth);

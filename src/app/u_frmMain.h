@@ -373,6 +373,7 @@ public:
     // shown without taking the focus.
     void ShowRenderHost() override;
     QString EditorLineText(int32_t line) const override;
+    QString EditorText() const override;
     void FocusEditorLine(int32_t line) override;
     bool HintPending(int32_t hint) const override;
     void LogSeed(const QString& text) override;

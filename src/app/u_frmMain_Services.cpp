@@ -81,6 +81,12 @@ void TfrmMain::ShowRenderHost()
     host.show();
 }
 
+QString TfrmMain::EditorText() const
+{
+    const QsciScintilla* editor = CurrentEditor();
+    return editor ? editor->text() : QString();
+}
+
 QString TfrmMain::EditorLineText(int32_t line) const
 {
     const QsciScintilla* editor = CurrentEditor();

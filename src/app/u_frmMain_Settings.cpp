@@ -4,6 +4,7 @@
 #include "core/u_Function_Process.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Function_System.h"
+#include "output/u_Ghostscript.h"
 
 #include <variant>
 
@@ -105,24 +106,7 @@ bool IsLinkStateKey(const QString& key)
     return key == u"testlink" || key == u"testlinkdis";
 }
 
-QString Quoted(const char* placeholder)
-{
-    return u'"' + QString::fromLatin1(placeholder) + u'"';
-}
-
 } // namespace
-
-QString DefaultGhostscriptCommand()
-{
-    return Quoted("#GSCRIPT#")
-        + QStringLiteral(" -dSAFER -dBATCH -dNOPAUSE -dNOCACHE -sDEVICE=pdfwrite -dPDFSETTINGS=/printer "
-                         "-dEncodeColorImages=false -dEncodeGrayImages=false -dEncodeMonoImages=false "
-                         "-sColorConversionStrategy=CMYK -dProcessColorModel=/DeviceCMYK "
-                         "{-I#ICC_PATH# -sProofProfile=")
-        + Quoted("#ICC_PROFILE#") + QStringLiteral("} -sOutputFile=") + Quoted("#PDF_CMYK#") + u' '
-        + Quoted("#PDF_RGB#") + QStringLiteral(" > ") + Quoted("#STDOUT#") + QStringLiteral(" 2> ")
-        + Quoted("#STDERR#");
-}
 
 bool ReadJustOne()
 {

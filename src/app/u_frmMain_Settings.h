@@ -116,7 +116,5 @@ struct MainSettings {
     void SetHintSeen(int32_t hint, bool seen);
 };
 
-// The CMYK PDF conversion template and the headless browser's command template.
-QString DefaultGhostscriptCommand();
 // The single-instance switch, read before any window is made.
 bool ReadJustOne();

@@ -12,6 +12,7 @@
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
+#include "output/u_Ghostscript.h"
 #include "output/u_ImageWriters.h"
 #include "output/u_PdfFiles.h"
 #include "output/u_TPageReport.h"
@@ -120,6 +121,17 @@ int32_t PdfCompressionCode(uint8_t compression)
     return compression == 0 || compression == 1 || compression == 3 ? compression : 2;
 }
 
+// The copy is written beside the PDF by Ghostscript, with the main window's settings.
+void SaveCmykCopy(TDeck& deck, const TDeck::TPDFData& output, const QString& pdf, TLog& log)
+{
+    const MainWindowServices& window = MainWindow();
+    const QString commandTemplate = window.GscriptCmd.isEmpty() ? DefaultGhostscriptCommand() : window.GscriptCmd;
+    const QString profile = ExpandTextExpressions(output.IccProfile, deck.Counters, &deck.Labels, false);
+    const FileResult copy = RunGhostscriptScript(commandTemplate, window.PdfConvertExe, profile, pdf);
+    if (!copy)
+        LogNotSaved(deck, log, CmykCopyName(pdf), copy.Error);
+}
+
 void SavePdfOutput(TDeck& deck, const TDeck::TPDFData& output, TLog& log)
 {
     log.AddLine(QStringLiteral("Saving PDF..."));
@@ -142,12 +154,8 @@ void SavePdfOutput(TDeck& deck, const TDeck::TPDFData& output, TLog& log)
         LogNotSaved(deck, log, file, QStringLiteral("the PDF could not be written"));
         return;
     }
-    if (output.Cmyk) {
-        // The Ghostscript settings belong to the main window, which the build cannot reach yet.
-        const QString line = QStringLiteral("The CMYK copy of SAVEPDF is not available yet");
-        if (deck.NoteNotAvailable(QStringLiteral("SAVEPDF CMYK"), line))
-            log.AddLine(line);
-    }
+    if (output.Cmyk)
+        SaveCmykCopy(deck, output, file, log);
     LogSaved(log, file);
 }
 

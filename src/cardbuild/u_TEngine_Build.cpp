@@ -2,6 +2,7 @@
 #include "script/u_TEngine.h"
 
 #include "u_BuildOutputs.h"
+#include "u_ChangedCards.h"
 #include "u_TEngine_Build_p.h"
 
 #include "core/u_DMBase.h"
@@ -497,9 +498,8 @@ void BuildRun::Finish()
         store.LocateCard(Deck.RangeStart);
         Deck.SetValidatedBuilt(true, true);
         if (DMBase().Running) {
-            // Finding the changed cards needs both scripts rendered, which comes later.
             if (DMBase().RunId.isEmpty() && Deck.PrintCompare && !Deck.CompareScript.isEmpty())
-                ReportNotAvailable(QStringLiteral("COMPARE"), QString());
+                FilterChangedCards();
             ClearCardsOutsideFilter();
             LogBuilt();
             WriteBuildOutputs(Engine, Deck, Log);
@@ -518,6 +518,22 @@ void BuildRun::Finish()
         DMBase().Running = false;
     if (Deck.Windows)
         Deck.Windows->BuildEnded(Deck.Oversample);
+}
+
+void BuildRun::FilterChangedCards()
+{
+    const ChangedCards changed = FindChangedCards(
+        Deck.CompareScript, Deck.FileName, MainWindow().EditorText(), TextEncoding(Deck.ScriptEncoding));
+    if (!changed.Ok) {
+        // Printing every card loses nothing; printing none would.
+        Log.AddLine(QStringLiteral("COMPARE failed, printing full deck: ") + changed.Error);
+        return;
+    }
+    if (changed.Range.isEmpty())
+        Log.AddLine(QStringLiteral("COMPARE: no difference, printing full deck"));
+    else
+        Log.AddLine(QStringLiteral("COMPARE: printing range ") + changed.Range);
+    Deck.Store->SetFilterRange(changed.Range);
 }
 
 void BuildRun::ClearCardsOutsideFilter()

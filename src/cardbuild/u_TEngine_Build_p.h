@@ -132,6 +132,8 @@ private:
     void Finish();
     void LogBuilt();
     // With a print range, the stored images of the cards outside it are cleared.
+    // PRINT=COMPARE: only the cards that differ from the COMPARE script are printed.
+    void FilterChangedCards();
     void ClearCardsOutsideFilter();
     // Counters read before anything set them, each with the text that first read it.
     void WarnUninitializedCounters();

@@ -177,6 +177,8 @@ public:
     virtual void ProcessPendingEvents();
     // Line n (1-based) of the current script editor; empty without one.
     virtual QString EditorLineText(int32_t line) const;
+    // The whole text of the current script editor, unsaved changes included; empty without one.
+    virtual QString EditorText() const { return {}; }
 
     // "View 1": show the card view when a build starts.
     bool PreviewOnBuild = false;
@@ -201,10 +203,12 @@ public:
     virtual void ShowRenderHost() { }
     // ---- Outside converters ------------------------------------------------------------------
     // The vector editor (settings inkscape_exe and inkscape_old) and the PostScript/PDF
-    // interpreter (pdf_convert_exe); an empty path means the program on the search path.
+    // interpreter (pdf_convert_exe) with the template of its CMYK copies (gscript_cmd, empty
+    // for the default one); an empty path means the program on the search path.
     QString InkscapeExe;
     bool InkscapeOld = false;
     QString PdfConvertExe;
+    QString GscriptCmd;
     // ---- Timers and lists of the main window ------------------------------------------------
     // The LINKAUTO timer, on after a validation that read LINKAUTO=ON, off after any other.
     virtual void SetLinkAutoTimer(bool on);

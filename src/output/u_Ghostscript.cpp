@@ -26,11 +26,6 @@ QString FolderOf(const QString& file)
     return QFileInfo(file).absolutePath() + u'/';
 }
 
-QString CmykCopyName(const QString& pdf)
-{
-    return StripFileExt(pdf) + QStringLiteral("_CMYK.pdf");
-}
-
 // With a profile the optional part stays without its braces; without one it goes.
 QString ResolveOptionalPart(QString text, bool keep)
 {
@@ -181,6 +176,32 @@ GhostscriptCommand FillGhostscriptTemplate(
     }
     command.Line = CommandLineOf(command);
     return command;
+}
+
+QString CmykCopyName(const QString& pdf)
+{
+    return StripFileExt(pdf) + QStringLiteral("_CMYK.pdf");
+}
+
+namespace {
+
+QString Quoted(const char* placeholder)
+{
+    return u'"' + QString::fromLatin1(placeholder) + u'"';
+}
+
+} // namespace
+
+QString DefaultGhostscriptCommand()
+{
+    return Quoted("#GSCRIPT#")
+        + QStringLiteral(" -dSAFER -dBATCH -dNOPAUSE -dNOCACHE -sDEVICE=pdfwrite -dPDFSETTINGS=/printer "
+                         "-dEncodeColorImages=false -dEncodeGrayImages=false -dEncodeMonoImages=false "
+                         "-sColorConversionStrategy=CMYK -dProcessColorModel=/DeviceCMYK "
+                         "{-I#ICC_PATH# -sProofProfile=")
+        + Quoted("#ICC_PROFILE#") + QStringLiteral("} -sOutputFile=") + Quoted("#PDF_CMYK#") + u' '
+        + Quoted("#PDF_RGB#") + QStringLiteral(" > ") + Quoted("#STDOUT#") + QStringLiteral(" 2> ")
+        + Quoted("#STDERR#");
 }
 
 FileResult RunGhostscriptScript(const QString& commandTemplate, const QString& program,

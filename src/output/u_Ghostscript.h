@@ -38,6 +38,12 @@ struct GhostscriptCommand {
 GhostscriptCommand FillGhostscriptTemplate(
     const QString& commandTemplate, const QString& program, const QString& iccProfile, const QString& pdf);
 
+// The CMYK copy of a PDF: its name without extension + "_CMYK.pdf".
+QString CmykCopyName(const QString& pdf);
+
+// The template of a CMYK copy when the settings give none.
+QString DefaultGhostscriptCommand();
+
 // Fills the template for the PDF, writes the command as "gscript_cmd.bat" in the PDF's folder
 // (a record of what ran; it is not run itself) and runs the program, waiting at most timeoutMs.
 // Fails with a message naming the program or the PDF when the program is missing, cannot start,

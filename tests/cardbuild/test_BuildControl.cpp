@@ -1,6 +1,8 @@
 // The lines that steer a build: FOR ... NEXT loops, the card copies laid out before the first
 // card, the BORDER of each card and the steps at the end of a build.
 #include "cardbuild/BuildFixture.h"
+#include "cardbuild/u_ChangedCards.h"
+#include "core/u_ChildInstance.h"
 
 #include "TestImages.h"
 #include "RecordedMessages.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -254,6 +257,34 @@ TEST_F(BuildInFolderTest, AnOutputWhoseFolderCannotBeMadeIsNotSaved)
     EXPECT_TRUE(DMBase().BuildOK);
 }
 
+// The CMYK copy goes beside the PDF through the interpreter of the settings; one that cannot run
+// leaves the PDF saved and names the copy as not saved.
+TEST_F(BuildInFolderTest, SavePdfWithCmykWritesTheCopyThroughGhostscript)
+{
+    struct Case {
+        const char* Interpreter;
+        bool Written;
+    };
+    for (const Case& c : { Case { "gs", true }, Case { "/no/such/gs", false } }) {
+        if (c.Written && QStandardPaths::findExecutable(c.Interpreter).isEmpty())
+            continue;
+        const QString copy = Path("deck_CMYK.pdf");
+        QFile::remove(copy);
+        MainWindow().PdfConvertExe = QString::fromLatin1(c.Interpreter);
+        const QStringList history = Build({ "BORDER=NONE", "RECTANGLE=1,0,0,6,9,#FF0000", "SAVEPDF=deck.pdf,C" }, 1);
+        MainWindow().PdfConvertExe.clear();
+        EXPECT_TRUE(history.contains("...<" + Path("deck.pdf") + "> saved.")) << history.join('\n').toStdString();
+        EXPECT_EQ(QFileInfo::exists(copy), c.Written) << c.Interpreter;
+        EXPECT_EQ(deck.UnsavedOutputs.size(), c.Written ? 0 : 1) << history.join('\n').toStdString();
+        if (c.Written && HasPdfInfo()) {
+            EXPECT_EQ(PdfInfoField(copy, "Pages"), "1");
+        }
+        if (!c.Written) {
+            EXPECT_TRUE(deck.UnsavedOutputs.value(0).startsWith("...<" + copy + "> not saved: "));
+        }
+    }
+}
+
 TEST_F(BuildTest, ACounterReadBeforeItWasSetIsReportedOnce)
 {
     const QStringList history = Build(SmallCard({ "RECTANGLE=1-2,{B*0},0,0.5,0.5,#000000" }), 2);
@@ -261,15 +292,30 @@ TEST_F(BuildTest, ACounterReadBeforeItWasSetIsReportedOnce)
         << history.join('\n').toStdString();
 }
 
-TEST_F(BuildTest, ComparingWithAnotherScriptIsNamedAsNotAvailable)
+// The comparison builds both scripts in child instances; when they cannot run, every card is
+// printed rather than none.
+TEST_F(BuildTest, AComparisonThatCannotRunPrintsTheWholeDeck)
 {
     Validate({ "BORDER=NONE" });
     deck.PrintCompare = true;
     deck.CompareScript = QStringLiteral("older.txt");
     SetCards(2);
+    qputenv(ChildDepthVariable, QByteArray::number(MaxChildDepth));
     engine.Build(deck);
-    EXPECT_TRUE(log.History().contains("Directive COMPARE is not available yet"));
+    qunsetenv(ChildDepthVariable);
+    EXPECT_EQ(log.History().filter("COMPARE failed, printing full deck: older.txt: ").size(), 1)
+        << log.History().join('\n').toStdString();
     EXPECT_EQ(deck.Store->FilterRange(), QString());
+    EXPECT_FALSE(StoredCard(2).isNull());
+}
+
+TEST(ChangedCards, TheCardNumberOfAnImageName)
+{
+    const std::pair<const char*, int32_t> cases[] = { { "deck_12.png", 12 }, { "a_b_007.PNG", 7 },
+        { "XYZ123_deck_3.png", 3 }, { "deck12.png", 0 }, { "deck_x.png", 0 }, { "deck_3.bmp", 0 },
+        { "deck.png_3", 0 } };
+    for (const auto& [name, card] : cases)
+        EXPECT_EQ(CardNumberFromPngName(QString::fromLatin1(name)), card) << name;
 }
 
 TEST_F(BuildTest, APrintRangeClearsTheOtherCardsAndFiltersTheStore)

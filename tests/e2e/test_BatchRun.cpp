@@ -892,3 +892,21 @@ TEST_F(BatchRunTest, AnSvgIconConvertedByTheVectorEditorKeepsItsAlpha)
     EXPECT_EQ(card.pixel(27, 27), qRgb(0, 0, 255));
     EXPECT_EQ(card.pixel(73, 73), qRgb(0, 0, 255));
 }
+
+// Both scripts are built by child instances; only the cards that differ are written, and neither
+// the children's images nor the copy of the script stay behind.
+TEST_F(BatchRunTest, PrintCompareWritesOnlyTheCardsThatChanged)
+{
+    WriteDeck("old.txt", SmallDeck(3));
+    const QString compared = BlankDeck(QStringLiteral("[FILL]=#FF0000|#00FF00|#FF0000\n"
+                                                      "RECTANGLE=,0,0,100%,100%,#000000,[FILL],0\n"),
+        4);
+    const QString script = WriteDeck("deck.txt", compared + QStringLiteral("COMPARE=old.txt\nPRINT=COMPARE\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_2.png", "deck_4.png" }));
+    EXPECT_EQ(FilesIn(m_dir.path(), "*.txt"), (QStringList { "deck.txt", "old.txt" }));
+    EXPECT_EQ(
+        QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
