@@ -25,8 +25,7 @@ inline constexpr int64_t FrameGenerationLimit = 100000;
 // engine's valid flag and replace the call by its parameters run together:
 // - a parameter count the function does not accept: "Wrong function <syntax> : " + the value,
 //   not logged when the value holds "*" or "?";
-// - flags outside the function's letters: "Invalid NAME flags <flags>, only L/N/... are accepted";
-// - a function not built yet: "Function NAME is not available yet: " + the call.
+// - flags outside the function's letters: "Invalid NAME flags <flags>, only L/N/... are accepted".
 // FRAMEBOX, FRAMEHEX and FRAMECLOCK calls that begin the value with an unresolved frame
 // reference ("FRAMEBOX(<f>, ...") are left as they stand. A value whose results keep bringing
 // calls back stops after ScriptLine::FunctionExpansionLimit calls, with a message.

@@ -415,7 +415,7 @@ public:
     void DoChromaKey(TDeck& deck, const QString& params);
     // COLORCHANGE: blur, invert, scatter, pixelate or brightness sort of the area by its flags
     // (blur and scatter above 1000 passes are refused and logged; an unreadable mask is logged
-    // and the effect applies fully); replacing colours is noted as not available yet.
+    // and the effect applies fully); without an effect flag the area's colours are replaced.
     bool DoColorChange(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
 
     // ---- Image settings and sizes (src/cardbuild/u_TEngine_Images.cpp) -------------------------
