@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 struct RunResult {
@@ -61,7 +63,7 @@ protected:
         environment.insert(QStringLiteral("HOME"), m_dir.path());
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_dir.path());
-        process.start(QStringLiteral(QUARVEX_BINARY), arguments + QStringList { QStringLiteral("/NOINISAVE") });
+        process.start(m_program, arguments + QStringList { QStringLiteral("/NOINISAVE") });
         RunResult result;
         result.Finished = process.waitForFinished(120000);
         if (!result.Finished)
@@ -79,6 +81,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QString m_program = QStringLiteral(QUARVEX_BINARY);
 };
 
 TEST_F(BatchRunTest, PngImagesThenPdfBesideTheScript)
@@ -909,4 +912,29 @@ TEST_F(BatchRunTest, PrintCompareWritesOnlyTheCardsThatChanged)
     EXPECT_EQ(FilesIn(m_dir.path(), "*.txt"), (QStringList { "deck.txt", "old.txt" }));
     EXPECT_EQ(
         QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// The settings file lives beside the program: a link to the program in a folder of the test's
+// own gives a run settings that no other test sees.
+TEST_F(BatchRunTest, BatchesRunOnlyWhenTheSettingsAllowThemWithTheCardNumbers)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("bin")));
+    m_program = Path("bin/quarvex");
+    if (::link(QUARVEX_BINARY, m_program.toLocal8Bit().constData()) != 0)
+        GTEST_SKIP() << "the program cannot be linked into the test's folder";
+    WriteBytes(Path("go.sh"), "echo \"$1 $2 $(basename \"$3\")\" >> ran.txt\n");
+    const QString script = WriteDeck("deck.txt", SmallDeck(3) + QStringLiteral("BATCH=go.sh,SE\n"));
+    for (const auto& [setting, runs] : { std::pair { "0", QStringList {} },
+             std::pair { "2", QStringList { "0 3 deck.txt", "3 3 deck.txt" } } }) {
+        WriteBytes(Path("bin/Quarvex.ini"), QByteArray("[main]\nenable_batch=") + setting + "\n");
+        QFile::remove(Path("ran.txt"));
+        const RunResult result = Run({ script, "/CREATEPNG" });
+        ASSERT_TRUE(result.Finished);
+        EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+        QFile ran(Path("ran.txt"));
+        const QStringList lines = ran.open(QIODevice::ReadOnly)
+            ? QString::fromUtf8(ran.readAll()).split(u'\n', Qt::SkipEmptyParts)
+            : QStringList();
+        EXPECT_EQ(lines, runs) << setting;
+    }
 }
