@@ -113,3 +113,11 @@ QRect BoxArea(const EdgeRect& box, bool correction)
     const int32_t c = correction ? 1 : 0;
     return QRect(held(box.Left), held(box.Top), held(box.Right) - held(box.Left) + c, held(box.Bottom) - held(box.Top) + c);
 }
+
+QString KnownHtmlFontTag(const HandlerCall& call, const QString& tag)
+{
+    if (tag.isEmpty() || call.Deck.HtmlFonts.IndexOf(tag) >= 0)
+        return tag;
+    call.Report(QStringLiteral("Font tag <") + tag + QStringLiteral("> not found"));
+    return {};
+}

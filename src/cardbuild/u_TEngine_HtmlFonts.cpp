@@ -37,12 +37,6 @@ double CssPixelDivisor(double engineScale)
     return 300.0 / ScreenPixelsPerInch * engineScale;
 }
 
-// A value written into CSS: infinities and NaN, which an expression can give, count as 0.
-double Finite(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
-}
-
 int32_t TruncToInt32(double value)
 {
     return int32_t(std::clamp(std::trunc(Finite(value)), double(std::numeric_limits<int32_t>::min()),
