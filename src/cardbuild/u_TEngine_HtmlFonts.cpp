@@ -8,12 +8,14 @@
 #include "core/u_DMBase.h"
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expressions.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Html.h"
 #include "core/u_Function_Numbers.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Function_Text.h"
+#include "core/u_MainWindowServices.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "raster/u_Function_Gradients.h"
@@ -99,7 +101,7 @@ public:
         font.Tag = m_call.Item(0);
         m_css = QStringLiteral("style=\"");
         font.Size = AddSize();
-        m_css += QuoteFontFamily(m_deck.ChangedFontName(m_call.Element(1))) + QStringLiteral("; ");
+        m_css += QuoteFontFamily(m_deck.ChangedFontName(FontName())) + QStringLiteral("; ");
         AddColour();
         AddTextStyle();
         font.Element = AddAlignment();
@@ -145,6 +147,14 @@ private:
         if (Has(u'D'))
             return pixels;
         return Has(u'L') ? TruncToInt32(pixels) : RoundToInt32(Finite(pixels));
+    }
+
+    // The icon font the program registered takes the name scripts give it.
+    QString FontName() const
+    {
+        const QString name = m_call.Element(1);
+        const QString& iconFont = MainWindow().IconFontName;
+        return !iconFont.isEmpty() && name.compare(IconFontAlias, Qt::CaseInsensitive) == 0 ? iconFont : name;
     }
 
     double AddSize()
