@@ -29,6 +29,8 @@ namespace {
 
 // The engine kind whose CSS the table holds: the browser control.
 constexpr uint8_t kTableEngine = 2;
+// The hint of the main window's hint table that HTMLMARGINS's vertical alignments raise.
+constexpr int32_t kHintMarginsAlignment = 15;
 // Font sizes in card points to CSS pixels.
 constexpr double kCssFontDivisor = 2.26;
 
@@ -530,10 +532,11 @@ public:
             if (i == 4)
                 margins.MarginBottomPx = m_deck.UnitsToPixelsY(m_call.Canvas, units);
         }
-        if (!anyMargin)
-            return std::nullopt;
+        // The alignment is read even when nothing is stored, for the hint it shows.
         if (Given(5))
             SetAlignment(margins, UpperAscii(TrimBlanks(m_call.Element(5))));
+        if (!anyMargin)
+            return std::nullopt;
         if (Given(6))
             margins.LineHeight = LineHeight();
         if (cell)
@@ -578,6 +581,8 @@ private:
         if (code < 0)
             return;
         margins.AlignCode = code;
+        // The rich-text engine ignores the positioned divs these alignments make.
+        ShowHintOnce(kHintMarginsAlignment);
         if (m_row.Font.TableCell) {
             static const char* const aligns[] = { "top", "middle", "bottom" };
             margins.AlignDiv

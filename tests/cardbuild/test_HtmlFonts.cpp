@@ -238,6 +238,27 @@ TEST_F(HtmlFontTest, MarginsAndParagraphAlignment)
     EXPECT_EQ(deck.HtmlFonts.Count(), 3);
 }
 
+TEST_F(HtmlFontTest, VerticalAlignmentsShowTheEngineHint)
+{
+    TestWindow window;
+    HtmlFont(QStringLiteral("t,Arial,12,,#000000"));
+    HtmlFont(QStringLiteral("c,Arial,12,T,#000000"));
+    const std::pair<const char*, bool> cases[] = {
+        { "t,10%", false },
+        // Not an alignment word.
+        { "t,10%,,,,middle", false },
+        // Shown also when no margin is given and nothing is stored.
+        { "t,,,,,center", true },
+        { "t,10%,,,, Bottom", true },
+        { "c,10%,,,,top", true },
+    };
+    for (const auto& [params, shown] : cases) {
+        window.Shown.clear();
+        engine.DoHtmlMargins(deck, QString::fromLatin1(params), 1, 1);
+        EXPECT_EQ(window.Shown, shown ? std::vector<int32_t> { 15 } : std::vector<int32_t> {}) << params;
+    }
+}
+
 TEST_F(HtmlFontTest, ABuildFillsTheTableAndTheNextStartsEmpty)
 {
     deck.HtmlFonts.Add({ .Tag = QStringLiteral("old") });
