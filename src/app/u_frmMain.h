@@ -321,7 +321,7 @@ public:
     // The font files registered for the run by the program (font_autoload) and as icon font.
     void AddLoadedFonts(const QStringList& files, const QString& iconFontName, const QString& iconFontFile);
     QStringList LoadedFonts;
-    QString IconFontName;
+    // The icon font's file; its name is IconFontName.
     QString IconFontFile;
     // Where the open dialog starts; empty: the current deck's folder.
     QString OpenInitialDir;

@@ -162,6 +162,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "HTMLBORDER", &RunEveryCard<&TEngine::DoHtmlBorder> },
         { "HTMLFONT", &RunEveryCard<&TEngine::DoHtmlFont> },
         { "HTMLFONTSTEP", &RunSetting<&TEngine::DoHtmlFontStep> },
+        { "HTMLIMAGE", &RunSetting<&TEngine::DoHtmlImage> },
         { "HTMLKEY", &RunSetting<&TEngine::DoHtmlKey> },
         { "HTMLMARGINS", &RunEveryCard<&TEngine::DoHtmlMargins> },
         { "HTMLTEXT", &RunCopying<&TEngine::DoHtmlText> },

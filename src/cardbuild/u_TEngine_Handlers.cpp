@@ -6,6 +6,7 @@
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Function_Text.h"
+#include "core/u_MainWindowServices.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 
@@ -112,4 +113,19 @@ QRect BoxArea(const EdgeRect& box, bool correction)
     const auto held = [](int32_t edge) { return std::clamp(edge, -BoxEdgeLimit, BoxEdgeLimit); };
     const int32_t c = correction ? 1 : 0;
     return QRect(held(box.Left), held(box.Top), held(box.Right) - held(box.Left) + c, held(box.Bottom) - held(box.Top) + c);
+}
+
+QString KnownHtmlFontTag(const HandlerCall& call, const QString& tag)
+{
+    if (tag.isEmpty() || call.Deck.HtmlFonts.IndexOf(tag) >= 0)
+        return tag;
+    call.Report(QStringLiteral("Font tag <") + tag + QStringLiteral("> not found"));
+    return {};
+}
+
+void ShowHintOnce(int32_t hint)
+{
+    MainWindowServices& window = MainWindow();
+    if (window.HintPending(hint))
+        window.ShowHintBar(hint);
 }

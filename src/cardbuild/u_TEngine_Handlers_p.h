@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -74,3 +75,18 @@ QRect BoxArea(const EdgeRect& box, bool correction);
 // A length item in pixels (horizontal): expanded and written back when the whole text is
 // braced, then the card's element.
 int32_t BracedLengthParam(HandlerCall& call, qsizetype i);
+
+// A value written into CSS or a size: infinities and NaN, which an expression can give, count
+// as 0.
+inline double Finite(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// The tag when the deck's HTMLFONT table has a row for it; otherwise "Font tag <tag> not found"
+// is reported and the text is empty. The empty tag is returned unreported.
+QString KnownHtmlFontTag(const HandlerCall& call, const QString& tag);
+
+// Shows hint n of the main window's hint table in its hint bar while it is pending (hints on and
+// the hint not dismissed).
+void ShowHintOnce(int32_t hint);

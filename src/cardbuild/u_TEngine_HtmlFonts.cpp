@@ -8,12 +8,14 @@
 #include "core/u_DMBase.h"
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expressions.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Html.h"
 #include "core/u_Function_Numbers.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Function_Text.h"
+#include "core/u_MainWindowServices.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "raster/u_Function_Gradients.h"
@@ -27,6 +29,8 @@ namespace {
 
 // The engine kind whose CSS the table holds: the browser control.
 constexpr uint8_t kTableEngine = 2;
+// The hint of the main window's hint table that HTMLMARGINS's vertical alignments raise.
+constexpr int32_t kHintMarginsAlignment = 15;
 // Font sizes in card points to CSS pixels.
 constexpr double kCssFontDivisor = 2.26;
 
@@ -35,12 +39,6 @@ constexpr double kCssFontDivisor = 2.26;
 double CssPixelDivisor(double engineScale)
 {
     return 300.0 / ScreenPixelsPerInch * engineScale;
-}
-
-// A value written into CSS: infinities and NaN, which an expression can give, count as 0.
-double Finite(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
 }
 
 int32_t TruncToInt32(double value)
@@ -105,7 +103,7 @@ public:
         font.Tag = m_call.Item(0);
         m_css = QStringLiteral("style=\"");
         font.Size = AddSize();
-        m_css += QuoteFontFamily(m_deck.ChangedFontName(m_call.Element(1))) + QStringLiteral("; ");
+        m_css += QuoteFontFamily(m_deck.ChangedFontName(FontName())) + QStringLiteral("; ");
         AddColour();
         AddTextStyle();
         font.Element = AddAlignment();
@@ -151,6 +149,14 @@ private:
         if (Has(u'D'))
             return pixels;
         return Has(u'L') ? TruncToInt32(pixels) : RoundToInt32(Finite(pixels));
+    }
+
+    // The icon font the program registered takes the name scripts give it.
+    QString FontName() const
+    {
+        const QString name = m_call.Element(1);
+        const QString& iconFont = MainWindow().IconFontName;
+        return !iconFont.isEmpty() && name.compare(IconFontAlias, Qt::CaseInsensitive) == 0 ? iconFont : name;
     }
 
     double AddSize()
@@ -526,10 +532,11 @@ public:
             if (i == 4)
                 margins.MarginBottomPx = m_deck.UnitsToPixelsY(m_call.Canvas, units);
         }
-        if (!anyMargin)
-            return std::nullopt;
+        // The alignment is read even when nothing is stored, for the hint it shows.
         if (Given(5))
             SetAlignment(margins, UpperAscii(TrimBlanks(m_call.Element(5))));
+        if (!anyMargin)
+            return std::nullopt;
         if (Given(6))
             margins.LineHeight = LineHeight();
         if (cell)
@@ -574,6 +581,8 @@ private:
         if (code < 0)
             return;
         margins.AlignCode = code;
+        // The rich-text engine ignores the positioned divs these alignments make.
+        ShowHintOnce(kHintMarginsAlignment);
         if (m_row.Font.TableCell) {
             static const char* const aligns[] = { "top", "middle", "bottom" };
             margins.AlignDiv

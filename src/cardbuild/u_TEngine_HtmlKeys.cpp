@@ -30,11 +30,7 @@ bool TEngine::DoHtmlKey(TDeck& deck, const QString& params, int32_t card, bool f
     const QString text = hasText ? DecodeCharCodes(StripQuotes(ExpandIfHolds(deck, call->Element(2), u"{"))) : QString();
     QString fontTag;
     if (call->Count() > 3 && !call->Item(3).isEmpty()) {
-        fontTag = ExpandIfHolds(deck, call->ElementOf(TrimBlanks(call->Item(3))), u"{");
-        if (deck.HtmlFonts.IndexOf(fontTag) < 0) {
-            call->Report(QStringLiteral("Font tag <") + fontTag + QStringLiteral("> not found"));
-            fontTag.clear();
-        }
+        fontTag = KnownHtmlFontTag(*call, ExpandIfHolds(deck, call->ElementOf(TrimBlanks(call->Item(3))), u"{"));
     }
     const QString flags = call->Count() >= 5 ? call->FlagsParam(4, QStringLiteral("HTMLKEY")) : QString();
     const bool caseSensitive = flags.contains(u'C');

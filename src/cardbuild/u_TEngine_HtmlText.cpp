@@ -48,13 +48,6 @@ QString Quoted(const QString& text)
 enum HtmlTextHint : int32_t { InternalOnWindows = 2, ExplorerTransparency = 3, RenderFactor = 4, InternalOnLinux = 8,
     ChromeMissing = 9 };
 
-void ShowHintOnce(int32_t hint)
-{
-    MainWindowServices& window = MainWindow();
-    if (window.HintPending(hint))
-        window.ShowHintBar(hint);
-}
-
 void ShowEngineHints(const HtmlTextFlags& flags)
 {
     if (flags.Engine == HtmlEngineKind::I)

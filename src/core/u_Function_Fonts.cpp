@@ -95,7 +95,7 @@ int32_t FontPixelSize(int32_t points)
 
 bool IsIconFontFile(const QFileInfo& file)
 {
-    return file.completeBaseName().toLower().startsWith(u"game-icons-net");
+    return file.completeBaseName().startsWith(IconFontAlias, Qt::CaseInsensitive);
 }
 
 // The files registered this run, by absolute path, with their font-database ids, so that a
@@ -119,7 +119,7 @@ void RegisterFontFile(const QString& path, ProgramFonts& result)
     if (IsIconFontFile(file)) {
         result.IconFontName = file.completeBaseName();
         result.IconFontFile = path;
-        result.LogLines.append(QStringLiteral("Font alias added <game-icons-net>"));
+        result.LogLines.append(QStringLiteral("Font alias added <") + IconFontAlias + u'>');
     }
 }
 

@@ -69,6 +69,10 @@ void RemovePrivateFont(const QString& fileName);
 // Unregisters every file registered this run (at the program's exit).
 void RemoveProgramFonts();
 
+// The family name scripts give the game-icons font, whatever the name of its file; the files
+// whose names begin with it (any case) are that font.
+inline constexpr QStringView IconFontAlias = u"game-icons-net";
+
 // What registering the program's fonts did: the files registered, one log line per file
 // ("Font loaded <name>" or "ERROR: font not loaded <name>", the name without folder) and the
 // game-icons font (a file whose name without extension begins with "game-icons-net", any case),

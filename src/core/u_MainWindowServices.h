@@ -201,6 +201,10 @@ public:
     int32_t HtmlRenderTimeoutMs = 30000;
     // Shows the hidden rendering window before a deck with HTML or RTF texts is built.
     virtual void ShowRenderHost() { }
+    // ---- Fonts -------------------------------------------------------------------------------
+    // The name of the game-icons font registered for the run (its file name without folder and
+    // extension), which scripts call "game-icons-net"; empty when none was found.
+    QString IconFontName;
     // ---- Outside converters ------------------------------------------------------------------
     // The vector editor (settings inkscape_exe and inkscape_old) and the PostScript/PDF
     // interpreter (pdf_convert_exe) with the template of its CMYK copies (gscript_cmd, empty

@@ -9,6 +9,7 @@
 
 #include "core/u_DMBase.h"
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
 
@@ -122,6 +123,9 @@ void TDeck::ResetRegistries()
     ClearLinkFields();
     ClearMissingFonts();
     ClearFontChanges();
+    // Scripts name the icon font the program registered by one fixed name, whatever its file.
+    if (const QString& iconFont = MainWindow().IconFontName; !iconFont.isEmpty())
+        SetFontChange(IconFontAlias.toString(), iconFont);
     ClearTags();
     ClearStoreSaveFiles();
     ClearCopyRegions();

@@ -258,6 +258,12 @@ public:
     // An empty key, an R key that is no valid pattern and an unknown HTMLFONT tag are logged;
     // the first two define nothing.
     bool DoHtmlKey(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
+    // HTMLIMAGE (src/cardbuild/u_TEngine_HtmlImage.cpp): a key word of HTML texts given a
+    // picture, its size a third of the card pixels of its width and height (P: the largest of the
+    // picture's proportions within them; an unreadable picture 0 x 0). An empty file name deletes
+    // the key; a file that is not found stores nothing. An unknown HTMLFONT tag is logged and
+    // dropped. True when the range holds the card (or force).
+    bool DoHtmlImage(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     // ---- HTML text (src/cardbuild/u_TEngine_HtmlText.cpp) ---------------------------------------
     // HTMLTEXT: the text's HTMLFONT tags built into a page, laid out by the engine of the flags
     // (or the option html_engine) and drawn into the rectangle; TEXTLIMIT's rectangle and the

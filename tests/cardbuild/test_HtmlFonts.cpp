@@ -5,6 +5,9 @@
 #include "GuiFonts.h"
 
 #include "core/u_Function_Html.h"
+#include "core/u_MainWindowServices.h"
+
+#include <vector>
 
 namespace {
 
@@ -22,6 +25,22 @@ protected:
     void HtmlFont(const QString& params, int32_t card = 1) { engine.DoHtmlFont(deck, params, card, 1); }
     const THtmlFontRow& Row(const QString& tag) const { return deck.HtmlFonts.Row(deck.HtmlFonts.IndexOf(tag)); }
     QString Style(const QString& tag) const { return Row(tag).Font.Style; }
+};
+
+// The main window for one test: the icon font it knows, and the hints it shows (every hint
+// pending).
+class TestWindow final : public MainWindowServices {
+public:
+    explicit TestWindow(const QString& iconFont = QString())
+    {
+        IconFontName = iconFont;
+        SetMainWindow(this);
+    }
+    ~TestWindow() override { SetMainWindow(nullptr); }
+    void ShowHintPanel(bool) override { }
+    bool HintPending(int32_t) const override { return true; }
+    void ShowHintBar(int32_t hint) override { Shown.push_back(hint); }
+    std::vector<int32_t> Shown;
 };
 
 const QString kPlainLook = QStringLiteral("font-weight:normal; font-style:normal; text-decoration:none; ");
@@ -53,6 +72,21 @@ TEST_F(HtmlFontTest, StyleTextOfTheMainParameters)
             + kPlainLook + "\"");
     EXPECT_EQ(Row("m").Font.Element, u"div");
     EXPECT_EQ(Row("m").Font.ListKind, u"U");
+}
+
+TEST_F(HtmlFontTest, GameIconsNetIsTheIconFontTheProgramRegistered)
+{
+    const QString look = QStringLiteral("color: #000000; ") + kPlainLook + u'"';
+    HtmlFont(QStringLiteral("i,game-icons-net,12,,#000000"));
+    EXPECT_EQ(Style("i"), "style=\"font:17px 'game-icons-net'; " + look);
+
+    TestWindow window(QStringLiteral("Game Icons 2024"));
+    HtmlFont(QStringLiteral("i,Game-Icons-Net,12,,#000000"));
+    EXPECT_EQ(Style("i"), "style=\"font:17px 'Game Icons 2024'; " + look);
+    // The registered name goes through FONTCHANGE still.
+    deck.SetFontChange(QStringLiteral("Game Icons 2024"), QStringLiteral("Arial"));
+    HtmlFont(QStringLiteral("i,game-icons-net,12,,#000000"));
+    EXPECT_EQ(Style("i"), "style=\"font:17px 'Arial'; " + look);
 }
 
 TEST_F(HtmlFontTest, SizeIsRoundedCutOrKeptWithItsDecimals)
@@ -202,6 +236,27 @@ TEST_F(HtmlFontTest, MarginsAndParagraphAlignment)
     HtmlFont(QStringLiteral("T,Arial,14,,#000000"));
     EXPECT_EQ(Row("t").Margins.AlignCode, 1);
     EXPECT_EQ(deck.HtmlFonts.Count(), 3);
+}
+
+TEST_F(HtmlFontTest, VerticalAlignmentsShowTheEngineHint)
+{
+    TestWindow window;
+    HtmlFont(QStringLiteral("t,Arial,12,,#000000"));
+    HtmlFont(QStringLiteral("c,Arial,12,T,#000000"));
+    const std::pair<const char*, bool> cases[] = {
+        { "t,10%", false },
+        // Not an alignment word.
+        { "t,10%,,,,middle", false },
+        // Shown also when no margin is given and nothing is stored.
+        { "t,,,,,center", true },
+        { "t,10%,,,, Bottom", true },
+        { "c,10%,,,,top", true },
+    };
+    for (const auto& [params, shown] : cases) {
+        window.Shown.clear();
+        engine.DoHtmlMargins(deck, QString::fromLatin1(params), 1, 1);
+        EXPECT_EQ(window.Shown, shown ? std::vector<int32_t> { 15 } : std::vector<int32_t> {}) << params;
+    }
 }
 
 TEST_F(HtmlFontTest, ABuildFillsTheTableAndTheNextStartsEmpty)

@@ -100,6 +100,26 @@ TEST_F(ValidateFontsTest, FontChangeAppliesToTheLinesAfterIt)
         EXPECT_EQ(Check({ line }), QStringList { WrongCount(u"FONTCHANGE", line) }) << line;
 }
 
+TEST_F(ValidateFontsTest, GameIconsNetNamesTheIconFontTheProgramRegistered)
+{
+    const QStringList lines { "HTMLFONT=i,game-icons-net,16,,#000000", "FONT=Game-Icons-Net,10,,#000000" };
+    EXPECT_EQ(Check(lines),
+        QStringList({ "1: Unknown font <game-icons-net>", "2: Unknown font <Game-Icons-Net>" }));
+
+    // An installed family stands in for the icon font's file name.
+    MainWindow().IconFontName = QStringLiteral("DejaVu Sans");
+    EXPECT_TRUE(Check(lines).isEmpty());
+    EXPECT_EQ(deck.ChangedFontName(QStringLiteral("game-icons-net")), u"DejaVu Sans");
+    // A FONTCHANGE line of the script maps the name anew.
+    EXPECT_TRUE(Check({ "FONTCHANGE=game-icons-net,Arial", "FONT=game-icons-net,10,,#000000" }).isEmpty());
+    EXPECT_EQ(deck.ChangedFontName(QStringLiteral("game-icons-net")), u"Arial");
+
+    // Each validation starts from the icon font the window knows at that time.
+    MainWindow().IconFontName.clear();
+    Check({ "; none" });
+    EXPECT_EQ(deck.ChangedFontName(QStringLiteral("game-icons-net")), u"game-icons-net");
+}
+
 TEST_F(ValidateFontsTest, FontRangeAndFontAlias)
 {
     for (const char* line : { "FONTRANGE=1,Arial,10,B", "FONTRANGE=1,Arial,10,B,#000000,#FFFFFF,0" })
