@@ -47,6 +47,7 @@ void DecideInternal(HtmlFit& fit, const HtmlFitRender& render, const HtmlFitLog&
     }
     fit.Stop = !Overflows(fit, render.Measured);
     if (!fit.Stop) {
+        fit.LastOverflow = fit.Reduction;
         fit.Reduction += fit.Step;
         fit.Previous = render.Measured;
     }

@@ -160,6 +160,7 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
         { "GRID", &RunDrawing<&TEngine::DoGrid> },
         { "HEXGRID", &RunDrawing<&TEngine::DoHexGrid> },
         { "HTMLBORDER", &RunEveryCard<&TEngine::DoHtmlBorder> },
+        { "HTMLFILE", &RunDrawing<&TEngine::DoHtmlFile> },
         { "HTMLFONT", &RunEveryCard<&TEngine::DoHtmlFont> },
         { "HTMLFONTSTEP", &RunSetting<&TEngine::DoHtmlFontStep> },
         { "HTMLIMAGE", &RunSetting<&TEngine::DoHtmlImage> },

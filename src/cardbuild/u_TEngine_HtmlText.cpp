@@ -576,15 +576,70 @@ void RenderHtmlText(HandlerCall& call, QImage& bitmap, HtmlTextCall& job, const 
     StoreTextRect(deck, TextRectangle(job, job.Measured, job.Align), job.Rect.Left);
 }
 
+// HTMLFILE's one render of its page.
+void RenderFilePage(HandlerCall& call, QImage& bitmap, HtmlTextCall& job, const QString& text)
+{
+    if (job.Flags.Engine == HtmlEngineKind::K) {
+        call.Report(QStringLiteral("HTML files are drawn by the engines I, A and E only: engine K (3) drew nothing"));
+        return;
+    }
+    double ratio = 0;
+    bool belowZero = false;
+    QString page = BuildPass(call, job, text, false, ratio, belowZero);
+    const BodyForm body = EngineBody(page, job.Flags);
+    HtmlRenderRequest request = BaseRequest(call, job);
+    request.Document = MakeDocument(call, job, WithBody(page, job, body), false);
+    if (request.Document.isEmpty())
+        return;
+    request.Rect = job.Rect;
+    request.BoxWidth = job.Wpx;
+    request.BoxHeight = job.Hpx;
+    Render(call, job.Flags.Engine, bitmap, request);
+}
+
 } // namespace
 
-bool TextFileWithinLimit(HandlerCall& call, const QString& file)
+QString UserTextFile(HandlerCall& call, const QString& kind)
 {
+    QString name = call.Element(1);
+    if (name.contains(u'{'))
+        name = call.ExpandBraces(name);
+    name = NormalizePath(name);
+    const QString file = call.Deck.FindDeckFile(name);
+    if (file.isEmpty()) {
+        call.Report(QStringLiteral("Missing ") + kind + QStringLiteral(" text file <") + name + u'>');
+        return file;
+    }
     constexpr qint64 limit = 64LL * 1024 * 1024;
     if (QFileInfo(file).size() <= limit)
-        return true;
+        return file;
     call.Report(QStringLiteral("Text file over 64 MB refused <") + file + u'>');
-    return false;
+    return QString();
+}
+
+void DrawHtmlFilePage(HandlerCall& call, QImage& bitmap, const HtmlTextFlags& flags, const TAlphaSpec& alpha,
+    const std::optional<QString>& text)
+{
+    TDeck& deck = call.Deck;
+    HtmlTextCall job;
+    job.Flags = flags;
+    job.Alpha = alpha;
+    ReadGeometry(call, job, false);
+    if (text) {
+        ReadBackground(call, job);
+        job.Angle = ReadAngle(call);
+        job.ScanLength = job.Wpx;
+        // A file is never fitted; the builders still take one pixel off its HTMLFONT sizes,
+        // which scripts drawing files are laid out for.
+        job.Fit.Reduction = 1;
+        if (flags.Background)
+            SaveBackgroundPicture(call, bitmap, job);
+        RenderFilePage(call, bitmap, job, *text);
+        const EdgeRect& r = job.Rect;
+        deck.TextRect = text->isEmpty() ? EdgeRect { r.Left, r.Top, r.Left, r.Top } : r;
+        PaintFillGradients(call, bitmap, job.Fills, r.Left, r.Top, job.Wpx, job.Hpx);
+    }
+    deck.SetLastDrawnRect(job.Rect.Left, job.Rect.Top, job.Rect.Right, job.Rect.Bottom);
 }
 
 void SetPageBackground(TDeck& deck, const QString& colour, TFill& back, const std::function<QString()>& placeholder)

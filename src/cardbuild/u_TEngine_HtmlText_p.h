@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class TDeck;
 struct TAlphaSpec;
@@ -54,9 +55,17 @@ QString PrepareHtmlText(HandlerCall& call, int32_t copyIndex);
 // the "|" sequence, which starts again when it runs out; the separators are dropped.
 QString WrapParagraphsInFonts(const QString& text, const QString& tags, const QString& separator);
 
-// Whether the user's text file is small enough to lay out (64 MB at most); a larger one is
-// logged as refused.
-bool TextFileWithinLimit(HandlerCall& call, const QString& file);
+// The user's text file named by item 1 of the file directives (braces expanded), as named or
+// in the script's folder. Empty when it is missing, logged as "Missing " + kind + " text file
+// <name>", or too large to lay out (over 64 MB), logged as refused.
+QString UserTextFile(HandlerCall& call, const QString& kind);
+
+// HTMLFILE's page: the file's text through the builders once (no main tag, no fitting, nothing
+// positioned), drawn by the flags' engine into the rectangle of items 2 to 5 over the
+// background of item 6 and turned by item 7. Without a text (no readable file) only the
+// rectangle is recorded. Engine K draws nothing, which is logged.
+void DrawHtmlFilePage(HandlerCall& call, QImage& bitmap, const HtmlTextFlags& flags, const TAlphaSpec& alpha,
+    const std::optional<QString>& text);
 
 // The page's background colour (also the FONT background, `FontBackColor`) and the fill that
 // repaints a gradient over the placeholder colour the engine gets in its place.

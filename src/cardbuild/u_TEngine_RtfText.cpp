@@ -14,7 +14,6 @@
 #include "raster/u_HtmlRender.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 
 #include <cmath>
@@ -138,16 +137,10 @@ bool TEngine::DoRtfFile(QImage& bitmap, TDeck& deck, const QString& params, int3
     if (!call)
         return false;
     RtfTextCall job;
-    QString name = call->Element(1);
-    if (name.contains(u'{'))
-        name = call->ExpandBraces(name);
-    name = NormalizePath(name);
-    const QString file = deck.FindDeckFile(name);
+    const QString file = UserTextFile(*call, QStringLiteral("RTF"));
     ReadRtfLook(*call, job, QStringLiteral("RTFFILE"));
     ReadRtfGeometry(*call, job, true);
-    if (file.isEmpty())
-        call->Report(QStringLiteral("Missing RTF text file <") + name + u'>');
-    else if (TextFileWithinLimit(*call, file))
+    if (!file.isEmpty())
         DrawRtf(*call, bitmap, job, file);
     RecordRect(deck, job.Rect);
     return true;

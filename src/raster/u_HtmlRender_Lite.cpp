@@ -339,6 +339,24 @@ litehtml::context& LiteContext()
     return context;
 }
 
+// How far down the laid-out content reaches: the lowest edge of the visible boxes that hold no
+// others (text, images, blocks of their own size), blank space aside. The boxes around them do
+// not count: a body at the full height of the page would make every text as tall as the box.
+int32_t ContentBottom(const litehtml::element& element)
+{
+    if (!element.is_visible() || element.skip() || element.is_white_space())
+        return 0;
+    const size_t count = element.get_children_count();
+    if (count == 0) {
+        const litehtml::position box = element.get_placement();
+        return box.height > 0 ? box.bottom() : 0;
+    }
+    int32_t bottom = 0;
+    for (size_t i = 0; i < count; ++i)
+        bottom = std::max(bottom, ContentBottom(*element.get_child(int(i))));
+    return bottom;
+}
+
 QtLiteContainer& LiteContainer()
 {
     static QtLiteContainer container;
@@ -370,7 +388,7 @@ HtmlRenderResult RenderHtmlDocument(QImage& target, const HtmlRenderRequest& req
         return result;
     }
     const int32_t contentWidth = document->render(cssBox.width());
-    result.Measured = QSize(std::max(contentWidth, document->width()), document->height());
+    result.Measured = QSize(std::max(contentWidth, document->width()), ContentBottom(*document->root()));
     if (!request.Draw)
         return result;
     QImage picture(layout, QImage::Format_RGB32);

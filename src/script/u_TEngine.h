@@ -271,6 +271,12 @@ public:
     // itself) for the expressions of the text. False only when the range does not hold the card.
     bool DoHtmlText(
         QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t copyIndex, int32_t line);
+    // ---- HTML file (src/cardbuild/u_TEngine_HtmlFile.cpp) ---------------------------------------
+    // HTMLFILE: an HTML file, found as named or in the script's folder, drawn into the rectangle
+    // by engine I, A or E (A when the browser is missing); TEXTLIMIT's rectangle and the last
+    // drawn rectangle recorded. A missing file is logged and draws nothing. False only when the
+    // range does not hold the card.
+    bool DoHtmlFile(QImage& bitmap, TDeck& deck, const QString& params, int32_t card, bool force, int32_t line);
     // ---- RTF text (src/cardbuild/u_TEngine_RtfText.cpp) -----------------------------------------
     // RTFTEXT: an RTF source of the script laid out at the deck's resolution by the rich-text
     // engine and drawn into the rectangle over the background colour; copyIndex as for HTMLTEXT.

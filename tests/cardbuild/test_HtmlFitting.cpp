@@ -198,24 +198,33 @@ TEST(HtmlFitting, RememberedLineStartsTheNextCardOneStepBelow)
 
 TEST(HtmlFitting, StoredAdjustmentSeedsTheNextBuild)
 {
-    TDeck deck;
-    deck.HtmlAdjustMulti = 4;
-    const QString key = QStringLiteral("(0)(0)(10)(10)<f1>Text</f1>");
-    const auto build = [&] {
-        HtmlFit fit = Fit(HtmlEngineKind::E, HtmlFitMode::Reduce);
-        SeedHtmlFit(fit, deck, 1, false, true, key);
-        FakeEngine engine { &FitsFromSix };
-        const int32_t renders = engine.Run(fit);
-        FinishHtmlFit(fit, deck, 1, false, true, key);
-        EXPECT_EQ(fit.Reduction, 6);
-        return renders;
-    };
-    EXPECT_EQ(build(), 6);
-    ASSERT_EQ(deck.FindAdjustment(key.toUpper()), 0);
-    EXPECT_EQ(deck.AdjustmentValue(0, 1), 5);
-    EXPECT_EQ(deck.AdjustmentValue(0, 2), 1);
-    EXPECT_EQ(build(), 2);
-    EXPECT_EQ(deck.AdjustmentCount(), 1);
+    // The browser steps coarse to fine; the internal engine one step at a time. Either way the
+    // list keeps the last reduction that overflowed.
+    const struct {
+        HtmlEngineKind engine;
+        int32_t firstRenders;
+        double multiplier; // stored as the fit left it; the internal engine does not use it
+    } cases[] = { { HtmlEngineKind::E, 6, 1 }, { HtmlEngineKind::A, 7, 4 } };
+    for (const auto& c : cases) {
+        TDeck deck;
+        deck.HtmlAdjustMulti = 4;
+        const QString key = QStringLiteral("(0)(0)(10)(10)<f1>Text</f1>");
+        const auto build = [&] {
+            HtmlFit fit = Fit(c.engine, HtmlFitMode::Reduce);
+            SeedHtmlFit(fit, deck, 1, false, true, key);
+            FakeEngine engine { &FitsFromSix };
+            const int32_t renders = engine.Run(fit);
+            FinishHtmlFit(fit, deck, 1, false, true, key);
+            EXPECT_EQ(fit.Reduction, 6);
+            return renders;
+        };
+        EXPECT_EQ(build(), c.firstRenders) << int(c.engine);
+        ASSERT_EQ(deck.FindAdjustment(key.toUpper()), 0);
+        EXPECT_EQ(deck.AdjustmentValue(0, 1), 5) << int(c.engine);
+        EXPECT_EQ(deck.AdjustmentValue(0, 2), c.multiplier);
+        EXPECT_EQ(build(), 2) << int(c.engine);
+        EXPECT_EQ(deck.AdjustmentCount(), 1);
+    }
 }
 
 } // namespace

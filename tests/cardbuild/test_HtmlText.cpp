@@ -271,6 +271,27 @@ TEST_F(HtmlTextTest, FittingBringsTheSecondLineIntoTheBox)
     EXPECT_FALSE(LogHas(u"fitting stopped"_s));
 }
 
+TEST_F(HtmlTextTest, FittingWithEngineAMeasuresTheTextNotTheFullHeightPage)
+{
+    // Without a main tag the fit measures the drawn page, whose body the full-height style
+    // stretches to the box: a text that fits must keep its size all the same.
+    engine.DoHtmlFont(deck, u"f1,Arial,40,B,#FF0000"_s, 1, 1);
+    const QRect box(118, 118, 473, 236);
+    const bool wasRunning = DMBase().Running;
+    DMBase().Running = true;
+    ASSERT_TRUE(HtmlText(u"1,<f1>H</f1>,1,1,4,2,#FFFFFF,0,A"_s));
+    const QRect plain = InkWithin(card, box, 0xFFFFFF);
+    card.fill(Qt::white);
+    ASSERT_TRUE(HtmlText(u"1,<f1>H</f1>,1,1,4,2,#FFFFFF,0,AF"_s));
+    DMBase().Running = wasRunning;
+    const QRect fitted = InkWithin(card, box, 0xFFFFFF);
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_EQ(fitted, plain);
+    // Measuring the page, every attempt overflowed until the sizes could shrink no further.
+    EXPECT_FALSE(LogHas(u"less than zero"_s));
+    EXPECT_FALSE(LogHas(u"fitting stopped"_s));
+}
+
 TEST_F(HtmlTextTest, EmptyTextOnlyRecordsTheRawRectangle)
 {
     ASSERT_TRUE(HtmlText(u"1,,1,1,-1,1,#00FF00,0,A"_s));

@@ -5,6 +5,7 @@
 #include "output/ImageReadBack.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -267,16 +268,32 @@ TEST_F(BatchRunTest, ACompleteRunSaysNothingAndLeavesNothingInTheTemporaryFolder
 
 TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
 {
-    const QString script = WriteDeck("deck.txt", SmallDeck(2) + QStringLiteral("HTMLFILE=1-2,f.html,0,0,1,1\nHTMLFILE=2,f.html,0,0,1,1\n"));
+    const QString script = WriteDeck("deck.txt", SmallDeck(2) + QStringLiteral("HTMLIMAGE=1-2,a,b.png,1,1\nHTMLIMAGE=2,a,b.png,1,1\n"));
     const RunResult result = Run({ script, "/CREATEPNG", "/CREATEPDF" });
     ASSERT_TRUE(result.Finished);
     EXPECT_NE(result.ExitCode, 0);
     const QStringList lines = result.Errors.split(u'\n', Qt::SkipEmptyParts);
     // Once per name, with the line it was first met on.
-    EXPECT_EQ(lines.filter("Directive HTMLFILE").size(), 1) << result.Errors.toStdString();
-    EXPECT_TRUE(lines.contains("6: Directive HTMLFILE is not available yet")) << result.Errors.toStdString();
+    EXPECT_EQ(lines.filter("Directive HTMLIMAGE").size(), 1) << result.Errors.toStdString();
+    EXPECT_TRUE(lines.contains("6: Directive HTMLIMAGE is not available yet")) << result.Errors.toStdString();
     EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_1.png", "deck_2.png" }));
     EXPECT_TRUE(QFileInfo::exists(Path("deck.pdf")));
+}
+
+TEST_F(BatchRunTest, HtmlFileIsDrawnAfterAMissingOneIsPassedOver)
+{
+    QFile page(Path("page.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>x</p>");
+    page.close();
+    const QString script = WriteDeck("deck.txt",
+        BlankDeck("HTMLFILE=1,nofile.html,0,0,1,1.5,#FF0000,0,A\nHTMLFILE=1,page.html,0,0,1,1.5,#0000FF,0,A\n"));
+    const RunResult result = Run({ script, "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QImage card(Path("deck_1.png"));
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(card.pixel(30, 50), qRgb(0, 0, 255));
 }
 
 TEST_F(BatchRunTest, LinesPolygonsAndButtonsOnTheCards)

@@ -74,6 +74,20 @@ TEST_F(HtmlRenderTest, LitehtmlMeasuresItsContentInLayoutPixels)
     EXPECT_EQ(InkBounds(target), QRect());
 }
 
+TEST_F(HtmlRenderTest, LitehtmlMeasuresTheContentNotTheFullHeightBody)
+{
+    // The body stretched to the box (128 CSS pixels high) by its full-height style; the text in
+    // it, a block and a line under it, ends much higher.
+    const QString page = QStringLiteral(
+        "<body style=\"margin:0; height:100vh\" bgcolor=\"#FFFFFF\"><div style=\"margin-top:10px; width:40px; "
+        "height:20px; background-color:#000000\"></div><div style=\"font-size:10px; line-height:12px\">x</div></body>");
+    HtmlRenderRequest r = Request(page);
+    r.Draw = false;
+    const HtmlRenderResult result = RenderHtmlDocument(target, r);
+    EXPECT_TRUE(result.Problem.isEmpty()) << result.Problem.toStdString();
+    EXPECT_NEAR(result.Measured.height(), 42, 1);
+}
+
 TEST_F(HtmlRenderTest, RenderFactorRendersLargerAndScalesDown)
 {
     HtmlRenderRequest r = Request(kBlockPage);
