@@ -93,15 +93,11 @@ void BuildRun::Run()
         if (Deck.HasHtmlText)
             MainWindow().ShowRenderHost();
         Deck.RunBatchesWithFlag(u'S', 0, Log);
-        if (!DMBase().RunId.isEmpty() || Deck.Threads == 1) {
-            PrePass();
+        PrePass();
+        if (BuildsInParallel())
+            BuildParallel();
+        else
             CardLoop();
-        } else {
-            // Parallel builds by worker instances come later; the cards are built here meanwhile.
-            ReportNotAvailable(QStringLiteral("THREADS"), QString());
-            PrePass();
-            CardLoop();
-        }
         CopyPass();
         BuildDisplaySheets();
         Deck.SaveStoreFiles(Log);
@@ -561,7 +557,7 @@ void BuildRun::LogBuilt()
         Log.AddLine(name + u' ' + FormatElapsedTime(double(spent) / NanosecondsPerDay) + QStringLiteral(" (")
             + QString::number(int64_t(percent)) + QStringLiteral("%)"));
     }
-    DMBase().BuildOK = true;
+    DMBase().BuildOK = !m_workersFailed;
 }
 
 void BuildRun::AddTiming(const QString& name, int64_t nanoseconds)

@@ -1,0 +1,112 @@
+// The cards of a deck built by several instances of the program at once: each worker builds one
+// range of cards into image files, which this instance loads into its store by card number.
+#include "u_TEngine_Build_p.h"
+
+#include "core/u_DMBase.h"
+#include "core/u_Function_Ranges.h"
+#include "core/u_Function_Settings.h"
+#include "core/u_MainWindowServices.h"
+#include "deck/u_DMData.h"
+#include "deck/u_TDeck.h"
+#include "deck/u_TLog.h"
+#include "output/u_CardImageFiles.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+// Lossless, so that the loaded cards hold the pixels the workers stored.
+constexpr CardImageKind WorkerImageKind = CardImageKind::Png;
+
+QString RangeText(const WorkerPart& part) { return QString::number(part.First) + u'-' + QString::number(part.Last); }
+
+} // namespace
+
+std::vector<WorkerPart> ParallelWorkerParts(const QString& script, int32_t cards, int32_t threads, const QString& folder)
+{
+    std::vector<WorkerPart> parts;
+    const QStringList ranges = SplitCardRange(cards, threads);
+    for (qsizetype k = 0; k < ranges.size(); ++k) {
+        WorkerPart part;
+        part.First = ranges[k].section(u'-', 0, 0).toInt();
+        part.Last = ranges[k].section(u'-', 1, 1).toInt();
+        part.Run.Script = script;
+        part.Run.Switches = { QStringLiteral("/CREATEPNG"), QStringLiteral("/ID=") + QString::number(k + 1),
+            QStringLiteral("/RANGE=") + ranges[k], QStringLiteral("/OUTPUT=") + folder };
+        // Relative files of the script are found from its own folder.
+        part.Run.WorkingFolder = QFileInfo(script).absolutePath();
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+bool BuildRun::BuildsInParallel() const
+{
+    return DMBase().RunId.isEmpty() && Deck.Threads > 1;
+}
+
+void BuildRun::BuildParallel()
+{
+    // The workers read the script from its file, which must hold what the editor shows.
+    if (!MainWindow().SaveScriptForReaders())
+        return;
+    // The workers' files live in a folder of this build alone, removed with it.
+    QTemporaryDir folder(TempFolder() + QStringLiteral("workers-XXXXXX"));
+    if (!folder.isValid() || Deck.FileName.isEmpty()) {
+        Log.AddLine(QStringLiteral("Parallel build not started: ")
+            + (folder.isValid() ? QStringLiteral("the script has no file") : folder.errorString()));
+        m_workersFailed = true;
+        return;
+    }
+    const QString output = folder.path() + u'/';
+    const std::vector<WorkerPart> parts = ParallelWorkerParts(Deck.FileName, Deck.Cards, Deck.Threads, output);
+    std::vector<ChildRun> runs;
+    for (const WorkerPart& part : parts)
+        runs.push_back(part.Run);
+    int32_t loaded = 0;
+    RunChildInstances(runs, [&](size_t index, const ChildResult& result) {
+        // After Stop nothing more is loaded; the stopped workers are no failures.
+        if (!DMBase().Running)
+            return;
+        const WorkerPart& part = parts[index];
+        const QString problem = result.Ok ? LoadWorkerCards(part, output) : result.Error;
+        if (!problem.isEmpty()) {
+            Log.AddLine(QStringLiteral("Worker for cards <") + RangeText(part) + QStringLiteral("> failed: ") + problem);
+            m_workersFailed = true;
+        }
+        loaded += part.Last - part.First + 1;
+        if (!MainWindow().SimRunning)
+            MainWindow().SetBuildProgress(loaded, std::max(0, Deck.Cards));
+    });
+}
+
+QString BuildRun::LoadWorkerCards(const WorkerPart& part, const QString& folder)
+{
+    TDMData& store = *Deck.Store;
+    for (int32_t card = part.First; card <= part.Last; ++card) {
+        MainWindow().ProcessPendingEvents();
+        if (!store.LocateCard(card))
+            store.AppendCard(card);
+        const QString file = CardImageFileName(Deck, folder, WorkerImageKind, card);
+        // A card the script does not draw (a copy, one outside the render range) has no file.
+        if (!QFileInfo::exists(file)) {
+            if (InBuildRange(card))
+                return QStringLiteral("no image of card ") + QString::number(card);
+            continue;
+        }
+        const QImage image(file);
+        if (image.isNull())
+            return QStringLiteral("the image of card ") + QString::number(card) + QStringLiteral(" cannot be read");
+        if (!Deck.StoreCards)
+            continue;
+        // The store's format of a card built here.
+        store.Edit();
+        const bool stored = store.SetCardImage(ReduceToDepth(image.convertToFormat(QImage::Format_RGB32), Deck.CardDepth));
+        store.Post();
+        if (!stored)
+            Log.AddLine(QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
+        ++DMBase().CardCount;
+    }
+    return {};
+}
