@@ -498,7 +498,9 @@ void BuildRun::Finish()
                 ReportNotAvailable(QStringLiteral("COMPARE"), QString());
             ClearCardsOutsideFilter();
             LogBuilt();
-            WriteBuildOutputs(Engine, Deck, Log);
+            // The instance that started the workers writes the deck's outputs once, whole.
+            if (DMBase().RunId.isEmpty())
+                WriteBuildOutputs(Engine, Deck, Log);
         } else
             Log.AddLine(QStringLiteral("Deck interrupted (")
                 + FormatElapsedTime(m_clock.nsecsElapsed() / NanosecondsPerDay) + u')');

@@ -21,9 +21,25 @@ constexpr CardImageKind WorkerImageKind = CardImageKind::Png;
 
 QString RangeText(const WorkerPart& part) { return QString::number(part.First) + u'-' + QString::number(part.Last); }
 
+// What this instance was told beyond the script (label and section values from its command line,
+// a resolution other than the script's), so that the workers build the same cards.
+QStringList DeckSwitches(const TDeck& deck)
+{
+    const TDMBase& options = DMBase();
+    QStringList switches { QStringLiteral("/DPI=") + QString::number(deck.Dpi),
+        QStringLiteral("/OVERSAMPLE=") + QString::number(deck.Oversample) };
+    for (qsizetype i = 0; i < options.LabelSwitchNames.size(); ++i)
+        switches.append(u'/' + options.LabelSwitchNames[i] + u'=' + options.LabelSwitchValues[i]);
+    for (qsizetype i = 0; i < options.SectionSwitchNames.size(); ++i)
+        switches.append(QStringLiteral("/(") + options.SectionSwitchNames[i] + QStringLiteral(")=")
+            + options.SectionSwitchValues[i]);
+    return switches;
+}
+
 } // namespace
 
-std::vector<WorkerPart> ParallelWorkerParts(const QString& script, int32_t cards, int32_t threads, const QString& folder)
+std::vector<WorkerPart> ParallelWorkerParts(
+    const QString& script, int32_t cards, int32_t threads, const QString& folder, const QStringList& deckSwitches)
 {
     std::vector<WorkerPart> parts;
     const QStringList ranges = SplitCardRange(cards, threads);
@@ -34,6 +50,7 @@ std::vector<WorkerPart> ParallelWorkerParts(const QString& script, int32_t cards
         part.Run.Script = script;
         part.Run.Switches = { QStringLiteral("/CREATEPNG"), QStringLiteral("/ID=") + QString::number(k + 1),
             QStringLiteral("/RANGE=") + ranges[k], QStringLiteral("/OUTPUT=") + folder };
+        part.Run.Switches += deckSwitches;
         // Relative files of the script are found from its own folder.
         part.Run.WorkingFolder = QFileInfo(script).absolutePath();
         parts.push_back(part);
@@ -60,7 +77,7 @@ void BuildRun::BuildParallel()
         return;
     }
     const QString output = folder.path() + u'/';
-    const std::vector<WorkerPart> parts = ParallelWorkerParts(Deck.FileName, Deck.Cards, Deck.Threads, output);
+    const std::vector<WorkerPart> parts = ParallelWorkerParts(Deck.FileName, Deck.Cards, Deck.Threads, output, DeckSwitches(Deck));
     std::vector<ChildRun> runs;
     for (const WorkerPart& part : parts)
         runs.push_back(part.Run);

@@ -30,8 +30,10 @@ struct WorkerPart {
 };
 
 // The workers of a parallel build of the script: one per part of the cards (each part's cards
-// follow on from the last), each writing its range as lossless images into the folder.
-std::vector<WorkerPart> ParallelWorkerParts(const QString& script, int32_t cards, int32_t threads, const QString& folder);
+// follow on from the last), each writing its range as lossless images into the folder, with the
+// deck's switches after its own.
+std::vector<WorkerPart> ParallelWorkerParts(
+    const QString& script, int32_t cards, int32_t threads, const QString& folder, const QStringList& deckSwitches);
 
 // One run of a directive line for a card, as its branch receives it.
 struct DirectiveCall {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(ParallelWorkerParts, EachPartBuildsItsRangeIntoTheFolder)
 {
-    const std::vector<WorkerPart> parts = ParallelWorkerParts("/decks/game.txt", 10, 3, "/tmp/w/");
+    const std::vector<WorkerPart> parts = ParallelWorkerParts("/decks/game.txt", 10, 3, "/tmp/w/", { "/DPI=150", "/[A]=x" });
     ASSERT_EQ(parts.size(), 3u);
     const int32_t expected[][2] = { { 1, 3 }, { 4, 6 }, { 7, 10 } };
     for (size_t k = 0; k < parts.size(); ++k) {
@@ -20,16 +20,16 @@ TEST(ParallelWorkerParts, EachPartBuildsItsRangeIntoTheFolder)
         EXPECT_EQ(parts[k].Run.WorkingFolder, "/decks");
         EXPECT_FALSE(parts[k].Run.Detached);
     }
-    EXPECT_EQ(parts[1].Run.Switches, (QStringList { "/CREATEPNG", "/ID=2", "/RANGE=4-6", "/OUTPUT=/tmp/w/" }));
+    EXPECT_EQ(parts[1].Run.Switches, (QStringList { "/CREATEPNG", "/ID=2", "/RANGE=4-6", "/OUTPUT=/tmp/w/", "/DPI=150", "/[A]=x" }));
 }
 
 TEST(ParallelWorkerParts, MoreThreadsThanCardsGiveOneWorkerPerCard)
 {
-    const std::vector<WorkerPart> parts = ParallelWorkerParts("/d/x.txt", 2, 5, "/tmp/w/");
+    const std::vector<WorkerPart> parts = ParallelWorkerParts("/d/x.txt", 2, 5, "/tmp/w/", {});
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[0].Run.Switches[2], "/RANGE=1-1");
     EXPECT_EQ(parts[1].Run.Switches[2], "/RANGE=2-2");
-    EXPECT_TRUE(ParallelWorkerParts("/d/x.txt", 0, 4, "/tmp/w/").empty());
+    EXPECT_TRUE(ParallelWorkerParts("/d/x.txt", 0, 4, "/tmp/w/", {}).empty());
 }
 
 class ParallelBuildTest : public BuildTest {
