@@ -10,9 +10,12 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "output/u_CardImageFiles.h"
+#include "raster/u_ParallelRows.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -100,30 +103,53 @@ void BuildRun::BuildParallel()
 
 QString BuildRun::LoadWorkerCards(const WorkerPart& part, const QString& folder)
 {
-    TDMData& store = *Deck.Store;
-    for (int32_t card = part.First; card <= part.Last; ++card) {
-        MainWindow().ProcessPendingEvents();
-        if (!store.LocateCard(card))
-            store.AppendCard(card);
-        const QString file = CardImageFileName(Deck, folder, WorkerImageKind, card);
-        // A card the script does not draw (a copy, one outside the render range) has no file.
-        if (!QFileInfo::exists(file)) {
-            if (InBuildRange(card))
-                return QStringLiteral("no image of card ") + QString::number(card);
-            continue;
+    // Reading the files is most of the work: a few at a time are read on several threads, so
+    // that the memory held stays small.
+    const int32_t batch = MaxRowBands();
+    for (int32_t first = part.First; first <= part.Last; first += batch) {
+        const int32_t last = std::min(part.Last, first + batch - 1);
+        const std::vector<QImage> images = ReadWorkerImages(first, last, folder);
+        for (int32_t card = first; card <= last; ++card) {
+            if (QString problem = StoreWorkerCard(card, images[size_t(card - first)], folder); !problem.isEmpty())
+                return problem;
         }
-        const QImage image(file);
-        if (image.isNull())
-            return QStringLiteral("the image of card ") + QString::number(card) + QStringLiteral(" cannot be read");
-        if (!Deck.StoreCards)
-            continue;
-        // The store's format of a card built here.
-        store.Edit();
-        const bool stored = store.SetCardImage(ReduceToDepth(image.convertToFormat(QImage::Format_RGB32), Deck.CardDepth));
-        store.Post();
-        if (!stored)
-            Log.AddLine(QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
-        ++DMBase().CardCount;
     }
+    return {};
+}
+
+std::vector<QImage> BuildRun::ReadWorkerImages(int32_t first, int32_t last, const QString& folder) const
+{
+    std::vector<QImage> images(size_t(last - first + 1));
+    // Each card is one row of the work.
+    ForEachRowBand(first, last + 1, Deck.CardWidthPx() * Deck.CardHeightPx(), [&](int32_t from, int32_t to, int32_t) {
+        for (int32_t card = from; card < to; ++card) {
+            const QImage image(CardImageFileName(Deck, folder, WorkerImageKind, card));
+            // The store's format of a card built here.
+            if (!image.isNull())
+                images[size_t(card - first)] = ReduceToDepth(image.convertToFormat(QImage::Format_RGB32), Deck.CardDepth);
+        }
+    });
+    return images;
+}
+
+QString BuildRun::StoreWorkerCard(int32_t card, const QImage& image, const QString& folder)
+{
+    MainWindow().ProcessPendingEvents();
+    TDMData& store = *Deck.Store;
+    if (!store.LocateCard(card))
+        store.AppendCard(card);
+    if (image.isNull()) {
+        // A card the script does not draw (a copy, one outside the render range) has no file.
+        if (QFileInfo::exists(CardImageFileName(Deck, folder, WorkerImageKind, card)))
+            return QStringLiteral("the image of card ") + QString::number(card) + QStringLiteral(" cannot be read");
+        return InBuildRange(card) ? QStringLiteral("no image of card ") + QString::number(card) : QString();
+    }
+    if (!Deck.StoreCards)
+        return {};
+    store.Edit();
+    if (!store.SetCardImage(image))
+        Log.AddLine(QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
+    store.Post();
+    ++DMBase().CardCount;
     return {};
 }
