@@ -12,6 +12,7 @@
 #include "output/u_CardImageFiles.h"
 #include "raster/u_ParallelRows.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -19,8 +20,10 @@
 
 namespace {
 
-// Lossless, so that the loaded cards hold the pixels the workers stored.
-constexpr CardImageKind WorkerImageKind = CardImageKind::Png;
+// Lossless, so that the loaded cards hold the pixels the workers stored, and uncompressed: a
+// compressed file costs its writer and its reader more than drawing the card. Each file goes
+// once it is read, so the folder holds little more than the cards not yet loaded.
+constexpr CardImageKind WorkerImageKind = CardImageKind::Bmp;
 
 QString RangeText(const WorkerPart& part) { return QString::number(part.First) + u'-' + QString::number(part.Last); }
 
@@ -51,7 +54,7 @@ std::vector<WorkerPart> ParallelWorkerParts(
         part.First = ranges[k].section(u'-', 0, 0).toInt();
         part.Last = ranges[k].section(u'-', 1, 1).toInt();
         part.Run.Script = script;
-        part.Run.Switches = { QStringLiteral("/CREATEPNG"), QStringLiteral("/ID=") + QString::number(k + 1),
+        part.Run.Switches = { QStringLiteral("/CREATEBMP"), QStringLiteral("/ID=") + QString::number(k + 1),
             QStringLiteral("/RANGE=") + ranges[k], QStringLiteral("/OUTPUT=") + folder };
         part.Run.Switches += deckSwitches;
         // Relative files of the script are found from its own folder.
@@ -103,51 +106,56 @@ void BuildRun::BuildParallel()
 
 QString BuildRun::LoadWorkerCards(const WorkerPart& part, const QString& folder)
 {
-    // Reading the files is most of the work: a few at a time are read on several threads, so
-    // that the memory held stays small.
+    // Reading and compressing the images is most of the work: a few cards at a time are done on
+    // several threads, so that the memory held stays small.
     const int32_t batch = MaxRowBands();
     for (int32_t first = part.First; first <= part.Last; first += batch) {
         const int32_t last = std::min(part.Last, first + batch - 1);
-        const std::vector<QImage> images = ReadWorkerImages(first, last, folder);
+        const std::vector<WorkerImage> images = ReadWorkerImages(first, last, folder);
         for (int32_t card = first; card <= last; ++card) {
-            if (QString problem = StoreWorkerCard(card, images[size_t(card - first)], folder); !problem.isEmpty())
+            if (QString problem = StoreWorkerCard(card, images[size_t(card - first)]); !problem.isEmpty())
                 return problem;
         }
     }
     return {};
 }
 
-std::vector<QImage> BuildRun::ReadWorkerImages(int32_t first, int32_t last, const QString& folder) const
+std::vector<BuildRun::WorkerImage> BuildRun::ReadWorkerImages(int32_t first, int32_t last, const QString& folder) const
 {
-    std::vector<QImage> images(size_t(last - first + 1));
+    std::vector<WorkerImage> images(size_t(last - first + 1));
     // Each card is one row of the work.
     ForEachRowBand(first, last + 1, Deck.CardWidthPx() * Deck.CardHeightPx(), [&](int32_t from, int32_t to, int32_t) {
         for (int32_t card = from; card < to; ++card) {
-            const QImage image(CardImageFileName(Deck, folder, WorkerImageKind, card));
-            // The store's format of a card built here.
+            const QString file = CardImageFileName(Deck, folder, WorkerImageKind, card);
+            const QImage image(file);
+            WorkerImage& read = images[size_t(card - first)];
+            read.Found = QFile::remove(file);
+            // The store's format of a card built here, compressed here as well: the store only
+            // keeps the bytes, one card after another.
             if (!image.isNull())
-                images[size_t(card - first)] = ReduceToDepth(image.convertToFormat(QImage::Format_RGB32), Deck.CardDepth);
+                read.Compressed = CompressCardImage(ReduceToDepth(image.convertToFormat(QImage::Format_RGB32), Deck.CardDepth));
         }
     });
     return images;
 }
 
-QString BuildRun::StoreWorkerCard(int32_t card, const QImage& image, const QString& folder)
+QString BuildRun::StoreWorkerCard(int32_t card, const WorkerImage& read)
 {
     MainWindow().ProcessPendingEvents();
     TDMData& store = *Deck.Store;
-    if (!store.LocateCard(card))
+    // As the card loop does: an emptied store has no record to look for.
+    if (!m_keep || !store.LocateCard(card))
         store.AppendCard(card);
-    if (image.isNull()) {
+    if (read.Compressed.isEmpty()) {
         // A card the script does not draw (a copy, one outside the render range) has no file.
-        if (QFileInfo::exists(CardImageFileName(Deck, folder, WorkerImageKind, card)))
+        if (read.Found)
             return QStringLiteral("the image of card ") + QString::number(card) + QStringLiteral(" cannot be read");
         return InBuildRange(card) ? QStringLiteral("no image of card ") + QString::number(card) : QString();
     }
     if (!Deck.StoreCards)
         return {};
     store.Edit();
-    if (!store.SetCardImage(image))
+    if (!store.SetCompressedCardImage(read.Compressed))
         Log.AddLine(QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
     store.Post();
     ++DMBase().CardCount;

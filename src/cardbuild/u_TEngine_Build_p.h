@@ -172,11 +172,16 @@ private:
     // The worker's cards from its files into the store; the reason when one it had to draw is
     // missing or unreadable.
     QString LoadWorkerCards(const WorkerPart& part, const QString& folder);
-    // The images of the cards first to last from their files in the store's format; null for a
-    // file that is missing or cannot be read.
-    std::vector<QImage> ReadWorkerImages(int32_t first, int32_t last, const QString& folder) const;
+    // A card's file as read: its image compressed for the store (empty when missing or
+    // unreadable), and whether the file was there.
+    struct WorkerImage {
+        QByteArray Compressed;
+        bool Found = false;
+    };
+    // The cards first to last from their files, which are removed.
+    std::vector<WorkerImage> ReadWorkerImages(int32_t first, int32_t last, const QString& folder) const;
     // The card's record, with the image when there is one; the reason when the card needed one.
-    QString StoreWorkerCard(int32_t card, const QImage& image, const QString& folder);
+    QString StoreWorkerCard(int32_t card, const WorkerImage& read);
     // One pass for card (0 the canvas); i is the card the loop is at. False after Stop.
     bool BuildPass(int32_t card, int32_t i);
     bool InBuildRange(int32_t card) const;

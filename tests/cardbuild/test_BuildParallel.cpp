@@ -20,7 +20,7 @@ TEST(ParallelWorkerParts, EachPartBuildsItsRangeIntoTheFolder)
         EXPECT_EQ(parts[k].Run.WorkingFolder, "/decks");
         EXPECT_FALSE(parts[k].Run.Detached);
     }
-    EXPECT_EQ(parts[1].Run.Switches, (QStringList { "/CREATEPNG", "/ID=2", "/RANGE=4-6", "/OUTPUT=/tmp/w/", "/DPI=150", "/[A]=x" }));
+    EXPECT_EQ(parts[1].Run.Switches, (QStringList { "/CREATEBMP", "/ID=2", "/RANGE=4-6", "/OUTPUT=/tmp/w/", "/DPI=150", "/[A]=x" }));
 }
 
 TEST(ParallelWorkerParts, MoreThreadsThanCardsGiveOneWorkerPerCard)
@@ -49,7 +49,7 @@ TEST_F(ParallelBuildTest, WorkerFilesAreNamedAfterTheScriptWithTheCardCountsDigi
     Validate(lines);
     SetCards(120);
     deck.SetFileName("/decks/game.txt");
-    EXPECT_EQ(CardImageFileName(deck, "/tmp/w/", CardImageKind::Png, 7), "/tmp/w/game_007.png");
+    EXPECT_EQ(CardImageFileName(deck, "/tmp/w/", CardImageKind::Bmp, 7), "/tmp/w/game_007.bmp");
 }
 
 TEST_F(ParallelBuildTest, WorkersThatFailLeaveTheirCardsMissingAndTheBuildIncomplete)
