@@ -35,7 +35,8 @@ double RunProgram(const QTemporaryDir& folder, const QString& script)
     process.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    process.start(QStringLiteral(QUARVEX_BINARY), { script, QStringLiteral("/EXEC"), QStringLiteral("/NOINISAVE") });
+    process.start(
+        QStringLiteral(QUARVEX_BINARY), { script, QStringLiteral("/EXEC"), QStringLiteral("/NOINISAVE") });
     const bool finished = process.waitForFinished(-1);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? ms : -1;
@@ -47,7 +48,8 @@ void RunDeck(benchmark::State& state, int32_t cards, int32_t threads)
     const QString script = folder.filePath(QStringLiteral("deck.txt"));
     QFile file(script);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write((QStringLiteral("THREADS=%1\n").arg(threads) + TenShapeCardScript(cards)).toUtf8()) < 0) {
+        || file.write((QStringLiteral("THREADS=%1\n").arg(threads) + TenShapeCardScript(cards)).toUtf8())
+            < 0) {
         state.SkipWithError("the deck cannot be written");
         return;
     }

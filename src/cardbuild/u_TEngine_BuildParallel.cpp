@@ -25,7 +25,10 @@ namespace {
 // once it is read, so the folder holds little more than the cards not yet loaded.
 constexpr CardImageKind WorkerImageKind = CardImageKind::Bmp;
 
-QString RangeText(const WorkerPart& part) { return QString::number(part.First) + u'-' + QString::number(part.Last); }
+QString RangeText(const WorkerPart& part)
+{
+    return QString::number(part.First) + u'-' + QString::number(part.Last);
+}
 
 // What this instance was told beyond the script (label and section values from its command line,
 // a resolution other than the script's), so that the workers build the same cards.
@@ -44,8 +47,8 @@ QStringList DeckSwitches(const TDeck& deck)
 
 } // namespace
 
-std::vector<WorkerPart> ParallelWorkerParts(
-    const QString& script, int32_t cards, int32_t threads, const QString& folder, const QStringList& deckSwitches)
+std::vector<WorkerPart> ParallelWorkerParts(const QString& script, int32_t cards, int32_t threads,
+    const QString& folder, const QStringList& deckSwitches)
 {
     std::vector<WorkerPart> parts;
     const QStringList ranges = SplitCardRange(cards, threads);
@@ -83,7 +86,8 @@ void BuildRun::BuildParallel()
         return;
     }
     const QString output = folder.path() + u'/';
-    const std::vector<WorkerPart> parts = ParallelWorkerParts(Deck.FileName, Deck.Cards, Deck.Threads, output, DeckSwitches(Deck));
+    const std::vector<WorkerPart> parts
+        = ParallelWorkerParts(Deck.FileName, Deck.Cards, Deck.Threads, output, DeckSwitches(Deck));
     std::vector<ChildRun> runs;
     for (const WorkerPart& part : parts)
         runs.push_back(part.Run);
@@ -95,7 +99,8 @@ void BuildRun::BuildParallel()
         const WorkerPart& part = parts[index];
         const QString problem = result.Ok ? LoadWorkerCards(part, output) : result.Error;
         if (!problem.isEmpty()) {
-            Log.AddLine(QStringLiteral("Worker for cards <") + RangeText(part) + QStringLiteral("> failed: ") + problem);
+            Log.AddLine(QStringLiteral("Worker for cards <") + RangeText(part) + QStringLiteral("> failed: ")
+                + problem);
             m_workersFailed = true;
         }
         loaded += part.Last - part.First + 1;
@@ -109,10 +114,11 @@ QString BuildRun::LoadWorkerCards(const WorkerPart& part, const QString& folder)
     // Reading and compressing the images is most of the work: a few cards at a time are done on
     // several threads, so that the memory held stays small.
     const int32_t batch = MaxRowBands();
-    for (int32_t first = part.First; first <= part.Last; first += batch) {
+    // Stop ends the loading as it ends a serial build: the cards stored so far stay.
+    for (int32_t first = part.First; first <= part.Last && DMBase().Running; first += batch) {
         const int32_t last = std::min(part.Last, first + batch - 1);
         const std::vector<WorkerImage> images = ReadWorkerImages(first, last, folder);
-        for (int32_t card = first; card <= last; ++card) {
+        for (int32_t card = first; card <= last && DMBase().Running; ++card) {
             if (QString problem = StoreWorkerCard(card, images[size_t(card - first)]); !problem.isEmpty())
                 return problem;
         }
@@ -120,22 +126,25 @@ QString BuildRun::LoadWorkerCards(const WorkerPart& part, const QString& folder)
     return {};
 }
 
-std::vector<BuildRun::WorkerImage> BuildRun::ReadWorkerImages(int32_t first, int32_t last, const QString& folder) const
+std::vector<BuildRun::WorkerImage> BuildRun::ReadWorkerImages(
+    int32_t first, int32_t last, const QString& folder) const
 {
     std::vector<WorkerImage> images(size_t(last - first + 1));
     // Each card is one row of the work.
-    ForEachRowBand(first, last + 1, Deck.CardWidthPx() * Deck.CardHeightPx(), [&](int32_t from, int32_t to, int32_t) {
-        for (int32_t card = from; card < to; ++card) {
-            const QString file = CardImageFileName(Deck, folder, WorkerImageKind, card);
-            const QImage image(file);
-            WorkerImage& read = images[size_t(card - first)];
-            read.Found = QFile::remove(file);
-            // The store's format of a card built here, compressed here as well: the store only
-            // keeps the bytes, one card after another.
-            if (!image.isNull())
-                read.Compressed = CompressCardImage(ReduceToDepth(image.convertToFormat(QImage::Format_RGB32), Deck.CardDepth));
-        }
-    });
+    ForEachRowBand(
+        first, last + 1, Deck.CardWidthPx() * Deck.CardHeightPx(), [&](int32_t from, int32_t to, int32_t) {
+            for (int32_t card = from; card < to; ++card) {
+                const QString file = CardImageFileName(Deck, folder, WorkerImageKind, card);
+                const QImage image(file);
+                WorkerImage& read = images[size_t(card - first)];
+                read.Found = QFile::remove(file);
+                // The store's format of a card built here, compressed here as well: the store only
+                // keeps the bytes, one card after another.
+                if (!image.isNull())
+                    read.Compressed = CompressCardImage(
+                        ReduceToDepth(image.convertToFormat(QImage::Format_RGB32), Deck.CardDepth));
+            }
+        });
     return images;
 }
 
@@ -149,7 +158,8 @@ QString BuildRun::StoreWorkerCard(int32_t card, const WorkerImage& read)
     if (read.Compressed.isEmpty()) {
         // A card the script does not draw (a copy, one outside the render range) has no file.
         if (read.Found)
-            return QStringLiteral("the image of card ") + QString::number(card) + QStringLiteral(" cannot be read");
+            return QStringLiteral("the image of card ") + QString::number(card)
+                + QStringLiteral(" cannot be read");
         return InBuildRange(card) ? QStringLiteral("no image of card ") + QString::number(card) : QString();
     }
     if (!Deck.StoreCards)

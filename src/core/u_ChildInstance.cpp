@@ -25,7 +25,10 @@ QProcessEnvironment ChildEnvironment()
     return environment;
 }
 
-ChildResult Failure(const QString& error) { return { false, -1, error }; }
+ChildResult Failure(const QString& error)
+{
+    return { false, -1, error };
+}
 
 } // namespace
 
@@ -162,7 +165,8 @@ std::vector<ChildResult> StartAndWait(
 
 ProgramRun ProgramRunOf(const ChildRun& run)
 {
-    return { ProgramPath(), QStringList { run.Script } + run.Switches + QStringList { QStringLiteral("/NOINISAVE") },
+    return { ProgramPath(),
+        QStringList { run.Script } + run.Switches + QStringList { QStringLiteral("/NOINISAVE") },
         run.WorkingFolder, run.TimeoutMs };
 }
 
@@ -178,7 +182,8 @@ std::vector<ChildResult> RunProgramsAndWait(const std::vector<ProgramRun>& runs,
     return StartAndWait(runs, nullptr, ended);
 }
 
-ChildResult RunProgramAndWait(const QString& program, const QStringList& arguments, const QString& folder, int32_t timeoutMs)
+ChildResult RunProgramAndWait(
+    const QString& program, const QStringList& arguments, const QString& folder, int32_t timeoutMs)
 {
     return RunProgramsAndWait({ { program, arguments, folder, timeoutMs } }).front();
 }
@@ -191,7 +196,8 @@ ChildResult RunChildInstance(const ChildRun& run)
         return Failure(DepthRefusal());
     const std::unique_ptr<QProcess> process = PrepareProcess(ProgramRunOf(run));
     process->setProcessEnvironment(ChildEnvironment());
-    return process->startDetached() ? ChildResult { true, 0, {} } : Failure(QStringLiteral("cannot be started"));
+    return process->startDetached() ? ChildResult { true, 0, {} }
+                                    : Failure(QStringLiteral("cannot be started"));
 }
 
 std::vector<ChildResult> RunChildInstances(const std::vector<ChildRun>& runs, const ChildEnded& ended)

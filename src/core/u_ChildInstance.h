@@ -51,7 +51,8 @@ using ChildEnded = std::function<void(size_t index, const ChildResult& result)>;
 // Runs the programs at once and waits until every one has ended: each at its exit or its
 // time-out; Stop (the running flag cleared during a build) ends them all. A program ended early
 // is killed and waited for, so that none is left behind. The results in the order of the runs.
-std::vector<ChildResult> RunProgramsAndWait(const std::vector<ProgramRun>& runs, const ChildEnded& ended = {});
+std::vector<ChildResult> RunProgramsAndWait(
+    const std::vector<ProgramRun>& runs, const ChildEnded& ended = {});
 
 // One program as RunProgramsAndWait runs it.
 ChildResult RunProgramAndWait(const QString& program, const QStringList& arguments, const QString& folder,

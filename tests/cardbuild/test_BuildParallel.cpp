@@ -10,7 +10,8 @@ namespace {
 
 TEST(ParallelWorkerParts, EachPartBuildsItsRangeIntoTheFolder)
 {
-    const std::vector<WorkerPart> parts = ParallelWorkerParts("/decks/game.txt", 10, 3, "/tmp/w/", { "/DPI=150", "/[A]=x" });
+    const std::vector<WorkerPart> parts
+        = ParallelWorkerParts("/decks/game.txt", 10, 3, "/tmp/w/", { "/DPI=150", "/[A]=x" });
     ASSERT_EQ(parts.size(), 3u);
     const int32_t expected[][2] = { { 1, 3 }, { 4, 6 }, { 7, 10 } };
     for (size_t k = 0; k < parts.size(); ++k) {
@@ -20,7 +21,8 @@ TEST(ParallelWorkerParts, EachPartBuildsItsRangeIntoTheFolder)
         EXPECT_EQ(parts[k].Run.WorkingFolder, "/decks");
         EXPECT_FALSE(parts[k].Run.Detached);
     }
-    EXPECT_EQ(parts[1].Run.Switches, (QStringList { "/CREATEBMP", "/ID=2", "/RANGE=4-6", "/OUTPUT=/tmp/w/", "/DPI=150", "/[A]=x" }));
+    EXPECT_EQ(parts[1].Run.Switches,
+        (QStringList { "/CREATEBMP", "/ID=2", "/RANGE=4-6", "/OUTPUT=/tmp/w/", "/DPI=150", "/[A]=x" }));
 }
 
 TEST(ParallelWorkerParts, MoreThreadsThanCardsGiveOneWorkerPerCard)
@@ -59,10 +61,11 @@ TEST_F(ParallelBuildTest, WorkersThatFailLeaveTheirCardsMissingAndTheBuildIncomp
     deck.SetFileName(QDir::temp().filePath("game.txt"));
     const QStringList history = Build(lines, 10);
     for (const char* range : { "1-3", "4-6", "7-10" })
-        EXPECT_TRUE(history.contains(QStringLiteral("Worker for cards <%1> failed: scripts started by scripts nest "
-                                                     "deeper than %2")
-                                         .arg(range)
-                                         .arg(MaxChildDepth)))
+        EXPECT_TRUE(
+            history.contains(QStringLiteral("Worker for cards <%1> failed: scripts started by scripts nest "
+                                            "deeper than %2")
+                                 .arg(range)
+                                 .arg(MaxChildDepth)))
             << history.join('\n').toStdString();
     EXPECT_TRUE(StoredCard(1).isNull());
     EXPECT_FALSE(DMBase().BuildOK);

@@ -68,7 +68,8 @@ TEST_F(ProgramGroupTest, StopKillsEveryProgramStillRunning)
     const QString longRun = QStringLiteral("echo $$ > '%1'; exec sleep 30");
     // The quick one ending presses Stop, as a user could while the others still run.
     const std::vector<ChildResult> results = RunProgramsAndWait(
-        { Shell(QStringLiteral("while [ ! -f '%1' ] || [ ! -f '%2' ]; do sleep 0.02; done").arg(pids[0], pids[1])),
+        { Shell(QStringLiteral("while [ ! -f '%1' ] || [ ! -f '%2' ]; do sleep 0.02; done")
+                    .arg(pids[0], pids[1])),
             Shell(longRun.arg(pids[0])), Shell(longRun.arg(pids[1])) },
         [](size_t index, const ChildResult&) {
             if (index == 0)
@@ -85,8 +86,9 @@ TEST_F(ProgramGroupTest, StopKillsEveryProgramStillRunning)
 TEST_F(ProgramGroupTest, ATimeOutEndsOnlyTheProgramThatTookTooLong)
 {
     const QString pid = Path("slow.pid");
-    const std::vector<ChildResult> results = RunProgramsAndWait(
-        { Shell(QStringLiteral("echo $$ > '%1'; exec sleep 30").arg(pid), 300), Shell(QStringLiteral("sleep 0.5")) });
+    const std::vector<ChildResult> results
+        = RunProgramsAndWait({ Shell(QStringLiteral("echo $$ > '%1'; exec sleep 30").arg(pid), 300),
+            Shell(QStringLiteral("sleep 0.5")) });
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].Error, "time-out");
     EXPECT_TRUE(results[1].Ok) << results[1].Error.toStdString();

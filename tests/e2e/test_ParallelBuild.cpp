@@ -13,8 +13,9 @@ namespace {
 QString ColouredDeck(const QString& threadsLine, int cards = 10)
 {
     return QStringLiteral("CARDS=%1\nCARDSIZE=1,1.5\nDPI=100\n").arg(cards) + threadsLine
-        + QStringLiteral("[FILL]=#FF0000|#0000FF|#00FF00\n[INNER]=#000000|#FFFFFF|#808080|#00FFFF\n"
-                         "RECTANGLE=,0,0,100%,100%,#000000,[FILL],0\nRECTANGLE=,20%,20%,50%,50%,#000000,[INNER],0\n");
+        + QStringLiteral(
+            "[FILL]=#FF0000|#0000FF|#00FF00\n[INNER]=#000000|#FFFFFF|#808080|#00FFFF\n"
+            "RECTANGLE=,0,0,100%,100%,#000000,[FILL],0\nRECTANGLE=,20%,20%,50%,50%,#000000,[INNER],0\n");
 }
 
 // The command lines of the running processes that name the folder.
