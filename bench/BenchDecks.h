@@ -48,6 +48,10 @@ using DrawingHandler = bool (TEngine::*)(QImage&, TDeck&, const QString&, int32_
 // 300 DPI) once per iteration, the drawn rectangles cleared between runs.
 void DrawWithHandler(benchmark::State& state, DrawingHandler handler, const QString& params);
 
+// A deck of cards of 6 x 9 cm at 300 DPI, each running ten shape lines, one with a gradient
+// fill, colours changing from card to card.
+QString TenShapeCardScript(int32_t cards);
+
 // An engine, its log and one deck, with the program's settings kept in a temporary folder for
 // as long as the set-up lives.
 class BenchBuild {

@@ -369,6 +369,7 @@ public:
     // Paints, timers and the like run; so does a click on Cancel while busy. Any other input of
     // the user waits for the event loop outside busy mode and is dropped in it.
     void ProcessPendingEvents() override;
+    bool SaveScriptForReaders() override;
     // The hidden rendering window at the main window's top-left corner, 200 wide and 0 high,
     // shown without taking the focus.
     void ShowRenderHost() override;

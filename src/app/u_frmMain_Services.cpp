@@ -64,6 +64,8 @@ void TfrmMain::SetBuildProgress(int32_t position, int32_t maximum)
     pbCard->setValue(position);
 }
 
+bool TfrmMain::SaveScriptForReaders() { return SaveDeckIfNeeded(); }
+
 void TfrmMain::ProcessPendingEvents()
 {
     // Busy mode's gate lets Cancel's input through; outside it no input must arrive mid-command.

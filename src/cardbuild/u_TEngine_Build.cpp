@@ -94,15 +94,11 @@ void BuildRun::Run()
         if (Deck.HasHtmlText)
             MainWindow().ShowRenderHost();
         Deck.RunBatchesWithFlag(u'S', 0, Log);
-        if (!DMBase().RunId.isEmpty() || Deck.Threads == 1) {
-            PrePass();
+        PrePass();
+        if (BuildsInParallel())
+            BuildParallel();
+        else
             CardLoop();
-        } else {
-            // Parallel builds by worker instances come later; the cards are built here meanwhile.
-            ReportNotAvailable(QStringLiteral("THREADS"), QString());
-            PrePass();
-            CardLoop();
-        }
         CopyPass();
         BuildDisplaySheets();
         Deck.SaveStoreFiles(Log);
@@ -502,7 +498,9 @@ void BuildRun::Finish()
                 FilterChangedCards();
             ClearCardsOutsideFilter();
             LogBuilt();
-            WriteBuildOutputs(Engine, Deck, Log);
+            // The instance that started the workers writes the deck's outputs once, whole.
+            if (DMBase().RunId.isEmpty())
+                WriteBuildOutputs(Engine, Deck, Log);
         } else
             Log.AddLine(QStringLiteral("Deck interrupted (")
                 + FormatElapsedTime(m_clock.nsecsElapsed() / NanosecondsPerDay) + u')');
@@ -577,7 +575,7 @@ void BuildRun::LogBuilt()
         Log.AddLine(name + u' ' + FormatElapsedTime(double(spent) / NanosecondsPerDay) + QStringLiteral(" (")
             + QString::number(int64_t(percent)) + QStringLiteral("%)"));
     }
-    DMBase().BuildOK = true;
+    DMBase().BuildOK = !m_workersFailed;
 }
 
 void BuildRun::AddTiming(const QString& name, int64_t nanoseconds)

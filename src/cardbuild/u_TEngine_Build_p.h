@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/u_CardPlacement.h"
+#include "core/u_ChildInstance.h"
 #include "core/u_Function_Colors.h" // TColor
 #include "core/u_Function_Expressions.h"
 
@@ -20,6 +21,19 @@ class TEngine;
 class TDisplayData;
 class TLog;
 class QRect;
+
+// One worker of a parallel build: its cards and its run of the program.
+struct WorkerPart {
+    int32_t First = 0;
+    int32_t Last = 0;
+    ChildRun Run;
+};
+
+// The workers of a parallel build of the script: one per part of the cards (each part's cards
+// follow on from the last), each writing its range as lossless images into the folder, with the
+// deck's switches after its own.
+std::vector<WorkerPart> ParallelWorkerParts(
+    const QString& script, int32_t cards, int32_t threads, const QString& folder, const QStringList& deckSwitches);
 
 // One run of a directive line for a card, as its branch receives it.
 struct DirectiveCall {
@@ -151,6 +165,25 @@ private:
     // the cards placed.
     void FinishPlacement(const PlacementResult& result, bool printOnly);
     void CardLoop();
+    // ---- Parallel build (u_TEngine_BuildParallel.cpp) -------------------------------------
+    // THREADS in an instance that is no worker: the cards are built by workers.
+    bool BuildsInParallel() const;
+    // The cards built by worker instances of the program, each worker's loaded into the store
+    // when it ends; a failed worker is logged and leaves the build incomplete.
+    void BuildParallel();
+    // The worker's cards from its files into the store; the reason when one it had to draw is
+    // missing or unreadable.
+    QString LoadWorkerCards(const WorkerPart& part, const QString& folder);
+    // A card's file as read: its image compressed for the store (empty when missing or
+    // unreadable), and whether the file was there.
+    struct WorkerImage {
+        QByteArray Compressed;
+        bool Found = false;
+    };
+    // The cards first to last from their files, which are removed.
+    std::vector<WorkerImage> ReadWorkerImages(int32_t first, int32_t last, const QString& folder) const;
+    // The card's record, with the image when there is one; the reason when the card needed one.
+    QString StoreWorkerCard(int32_t card, const WorkerImage& read);
     // One pass for card (0 the canvas); i is the card the loop is at. False after Stop.
     bool BuildPass(int32_t card, int32_t i);
     bool InBuildRange(int32_t card) const;
@@ -211,6 +244,7 @@ private:
     bool m_ok = true;
     bool m_keep = false;
     bool m_copiesPending = false;
+    bool m_workersFailed = false; // cards of a failed worker are missing
     bool m_fontSmoothing = true; // the smoothed-text switch at the start, restored per card
     // Copy source per card and whether the copy is turned by 180 degrees.
     CardPlacementTables m_copies;

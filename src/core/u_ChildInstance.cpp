@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 // Short enough that Stop answers at once, long enough not to spin.
@@ -22,7 +25,10 @@ QProcessEnvironment ChildEnvironment()
     return environment;
 }
 
-ChildResult Failure(const QString& error) { return { false, -1, error }; }
+ChildResult Failure(const QString& error)
+{
+    return { false, -1, error };
+}
 
 } // namespace
 
@@ -36,36 +42,21 @@ int32_t ChildInstanceDepth()
 namespace {
 
 // Output nobody reads is discarded; a program that reads its input sees its end at once.
-void PrepareProcess(QProcess& process, const QString& program, const QStringList& arguments, const QString& folder)
+std::unique_ptr<QProcess> PrepareProcess(const ProgramRun& run)
 {
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(run.Program);
+    process->setArguments(run.Arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    if (!run.Folder.isEmpty())
+        process->setWorkingDirectory(run.Folder);
+    return process;
 }
 
-ChildResult StartAndWait(QProcess& process, int32_t timeoutMs)
+ChildResult ExitResult(const QProcess& process)
 {
-    process.start();
-    if (!process.waitForStarted())
-        return Failure(QStringLiteral("cannot be started"));
-    QElapsedTimer clock;
-    clock.start();
-    const bool stoppable = DMBase().Running;
-    while (!process.waitForFinished(PollMs)) {
-        // Only a build gates the window's input while it serves events; elsewhere it waits.
-        if (stoppable)
-            MainWindow().ProcessPendingEvents();
-        const bool stopped = stoppable && !DMBase().Running;
-        if (stopped || clock.elapsed() > timeoutMs) {
-            process.kill();
-            process.waitForFinished(KillWaitMs);
-            return Failure(stopped ? QStringLiteral("stopped") : QStringLiteral("time-out"));
-        }
-    }
     if (process.exitStatus() != QProcess::NormalExit)
         return Failure(QStringLiteral("ended abnormally"));
     if (process.exitCode() != 0)
@@ -73,24 +64,153 @@ ChildResult StartAndWait(QProcess& process, int32_t timeoutMs)
     return { true, 0, {} };
 }
 
+// A group of started programs, each ended once: by itself, or killed with a reason.
+class ProcessGroup {
+public:
+    ProcessGroup(std::vector<std::unique_ptr<QProcess>> processes, std::vector<int32_t> timeouts,
+        const ChildEnded& ended)
+        : m_processes(std::move(processes))
+        , m_timeouts(std::move(timeouts))
+        , m_results(m_processes.size())
+        , m_done(m_processes.size(), false)
+        , m_ended(ended)
+    {
+    }
+
+    std::vector<ChildResult> StartAndWait()
+    {
+        for (size_t i = 0; i < m_processes.size(); ++i) {
+            m_processes[i]->start();
+            if (!m_processes[i]->waitForStarted())
+                End(i, Failure(QStringLiteral("cannot be started")));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const bool stoppable = DMBase().Running;
+        while (m_running > 0) {
+            CollectEnded();
+            if (m_running == 0)
+                break;
+            // Only a build gates the window's input while it serves events; elsewhere it waits.
+            if (stoppable)
+                MainWindow().ProcessPendingEvents();
+            const bool stopped = stoppable && !DMBase().Running;
+            for (size_t i = 0; i < m_processes.size(); ++i) {
+                if (m_done[i])
+                    continue;
+                if (stopped)
+                    Kill(i, QStringLiteral("stopped"));
+                else if (clock.elapsed() > m_timeouts[i])
+                    Kill(i, QStringLiteral("time-out"));
+            }
+        }
+        return m_results;
+    }
+
+private:
+    // Waits about one poll for the running programs together and ends those that have exited;
+    // one that exited while events were served is no longer running and ends here as well.
+    void CollectEnded()
+    {
+        const int slice = std::max(1, PollMs / int(std::max<size_t>(1, m_running)));
+        for (size_t i = 0; i < m_processes.size(); ++i) {
+            if (m_done[i])
+                continue;
+            QProcess& process = *m_processes[i];
+            if (process.state() != QProcess::NotRunning)
+                process.waitForFinished(slice);
+            if (process.state() == QProcess::NotRunning)
+                End(i, ExitResult(process));
+        }
+    }
+
+    void Kill(size_t i, const QString& reason)
+    {
+        m_processes[i]->kill();
+        m_processes[i]->waitForFinished(KillWaitMs);
+        End(i, Failure(reason));
+    }
+
+    void End(size_t i, const ChildResult& result)
+    {
+        m_results[i] = result;
+        m_done[i] = true;
+        --m_running;
+        if (m_ended)
+            m_ended(i, result);
+    }
+
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+    std::vector<int32_t> m_timeouts;
+    std::vector<ChildResult> m_results;
+    std::vector<bool> m_done;
+    size_t m_running = m_processes.size();
+    const ChildEnded& m_ended;
+};
+
+// The programs started together with the environment (the caller's when null).
+std::vector<ChildResult> StartAndWait(
+    const std::vector<ProgramRun>& runs, const QProcessEnvironment* environment, const ChildEnded& ended)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    std::vector<int32_t> timeouts;
+    for (const ProgramRun& run : runs) {
+        processes.push_back(PrepareProcess(run));
+        if (environment)
+            processes.back()->setProcessEnvironment(*environment);
+        timeouts.push_back(run.TimeoutMs);
+    }
+    return ProcessGroup(std::move(processes), std::move(timeouts), ended).StartAndWait();
+}
+
+ProgramRun ProgramRunOf(const ChildRun& run)
+{
+    return { ProgramPath(),
+        QStringList { run.Script } + run.Switches + QStringList { QStringLiteral("/NOINISAVE") },
+        run.WorkingFolder, run.TimeoutMs };
+}
+
+QString DepthRefusal()
+{
+    return QStringLiteral("scripts started by scripts nest deeper than %1").arg(MaxChildDepth);
+}
+
 } // namespace
 
-ChildResult RunProgramAndWait(const QString& program, const QStringList& arguments, const QString& folder, int32_t timeoutMs)
+std::vector<ChildResult> RunProgramsAndWait(const std::vector<ProgramRun>& runs, const ChildEnded& ended)
 {
-    QProcess process;
-    PrepareProcess(process, program, arguments, folder);
-    return StartAndWait(process, timeoutMs);
+    return StartAndWait(runs, nullptr, ended);
+}
+
+ChildResult RunProgramAndWait(
+    const QString& program, const QStringList& arguments, const QString& folder, int32_t timeoutMs)
+{
+    return RunProgramsAndWait({ { program, arguments, folder, timeoutMs } }).front();
 }
 
 ChildResult RunChildInstance(const ChildRun& run)
 {
+    if (!run.Detached)
+        return RunChildInstances({ run }).front();
     if (ChildInstanceDepth() >= MaxChildDepth)
-        return Failure(QStringLiteral("scripts started by scripts nest deeper than %1").arg(MaxChildDepth));
-    QProcess process;
-    PrepareProcess(process, ProgramPath(), QStringList { run.Script } + run.Switches + QStringList { QStringLiteral("/NOINISAVE") },
-        run.WorkingFolder);
-    process.setProcessEnvironment(ChildEnvironment());
-    if (run.Detached)
-        return process.startDetached() ? ChildResult { true, 0, {} } : Failure(QStringLiteral("cannot be started"));
-    return StartAndWait(process, run.TimeoutMs);
+        return Failure(DepthRefusal());
+    const std::unique_ptr<QProcess> process = PrepareProcess(ProgramRunOf(run));
+    process->setProcessEnvironment(ChildEnvironment());
+    return process->startDetached() ? ChildResult { true, 0, {} }
+                                    : Failure(QStringLiteral("cannot be started"));
+}
+
+std::vector<ChildResult> RunChildInstances(const std::vector<ChildRun>& runs, const ChildEnded& ended)
+{
+    if (ChildInstanceDepth() >= MaxChildDepth) {
+        std::vector<ChildResult> refused(runs.size(), Failure(DepthRefusal()));
+        for (size_t i = 0; ended && i < refused.size(); ++i)
+            ended(i, refused[i]);
+        return refused;
+    }
+    std::vector<ProgramRun> programs;
+    for (const ChildRun& run : runs)
+        programs.push_back(ProgramRunOf(run));
+    const QProcessEnvironment environment = ChildEnvironment();
+    return StartAndWait(programs, &environment, ended);
 }

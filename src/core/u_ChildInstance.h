@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 // Children of children are refused beyond this depth.
 inline constexpr int32_t MaxChildDepth = 3;
@@ -34,8 +36,25 @@ struct ChildResult {
     QString Error; // why not, for the log; empty when Ok
 };
 
-// Runs an outside program with the arguments (no shell) in the folder (empty: the current one)
-// and waits for it as RunChildInstance does: until its exit, the time-out, or Stop.
+// An outside program with its arguments (no shell), run in the folder (empty: the current one).
+struct ProgramRun {
+    QString Program;
+    QStringList Arguments; // each one argument
+    QString Folder;
+    int32_t TimeoutMs = ChildTimeoutMs;
+};
+
+// Told as each program of a group ends, in the order they end: its position among the runs and
+// its result; so that the caller can take a program's outputs while the others still run.
+using ChildEnded = std::function<void(size_t index, const ChildResult& result)>;
+
+// Runs the programs at once and waits until every one has ended: each at its exit or its
+// time-out; Stop (the running flag cleared during a build) ends them all. A program ended early
+// is killed and waited for, so that none is left behind. The results in the order of the runs.
+std::vector<ChildResult> RunProgramsAndWait(
+    const std::vector<ProgramRun>& runs, const ChildEnded& ended = {});
+
+// One program as RunProgramsAndWait runs it.
 ChildResult RunProgramAndWait(const QString& program, const QStringList& arguments, const QString& folder,
     int32_t timeoutMs = ChildTimeoutMs);
 
@@ -43,3 +62,7 @@ ChildResult RunProgramAndWait(const QString& program, const QStringList& argumen
 // build is stopped (the running flag cleared), the child then being killed; while a build waits
 // the main window's pending events are served so that Stop can be pressed.
 ChildResult RunChildInstance(const ChildRun& run);
+
+// The runs at once (Detached ignored), waited for as RunProgramsAndWait waits; beyond the depth
+// limit none is started and each is refused.
+std::vector<ChildResult> RunChildInstances(const std::vector<ChildRun>& runs, const ChildEnded& ended = {});

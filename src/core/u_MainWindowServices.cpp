@@ -63,6 +63,7 @@ void MainWindowServices::ShowSections(bool) { }
 void MainWindowServices::SetBusy(bool busy, bool) { DMBase().Running = busy; }
 void MainWindowServices::SetBuildProgress(int32_t, int32_t) { }
 void MainWindowServices::ProcessPendingEvents() { }
+bool MainWindowServices::SaveScriptForReaders() { return true; }
 void MainWindowServices::SetLinkAutoTimer(bool) { }
 QString MainWindowServices::EditorLineText(int32_t) const { return {}; }
 

@@ -175,6 +175,9 @@ public:
     virtual void SetBuildProgress(int32_t position, int32_t maximum);
     // Lets pending window events run (Stop among them); nothing without a window.
     virtual void ProcessPendingEvents();
+    // Writes the current script's changes to its file, for programs that read it from there;
+    // false when that failed or was cancelled. Without a window the file is what was opened.
+    virtual bool SaveScriptForReaders();
     // Line n (1-based) of the current script editor; empty without one.
     virtual QString EditorLineText(int32_t line) const;
     // The whole text of the current script editor, unsaved changes included; empty without one.

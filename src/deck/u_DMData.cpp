@@ -174,8 +174,13 @@ bool TDMData::SetCardImage(const QImage& image)
         table->Pending = QByteArray();
         return true;
     }
-    QByteArray png = EncodeStorePng(image);
-    if (png.isEmpty())
+    return SetCompressedCardImage(EncodeStorePng(image));
+}
+
+bool TDMData::SetCompressedCardImage(QByteArray png)
+{
+    CardTable* table = CurrentTable();
+    if (!table || !table->Editing || png.isEmpty())
         return false;
     table->Pending = std::move(png);
     return true;
@@ -214,6 +219,8 @@ QImage CardImageFromPng(const QByteArray& png)
     const QImage stored = DecodeStorePng(png);
     return stored.isNull() ? QImage::fromData(png, "PNG") : stored;
 }
+
+QByteArray CompressCardImage(const QImage& image) { return EncodeStorePng(image); }
 
 QByteArray TDMData::CurrentCardPng() const
 {

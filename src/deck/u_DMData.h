@@ -83,6 +83,8 @@ public:
     // Sets or clears the image of the record being changed; false when Edit was not called
     // or the image cannot be compressed (a null image clears).
     bool SetCardImage(const QImage& image);
+    // As SetCardImage with an image CompressCardImage made; false as well for empty bytes.
+    bool SetCompressedCardImage(QByteArray png);
     bool ClearCardImage();
     // Writes the changed record; false when nothing was being changed or it cannot be written.
     bool Post();
@@ -172,3 +174,6 @@ private:
 // The image of a card as the store keeps it (TDMData::CurrentCardPng); null when the bytes cannot
 // be read. It needs no store, so a writer thread can decode what the store's thread fetched.
 QImage CardImageFromPng(const QByteArray& png);
+// The image compressed as the store keeps it; empty for a null image. Safe on any thread, so
+// that many cards can be compressed at once and stored one after another.
+QByteArray CompressCardImage(const QImage& image);

@@ -262,3 +262,11 @@ SaveImagesResult SaveCardImages(TDeck& deck, const SaveImagesRequest& request, T
     log.AddLine(QStringLiteral("Saving done"));
     return result;
 }
+
+QString CardImageFileName(const TDeck& deck, const QString& outputFolder, CardImageKind kind, int32_t card)
+{
+    SaveImagesRequest request;
+    request.OutputFolder = outputFolder;
+    request.Kind = kind;
+    return CardFileNaming(deck, request).FileName(card);
+}

@@ -68,3 +68,6 @@ struct SaveImagesResult {
 // the bytes of a serial run. An empty store writes nothing and fails with "No cards were
 // created with this script."; a writer's failure ends the save with its message.
 SaveImagesResult SaveCardImages(TDeck& deck, const SaveImagesRequest& request, TLog& log);
+
+// The file SaveCardImages writes for the card into an output folder when no name label is given.
+QString CardImageFileName(const TDeck& deck, const QString& outputFolder, CardImageKind kind, int32_t card);

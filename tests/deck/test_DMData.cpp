@@ -19,6 +19,8 @@
 
 #include <vector>
 
+#include <thread>
+
 namespace {
 
 // Seeded noise, so that every pixel counts and nothing compresses by accident.
@@ -162,6 +164,26 @@ TEST_P(CardStore, ReplacesAnImageAndTellsImagesApartByCrc)
     EXPECT_TRUE(CardImage(store, 5).isNull());
     EXPECT_FALSE(store.SetCardImage(first)) << "an image is set only between Edit and Post";
     EXPECT_TRUE(CardImage(store, 5).isNull());
+}
+
+TEST_P(CardStore, ImagesCompressedElsewhereAreKeptAsTheStoreWouldKeepThem)
+{
+    TDMData store(Options());
+    const QImage card = NoiseCard(24, 18, 5);
+    ASSERT_TRUE(PutCard(store, 1, card));
+    const uint32_t storedCrc = store.CurrentCardCrc();
+    // Compressed on another thread, as many cards are at once.
+    QByteArray compressed;
+    std::thread([&] { compressed = CompressCardImage(card); }).join();
+    ASSERT_TRUE(store.AppendCard(2));
+    EXPECT_FALSE(store.SetCompressedCardImage(compressed)) << "only between Edit and Post";
+    ASSERT_TRUE(store.Edit());
+    EXPECT_FALSE(store.SetCompressedCardImage(QByteArray()));
+    ASSERT_TRUE(store.SetCompressedCardImage(compressed));
+    ASSERT_TRUE(store.Post());
+    EXPECT_EQ(AsRgb32(CardImage(store, 2)), card);
+    EXPECT_EQ(store.CurrentCardCrc(), storedCrc);
+    EXPECT_TRUE(CompressCardImage(QImage()).isEmpty());
 }
 
 TEST_P(CardStore, FilterShowsOnlyTheCardsOfTheRange)

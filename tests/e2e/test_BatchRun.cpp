@@ -1,4 +1,5 @@
 // The program run in batch on small decks: the files it writes, its exit code and its errors.
+#include "BatchRunFixture.h"
 #include "OutsideTools.h"
 #include "QrReadBack.h"
 #include "TestFiles.h"
@@ -19,12 +20,6 @@
 
 namespace {
 
-struct RunResult {
-    int ExitCode = -1;
-    bool Finished = false;
-    QString Errors;
-};
-
 // A deck of 1 x 1.5 cm cards at 100 DPI with the given lines after its settings.
 QString BlankDeck(const QString& lines, int cards = 1)
 {
@@ -36,54 +31,6 @@ QString SmallDeck(int cards)
 {
     return BlankDeck(QStringLiteral("[FILL]=#FF0000|#0000FF\nRECTANGLE=,0,0,100%,100%,#000000,[FILL],0\n"), cards);
 }
-
-class BatchRunTest : public ::testing::Test {
-protected:
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
-
-    QString WriteDeck(const QString& name, const QString& text) const
-    {
-        WriteBytes(Path(name), text.toUtf8());
-        return Path(name);
-    }
-
-    // The program with the arguments, without a display, a platform chosen for it or a session's
-    // runtime folder, as a batch run on a server sees it; its temporary files go to TempFolder().
-    // The print system it may ask is one that is not there, so that no test ever prints on the
-    // machine that runs it.
-    RunResult Run(const QStringList& arguments) const
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name :
-            { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "PRINTER", "LPDEST" })
-            environment.remove(QString::fromLatin1(name));
-        EXPECT_TRUE(QDir().mkpath(TempFolder()));
-        environment.insert(QStringLiteral("TMPDIR"), TempFolder());
-        environment.insert(QStringLiteral("CUPS_SERVER"), Path("no-print-server.sock"));
-        environment.insert(QStringLiteral("HOME"), m_dir.path());
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(m_dir.path());
-        process.start(m_program, arguments + QStringList { QStringLiteral("/NOINISAVE") });
-        RunResult result;
-        result.Finished = process.waitForFinished(120000);
-        if (!result.Finished)
-            process.kill();
-        result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.Errors = QString::fromLocal8Bit(process.readAllStandardError());
-        return result;
-    }
-
-    QString TempFolder() const { return Path("tmp"); }
-
-    QStringList FilesIn(const QString& folder, const QString& pattern) const
-    {
-        return QDir(folder).entryList({ pattern }, QDir::Files, QDir::Name);
-    }
-
-    QTemporaryDir m_dir;
-    QString m_program = QStringLiteral(QUARVEX_BINARY);
-};
 
 TEST_F(BatchRunTest, PngImagesThenPdfBesideTheScript)
 {

@@ -1,0 +1,66 @@
+// The program run in batch from a folder of its own: its decks, files, exit code and errors.
+#pragma once
+
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+struct RunResult {
+    int ExitCode = -1;
+    bool Finished = false;
+    QString Errors;
+};
+
+class BatchRunTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QString WriteDeck(const QString& name, const QString& text) const
+    {
+        WriteBytes(Path(name), text.toUtf8());
+        return Path(name);
+    }
+
+    // The program with the arguments, without a display, a platform chosen for it or a session's
+    // runtime folder, as a batch run on a server sees it; its temporary files go to TempFolder().
+    // The print system it may ask is one that is not there, so that no test ever prints on the
+    // machine that runs it.
+    RunResult Run(const QStringList& arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+            { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "PRINTER", "LPDEST" })
+            environment.remove(QString::fromLatin1(name));
+        EXPECT_TRUE(QDir().mkpath(TempFolder()));
+        environment.insert(QStringLiteral("TMPDIR"), TempFolder());
+        environment.insert(QStringLiteral("CUPS_SERVER"), Path("no-print-server.sock"));
+        environment.insert(QStringLiteral("HOME"), m_dir.path());
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_dir.path());
+        process.start(m_program, arguments + QStringList { QStringLiteral("/NOINISAVE") });
+        RunResult result;
+        result.Finished = process.waitForFinished(120000);
+        if (!result.Finished)
+            process.kill();
+        result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.Errors = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+
+    QString TempFolder() const { return Path("tmp"); }
+
+    QStringList FilesIn(const QString& folder, const QString& pattern) const
+    {
+        return QDir(folder).entryList({ pattern }, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_program = QStringLiteral(QUARVEX_BINARY);
+};
