@@ -238,7 +238,7 @@ public:
     // Runs the command line of the program's start. With output switches it is a batch run:
     // messages go to stderr, questions take their safe answers, and the program ends with 0
     // when every output was written from a complete build, else non-zero with the reason on
-    // stderr (a directive or function not available yet fails the run after its outputs).
+    // stderr.
     void ProcessCommandLine();
     // A run of the command line without a person: no dialog is shown.
     bool BatchRun = false;

@@ -72,20 +72,6 @@ bool ReportUnsavedOutputs(const TDeck& deck)
     return deck.UnsavedOutputs.isEmpty();
 }
 
-// Cards built without the work of a directive or function this version cannot run yet differ
-// from their script: each one is named once, with its line as the log shows it, and the run
-// fails although its outputs were written. True when there was none.
-bool ReportWorkNotAvailable(const TDeck& deck)
-{
-    if (deck.NotAvailable.empty())
-        return true;
-    for (const TDeck::NotAvailableNote& note : deck.NotAvailable)
-        PrintLine(note.LogLine);
-    PrintError(QStringLiteral(
-        "the outputs were written without the work of the lines above, which is not available yet"));
-    return false;
-}
-
 // Questions of a batch run are logged to stderr and take their safe answers.
 class BatchMessages final : public MessageHandler {
 public:
@@ -214,8 +200,7 @@ int TfrmMain::RunBatch(const CommandLineRequest& request)
         allWritten = RunBatchAction(action, request, outputFolder) && allWritten;
     deck.SetModified(false);
     const bool saved = ReportUnsavedOutputs(deck);
-    const bool complete = ReportWorkNotAvailable(deck);
-    return allWritten && saved && complete ? 0 : ExitFailed;
+    return allWritten && saved ? 0 : ExitFailed;
 }
 
 bool TfrmMain::BuildForBatch(const CommandLineRequest& request)

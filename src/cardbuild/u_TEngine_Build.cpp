@@ -79,14 +79,6 @@ BuildRun::BuildRun(TEngine& engine, TDeck& deck)
 {
 }
 
-void BuildRun::ReportNotAvailable(const QString& name, const QString& origin)
-{
-    const QString what = QStringLiteral("Directive ") + name;
-    const QString line = TLog::MessageLine(what + QStringLiteral(" is not available yet"), origin);
-    if (Deck.NoteNotAvailable(what, line))
-        Log.AddLine(line);
-}
-
 void BuildRun::Run()
 {
     SetUp();
@@ -141,7 +133,6 @@ void BuildRun::SetUp()
     Deck.ClearIfState();
     Deck.ClearSelectState();
     Deck.ResetDrawState();
-    Deck.NotAvailable.clear();
     Deck.UnsavedOutputs.clear();
     SetBuildRange();
     DMBase().BuildOK = false;

@@ -96,9 +96,6 @@ public:
     void Run();
 
     // ---- For the branches ---------------------------------------------------------------
-    // Logs "Directive NAME is not available yet" after the origin of the line (none when
-    // empty), once per build and name, and notes it in the deck.
-    void ReportNotAvailable(const QString& name, const QString& origin);
     // COPYCARD, DUPLEX and FOLD met in the line loop.
     void SetCopiesPending() { m_copiesPending = true; }
     // FOR at working line index for card: starts its loop or continues after its NEXT.

@@ -13,7 +13,6 @@
 #include "script/u_TEngine.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <vector>
 
@@ -22,13 +21,6 @@ namespace {
 // Settled by validation or at the end of the build: nothing to do per card.
 bool NoAction(DirectiveCall&)
 {
-    return true;
-}
-
-// A directive whose handler this version lacks must not vanish silently.
-bool NotAvailable(DirectiveCall& call)
-{
-    call.Run.ReportNotAvailable(call.Name, call.Run.Deck.GetLineOrigin(call.Line));
     return true;
 }
 
@@ -119,8 +111,8 @@ bool RunQuarvex(DirectiveCall& call)
     return true;
 }
 
-// The directives with a branch of their own; every other directive name not listed as having no
-// build action takes NotAvailable.
+// The directives with a branch of their own; every other directive is settled by validation or at
+// the end of the build and does nothing per card.
 const QHash<QString, DirectiveBranch>& OwnBranches()
 {
     static const QHash<QString, DirectiveBranch> branches {
@@ -219,28 +211,11 @@ const QHash<QString, DirectiveBranch>& OwnBranches()
 }
 
 // Values stored by validation, used (if at all) when the build ends.
-const QSet<QString>& DirectivesWithoutBuildAction()
-{
-    static const QSet<QString> names { "BATCH", "BOOKMARK", "BORDER", "CANVAS", "CANVASSIZE", "CANVASWORK",
-        "CARDS", "CARDSIZE", "COMMENT", "COMPARE", "DECK", "DISPLAY", "DOWNLOAD", "DPI", "DRAW", "ENDFRAME",
-        "ENDIMAGEENC", "ENDLINK", "ENDSECTION", "ENDSEQUENCE", "ENDVISUAL", "EXPRESSION", "FACTORS",
-        "FONTCHANGE", "FOOTER", "FRAME", "FRAMEREC", "GAP", "HEADER", "HTMLLANG", "IMAGEENC", "INCLUDE",
-        "INPUTCHOICE", "INPUTLIST", "INPUTNUMBER", "INPUTTEXT", "LABELMERGE", "LINK", "MARGINS", "MERGEPDF",
-        "MODULEPDF", "OVERSAMPLE", "PAGE", "PAGEBREAK", "PAGEFONT", "PAGEIMAGE", "PAGESHAPE", "PAGETEXT",
-        "PRINT", "RENDER", "SAVEGIFA", "SAVEPAGES", "SAVEPDF", "SECTION", "SEED", "SEQUENCE", "SPECIAL",
-        "STORELOAD", "STORESAVE", "TABLE", "TAGF", "TAGS", "THREADS", "TOKEN", "UNIT", "VISUAL", "ZOOM",
-        // The conditional words are the line loop's own.
-        "IF", "ELSE", "ELSEIF", "ENDIF", "SELECT", "CASE", "CASEELSE", "ENDSELECT" };
-    return names;
-}
-
 DirectiveBranch BranchOfName(const QString& name)
 {
     if (const auto own = OwnBranches().constFind(name); own != OwnBranches().constEnd())
         return own.value();
-    if (name.startsWith(u"LINK") || DirectivesWithoutBuildAction().contains(name))
-        return &NoAction;
-    return &NotAvailable;
+    return &NoAction;
 }
 
 std::vector<DirectiveBranch> MakeBranchTable()

@@ -1542,17 +1542,6 @@ public:
         QString Foreground;
     };
     std::vector<LineHighlight> Highlights;
-    // The directives and functions this version cannot run yet that were met since the last
-    // build started (a later validation may add functions): the cards lack their work. What is
-    // "Directive NAME" or "Function NAME"; LogLine the log's line of its first meeting, origin
-    // included.
-    struct NotAvailableNote {
-        QString What;
-        QString LogLine;
-    };
-    std::vector<NotAvailableNote> NotAvailable;
-    // Adds the note unless one of that What is there; true when added.
-    bool NoteNotAvailable(const QString& what, const QString& logLine);
     // The log lines of the files the last build was asked to write after its cards and could
     // not: a batch run must not end as if they were there.
     QStringList UnsavedOutputs;

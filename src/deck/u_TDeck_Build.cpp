@@ -1,10 +1,8 @@
 // What the build keeps in the deck: the work bitmaps, the copy test of linked cards, the
-// frame-name character of a line, the conditional words and the work not available yet.
+// frame-name character of a line and the conditional words.
 #include "u_TDeck.h"
 
 #include "core/u_DMBase.h"
-
-#include <algorithm>
 
 #include <QColor>
 
@@ -30,15 +28,6 @@ void TDeck::SetupWorkBitmaps()
     WorkBitmaps[2] = QImage();
     WorkBitmaps[3] = QImage();
     WorkFonts.fill(BitmapFont {});
-}
-
-bool TDeck::NoteNotAvailable(const QString& what, const QString& logLine)
-{
-    const auto same = [&what](const NotAvailableNote& note) { return note.What == what; };
-    if (std::any_of(NotAvailable.begin(), NotAvailable.end(), same))
-        return false;
-    NotAvailable.push_back({ what, logLine });
-    return true;
 }
 
 QImage& TDeck::DrawBitmap()

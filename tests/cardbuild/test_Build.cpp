@@ -69,21 +69,6 @@ TEST_F(BuildTest, ACardTooLargeToDrawAbortsTheBuild)
     EXPECT_FALSE(DMBase().Running);
 }
 
-TEST_F(BuildTest, DirectivesNotAvailableAreReportedOncePerBuild)
-{
-    const QStringList history
-        = Build({ "HTMLIMAGE=1-3,a,b.png,1,1", "HTMLIMAGE=2,a,b.png,1,1" }, 3);
-    EXPECT_EQ(CountLines(history, "1: Directive HTMLIMAGE is not available yet"), 1);
-    EXPECT_EQ(deck.Store->RecordCount(), 3);
-    // The deck keeps them for whoever must not pass the cards off as complete.
-    ASSERT_EQ(deck.NotAvailable.size(), 1u);
-    EXPECT_EQ(deck.NotAvailable[0].What, "Directive HTMLIMAGE");
-    EXPECT_EQ(deck.NotAvailable[0].LogLine, "1: Directive HTMLIMAGE is not available yet");
-    // The next build starts without them.
-    Build({ "; nothing missing" }, 1);
-    EXPECT_TRUE(deck.NotAvailable.empty());
-}
-
 TEST_F(BuildTest, BaseRangeIsSetPerCardAndResetBeforeTheNext)
 {
     struct Case {

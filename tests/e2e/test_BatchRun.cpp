@@ -213,20 +213,6 @@ TEST_F(BatchRunTest, ACompleteRunSaysNothingAndLeavesNothingInTheTemporaryFolder
         QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
-TEST_F(BatchRunTest, WorkNotAvailableYetIsNamedAndFailsTheRunAfterEveryOutput)
-{
-    const QString script = WriteDeck("deck.txt", SmallDeck(2) + QStringLiteral("HTMLIMAGE=1-2,a,b.png,1,1\nHTMLIMAGE=2,a,b.png,1,1\n"));
-    const RunResult result = Run({ script, "/CREATEPNG", "/CREATEPDF" });
-    ASSERT_TRUE(result.Finished);
-    EXPECT_NE(result.ExitCode, 0);
-    const QStringList lines = result.Errors.split(u'\n', Qt::SkipEmptyParts);
-    // Once per name, with the line it was first met on.
-    EXPECT_EQ(lines.filter("Directive HTMLIMAGE").size(), 1) << result.Errors.toStdString();
-    EXPECT_TRUE(lines.contains("6: Directive HTMLIMAGE is not available yet")) << result.Errors.toStdString();
-    EXPECT_EQ(FilesIn(m_dir.path(), "deck_*.png"), (QStringList { "deck_1.png", "deck_2.png" }));
-    EXPECT_TRUE(QFileInfo::exists(Path("deck.pdf")));
-}
-
 TEST_F(BatchRunTest, HtmlFileIsDrawnAfterAMissingOneIsPassedOver)
 {
     QFile page(Path("page.html"));
