@@ -24,11 +24,7 @@ protected:
     {
         ShapeTest::SetUp();
         // 6 x 9 cm at 300 DPI: 1 cm is 118.11 pixels.
-        Prepare({ "; html file" }, 6.0);
-        deck.CardHeight = 9.0;
-        deck.UpdatePixelSizes();
-        card = QImage(deck.CardPixelWidth, deck.CardPixelHeight, QImage::Format_RGB32);
-        card.fill(Qt::white);
+        PrepareSized({ "; html file" }, 6.0, 9.0);
         ASSERT_TRUE(folder.isValid());
         deck.Folder = folder.path() + u'/';
     }
@@ -55,14 +51,6 @@ protected:
             }
         }
         return bounds;
-    }
-
-    bool LogHas(const QString& text) const
-    {
-        for (const QString& line : log.History())
-            if (line.contains(text))
-                return true;
-        return false;
     }
 
     QTemporaryDir folder;

@@ -25,11 +25,7 @@ protected:
     {
         ShapeTest::SetUp();
         // 6 x 9 cm at 300 DPI; the tags below are those of a script's HTMLFONT lines.
-        Prepare({ "; html" }, 6.0);
-        deck.CardHeight = 9.0;
-        deck.UpdatePixelSizes();
-        card = QImage(deck.CardPixelWidth, deck.CardPixelHeight, QImage::Format_RGB32);
-        card.fill(Qt::white);
+        PrepareSized({ "; html" }, 6.0, 9.0);
         engine.DoHtmlFont(deck, QStringLiteral("t,Arial,10,,#000000"), 1, 1);
     }
 
@@ -63,14 +59,6 @@ protected:
             }
         }
         return bounds;
-    }
-
-    bool LogHas(const QString& text) const
-    {
-        for (const QString& line : log.History())
-            if (line.contains(text))
-                return true;
-        return false;
     }
 };
 

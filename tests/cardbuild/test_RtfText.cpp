@@ -72,14 +72,6 @@ protected:
         return longest;
     }
 
-    bool LogHas(const QString& text) const
-    {
-        for (const QString& line : log.History())
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-
     QTemporaryDir folder;
     // 1 cm is 118.11 pixels at 300 DPI: a box at (1, 1) of 4 x 3 cm, its far edges drawn.
     const QRect box { QPoint(118, 118), QPoint(591, 473) };
