@@ -101,6 +101,28 @@ GridPlace PlaceOf(int32_t index, const ObjectLayout& layout, int64_t perLine)
     return p;
 }
 
+// The grid an item is shown in: columns and rows of its line's block, and its own column and
+// row, reversed lines counted from the far side.
+struct GridCell {
+    int64_t Cols = 0;
+    int64_t Rows = 0;
+    int64_t Col = 0;
+    int64_t Row = 0;
+};
+
+GridCell CellOf(int32_t index, const ObjectLayout& layout, int64_t perLine)
+{
+    const GridPlace p = PlaceOf(index, layout, perLine);
+    GridCell c;
+    c.Cols = layout.ByRows ? p.OnLine : p.Lines;
+    c.Rows = layout.ByRows ? p.Lines : p.OnLine;
+    const int64_t col = layout.ByRows ? p.InLine : p.Line;
+    const int64_t row = layout.ByRows ? p.Line : p.InLine;
+    c.Col = !layout.ByRows && layout.Reverse ? p.Lines - 1 - col : col;
+    c.Row = layout.ByRows && layout.Reverse ? p.Lines - 1 - row : row;
+    return c;
+}
+
 // The share of the free space an alignment takes: 0, a half or all of it.
 double AlignShare(const QString& align, const QString& farName)
 {
@@ -157,17 +179,11 @@ std::optional<EdgeRect> LayoutObjectsInRect(int32_t index, const ObjectLayout& l
     const int64_t perLine = RoundToInt32(double(layout.ByRows ? layout.AreaW : layout.AreaH) * 1.01) / lineCell;
     if (perLine <= 0)
         return std::nullopt;
-    const GridPlace p = PlaceOf(index, layout, perLine);
-    const int64_t cols = layout.ByRows ? p.OnLine : p.Lines;
-    const int64_t rows = layout.ByRows ? p.Lines : p.OnLine;
-    const int64_t col = layout.ByRows ? p.InLine : p.Line;
-    const int64_t row = layout.ByRows ? p.Line : p.InLine;
-    const int64_t shownCol = !layout.ByRows && layout.Reverse ? p.Lines - 1 - col : col;
-    const int64_t shownRow = layout.ByRows && layout.Reverse ? p.Lines - 1 - row : row;
-    const int64_t left = layout.AreaX + AlignOffset(layout.HAlign, QStringLiteral("RIGHT"), layout.AreaW - cols * cellW)
-        + shownCol * cellW + (cellW - size->W) / 2;
-    const int64_t top = layout.AreaY + AlignOffset(layout.VAlign, QStringLiteral("BOTTOM"), layout.AreaH - rows * cellH)
-        + shownRow * cellH + (cellH - size->H) / 2;
+    const GridCell c = CellOf(index, layout, perLine);
+    const int64_t left = layout.AreaX + AlignOffset(layout.HAlign, QStringLiteral("RIGHT"), layout.AreaW - c.Cols * cellW)
+        + c.Col * cellW + (cellW - size->W) / 2;
+    const int64_t top = layout.AreaY + AlignOffset(layout.VAlign, QStringLiteral("BOTTOM"), layout.AreaH - c.Rows * cellH)
+        + c.Row * cellH + (cellH - size->H) / 2;
     return ItemRect(layout, *size, left, top);
 }
 
@@ -186,17 +202,11 @@ std::optional<EdgeRect> LayoutObjectsInRectF(int32_t index, const ObjectLayout& 
     const int64_t perLine = RoundHalfEven(double(layout.ByRows ? layout.AreaW : layout.AreaH) * 1.01 / lineCell);
     if (perLine <= 0)
         return std::nullopt;
-    const GridPlace p = PlaceOf(index, layout, perLine);
-    const double cols = double(layout.ByRows ? p.OnLine : p.Lines);
-    const double rows = double(layout.ByRows ? p.Lines : p.OnLine);
-    const int64_t col = layout.ByRows ? p.InLine : p.Line;
-    const int64_t row = layout.ByRows ? p.Line : p.InLine;
-    const int64_t shownCol = !layout.ByRows && layout.Reverse ? p.Lines - 1 - col : col;
-    const int64_t shownRow = layout.ByRows && layout.Reverse ? p.Lines - 1 - row : row;
-    const double hOffset = AlignShare(layout.HAlign, QStringLiteral("RIGHT")) * (layout.AreaW - cols * cellW);
-    const double vOffset = AlignShare(layout.VAlign, QStringLiteral("BOTTOM")) * (layout.AreaH - rows * cellH);
-    const int64_t cellLeft = RoundHalfEven(layout.AreaX + hOffset + double(shownCol) * cellW);
-    const int64_t cellTop = RoundHalfEven(layout.AreaY + vOffset + double(shownRow) * cellH);
+    const GridCell c = CellOf(index, layout, perLine);
+    const double hOffset = AlignShare(layout.HAlign, QStringLiteral("RIGHT")) * (layout.AreaW - double(c.Cols) * cellW);
+    const double vOffset = AlignShare(layout.VAlign, QStringLiteral("BOTTOM")) * (layout.AreaH - double(c.Rows) * cellH);
+    const int64_t cellLeft = RoundHalfEven(layout.AreaX + hOffset + double(c.Col) * cellW);
+    const int64_t cellTop = RoundHalfEven(layout.AreaY + vOffset + double(c.Row) * cellH);
     const int64_t left = RoundHalfEven(double(cellLeft) + (cellW - double(size->W)) / 2);
     const int64_t top = RoundHalfEven(double(cellTop) + (cellH - double(size->H)) / 2);
     return ItemRect(layout, *size, left, top);
