@@ -20,8 +20,10 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The example deck built into page and card images: $(BUILD)/demo/harbour-trade.pdf and
-# harbour-trade_01.png ... harbour-trade_24.png.
-demo: build
+# harbour-trade_01.png ... harbour-trade_24.png. Only the program is built; make test builds the
+# rest in the same folder.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quarvex
 	$(BUILD)/src/app/quarvex $(CURDIR)/examples/harbour-trade.txt /CREATEPNG /CREATEPDF /NOINISAVE /OUTPUT=$(abspath $(BUILD))/demo/
 
 bench: build

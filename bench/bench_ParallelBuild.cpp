@@ -4,6 +4,7 @@
 // worker's start costs. N is 40 unless QUARVEX_BENCH_PARALLEL_CARDS says otherwise (1,000 for
 // the full figure, which takes minutes).
 #include "BenchDecks.h"
+#include "ProjectPaths.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,14 +3,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-CompanionWindow::CompanionWindow(const QString& name, const QString& title)
-{
-    setObjectName(name);
-    setWindowTitle(title);
-}
-
 TfrmScriptList::TfrmScriptList() : CompanionWindow(QStringLiteral("frmScriptList"), QStringLiteral("Script list")) { }
-TfrmTable::TfrmTable() : CompanionWindow(QStringLiteral("frmTable"), QStringLiteral("Table")) { }
 TfrmHelp::TfrmHelp() : CompanionWindow(QStringLiteral("frmHelp"), QStringLiteral("Help")) { }
 TfrmWPTools::TfrmWPTools() : CompanionWindow(QStringLiteral("frmWPTools"), QStringLiteral("Rendering")) { }
 TfrmSections::TfrmSections() : CompanionWindow(QStringLiteral("frmSections"), QStringLiteral("Sections")) { }
@@ -37,6 +30,4 @@ int32_t TfrmPlaceholders::AddPlaceholder(const QString& fileName)
     lboPlaceholders->addItem(item);
     return lboPlaceholders->row(item);
 }
-TfrmGameIcons::TfrmGameIcons() : CompanionWindow(QStringLiteral("frmGameIcons"), QStringLiteral("Game icons")) { }
-TfrmSimulator::TfrmSimulator() : CompanionWindow(QStringLiteral("frmSimulator"), QStringLiteral("Simulator")) { }
 TfrmWait::TfrmWait() : CompanionWindow(QStringLiteral("frmWait"), QStringLiteral("Please wait")) { }

@@ -1,28 +1,16 @@
-// The windows made at start beside the main window and kept for the whole run. Each is an empty
-// window until its own unit gives it content; the program already creates, owns and frees them.
+// The main window's companion windows made at start and kept for the whole run.
 #pragma once
 
-#include <QWidget>
+#include "widgets/u_CompanionWindow.h"
 
 #include <cstdint>
 
 class QListWidget;
 class TDeck;
 
-// A hidden top-level window with a title and an object name.
-class CompanionWindow : public QWidget {
-public:
-    CompanionWindow(const QString& name, const QString& title);
-};
-
 class TfrmScriptList final : public CompanionWindow {
 public:
     TfrmScriptList();
-};
-
-class TfrmTable final : public CompanionWindow {
-public:
-    TfrmTable();
 };
 
 class TfrmHelp final : public CompanionWindow {
@@ -60,16 +48,6 @@ public:
 
 private:
     TDeck* m_deck = nullptr;
-};
-
-class TfrmGameIcons final : public CompanionWindow {
-public:
-    TfrmGameIcons();
-};
-
-class TfrmSimulator final : public CompanionWindow {
-public:
-    TfrmSimulator();
 };
 
 class TfrmWait final : public CompanionWindow {

@@ -1,6 +1,9 @@
 #include "u_ProgramWindows.h"
 
 #include "u_CompanionWindows.h"
+#include "play/u_frmSimulator.h"
+#include "play/u_frmTable.h"
+#include "visual/u_frmGameIcons.h"
 #include "u_frmMain.h"
 
 #include <QDir>

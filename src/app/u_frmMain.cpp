@@ -12,7 +12,7 @@
 #include "script/u_TEngine.h"
 #include "u_BusyInputGate.h"
 #include "u_DeckWindows.h"
-#include "u_FormPlacement.h"
+#include "widgets/u_FormPlacement.h"
 #include "u_frmMain_Panels.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "output/u_DeckFiles.h"
-#include "u_FileDialogs.h"
+#include "widgets/u_FileDialogs.h"
 
 #include <QAction>
 #include <QCollator>

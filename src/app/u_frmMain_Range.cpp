@@ -6,6 +6,7 @@
 #include "deck/u_TDeck.h"
 #include "u_frmGotoCard.h"
 #include "u_CompanionWindows.h"
+#include "play/u_frmTable.h"
 #include "u_ProgramWindows.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "output/u_TPageReport.h"
-#include "u_FileDialogs.h"
+#include "widgets/u_FileDialogs.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

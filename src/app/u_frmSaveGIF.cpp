@@ -1,8 +1,8 @@
 #include "u_frmSaveGIF.h"
 
 #include "core/u_Function_Settings.h"
-#include "u_DialogControls.h"
-#include "u_FileDialogs.h"
+#include "widgets/u_DialogControls.h"
+#include "widgets/u_FileDialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 
 #include "core/u_Function_Settings.h"
 #include "u_CommandLine.h"
-#include "u_DialogControls.h"
-#include "u_FileDialogs.h"
+#include "widgets/u_DialogControls.h"
+#include "widgets/u_FileDialogs.h"
 
 #include <QGridLayout>
 #include <QLabel>

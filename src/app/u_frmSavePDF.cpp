@@ -4,8 +4,8 @@
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
 #include "output/u_Ghostscript.h"
-#include "u_DialogControls.h"
-#include "u_FileDialogs.h"
+#include "widgets/u_DialogControls.h"
+#include "widgets/u_FileDialogs.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // Reading the command line: action order, value switches, overrides and the script argument.
-#include "u_CommandLine.h"
+#include "app/u_CommandLine.h"
 
 #include "TestFiles.h"
 #include "core/u_DMBase.h"

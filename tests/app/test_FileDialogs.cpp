@@ -1,7 +1,7 @@
 // The shared dialog service, answered offscreen by a runner that plays the user: the filters
 // each dialog offers, the names it shows and the extension rules applied to the answer.
-#include "u_FileDialogs.h"
-#include "u_frmSaveTIFF.h"
+#include "widgets/u_FileDialogs.h"
+#include "app/u_frmSaveTIFF.h"
 
 #include "core/u_Function_Settings.h"
 #include "deck/ScopedSettingsFolder.h"

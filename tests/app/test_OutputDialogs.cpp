@@ -1,17 +1,17 @@
 // The output option dialogs, offscreen: what they read from and write to the settings, what
 // they expose, and the checks that keep them open.
-#include "u_frmConvertPDF.h"
-#include "u_frmSaveGIF.h"
-#include "u_frmSaveImg.h"
-#include "u_frmSaveImgMT.h"
-#include "u_frmSavePDF.h"
-#include "u_frmSaveTIFF.h"
+#include "app/u_frmConvertPDF.h"
+#include "app/u_frmSaveGIF.h"
+#include "app/u_frmSaveImg.h"
+#include "app/u_frmSaveImgMT.h"
+#include "app/u_frmSavePDF.h"
+#include "app/u_frmSaveTIFF.h"
 
 #include "RecordedMessages.h"
 #include "TestFiles.h"
 #include "core/u_Function_Settings.h"
 #include "deck/ScopedSettingsFolder.h"
-#include "u_DialogControls.h"
+#include "widgets/u_DialogControls.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The main window offscreen: tabs and their decks, the settings it keeps, the range fields the
 // build reads, the LINKAUTO timer and the button panel's geometry. The application object comes
 // from the environment that the card preview's tests register for this program.
-#include "u_frmMain.h"
-#include "u_frmMain_Panels.h"
+#include "app/u_frmMain.h"
+#include "app/u_frmMain_Panels.h"
 
 #include "TestFiles.h"
 #include "core/u_DMBase.h"
@@ -29,7 +29,7 @@
 #include <QMouseEvent>
 #include <QTextStream>
 
-#include "u_Qsci.h"
+#include "app/u_Qsci.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The main window's Validate and Build actions, deck files and comment actions, offscreen.
-#include "u_frmMain.h"
-#include "u_frmGotoCard.h"
+#include "app/u_frmMain.h"
+#include "app/u_frmGotoCard.h"
 
 #include "TestFiles.h"
 #include "core/u_DMBase.h"
@@ -22,7 +22,7 @@
 
 #include <memory>
 
-#include "u_Qsci.h"
+#include "app/u_Qsci.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Busy mode of the main window, offscreen: while a build runs and lets events through, nothing
 // may free or replace the deck it works on, and only Cancel reaches it.
-#include "u_frmMain.h"
+#include "app/u_frmMain.h"
 
 #include "RecordedMessages.h"
 #include "core/u_DMBase.h"
@@ -25,7 +25,7 @@
 #include <functional>
 #include <memory>
 
-#include "u_Qsci.h"
+#include "app/u_Qsci.h"
 
 namespace {
 

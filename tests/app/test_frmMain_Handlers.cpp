@@ -1,6 +1,6 @@
 // The main window's exception boundary, offscreen: a command that throws is logged by its name
 // and the window goes on.
-#include "u_frmMain.h"
+#include "app/u_frmMain.h"
 
 #include "core/u_Messages.h"
 #include "deck/ScopedSettingsFolder.h"
@@ -15,7 +15,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "u_Qsci.h"
+#include "app/u_Qsci.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The main window's output actions, offscreen: the write parts with the values their dialogs
 // give, read back with independent readers (pdfinfo, giflib, libtiff, Qt's image readers).
-#include "u_frmMain.h"
+#include "app/u_frmMain.h"
 
 #include "OutsideTools.h"
 #include "RecordedMessages.h"
@@ -11,10 +11,10 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "output/u_Ghostscript.h"
-#include "u_DialogControls.h"
-#include "u_frmSaveGIF.h"
-#include "u_frmSaveImg.h"
-#include "u_frmSavePDF.h"
+#include "widgets/u_DialogControls.h"
+#include "app/u_frmSaveGIF.h"
+#include "app/u_frmSaveImg.h"
+#include "app/u_frmSavePDF.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,7 +32,7 @@
 
 #include <memory>
 
-#include "u_Qsci.h"
+#include "app/u_Qsci.h"
 #include <Qsci/qsciprinter.h>
 
 namespace {

@@ -1,5 +1,5 @@
 // The card preview window offscreen: zoom, fit to window, navigation, coordinates and saving.
-#include "u_frmReport.h"
+#include "app/u_frmReport.h"
 
 #include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"

@@ -1,7 +1,7 @@
 // Printing the deck's pages from the card preview window, offscreen: the fit tests that refuse
 // or skip a print, the print preview's pages, and printing to a printer that writes a PDF file,
 // read back with poppler's pdfinfo.
-#include "u_frmReport.h"
+#include "app/u_frmReport.h"
 
 #include "OutsideTools.h"
 #include "deck/ScopedSettingsFolder.h"

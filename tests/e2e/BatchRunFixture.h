@@ -1,6 +1,7 @@
 // The program run in batch from a folder of its own: its decks, files, exit code and errors.
 #pragma once
 
+#include "ProjectPaths.h"
 #include "TestFiles.h"
 
 #include <QDir>

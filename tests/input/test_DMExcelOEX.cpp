@@ -2,6 +2,7 @@
 #include "input/u_DMExcelOEX.h"
 #include "input/u_DMExcelOEX_p.h"
 
+#include "ProjectPaths.h"
 #include "SheetFiles.h"
 #include "TestFiles.h"
 

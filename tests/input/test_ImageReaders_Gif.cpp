@@ -4,6 +4,7 @@
 #include "input/u_ImageReaders.h"
 
 #include "ImageFixture.h"
+#include "ProjectPaths.h"
 
 #include <QImageReader>
 

@@ -3,6 +3,7 @@
 #include "script/LinkFixture.h"
 
 #include "LocalHttpServer.h"
+#include "ProjectPaths.h"
 #include "TestFiles.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Random.h"

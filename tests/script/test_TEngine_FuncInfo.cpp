@@ -4,6 +4,8 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 
+#include "ProjectPaths.h"
+
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>

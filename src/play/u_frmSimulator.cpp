@@ -1,0 +1,3 @@
+#include "u_frmSimulator.h"
+
+TfrmSimulator::TfrmSimulator() : CompanionWindow(QStringLiteral("frmSimulator"), QStringLiteral("Simulator")) { }

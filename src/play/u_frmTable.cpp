@@ -1,0 +1,3 @@
+#include "u_frmTable.h"
+
+TfrmTable::TfrmTable() : CompanionWindow(QStringLiteral("frmTable"), QStringLiteral("Table")) { }

@@ -1,0 +1,3 @@
+#include "u_frmGameIcons.h"
+
+TfrmGameIcons::TfrmGameIcons() : CompanionWindow(QStringLiteral("frmGameIcons"), QStringLiteral("Game icons")) { }

@@ -1,0 +1,7 @@
+#include "u_CompanionWindow.h"
+
+CompanionWindow::CompanionWindow(const QString& name, const QString& title)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+}
