@@ -23,12 +23,14 @@
 namespace {
 
 // litehtml 0.6 ships no default stylesheet: the usual display, margins and faces of the
-// elements the builders and script authors write.
+// elements the builders and script authors write. The body has no margin: the browser engine
+// clears it and the rich-text engine has none, so a page starts at its box's corner in every
+// engine, and a background picture of the card lines up with the card under it.
 constexpr const char* MasterStyleSheet = R"css(
 html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4,
 h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre { display: block; }
 head, style, script, title, meta, link, base { display: none; }
-body { margin: 8px; }
+body { margin: 0; }
 p, blockquote, ul, ol, dl { margin-top: 1em; margin-bottom: 1em; }
 h1 { font-size: 2em; margin: .67em 0; font-weight: bold; }
 h2 { font-size: 1.5em; margin: .75em 0; font-weight: bold; }
@@ -299,7 +301,8 @@ private:
         const QImage scaled = image.size() == QSize(bg.image_size.width, bg.image_size.height)
             ? image
             : image.scaled(bg.image_size.width, bg.image_size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QPoint origin(bg.origin_box.x + bg.position_x, bg.origin_box.y + bg.position_y);
+        // litehtml gives the picture's position on the page, its origin box already added.
+        const QPoint origin(bg.position_x, bg.position_y);
         if (bg.repeat == litehtml::background_repeat_no_repeat) {
             painter.drawImage(origin, scaled);
             return;

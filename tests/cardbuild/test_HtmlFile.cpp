@@ -1,13 +1,12 @@
 // HTMLFILE: its flag letters, the file's text as the builders get it, and the file drawn into
 // its rectangle by the engines over the page colour, with TEXTLIMIT's bounds and a missing file.
+#include "HtmlEngineFixture.h"
 #include "ShapeFixture.h"
 
 #include "GuiFonts.h"
 
 #include "cardbuild/u_TEngine_HtmlFile_p.h"
 #include "core/u_DMBase.h"
-#include "core/u_Function_System.h"
-#include "core/u_MainWindowServices.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -108,22 +107,12 @@ TEST_F(HtmlFileTest, ByteOrderMarkTurnsTheTextIntoReferencesAndBreaks)
 
 // Each engine fills the rectangle with the page colour and draws the file's text in it; the
 // file is found in the script's folder.
-class HtmlFileEngineTest : public HtmlFileTest, public ::testing::WithParamInterface<const char*> {
-protected:
-    void SetUp() override
-    {
-        HtmlFileTest::SetUp();
-        if (GetParam() == std::string("E") && FindChromePath().isEmpty())
-            GTEST_SKIP() << "Chromium is not installed";
-        MainWindow().ChromeExe = FindChromePath();
-    }
-    void TearDown() override { MainWindow().ChromeExe.clear(); }
-};
+using HtmlFileEngineTest = HtmlEngineTest<HtmlFileTest>;
 
 TEST_P(HtmlFileEngineTest, FileIsDrawnOverThePageColour)
 {
     WriteFile(u"page.html"_s, "<p style=\"font-size:40px\">Hello</p>");
-    ASSERT_TRUE(HtmlFile(u"1,page.html,1,1,4,3,#0000FF,0,"_s + QString::fromLatin1(GetParam())));
+    ASSERT_TRUE(HtmlFile(u"1,page.html,1,1,4,3,#0000FF,0,"_s + EngineFlag()));
     // The rectangle runs from (118, 118) to (591, 472).
     const QRect box(118, 118, 472, 354);
     EXPECT_EQ(At(500, 400), 0x0000FFu);

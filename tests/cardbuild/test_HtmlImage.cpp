@@ -2,6 +2,7 @@
 // the picture's proportions, its flags, margins and extras), the img element HTML texts then
 // get, and the picture drawn by an HTML text of a built card.
 #include "BuildFixture.h"
+#include "HtmlEngineFixture.h"
 #include "ShapeFixture.h"
 
 #include "GuiFonts.h"
@@ -187,6 +188,47 @@ TEST_F(HtmlImageLineTest, RangeFileSequencesDeletionAndMissingFiles)
     EXPECT_EQ(deck.HtmlImages.Count(), 0);
     EXPECT_EQ(Html(QStringLiteral("a (c) b")), u"a (c) b");
 }
+
+// An HTML text holding only a key drawn by each engine. A 2 x 2 cm picture is a third of its
+// 236 card pixels in the page, 79 page pixels, which the engines' zooms of 300 / 96 (I and E
+// at 312%, A at 310.625%) draw 245 to 247 pixels a side: a little larger than on the card,
+// since the page is not zoomed by exactly three.
+class HtmlImageEngineTest : public HtmlEngineTest<HtmlImageLineTest> {
+protected:
+    static void SetUpTestSuite() { SuiteGuiApplication::Start(); }
+    static void TearDownTestSuite() { SuiteGuiApplication::Stop(); }
+};
+
+TEST_P(HtmlImageEngineTest, PictureTakesTheSameBoxInEveryEngine)
+{
+    QImage picture(30, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(Path("blue.png")));
+    const struct {
+        const char* flags;
+        QRect drawn;
+    } cases[] = {
+        // At the corner of the 4 x 4 cm box at (1 cm, 1 cm), which runs from (118, 118) to (590, 590).
+        { "", QRect(118, 118, 246, 246) },
+        // Floated right, against the box's right edge.
+        { "R", QRect(345, 118, 246, 246) },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(HtmlImage(QStringLiteral("1,IMGKEY,blue.png,2,2,") + QString::fromLatin1(c.flags)));
+        card.fill(Qt::white);
+        ASSERT_TRUE(engine.DoHtmlText(
+            card, deck, QStringLiteral("1,IMGKEY,1,1,4,4,#FFFFFF,0,") + EngineFlag(), 1, false, -1, 1));
+        const QRect drawn = InkBounds();
+        // Within a pixel of the box on every side, so within two of any other engine's.
+        EXPECT_NEAR(drawn.left(), c.drawn.left(), 1) << c.flags;
+        EXPECT_NEAR(drawn.top(), c.drawn.top(), 1) << c.flags;
+        EXPECT_NEAR(drawn.right(), c.drawn.right(), 1) << c.flags;
+        EXPECT_NEAR(drawn.bottom(), c.drawn.bottom(), 1) << c.flags;
+        EXPECT_EQ(At(drawn.center().x(), drawn.center().y()), 0x0000FFu) << c.flags;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HtmlImageEngineTest, ::testing::Values("I", "A", "E"));
 
 // Whole builds: the entries live from their line to the end of the build, across cards, and
 // an HTML text shows the picture in place of its key.

@@ -1,5 +1,6 @@
 // HTMLTEXT: the flag letters, the text made ready for the builders, and the page drawn into its
 // rectangle by the in-process engines (I and A) with its background, mirrors and turns.
+#include "HtmlEngineFixture.h"
 #include "ShapeFixture.h"
 
 #include "GuiFonts.h"
@@ -7,8 +8,6 @@
 #include "cardbuild/u_TEngine_Handlers_p.h"
 #include "cardbuild/u_TEngine_HtmlText_p.h"
 #include "core/u_DMBase.h"
-#include "core/u_Function_System.h"
-#include "core/u_MainWindowServices.h"
 
 #include <QFile>
 #include <QPainter>
@@ -129,23 +128,11 @@ TEST_F(HtmlTextTest, ParagraphsTakeTheSecondaryTagsInTurn)
 
 // Each engine fills its box with the page colour away from the text and leaves the card
 // outside it alone; a transparent page shows what was under it.
-class HtmlTextEngineTest : public HtmlTextTest, public ::testing::WithParamInterface<const char*> {
-protected:
-    void SetUp() override
-    {
-        HtmlTextTest::SetUp();
-        const bool browser = GetParam() == std::string("K") || GetParam() == std::string("E");
-        if (browser && FindChromePath().isEmpty())
-            GTEST_SKIP() << "Chromium is not installed";
-        MainWindow().ChromeExe = FindChromePath();
-    }
-    void TearDown() override { MainWindow().ChromeExe.clear(); }
-};
+using HtmlTextEngineTest = HtmlEngineTest<HtmlTextTest>;
 
 TEST_P(HtmlTextEngineTest, BoxIsThePageColourAndTextInksIt)
 {
-    const QString engineFlag = QString::fromLatin1(GetParam());
-    ASSERT_TRUE(HtmlText(u"1,<t>Hello world</t>,1,1,3.5,2,#00FF00,0,"_s + engineFlag));
+    ASSERT_TRUE(HtmlText(u"1,<t>Hello world</t>,1,1,3.5,2,#00FF00,0,"_s + EngineFlag()));
     // 1 cm is 118.11 pixels: the box runs from (118, 118) to (532, 354).
     const QRect box(118, 118, 414, 236);
     EXPECT_EQ(At(box.right() - 5, box.bottom() - 5), 0x00FF00u);
@@ -163,7 +150,7 @@ TEST_P(HtmlTextEngineTest, BoxIsThePageColourAndTextInksIt)
 TEST_P(HtmlTextEngineTest, TransparentPageShowsTheCardUnderIt)
 {
     QPainter(&card).fillRect(QRect(0, 0, 700, 700), Qt::red);
-    ASSERT_TRUE(HtmlText(u"1,<t>Hi</t>,1,1,3.5,2,#00FF00,0,T"_s + QString::fromLatin1(GetParam())));
+    ASSERT_TRUE(HtmlText(u"1,<t>Hi</t>,1,1,3.5,2,#00FF00,0,T"_s + EngineFlag()));
     EXPECT_EQ(At(500, 330), 0xFF0000u);
 }
 
