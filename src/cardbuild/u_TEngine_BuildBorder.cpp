@@ -3,12 +3,13 @@
 #include "u_TEngine_Build_p.h"
 #include "u_TEngine_Shapes_p.h"
 
+#include "core/u_Function_Convert.h"
 #include "core/u_Function_Ranges.h"
 #include "deck/u_TDeck.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
-#include <cmath>
 
 namespace {
 
@@ -52,7 +53,7 @@ void BuildRun::DrawBorder(int32_t card)
         canvas.Rectangle(0, 0, w, h);
         break;
     case BorderRounded: {
-        const int32_t ratio = std::max(1, int32_t(std::lround(5.0 * h / std::max(1, w))));
+        const int32_t ratio = std::max(1, RoundToInt32(5.0 * h / std::max(1, w)));
         canvas.RoundRect(0, 0, w, h, w / 5, h / ratio);
         break;
     }

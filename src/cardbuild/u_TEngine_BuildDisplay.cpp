@@ -19,8 +19,6 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include <cmath>
-
 namespace {
 
 // The rotation a "(R90)", "(R180)" or "(R270)" prefix asks for, as SAVE's flag; the prefix is
@@ -132,8 +130,8 @@ void BuildRun::PlaceOnSheet(const DisplaySheet& sheet, int32_t x, int32_t y, con
     const TDisplayData& item = *sheet.Item;
     const double width = Deck.CmToPixels(item.SheetWidth) * Deck.Oversample;
     const double height = Deck.CmToPixels(item.SheetHeight) * Deck.Oversample;
-    const auto left = [&](int32_t column) { return int(std::lround(width * column / item.LayoutColumns)); };
-    const auto top = [&](int32_t row) { return int(std::lround(height * row / item.LayoutRows)); };
+    const auto left = [&](int32_t column) { return RoundToInt32(width * column / item.LayoutColumns); };
+    const auto top = [&](int32_t row) { return RoundToInt32(height * row / item.LayoutRows); };
     const QRect cell(QPoint(left(x), top(y)), QPoint(left(x + 1) - 1, top(y + 1) - 1));
     QPainter painter(&Deck.WorkBitmaps[1]);
     painter.drawImage(cell, Deck.Store->CurrentCardImage(), source);
@@ -145,7 +143,7 @@ QRect BuildRun::DisplaySource(const TDisplayData& item) const
         return QRect(0, 0, int(Deck.CardPixelWidth), int(Deck.CardPixelHeight));
     if (Deck.Oversample == 1.0)
         return item.PosRect;
-    const auto scaled = [this](int v) { return int(std::lround(v / Deck.Oversample)); };
+    const auto scaled = [this](int v) { return RoundToInt32(v / Deck.Oversample); };
     return QRect(QPoint(scaled(item.PosRect.left()), scaled(item.PosRect.top())),
         QPoint(scaled(item.PosRect.right()), scaled(item.PosRect.bottom())));
 }

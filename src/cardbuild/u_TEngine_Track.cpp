@@ -174,7 +174,7 @@ void TrackDrawer::DrawBoundaries(int32_t count, double laneWidth, bool odd)
     const bool keepLeft = !m_section.Flags.contains(u'F');
     for (int32_t n = 1; n <= count; ++n) {
         const double place = (n - shift) / span;
-        const double distance = std::round(n * laneWidth - shift * laneWidth);
+        const double distance = double(RoundHalfEven(n * laneWidth - shift * laneWidth));
         const Boundary right { QStringLiteral("R%1").arg(n), Shifted(distance, true),
             average + (m_section.RightFactor - average) * place, m_linked && (keepRight || n < count), count - n + 1,
             odd };
@@ -210,8 +210,8 @@ void TrackDrawer::Link(const Boundary& b, QPointF direction)
     const QPoint start = b.Segment.First;
     std::optional<TrackLinkShape> link;
     if (m_curved) {
-        const QPoint handle(ClampToInt32(start.x() - std::llround(direction.x() * b.Factor)),
-            ClampToInt32(start.y() - std::llround(direction.y() * b.Factor)));
+        const QPoint handle(ClampToInt32(start.x() - RoundHalfEven(direction.x() * b.Factor)),
+            ClampToInt32(start.y() - RoundHalfEven(direction.y() * b.Factor)));
         link = m_deck.LinkTrackCurve(b.Name, parity, m_half, b.Seeding, b.Factor, spaces, start, handle);
     } else {
         link = m_deck.LinkTrackLine(b.Name, parity, m_half, b.Seeding, spaces, start);
@@ -249,7 +249,8 @@ void TrackDrawer::DrawCrossLines()
     const double dx = double(s.To.x()) - s.From.x();
     const double dy = double(s.To.y()) - s.From.y();
     for (int64_t j = first; j <= last; ++j) {
-        const QPoint step(ClampToInt32(std::llround(dx * j / spaces)), ClampToInt32(std::llround(dy * j / spaces)));
+        const QPoint step(
+            ClampToInt32(RoundHalfEven(dx * j / spaces)), ClampToInt32(RoundHalfEven(dy * j / spaces)));
         const QPoint a = m_rightStart + step;
         const QPoint b = m_leftStart + step;
         const bool even = j % 2 == 0;

@@ -2,8 +2,9 @@
 // vertical segments, and the frame text of each drawn object.
 #include "u_TDeck.h"
 
+#include "core/u_Function_Convert.h"
+
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -37,11 +38,12 @@ Cut CutSpan(int32_t from, int32_t to, int32_t low, int32_t high)
     return Cut::Keep;
 }
 
-// Rounded to one decimal, written with "." whatever the locale and without a trailing ".0".
+// Rounded to one decimal with halves to even, written with "." whatever the locale and without a
+// trailing ".0".
 QString Percent(int32_t part, int32_t whole)
 {
     const double value = whole != 0 ? 100.0 * part / whole : 0.0;
-    return QString::number(std::round(value * 10) / 10, 'g', 15) + u'%';
+    return QString::number(double(RoundHalfEven(value * 10)) / 10, 'g', 15) + u'%';
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // COLORCHANGE's colour replacement in a rectangle of the card.
 #include "u_TDeck.h"
 
+#include "core/u_Function_Convert.h"
 #include "core/u_Function_Geometry.h"
 #include "input/u_ImageReaders.h"
 
@@ -54,7 +55,7 @@ float HueChannel(float m1, float m2, float hue)
 
 int32_t ToLevel(float fraction)
 {
-    return std::clamp(int32_t(std::lround(fraction * 255)), 0, 255);
+    return std::clamp(RoundToInt32(fraction * 255), 0, 255);
 }
 
 // Saturation and lightness outside 0..1 (after an offset) are held at the ends; hue wraps.

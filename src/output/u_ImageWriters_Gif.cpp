@@ -10,7 +10,7 @@
 
 #include <gif_lib.h>
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 
 namespace imagefiles {
@@ -226,7 +226,7 @@ public:
         : m_gif(gif)
         , m_options(options)
         , m_shared(shared)
-        , m_delay(int(std::lround(std::max(0, options.DelayMs) / 10.0)))
+        , m_delay(std::max(0, options.DelayMs) / 10) // whole hundredths of a second, the rest dropped
     {
     }
 

@@ -1,6 +1,7 @@
 #include "u_PdfFiles.h"
 
 #include "core/u_Function_Colors.h"
+#include "core/u_Function_Convert.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Messages.h"
@@ -316,10 +317,10 @@ FieldFont ReadDefaultAppearance(const QString& appearance)
     return font;
 }
 
-// A length in points as centimetres, four decimals, "." as separator.
+// A length in points as centimetres rounded to four decimals (halves to even), "." as separator.
 QString PointsAsCm(double points)
 {
-    return QString::number(std::round(points / 72 * 2.54 * 10000) / 10000, 'g', 12);
+    return QString::number(double(RoundHalfEven(points / 72 * 2.54 * 10000)) / 10000, 'g', 12);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // ("<name, anchor, sizes>") in the parameters of working lines.
 #include "u_TEngine_Labels_p.h"
 
+#include "core/u_Function_Convert.h"
 #include "core/u_Function_Expand.h"
 #include "core/u_Function_Expressions.h"
 #include "core/u_Function_Geometry.h"
@@ -69,7 +70,8 @@ BracketPair FindBestLabelBrackets(const QString& text, const LabelList& labels)
     return best;
 }
 
-// A part selector ":from" or ":from,length" (numeric expressions; length 1 when absent).
+// A part selector ":from" or ":from,length" (numeric expressions rounded with halves to even;
+// length 1 when absent).
 struct PartSelector {
     bool Present = false;
     int32_t From = 0;
@@ -80,7 +82,7 @@ int32_t SelectorNumber(QStringView text)
 {
     TarCounters context = DefaultCounters();
     const double value = EvalExpression(text, context);
-    return std::isfinite(value) && std::abs(value) < 1e9 ? int32_t(std::lround(value)) : 0;
+    return std::isfinite(value) && std::abs(value) < 1e9 ? int32_t(RoundHalfEven(value)) : 0;
 }
 
 PartSelector ReadSelector(QStringView text)

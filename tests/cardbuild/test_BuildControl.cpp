@@ -188,6 +188,16 @@ TEST_F(BuildTest, RoundedBordersCutTheCornersAndMarksDrawOnlyThem)
         EXPECT_EQ(At(image, p.x(), p.y()), 0xFFFFFFu) << p.x() << "," << p.y();
 }
 
+// A card twice as wide as high divides its height by 5 x 1/2 = 2.5 rounded to 2, not 3: the
+// corners take 25 pixels of each side, so the left side is straight only from 25 down.
+TEST_F(BuildTest, RoundedBorderCornersRoundTheirHeightRatioHalfToEven)
+{
+    Build({ "CARDSIZE=2,1", "DPI=254", "BORDER=ROUNDED" }, 1);
+    const QImage image = StoredCard(1);
+    EXPECT_EQ(At(image, 0, 15), 0xFFFFFFu);
+    EXPECT_EQ(At(image, 0, 30), 0x000000u);
+}
+
 // A build of a script saved in a folder of its own, which is the current folder.
 class BuildInFolderTest : public BuildTest {
 protected:
@@ -352,6 +362,28 @@ TEST_F(BuildInFolderTest, DisplayPutsTheCardsSideBySideOnSheets)
     EXPECT_EQ(At(second, 50, 50), 0x00FF00u);
     EXPECT_EQ(At(second, 150, 150), 0xFFFFFFu);
     EXPECT_EQ(At(second, 250, 150), 0xFFFFFFu);
+}
+
+// Half pixels go to the even neighbour: two cards of 10.5 pixels make a sheet of 21 whose
+// second cell starts at 10; with OVERSAMPLE 2 a saved area from 2.5 pixels starts at 2.
+TEST_F(BuildInFolderTest, DisplayRoundsHalfPixelsOfCellsAndAreasToEven)
+{
+    Build({ "CARDSIZE=1.27,1.27", "DPI=21", "BORDER=NONE", "RECTANGLE=1-2,0,0,1.27,1.27,#FF0000|#00FF00",
+              "DISPLAY=cells.png,1,2,2x1" },
+        2);
+    const QImage cells(Path("cells.png"));
+    ASSERT_EQ(cells.width(), 21);
+    EXPECT_EQ(At(cells, 9, 5), 0xFF0000u);
+    EXPECT_EQ(At(cells, 10, 5), 0x00FF00u);
+
+    Build(SmallCard({ "OVERSAMPLE=2", "RECTANGLE=1,0,0,0.03,1,#FF0000",
+              "DISPLAY=area.png,1,1,1,,,,,0.025,0,0.5,1" }),
+        1);
+    const QImage area(Path("area.png"));
+    ASSERT_FALSE(area.isNull());
+    // The sheet's first column shows the card's red column 2 (the oversampled sheet's scaling
+    // blends in a little of the white column 3 beside it).
+    EXPECT_LT(qGreen(At(area, 0, 50)), 0x40);
 }
 
 TEST_F(BuildInFolderTest, ARotationPrefixTurnsTheSheetAndLeavesTheName)

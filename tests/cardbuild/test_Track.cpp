@@ -3,6 +3,7 @@
 #include "ShapeFixture.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,43 @@ TEST_F(TrackTest, CrossLinesAtTheInnerSpacesAndAtTheEndsWithSAndE)
             const bool drawn = x >= c.firstX && x <= c.lastX;
             EXPECT_EQ(At(x, 50), drawn ? Black : White) << c.flags << " x " << x;
         }
+    }
+}
+
+// Half pixels go to the even neighbour: a lane of 5 pixels puts a boundary 2.5 pixels off the
+// centre line, at 2; three lanes of 5 put them at 2.5 and 7.5, at 2 and 8.
+TEST_F(TrackTest, BoundaryOffsetsRoundHalfPixelsToEven)
+{
+    struct Case {
+        const char* Line;
+        QStringList Names;
+        std::vector<int> Ys;
+    };
+    for (const Case& c : { Case { "TRACK=1,0.1,0.5,0.9,0.5,0.05,#000000", { "L1", "R1" }, { 48, 52 } },
+             Case { "TRACK=1,0.1,0.5,0.9,0.5,0.15,#000000,3", { "L1", "L2", "R1", "R2" },
+                 { 48, 42, 52, 58 } } }) {
+        PrepareCard({ QString::fromLatin1(c.Line) });
+        ASSERT_TRUE(Run(0));
+        ASSERT_EQ(StoredNames(), c.Names) << c.Line;
+        for (qsizetype i = 0; i < c.Names.size(); ++i)
+            EXPECT_EQ(Stored(c.Names[i])->Y, c.Ys[size_t(i)]) << c.Line << " " << c.Names[i].toStdString();
+    }
+}
+
+// Two spaces over 73 pixels put the cross line 36.5 pixels from the start, at 36 either way.
+TEST_F(TrackTest, CrossLinePlacesRoundHalfPixelsToEven)
+{
+    struct Case {
+        const char* Line;
+        int DrawnX;
+        int EmptyX;
+    };
+    for (const Case c : { Case { "TRACK=1,0.1,0.5,0.83,0.5,0.2,#000000,1,2", 46, 47 },
+             Case { "TRACK=1,0.83,0.5,0.1,0.5,0.2,#000000,1,2", 47, 46 } }) {
+        PrepareCard({ QString::fromLatin1(c.Line) });
+        ASSERT_TRUE(Run(0));
+        EXPECT_EQ(At(c.DrawnX, 50), Black) << c.Line;
+        EXPECT_EQ(At(c.EmptyX, 50), White) << c.Line;
     }
 }
 

@@ -108,6 +108,19 @@ TEST_F(ContourTest, ObjectFramesInPercentOfTheCard)
     deck.UpdatePixelSizes();
     deck.DrawnRects = { { 1, 0, 2, 3 } };
     EXPECT_EQ(deck.ObjectFramesText(), QStringLiteral("<obj1>=33.3%,0%,33.3%,100%"));
+    // A half in the last decimal goes to the even digit: 1 of 16 pixels is 6.25 %.
+    deck.CardPixelWidth = deck.CardPixelHeight = 16;
+    const struct {
+        EdgeRect Rect;
+        const char* Expected;
+    } halves[] = {
+        { { 1, 3, 6, 8 }, "<obj1>=6.2%,18.8%,31.2%,31.2%" },
+        { { -1, -3, 6, 2 }, "<obj1>=-6.2%,-18.8%,43.8%,31.2%" },
+    };
+    for (const auto& c : halves) {
+        deck.DrawnRects = { c.Rect };
+        EXPECT_EQ(deck.ObjectFramesText(), QString::fromLatin1(c.Expected));
+    }
 }
 
 } // namespace

@@ -81,6 +81,10 @@ TEST_F(ReplaceColorsTest, EdgeCasesOfMatchingAndWriting)
             { "#FF0000" }, { "#0000FF" }, 0, { blue, qRgb(0, 0, 200) } },
         { "mode H keeps the lightness offset", { qRgb(128, 0, 0) }, 255, true, { "#FF0000" }, { "#0000FF" },
             2, { qRgb(0, 0, 128) } },
+        // Lightnesses of 128.5, 129.5 and 130.5 levels: halves go to the even level.
+        { "mode H rounds halves of a level to even", { qRgb(2, 0, 0), qRgb(4, 0, 0), qRgb(6, 0, 0) }, 255,
+            true, { "#FF0000" }, { "#FFFFFF" }, 2,
+            { qRgb(128, 128, 128), qRgb(130, 130, 130), qRgb(130, 130, 130) } },
     };
     for (const Case& c : cases) {
         QImage bitmap = Row(c.Pixels);

@@ -254,6 +254,28 @@ TEST(ImageWriters, AnimatedGifDelayLoopsPaletteAndPackedFrames)
     EXPECT_LE(MaxChannelDifference(reader.read(), frame(2)), 16);
 }
 
+// The frame delay is kept in whole hundredths of a second; a part of a hundredth is dropped.
+TEST(ImageWriters, AnimatedGifDelayDropsPartsOfAHundredth)
+{
+    QTemporaryDir dir;
+    const struct {
+        int32_t DelayMs;
+        int Hundredths;
+    } cases[] = { { 250, 25 }, { 255, 25 }, { 259, 25 }, { 15, 1 }, { 5, 0 }, { -25, 0 } };
+    for (const auto& c : cases) {
+        GifAnimationOptions options;
+        options.DelayMs = c.DelayMs;
+        const QString file = dir.filePath(QStringLiteral("d%1.gif").arg(c.DelayMs));
+        ASSERT_TRUE(SaveAnimatedGif(
+            1, [](int32_t) { return TestPicture(4, 4); }, file, options));
+        Gif gif = SlurpGif(file);
+        ASSERT_TRUE(gif);
+        GraphicsControlBlock control {};
+        ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), 0, &control), GIF_OK);
+        EXPECT_EQ(control.DelayTime, c.Hundredths) << c.DelayMs;
+    }
+}
+
 TEST(ImageWriters, CmykJpegEmbedsItsProfileAndReadsBackClose)
 {
     QTemporaryDir dir;

@@ -201,4 +201,32 @@ TEST_F(PdfFilesTest, FormFieldsReadBackAsScriptLines)
     EXPECT_TRUE(ReadPdfModule(Path("missing.pdf"), QString(), true).isEmpty());
 }
 
+// 18 screen pixels are 0.47625 cm: a half in the fifth decimal goes to the even fourth one.
+TEST_F(PdfFilesTest, FormFieldPlacesRoundTheirLastDecimalHalfToEven)
+{
+    const QString source = MakeSource("src.pdf", 1);
+    const struct {
+        double PosX, PosY, Width, Height;
+        const char* Place;
+    } cases[] = {
+        { 18, 6, 42, 66, "0.4762,0.1588,1.1112,1.7462" },
+        { -18, 30, 90, 102, "-0.4762,0.7938,2.3812,2.6988" },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString result = Path(QStringLiteral("form%1.pdf").arg(++n));
+        TModulePDF field = Field(result, source, 1);
+        field.PosX = c.PosX;
+        field.PosY = c.PosY;
+        field.Width = c.Width;
+        field.Height = c.Height;
+        deck.AddPdfFormField(field);
+        WritePdfFormFields(deck, log);
+        deck.PdfFormFields.clear();
+        EXPECT_EQ(ReadPdfModule(result, QString(), false).section(u'\n', 2),
+            QString(QStringLiteral("MODULEPDF=\"[des]\",\"[sou]\",1,") + c.Place
+                + QStringLiteral(",,LEFT,OFF,OFF")));
+    }
+}
+
 } // namespace

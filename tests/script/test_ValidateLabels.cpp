@@ -147,6 +147,13 @@ TEST_F(LabelTest, ReferencesExpand)
         { "[t]=\"n[b]\"", "[T]=\"nx|ny\"" },
         { "[t]=[c:2,1]", "[T]=b" },
         { "[t]=[c:-2]", "[T]=bc" },
+        // Selector numbers are rounded with halves to the even neighbour.
+        { "[t]=[c:2.5]", "[T]=b" },
+        { "[t]=[c:1,2.5]", "[T]=ab" },
+        { "[t]=[c:0.5]", "[T]=abc" },
+        { "[t]=[c:-0.5]", "[T]=abc" },
+        { "[t]=[c:-2.5]", "[T]=bc" },
+        { "[t]=[c:3/2]", "[T]=b" },
         { "[t]=[[d]]-", QStringLiteral("[T]=") + kOpen + "1|4" + kClose + "-" },
         { "[t]={[e]+[f]}", "[T]={1+10}|{2+20}" },
         { "[t]=[e]x", QStringLiteral("[T]=") + kOpen + "1|2" + kClose + "x" },
