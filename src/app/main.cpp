@@ -1,5 +1,6 @@
 // Program entry of quarvex: --version and --help answer at once; anything else starts the
 // program with its main window (offscreen when there is no display).
+#include "u_CommandLine.h"
 #include "u_ProgramWindows.h"
 #include "u_frmMain.h"
 #include "u_frmMain_Settings.h"
@@ -82,11 +83,19 @@ void KeepImageBlocksInTheHeap()
 #endif
 }
 
-// --version and --help; -1 when neither was asked.
-int AnswerInformationSwitches(int argc, char** argv)
+// The program's parameters, without the program itself.
+QStringList ProgramArguments(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// --version and --help; -1 when neither was asked.
+int AnswerInformationSwitches(const QStringList& arguments)
+{
+    for (const QString& arg : arguments) {
         if (arg == u"--version") {
             PrintLine(QStringLiteral("Quarvex ") + QStringLiteral(QUARVEX_VERSION));
             return 0;
@@ -126,8 +135,12 @@ public:
 
 int main(int argc, char** argv)
 {
-    if (const int code = AnswerInformationSwitches(argc, argv); code >= 0)
+    const QStringList arguments = ProgramArguments(argc, argv);
+    if (const int code = AnswerInformationSwitches(arguments); code >= 0)
         return code;
+    // Before the application exists, so that the platform's start is quiet too.
+    if (ParseCommandLine(arguments).IsBatch())
+        KeepOnlyOwnNotices();
     ChooseOffscreenWithoutDisplay();
     const std::unique_ptr<QTemporaryDir> runtimeFolder = PrivateRuntimeFolder();
     KeepImageBlocksInTheHeap();

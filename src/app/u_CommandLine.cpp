@@ -3,6 +3,7 @@
 #include "core/u_DMBase.h"
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Files.h"
+#include "core/u_ProgramNotices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,19 @@
 #include <iterator>
 
 namespace {
+
+QtMessageHandler& EarlierMessageHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void PassOwnNotices(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const bool own = qstrcmp(context.category, ProgramNotices().categoryName()) == 0;
+    if (own || type == QtCriticalMsg || type == QtFatalMsg)
+        EarlierMessageHandler()(type, context, text);
+}
 
 struct ActionSwitch {
     const char* Text;
@@ -174,4 +188,10 @@ void ApplyCommandLineOptions(const CommandLineRequest& request, TDMBase& options
         options.AddLabelSwitch(request.LabelNames.at(i), request.LabelValues.at(i));
     for (qsizetype i = 0; i < request.SectionNames.size(); ++i)
         options.AddSectionSwitch(request.SectionNames.at(i), request.SectionValues.at(i));
+}
+
+void KeepOnlyOwnNotices()
+{
+    // Qt answers its own default handler when none was installed.
+    EarlierMessageHandler() = qInstallMessageHandler(&PassOwnNotices);
 }

@@ -79,3 +79,8 @@ void ApplyCommandLineOptions(const CommandLineRequest& request, TDMBase& options
 TCommandAction CommandActionOf(const QString& upperSwitch, int32_t& listKind);
 // The switch text of an action ("/CREATEPNG"); empty for ACTION_NONE.
 QString CommandActionSwitch(TCommandAction action);
+
+// From here on the toolkit's debug, info and warning notices are dropped, since a batch run's
+// stderr is read for what went wrong with the deck; the program's own notices (ProgramNotices)
+// and critical and fatal messages still reach the handler that was installed before.
+void KeepOnlyOwnNotices();

@@ -192,7 +192,7 @@ void TfrmMain::CreateActions()
 
 void TfrmMain::RunHandler(const QString& what, const std::function<void()>& handler)
 {
-    RunGuarded(what, handler, [this](const QString& message) { m_log.AddLine(message); });
+    RunGuarded(what, handler, [this](const QString& message) { m_log.AddProblem(message); });
 }
 
 void TfrmMain::ConnectAction(QAction* action, std::function<void()> handler)

@@ -238,7 +238,8 @@ public:
     // Runs the command line of the program's start. With output switches it is a batch run:
     // messages go to stderr, questions take their safe answers, and the program ends with 0
     // when every output was written from a complete build, else non-zero with the reason on
-    // stderr.
+    // stderr. Either way every problem the log received (a file, a value or a line that could
+    // not be used) follows on stderr, once, with its line origin.
     void ProcessCommandLine();
     // A run of the command line without a person: no dialog is shown.
     bool BatchRun = false;
@@ -396,6 +397,7 @@ private:
     void ReplaceSelectionKeepingIt(const QString& text);
     void ReplaceScriptKeepingCaretLine(const QString& text);
     int RunBatch(const CommandLineRequest& request);
+    bool OpenBuildAndWrite(const CommandLineRequest& request);
     bool BuildForBatch(const CommandLineRequest& request);
     bool RunBatchAction(TCommandAction action, const CommandLineRequest& request, const QString& outputFolder);
     // ---- End of validate, build and the batch run ----

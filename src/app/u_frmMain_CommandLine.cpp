@@ -20,8 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QSet>
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -55,21 +55,16 @@ int32_t ImageKindOf(TCommandAction action)
     }
 }
 
-// Lines of the log from position from on, each to stderr.
-void PrintLogSince(const TLog& log, qsizetype from)
+// The problems the log received from History position from on, each line (origin included)
+// to stderr once, however many cards met it.
+void PrintLogProblems(const TLog& log, qsizetype from)
 {
-    const QStringList& lines = log.History();
-    for (qsizetype i = std::max<qsizetype>(from, 0); i < lines.size(); ++i)
-        if (!lines.at(i).trimmed().isEmpty())
-            PrintLine(lines.at(i));
-}
-
-// Files the script asked the build to write that could not be written; true when there was none.
-bool ReportUnsavedOutputs(const TDeck& deck)
-{
-    for (const QString& line : deck.UnsavedOutputs)
-        PrintError(line);
-    return deck.UnsavedOutputs.isEmpty();
+    QSet<QString> printed;
+    for (const QString& line : log.Problems(from))
+        if (!printed.contains(line)) {
+            printed.insert(line);
+            PrintLine(line);
+        }
 }
 
 // Questions of a batch run are logged to stderr and take their safe answers.
@@ -117,20 +112,18 @@ QString ScriptPathWithoutExt(const TDeck& deck)
 }
 
 // The canvas (card 0) as built, through SAVE, next to the script as its name + "_0.png".
-bool SaveBatchCanvas(TEngine& engine, TDeck& deck, TLog& log)
+bool SaveBatchCanvas(TEngine& engine, TDeck& deck)
 {
     const QString fileName = ScriptPathWithoutExt(deck) + QStringLiteral("_0.png");
-    // SAVE reports its failures to the log only, and leaves an older file as it was: a file
-    // replaced since tells that it wrote.
+    // SAVE reports its failures to the log only (the run names them at its end), and leaves an
+    // older file as it was: a file replaced since tells that it wrote.
     const QDateTime before = QFileInfo(fileName).lastModified();
-    const qsizetype logStart = log.History().size();
     TStringListD params;
     params << QStringLiteral("0") << fileName; // quoted when the name holds a comma
     engine.DoSave(deck.WorkBitmaps[1], deck, params.GetCommaText(), 0, true, -1);
     const QFileInfo after(fileName);
     if (after.exists() && after.lastModified() != before)
         return true;
-    PrintLogSince(log, logStart);
     PrintError(QStringLiteral("/SAVECANVAS: the canvas was not written to ") + fileName);
     return false;
 }
@@ -186,32 +179,38 @@ int TfrmMain::RunBatch(const CommandLineRequest& request)
         PrintError(QStringLiteral("the automatic layouts (/AUTOMONO, /AUTOCOLOR, /AUTOINV) are not available yet"));
         return ExitFailed;
     }
-    if (!OpenDeckFile(request.ScriptFile)) {
-        PrintLogSince(Log(), Log().History().size() - 1);
-        return ExitFailed;
-    }
+    // A problem the cards were built with does not fail the run by itself, but the user must
+    // learn of it without looking at every card: all of them are named after the outputs.
+    const qsizetype logStart = Log().History().size();
+    const bool complete = OpenBuildAndWrite(request);
+    PrintLogProblems(Log(), logStart);
+    return complete ? 0 : ExitFailed;
+}
+
+bool TfrmMain::OpenBuildAndWrite(const CommandLineRequest& request)
+{
+    if (!OpenDeckFile(request.ScriptFile))
+        return false;
     TDeck& deck = *CurrentDeck();
     const QString outputFolder = request.OutputFolder.isEmpty() ? deck.Folder + u'/' : request.OutputFolder;
     deck.OutputFolder = outputFolder;
     if (!BuildForBatch(request))
-        return ExitFailed;
+        return false;
     bool allWritten = true;
     for (const TCommandAction action : request.Actions)
         allWritten = RunBatchAction(action, request, outputFolder) && allWritten;
     deck.SetModified(false);
-    const bool saved = ReportUnsavedOutputs(deck);
-    return allWritten && saved ? 0 : ExitFailed;
+    // The files the script itself asked the build to write are among the log's problems.
+    return allWritten && deck.UnsavedOutputs.isEmpty();
 }
 
 bool TfrmMain::BuildForBatch(const CommandLineRequest& request)
 {
     TDeck& deck = *CurrentDeck();
-    const qsizetype logStart = Log().History().size();
     actValidateExecute();
     // A line the check disabled counts as an error here: a batch run must not write a deck
     // that differs from its script without failing.
     if (!deck.Validated || deck.ValidationErrors) {
-        PrintLogSince(Log(), logStart);
         PrintError(QStringLiteral("the script has errors: nothing was written"));
         return false;
     }
@@ -227,10 +226,8 @@ bool TfrmMain::BuildForBatch(const CommandLineRequest& request)
     }
     if (request.Oversample != 1.0)
         deck.Oversample = request.Oversample;
-    const qsizetype buildStart = Log().History().size();
     actBuildExecute();
     if (!DMBase().BuildOK) {
-        PrintLogSince(Log(), buildStart);
         PrintError(QStringLiteral("the build did not complete: nothing was written"));
         return false;
     }
@@ -255,7 +252,7 @@ bool TfrmMain::RunBatchAction(TCommandAction action, const CommandLineRequest& r
                 Settings.GifTransColor, Settings.GifTrans, Settings.GifPack, Settings.GifOptimized,
                 Settings.GifMsec);
         case TCommandAction::ACTION_CANVAS:
-            return SaveBatchCanvas(Engine(), deck, Log());
+            return SaveBatchCanvas(Engine(), deck);
         case TCommandAction::ACTION_PRINT:
             return PrintBatchPages(deck);
         default:

@@ -79,7 +79,7 @@ bool TfrmMain::LoadDeckFile(const QString& fileName)
     const DeckFileText read = ReadDeckFile(fileName);
     deck->ZipFolder = read.ZipFolder;
     if (!read.Ok()) {
-        Log().AddLine(read.Error);
+        Log().AddProblem(read.Error);
         deck->SetValidatedBuilt(false, false);
         return false;
     }
@@ -123,7 +123,7 @@ bool TfrmMain::SaveDeckFile(const QString& initialName)
     // The backups hold the linked files as they were at this save.
     deck->DiscardBackups();
     for (const QString& file : deck->BackupEditedFiles())
-        Log().AddLine(QStringLiteral("Unable to back up file <") + file + u'>');
+        Log().AddProblem(QStringLiteral("Unable to back up file <") + file + u'>');
     deck->PruneImageCache();
     return true;
 }
@@ -147,7 +147,7 @@ bool TfrmMain::OpenDeckFile(const QString& fileName)
     if (!deck)
         return false;
     if (!QFileInfo(fileName).isFile()) {
-        Log().AddLine(QStringLiteral("I can't find the deck file <") + fileName + u'>');
+        Log().AddProblem(QStringLiteral("I can't find the deck file <") + fileName + u'>');
         deck->SetValidatedBuilt(false, false);
         return false;
     }

@@ -68,7 +68,8 @@ void SavePagePictures(TEngine& engine, TDeck& deck, const TDeck::PageImageOutput
         const FileResult written
             = extension == u"png" ? SavePngFile(image, name, options) : SaveJpegFile(image, name, options);
         if (!written) {
-            log.AddLine(QStringLiteral("Unable to write <") + name + QStringLiteral("> : ") + written.Error);
+            log.AddProblem(
+                QStringLiteral("Unable to write <") + name + QStringLiteral("> : ") + written.Error);
             return;
         }
     }
@@ -111,7 +112,7 @@ void LogSaved(TLog& log, const QString& file)
 void LogNotSaved(TDeck& deck, TLog& log, const QString& file, const QString& reason)
 {
     const QString line = QStringLiteral("...<") + file + QStringLiteral("> not saved: ") + reason;
-    log.AddLine(line);
+    log.AddProblem(line);
     deck.UnsavedOutputs.append(line);
 }
 
@@ -192,7 +193,7 @@ void SavePageImages(TEngine& engine, TDeck& deck, TLog& log)
     for (const TDeck::PageImageOutput& request : deck.PageImageOutputs) {
         const QString file = InDeckFolder(deck, request.File);
         if (!MakeFolderOf(file)) {
-            log.AddLine(QStringLiteral("Unable to create the folder of <") + file + u'>');
+            log.AddProblem(QStringLiteral("Unable to create the folder of <") + file + u'>');
             continue;
         }
         const QString extension = QFileInfo(file).suffix().toLower();

@@ -96,7 +96,8 @@ void BuildRun::Run()
         Deck.SaveStoreFiles(Log);
         Deck.ZipSavedFiles(Log);
         if (DMBase().StoreAdjust && !Deck.SaveAdjustments())
-            Log.AddLine(QStringLiteral("HTML fitting file could not be written <") + Deck.AdjustmentFileName() + u'>');
+            Log.AddProblem(QStringLiteral("HTML fitting file could not be written <")
+                + Deck.AdjustmentFileName() + u'>');
         Deck.DeleteTempFiles(true);
         Deck.DeletePlaceholderImages();
         // Also after Stop: the batch may have to tidy up what the start made.
@@ -144,7 +145,7 @@ void BuildRun::SetUp()
         const double freeBytes = double(Deck.Store->DiskFree());
         Log.AddLine(QStringLiteral("Free disk space: ") + TDeck::MiBText(freeBytes) + QStringLiteral(" MBytes"));
         if (freeBytes < double(Deck.DeckImageBytes())) {
-            Log.AddLine(QStringLiteral(
+            Log.AddProblem(QStringLiteral(
                 "There is not enough free space on this disk, try moving the program to another disk..."));
             Log.AddLine(QStringLiteral("Building aborted."));
             m_ok = false;
@@ -186,8 +187,8 @@ bool BuildRun::CheckBitmapSize(int64_t width, int64_t height, const QString& wha
 {
     if (width * height <= TDeck::WorkBitmapPixelLimit)
         return true;
-    Log.AddLine(what + QStringLiteral(" bitmap too large <") + QString::number(width) + QStringLiteral(" x ")
-        + QString::number(height) + QStringLiteral(">, at most ")
+    Log.AddProblem(what + QStringLiteral(" bitmap too large <") + QString::number(width)
+        + QStringLiteral(" x ") + QString::number(height) + QStringLiteral(">, at most ")
         + QString::number(TDeck::WorkBitmapPixelLimit) + QStringLiteral(" pixels"));
     return false;
 }
@@ -386,7 +387,7 @@ void BuildRun::DrawStoredCard(const QImage& stored)
     const QString problem = DrawGraphicBlended(target, stored, { 0, 0, stored.width(), stored.height() },
         { 0, 0, target.width(), target.height() }, DeckBlendedDrawSettings(Deck));
     if (!problem.isEmpty())
-        Log.AddLine(problem);
+        Log.AddProblem(problem);
 }
 
 QImage BuildRun::StoredImage() const
@@ -404,7 +405,7 @@ QImage BuildRun::StoredImage() const
     const QString problem = DrawGraphicBlended(
         scaled, card, { 0, 0, card.width(), card.height() }, { 0, 0, width, height }, settings);
     if (!problem.isEmpty())
-        Log.AddLine(problem);
+        Log.AddProblem(problem);
     return ReduceToDepth(scaled, Deck.CardDepth);
 }
 
@@ -417,7 +418,8 @@ void BuildRun::StoreCard(int32_t card)
         return;
     store.Edit();
     if (!store.SetCardImage(StoredImage()))
-        Log.AddLine(QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
+        Log.AddProblem(
+            QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
     store.Post();
 }
 
@@ -515,7 +517,7 @@ void BuildRun::FilterChangedCards()
         Deck.CompareScript, Deck.FileName, MainWindow().EditorText(), TextEncoding(Deck.ScriptEncoding));
     if (!changed.Ok) {
         // Printing every card loses nothing; printing none would.
-        Log.AddLine(QStringLiteral("COMPARE failed, printing full deck: ") + changed.Error);
+        Log.AddProblem(QStringLiteral("COMPARE failed, printing full deck: ") + changed.Error);
         return;
     }
     if (changed.Range.isEmpty())
@@ -544,8 +546,8 @@ void BuildRun::WarnUninitializedCounters()
 {
     const auto warn = [this](const auto& counter, const QString& name) {
         if (counter.Used && !counter.Initialized)
-            Log.AddLine(QStringLiteral("Warning: counter ") + name + QStringLiteral(" used without initialization: ")
-                + counter.FirstUse);
+            Log.AddProblem(QStringLiteral("Warning: counter ") + name
+                + QStringLiteral(" used without initialization: ") + counter.FirstUse);
     };
     for (int32_t k = 0; k < CounterCount; ++k)
         warn(Deck.Counters.Counters[size_t(k)], QString(QChar(u'A' + k)));

@@ -20,7 +20,7 @@ void BuildRun::PlaceCopyCardLine(const QString& params, int32_t index)
     const QString error = PlaceCopyCards(index + 1, Deck.ExpandRangeParam(items.value(0)),
         Deck.ExpandRangeParam(items.value(1)), turn, m_copies);
     if (!error.isEmpty())
-        Log.AddLine(error);
+        Log.AddProblem(error);
 }
 
 bool BuildRun::RefuseFunctionCalls(const QString& name, const QString& params)
@@ -35,7 +35,7 @@ bool BuildRun::RefuseFunctionCalls(const QString& name, const QString& params)
 void BuildRun::FinishPlacement(const PlacementResult& result, bool printOnly)
 {
     if (!result.Error.isEmpty())
-        Log.AddLine(result.Error);
+        Log.AddProblem(result.Error);
     if (printOnly)
         Deck.Store->SetFilterRange(MergeRanges(Deck.Store->FilterRange(), result.SlotRange));
 }

@@ -80,7 +80,7 @@ void BuildRun::BuildParallel()
     // The workers' files live in a folder of this build alone, removed with it.
     QTemporaryDir folder(TempFolder() + QStringLiteral("workers-XXXXXX"));
     if (!folder.isValid() || Deck.FileName.isEmpty()) {
-        Log.AddLine(QStringLiteral("Parallel build not started: ")
+        Log.AddProblem(QStringLiteral("Parallel build not started: ")
             + (folder.isValid() ? QStringLiteral("the script has no file") : folder.errorString()));
         m_workersFailed = true;
         return;
@@ -99,8 +99,8 @@ void BuildRun::BuildParallel()
         const WorkerPart& part = parts[index];
         const QString problem = result.Ok ? LoadWorkerCards(part, output) : result.Error;
         if (!problem.isEmpty()) {
-            Log.AddLine(QStringLiteral("Worker for cards <") + RangeText(part) + QStringLiteral("> failed: ")
-                + problem);
+            Log.AddProblem(QStringLiteral("Worker for cards <") + RangeText(part)
+                + QStringLiteral("> failed: ") + problem);
             m_workersFailed = true;
         }
         loaded += part.Last - part.First + 1;
@@ -166,7 +166,8 @@ QString BuildRun::StoreWorkerCard(int32_t card, const WorkerImage& read)
         return {};
     store.Edit();
     if (!store.SetCompressedCardImage(read.Compressed))
-        Log.AddLine(QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
+        Log.AddProblem(
+            QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
     store.Post();
     ++DMBase().CardCount;
     return {};

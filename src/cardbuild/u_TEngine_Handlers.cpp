@@ -69,7 +69,7 @@ EdgeRect HandlerCall::PixelRect(qsizetype first)
 
 void HandlerCall::Report(const QString& message) const
 {
-    Log.AddMessage(message, Deck.GetLineOrigin(Line));
+    Log.AddProblem(message, Deck.GetLineOrigin(Line));
 }
 
 std::optional<HandlerCall> OpenHandler(TDeck& deck, TLog& log, const QString& params, int32_t card, bool force,

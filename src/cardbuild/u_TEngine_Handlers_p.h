@@ -42,7 +42,7 @@ public:
     // card's elements) as pixel edges: the far edges converted from x + width and y + height in
     // units, so that the ORIGIN offset counts once.
     EdgeRect PixelRect(qsizetype first);
-    // Logs the message with the line's origin.
+    // Logs the message as a problem, with the line's origin.
     void Report(const QString& message) const;
 
     TDeck& Deck;

@@ -62,7 +62,7 @@ int32_t FindTagRow(HandlerCall& call)
     call.ExpandItemBraces(0);
     const int32_t row = call.Deck.HtmlFonts.IndexOf(call.Item(0));
     if (row < 0)
-        call.Log.AddLine(QStringLiteral("Warning - HTMLFONT tag not found <") + call.Item(0) + u'>');
+        call.Log.AddProblem(QStringLiteral("Warning - HTMLFONT tag not found <") + call.Item(0) + u'>');
     return row;
 }
 

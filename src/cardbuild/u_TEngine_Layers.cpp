@@ -63,7 +63,7 @@ void CompositeLayer(TEngine& engine, TDeck& deck, QImage& target, const QImage& 
         turned.fill(ColorToQRgb(ChromaKeyColor(layer, deck.ChromaKeyMode, deck.ChromaColors)));
         QString problem;
         if (!RotateBitmap(layer, turned, false, angle, &problem)) {
-            engine.Log().AddMessage(problem, origin);
+            engine.Log().AddProblem(problem, origin);
             return;
         }
     }
@@ -72,7 +72,7 @@ void CompositeLayer(TEngine& engine, TDeck& deck, QImage& target, const QImage& 
     settings.Alpha = alpha;
     const QString problem = DrawGraphicBlended(target, turned.isNull() ? layer : turned, source, dest, settings);
     if (!problem.isEmpty())
-        engine.Log().AddMessage(problem, origin);
+        engine.Log().AddProblem(problem, origin);
 }
 
 } // namespace

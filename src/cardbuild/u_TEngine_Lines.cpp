@@ -201,7 +201,7 @@ bool BuildRun::Dispatch(
     bool ran = false;
     RunGuarded(
         run.Name, [&] { ran = run.Branch(call); },
-        [&](const QString& message) { Log.AddMessage(message, Deck.GetLineOrigin(index)); });
+        [&](const QString& message) { Log.AddProblem(message, Deck.GetLineOrigin(index)); });
     return ran;
 }
 

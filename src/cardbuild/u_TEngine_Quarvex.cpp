@@ -76,6 +76,7 @@ void TEngine::DoQuarvex(TDeck& deck, const QString& params, int32_t card, int32_
         return;
     const ChildResult result = RunChildInstance(call.Run);
     if (!result.Ok)
-        m_log.AddMessage(QStringLiteral("QUARVEX failed <") + call.Run.Script + QStringLiteral(">: ") + result.Error,
+        m_log.AddProblem(
+            QStringLiteral("QUARVEX failed <") + call.Run.Script + QStringLiteral(">: ") + result.Error,
             deck.GetLineOrigin(line));
 }

@@ -1,6 +1,7 @@
 #include "u_Function_Process.h"
 
 #include "u_Function_Settings.h" // HasDesktop, IniFile, TempFileName
+#include "u_ProgramNotices.h"
 #include "u_TextFile.h"
 
 #include <QDesktopServices>
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
-#include <QtDebug>
 
 namespace {
 
@@ -88,8 +88,8 @@ int32_t ExecAndWait(const QString& program, const QStringList& arguments, const 
         return -1;
     const int32_t timeoutMs = options.TimeoutMs > 0 ? options.TimeoutMs : DefaultExecTimeoutMs;
     if (!process.waitForFinished(timeoutMs)) {
-        qWarning(
-            "Program <%s> did not end within <%d> ms and was stopped", qUtf8Printable(program), timeoutMs);
+        qCWarning(ProgramNotices, "Program <%s> did not end within <%d> ms and was stopped",
+            qUtf8Printable(program), timeoutMs);
         process.kill();
         process.waitForFinished(KillWaitMs);
         return -1;

@@ -3,6 +3,7 @@
 #include "u_DMBase.h"
 #include "u_Function_Convert.h"
 #include "u_Function_Numbers.h" // PadLeft, TimestampText
+#include "u_ProgramNotices.h"
 #include "u_Random.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QtDebug>
 
 namespace {
 
@@ -321,7 +321,8 @@ QString FileNameInstanceId()
     static QString refused;
     if (refused != id) {
         refused = id;
-        qWarning("Instance id <%s> refused in file names: only letters and digits are allowed",
+        qCWarning(ProgramNotices,
+            "Instance id <%s> refused in file names: only letters and digits are allowed",
             qUtf8Printable(id));
     }
     return QString();

@@ -4,6 +4,7 @@
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
+#include "core/u_ProgramNotices.h"
 #include "u_DMData_p.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,8 @@ TDMData::TDMData(const StoreOptions& options)
     : m_options(options)
 {
     if (!IsValidInstanceId(m_options.InstanceId)) {
-        qWarning(
-            "Invalid instance id <%s>: the card store stays closed", qUtf8Printable(m_options.InstanceId));
+        qCWarning(ProgramNotices, "Invalid instance id <%s>: the card store stays closed",
+            qUtf8Printable(m_options.InstanceId));
         return;
     }
     if (m_options.DbType == 1) {
@@ -436,7 +437,7 @@ CardTable* TDMData::OtherTable() const
 void TDMData::SetStorageIndex(int32_t index)
 {
     if (index != 1 && index != 2) {
-        qWarning("Unexpected storage index, please contact the author.");
+        qCWarning(ProgramNotices, "Unexpected storage index, please contact the author.");
         index = 1;
     }
     m_storageIndex = index;

@@ -2,6 +2,8 @@
 // application id, so that a foreign database is refused rather than half loaded.
 #include "u_DMData_p.h"
 
+#include "core/u_ProgramNotices.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -60,7 +62,8 @@ std::optional<StoreRecords> ReadRecords(SqliteDatabase& db)
     StoreRecords records;
     while (rows.NextRow()) {
         if (static_cast<int64_t>(records.size()) >= StoreFileRecordLimit) {
-            qWarning("A store file holds more than %lld cards", static_cast<long long>(StoreFileRecordLimit));
+            qCWarning(ProgramNotices, "A store file holds more than %lld cards",
+                static_cast<long long>(StoreFileRecordLimit));
             return std::nullopt;
         }
         if (!IsStoreRow(rows))
@@ -113,6 +116,6 @@ std::optional<StoreRecords> ReadStoreFile(const QString& fileName)
     if (QFileInfo(fileName).isFile() && db.Open(fileName, SQLITE_OPEN_READONLY) && HasStoreFileMark(db))
         records = ReadRecords(db);
     if (!records)
-        qWarning("Not a readable store file <%s>", qUtf8Printable(fileName));
+        qCWarning(ProgramNotices, "Not a readable store file <%s>", qUtf8Printable(fileName));
     return records;
 }

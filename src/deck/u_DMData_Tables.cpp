@@ -1,6 +1,8 @@
 // The tables of the card store and the SQLite handles under the file table and the store file.
 #include "u_DMData_p.h"
 
+#include "core/u_ProgramNotices.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -261,7 +263,8 @@ bool SqliteCardTable::DoOpen()
 {
     m_lock = std::make_unique<QLockFile>(m_fileName + QStringLiteral(".lock"));
     if (!m_lock->tryLock(0)) {
-        qWarning("The card store <%s> is in use by another store", qUtf8Printable(m_fileName));
+        qCWarning(
+            ProgramNotices, "The card store <%s> is in use by another store", qUtf8Printable(m_fileName));
         m_lock.reset();
         return false;
     }

@@ -11,7 +11,7 @@ bool CheckFilesExist(const TDeck& deck, QStringView text, int32_t line, TLog& lo
         const QString name = element.trimmed();
         if (name.isEmpty() || name.contains(u'{') || name.contains(u'}') || !deck.FindDeckFile(name).isEmpty())
             continue;
-        log.AddMessage(QStringLiteral("Missing image file <") + name + u'>', deck.GetLineOrigin(line));
+        log.AddProblem(QStringLiteral("Missing image file <") + name + u'>', deck.GetLineOrigin(line));
         result = false;
     }
     return result;

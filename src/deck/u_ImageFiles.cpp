@@ -123,6 +123,6 @@ QString ResolveImageUrl(const QString& reference, const QString& origin, const Q
         if (DownloadUrlToFile(address, base))
             return LowerFileExt(name).isEmpty() ? AddExtensionBySignature(base) : base;
     }
-    log.AddMessage(u"Image not found <" + reference + u'>', origin);
+    log.AddProblem(u"Image not found <" + reference + u'>', origin);
     return {};
 }

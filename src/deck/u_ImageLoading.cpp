@@ -81,17 +81,17 @@ DirectiveImage LoadDirectiveImage(TDeck& deck, const QString& name, bool cached,
     const QString file = FindImageFile(deck, name);
     if (file.isEmpty()) {
         if (const QString bare = QFileInfo(NormalizePath(name)).fileName(); !bare.isEmpty())
-            log.AddMessage(u"Missing image file <" + bare + u'>', origin);
+            log.AddProblem(u"Missing image file <" + bare + u'>', origin);
         return result;
     }
     const QString ownExt = LowerFileExt(file);
     const QString ext = ReaderExtension(file);
     if (!SameImageExt(ownExt, ext) && !SameImageExt(ext, ownExt))
-        log.AddMessage(u"Warning: image <" + name + u"> is actually in " + ext + u" format", origin);
+        log.AddProblem(u"Warning: image <" + name + u"> is actually in " + ext + u" format", origin);
     const ImageFileData bitmap = ReadBitmap24(deck, file, ext, cached, alternateJpeg);
     if (!bitmap) {
         const QString head = ext == u".webp" ? QStringLiteral("Image not loaded <") : QStringLiteral("Image corrupted <");
-        log.AddMessage(head + name + u'>', origin);
+        log.AddProblem(head + name + u'>', origin);
         return result;
     }
     result.Bitmap = bitmap.Image;
@@ -99,7 +99,7 @@ DirectiveImage LoadDirectiveImage(TDeck& deck, const QString& name, bool cached,
     if (IsPngExt(ext)) {
         const PngBitmap32 png = cached ? deck.GetCachedBitmap32(file) : LoadBitmap32FromPNG(file);
         if (!png) {
-            log.AddMessage(u"Image corrupted <" + name + u'>', origin);
+            log.AddProblem(u"Image corrupted <" + name + u'>', origin);
             return result;
         }
         result.Bitmap32 = png.Image;

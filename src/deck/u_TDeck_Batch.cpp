@@ -21,5 +21,5 @@ void TDeck::RunBatchesWithFlag(QChar flag, int32_t card, TLog& log) const
     for (const BatchEntry& batch : Batches)
         if (batch.Flags.contains(flag))
             if (const QString error = RunBatch(batch.File, card); !error.isEmpty())
-                log.AddLine(error);
+                log.AddProblem(error);
 }

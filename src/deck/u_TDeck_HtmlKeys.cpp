@@ -120,7 +120,7 @@ QString TDeck::ApplyHtmlKeys(const QString& text, int32_t card, TLog& log)
         std::optional<QString> replaced
             = entry.Flag3 ? substitution.Matches(result, m_htmlKeyPatterns.value(key)) : substitution.Plain(result, key);
         if (!replaced) {
-            log.AddLine(QStringLiteral("Result too large <") + key + QStringLiteral("> : more than ")
+            log.AddProblem(QStringLiteral("Result too large <") + key + QStringLiteral("> : more than ")
                 + QString::number(HtmlKeyTextLimit) + QStringLiteral(" characters"));
             return result;
         }

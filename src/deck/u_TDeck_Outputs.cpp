@@ -76,7 +76,7 @@ bool TDeck::CheckImageFiles(QStringView text, int32_t line, TLog& log)
             continue;
         if (DMBase().UsePlaceholders && MakePlaceholderImage(name, line, log))
             continue;
-        log.AddMessage(QStringLiteral("Missing image file <") + name + u'>', GetLineOrigin(line));
+        log.AddProblem(QStringLiteral("Missing image file <") + name + u'>', GetLineOrigin(line));
         result = false;
     }
     return result;

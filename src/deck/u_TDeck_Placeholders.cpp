@@ -82,7 +82,7 @@ bool TDeck::MakePlaceholderImage(const QString& name, int32_t line, TLog& log)
     if (!CreatePlaceholderImage(file, name, text, fill))
         return false;
     MissingImages.push_back({ file, { FileCrc32(file) } });
-    log.AddMessage(u"Create placeholder image for file <" + name + u'>', GetLineOrigin(line));
+    log.AddProblem(u"Create placeholder image for file <" + name + u'>', GetLineOrigin(line));
     return true;
 }
 

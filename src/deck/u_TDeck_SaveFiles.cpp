@@ -28,7 +28,7 @@ bool TDeck::ZipSavedFiles(TLog& log) const
     bool ok = true;
     for (const auto& [archive, files] : archives) {
         for (const QString& fault : AddFilesToZip(archive, files)) {
-            log.AddLine(fault);
+            log.AddProblem(fault);
             ok = false;
         }
     }

@@ -87,7 +87,7 @@ bool TDeck::SaveStoreFiles(TLog& log) const
     for (const QString& name : StoreSaveFiles) {
         const QString target = QFileInfo(name).isAbsolute() ? name : QDir(Folder).filePath(name);
         if (const QString error = SaveStore(target, true); !error.isEmpty()) {
-            log.AddLine(error);
+            log.AddProblem(error);
             ok = false;
         }
     }

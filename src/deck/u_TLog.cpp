@@ -3,6 +3,8 @@
 #include "core/u_MainWindowServices.h"
 #include "core/u_TextFile.h"
 
+#include <algorithm>
+
 void TLog::AddLine(const QString& text)
 {
     if (!m_enabled || MainWindow().SimRunning)
@@ -17,6 +19,22 @@ void TLog::AddLine(const QString& text)
 void TLog::AddMessage(const QString& text, const QString& origin)
 {
     AddLine(MessageLine(text, origin));
+}
+
+void TLog::AddProblem(const QString& text, const QString& origin)
+{
+    const qsizetype position = m_history.size();
+    AddLine(MessageLine(text, origin));
+    if (m_history.size() > position)
+        m_problems.push_back(position);
+}
+
+QStringList TLog::Problems(qsizetype from) const
+{
+    QStringList lines;
+    for (auto it = std::lower_bound(m_problems.begin(), m_problems.end(), from); it != m_problems.end(); ++it)
+        lines.append(m_history.at(*it));
+    return lines;
 }
 
 QString TLog::MessageLine(const QString& text, const QString& origin)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // What shows the log: the main window's memo and status label. A view may let the application
 // handle pending user actions (Stop) while lines arrive, at a pace of its choosing.
 class LogView {
@@ -33,6 +35,13 @@ public:
     void AddLine(const QString& text);
     // Adds MessageLine(text, origin).
     void AddMessage(const QString& text, const QString& origin);
+    // Adds MessageLine(text, origin) as a problem: a file, a value or a line that could not be
+    // used, error or warning alike. Progress, timing and what was done go through AddLine or
+    // AddMessage instead, so that Problems can tell the two apart.
+    void AddProblem(const QString& text, const QString& origin = QString());
+    // The problem lines added at History position from or later, in their order (repeats
+    // included); empty when there was none.
+    QStringList Problems(qsizetype from) const;
     // Origin (trimmed), ": " and text; text alone when origin is empty.
     static QString MessageLine(const QString& text, const QString& origin);
     // Adds a line of 50 "-".
@@ -54,5 +63,6 @@ private:
     QString m_status;
     QString m_statusHint;
     QStringList m_history;
+    std::vector<qsizetype> m_problems; // positions in m_history, ascending
     bool m_enabled = true;
 };

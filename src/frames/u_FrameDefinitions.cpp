@@ -22,7 +22,7 @@ namespace {
 
 void ReportInvalidDefinition(ScriptLine& engine)
 {
-    engine.Log().AddMessage(QString::fromUtf16(InvalidFrameDefinitionMsg), engine.LineText());
+    engine.Log().AddProblem(QString::fromUtf16(InvalidFrameDefinitionMsg), engine.LineText());
     engine.SetValid(false);
 }
 

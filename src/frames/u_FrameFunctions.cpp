@@ -243,7 +243,7 @@ QString RunFrameCall(ScriptLine& engine, TDeck& deck, const QString& labelName, 
         // A value with wildcards waits for frames not generated yet: failing quietly keeps the log
         // free of the steps before the one that resolves it.
         if (!value.contains(u'*') && !value.contains(u'?'))
-            engine.Log().AddMessage(WrongFunctionMsg(FunctionCallSyntax(name)) + value, engine.LineText());
+            engine.Log().AddProblem(WrongFunctionMsg(FunctionCallSyntax(name)) + value, engine.LineText());
         engine.SetValid(false);
         return ParameterTrace(params);
     }
@@ -262,7 +262,7 @@ QString EvalFrameFunction(ScriptLine& engine, TDeck& deck, const QString& labelN
         while (const std::optional<FrameCallPlace> place = FindFrameCall(result, spec)) {
             // A result that brings its own call back would never end.
             if (++calls > ScriptLine::FunctionExpansionLimit) {
-                engine.Log().AddMessage(QStringLiteral("Frame function limit: more than %1 calls in <%2>")
+                engine.Log().AddProblem(QStringLiteral("Frame function limit: more than %1 calls in <%2>")
                                             .arg(ScriptLine::FunctionExpansionLimit)
                                             .arg(value),
                     engine.LineText());
@@ -278,7 +278,7 @@ QString EvalFrameFunction(ScriptLine& engine, TDeck& deck, const QString& labelN
 
 void ReportFrameFailure(ScriptLine& engine, const QString& message)
 {
-    engine.Log().AddMessage(message, engine.LineText());
+    engine.Log().AddProblem(message, engine.LineText());
     engine.SetValid(false);
 }
 
@@ -314,7 +314,7 @@ bool CheckSameFrameGroup(ScriptLine& engine, TDeck& deck, QStringView function, 
     const QString group = deck.FrameTag(names.first());
     for (const QString& name : names) {
         if (deck.FrameTag(name) != group) {
-            engine.Log().AddMessage(
+            engine.Log().AddProblem(
                 function.toString() + u" function must use frames from the same group", engine.LineText());
             engine.SetValid(false);
             return false;

@@ -31,7 +31,7 @@ inline constexpr int64_t FrameGenerationLimit = 100000;
 // calls back stops after ScriptLine::FunctionExpansionLimit calls, with a message.
 QString EvalFrameFunction(ScriptLine& engine, TDeck& deck, const QString& labelName, const QString& value);
 
-// Logs the message with the engine's line origin and clears the engine's valid flag.
+// Logs the message as a problem with the engine's line origin and clears the engine's valid flag.
 void ReportFrameFailure(ScriptLine& engine, const QString& message);
 
 // The parameters run together without separators or line breaks: the result of a failed call and

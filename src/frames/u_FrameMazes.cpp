@@ -233,7 +233,8 @@ QString GenerateMaze(ScriptLine& engine, TDeck& deck, const QString& baseName, c
     if (columns <= 0 || rows <= 0) {
         const QString call = u"FRAMEMAZE(" + params.join(u',') + u')';
         if (!call.contains(u'*') && !call.contains(u'?'))
-            engine.Log().AddMessage(WrongFunctionMsg(FunctionCallSyntax(u"FRAMEMAZE")) + call, engine.LineText());
+            engine.Log().AddProblem(
+                WrongFunctionMsg(FunctionCallSyntax(u"FRAMEMAZE")) + call, engine.LineText());
         engine.SetValid(false);
         return ParameterTrace(params);
     }
@@ -252,8 +253,9 @@ QString GenerateMaze(ScriptLine& engine, TDeck& deck, const QString& baseName, c
     const int32_t startY = WholeNumber(params, 4);
     TMaze maze(columns, rows, startX, startY, flags.Solution, flags.Map, flags.Edge, mask);
     if (maze.StartMoved)
-        engine.Log().AddMessage(
-            QStringLiteral("FRAMEMAZE start cell %1,%2 is not part of the maze, a random cell is used instead")
+        engine.Log().AddProblem(
+            QStringLiteral(
+                "FRAMEMAZE start cell %1,%2 is not part of the maze, a random cell is used instead")
                 .arg(startX)
                 .arg(startY),
             engine.LineText());

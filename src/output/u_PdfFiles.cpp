@@ -105,7 +105,8 @@ public:
             QString problem;
             found = m_documents.emplace(fileName, LoadPdfDocument(fileName, &problem)).first;
             if (!found->second)
-                m_log.AddLine(QStringLiteral("Unable to read PDF <") + fileName + QStringLiteral("> : ") + problem);
+                m_log.AddProblem(
+                    QStringLiteral("Unable to read PDF <") + fileName + QStringLiteral("> : ") + problem);
         }
         return found->second.get();
     }
@@ -332,8 +333,8 @@ void MergePdfFiles(TDeck& deck, TLog& log)
         try {
             MergeOne(merge, sources);
         } catch (const std::exception& error) {
-            log.AddLine(QStringLiteral("Unable to merge <") + merge.Result.trimmed() + QStringLiteral("> : ")
-                + QString::fromLocal8Bit(error.what()));
+            log.AddProblem(QStringLiteral("Unable to merge <") + merge.Result.trimmed()
+                + QStringLiteral("> : ") + QString::fromLocal8Bit(error.what()));
         }
     }
 }
@@ -356,13 +357,14 @@ void WritePdfFormFields(TDeck& deck, TLog& log)
         QString problem;
         const std::unique_ptr<QPDF> pdf = LoadPdfDocument(source, &problem);
         if (!pdf) {
-            log.AddLine(QStringLiteral("Unable to read PDF <") + source + QStringLiteral("> : ") + problem);
+            log.AddProblem(
+                QStringLiteral("Unable to read PDF <") + source + QStringLiteral("> : ") + problem);
             continue;
         }
         try {
             WriteFormFile(*pdf, fields);
         } catch (const std::exception& error) {
-            log.AddLine(QStringLiteral("Unable to add form fields to <") + fields.front()->ResultFile
+            log.AddProblem(QStringLiteral("Unable to add form fields to <") + fields.front()->ResultFile
                 + QStringLiteral("> : ") + QString::fromLocal8Bit(error.what()));
         }
     }

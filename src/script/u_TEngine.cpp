@@ -120,7 +120,7 @@ QString TEngine::ExpandFunctions(TDeck& deck, const QString& text)
         if (!span.Complete())
             break;
         if (calls == FunctionExpansionLimit) {
-            m_log.AddMessage(QStringLiteral("Function expansion limit: more than %1 calls in <%2>")
+            m_log.AddProblem(QStringLiteral("Function expansion limit: more than %1 calls in <%2>")
                                  .arg(FunctionExpansionLimit)
                                  .arg(text),
                 m_lineText);
@@ -144,7 +144,7 @@ QString TEngine::WrongFunction(int32_t code, const QString& arguments, const QSt
 {
     const TFunction* function = FunctionByCode(code);
     const QString syntax = function ? FunctionCallSyntax(ConstText(function->Name)) : QString();
-    m_log.AddMessage(WrongFunctionMsg(syntax) + arguments, m_lineText);
+    m_log.AddProblem(WrongFunctionMsg(syntax) + arguments, m_lineText);
     m_valid = false;
     return FunctionResult(items.join(QString()));
 }
@@ -152,7 +152,7 @@ QString TEngine::WrongFunction(int32_t code, const QString& arguments, const QSt
 QString TEngine::ResultTooLarge(int32_t code)
 {
     const QString name = QString::fromLatin1(ScriptFunctionNames[code - 1]).chopped(1);
-    m_log.AddMessage(QStringLiteral("Result too large <%1> : more than %2 elements or %3 characters")
+    m_log.AddProblem(QStringLiteral("Result too large <%1> : more than %2 elements or %3 characters")
                          .arg(name)
                          .arg(ResultElementLimit)
                          .arg(ResultLengthLimit),

@@ -210,9 +210,9 @@ void TEngine::WarnZeroSize(QStringView width, QStringView height, const QString&
     if (width == kSizeMarker || height == kSizeMarker)
         return;
     if (IsPlainZero(width))
-        m_log.AddMessage(QStringLiteral("Warning - element's width equal to zero"), origin);
+        m_log.AddProblem(QStringLiteral("Warning - element's width equal to zero"), origin);
     if (IsPlainZero(height))
-        m_log.AddMessage(QStringLiteral("Warning - element's height equal to zero"), origin);
+        m_log.AddProblem(QStringLiteral("Warning - element's height equal to zero"), origin);
 }
 
 void ValidationRun::CheckSizedRule(DirectiveLine& line, const SizedRule& rule)

@@ -121,14 +121,14 @@ bool ValidationRun::FrameBlockPass()
         const QString name = UpperAscii(parts.Name);
         if (name == u"FRAME") {
             if (block) {
-                Log.AddLine(QStringLiteral("<FRAME> directive without a <ENDFRAME> one"));
+                Log.AddProblem(QStringLiteral("<FRAME> directive without a <ENDFRAME> one"));
                 result = false;
                 continue;
             }
             block.emplace(OpenFrameBlock { FrameGrid(parts.Params), i });
         } else if (name == u"ENDFRAME") {
             if (!block) {
-                Log.AddLine(QStringLiteral("<ENDFRAME> directive before <FRAME>"));
+                Log.AddProblem(QStringLiteral("<ENDFRAME> directive before <FRAME>"));
                 result = false;
                 continue;
             }

@@ -72,7 +72,7 @@ QString TEngine::FuncCalc(TDeck& deck, const QString& arguments)
         return WrongFunction(kCalc, arguments, items);
     const QString flags = UpperAscii(items[0]);
     if (!IsFlagsText(flags, kCalcLetters, false)) {
-        m_log.AddMessage(QStringLiteral("Invalid CALC flags <") + flags
+        m_log.AddProblem(QStringLiteral("Invalid CALC flags <") + flags
                 + QStringLiteral(">, only S/C/T/R/O/G/P/M/N/A/I/H/E/F/D/X/1/2/3/J/K/L/U are accepted"),
             m_lineText);
         m_valid = false;

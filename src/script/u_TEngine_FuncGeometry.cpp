@@ -73,8 +73,9 @@ QString TEngine::FuncMeasure(TDeck& deck, const QString& arguments)
     const QString directionText = UpperAscii(items[2].trimmed());
     const int32_t direction = MeasureDirection(directionText);
     if (direction == 0) {
-        m_log.AddMessage(
-            u"Invalid MEASURE parameter <" + directionText + u">, only UP/RIGHT/DOWN/LEFT are accepted", m_lineText);
+        m_log.AddProblem(
+            u"Invalid MEASURE parameter <" + directionText + u">, only UP/RIGHT/DOWN/LEFT are accepted",
+            m_lineText);
         m_valid = false;
         return items.join(QString());
     }

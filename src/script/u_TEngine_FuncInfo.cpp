@@ -197,7 +197,8 @@ QString TEngine::FuncImageCreate(TDeck& deck, const QString& arguments)
     if (const QString made = deck.ImageCreateFile(key); !made.isEmpty())
         return FunctionResult(made);
     const auto failed = [&](const QString& reason) {
-        m_log.AddMessage(QStringLiteral("IMAGECREATE failed <") + items[0] + QStringLiteral(">: ") + reason, m_lineText);
+        m_log.AddProblem(
+            QStringLiteral("IMAGECREATE failed <") + items[0] + QStringLiteral(">: ") + reason, m_lineText);
         return QString();
     };
     const QString folder = NewImageFolder();

@@ -81,7 +81,7 @@ bool WriteTextLines(const QString& fileName, const QStringList& lines)
 
 QString TEngine::FileFault(const QString& message)
 {
-    m_log.AddMessage(message, m_lineText);
+    m_log.AddProblem(message, m_lineText);
     m_valid = false;
     return QString();
 }
@@ -180,7 +180,7 @@ QString TEngine::FuncFileRead(TDeck& deck, const QString& arguments)
         } else if (HasBraces(name)) {
             contents.append(QString());
         } else {
-            m_log.AddMessage(QStringLiteral("File not found <") + name + u'>', m_lineText);
+            m_log.AddProblem(QStringLiteral("File not found <") + name + u'>', m_lineText);
             m_valid = false;
             contents.append(items.join(QString()));
         }
@@ -204,7 +204,7 @@ QString TEngine::FuncDirFiles(TDeck& deck, const QString& arguments)
         }
         const FileListing listing = ListFiles(folder, mask);
         if (listing.Truncated)
-            m_log.AddMessage(QStringLiteral("DIRFILES stopped at %1 folder levels or %2 files <%3>")
+            m_log.AddProblem(QStringLiteral("DIRFILES stopped at %1 folder levels or %2 files <%3>")
                                  .arg(DirectoryDepthLimit)
                                  .arg(DirectoryFileLimit)
                                  .arg(folder),

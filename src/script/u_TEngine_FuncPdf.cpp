@@ -47,7 +47,7 @@ QString TEngine::FuncPdfModule(TDeck& deck, const QString& arguments)
     for (const int i : { 0, 1, 2, 7 })
         if (i < items.size())
             items[i] = ExpandTextExpressions(items[i], deck.Counters, &deck.Labels, true);
-    const auto report = [this](const QString& message) { m_log.AddMessage(message, m_lineText); };
+    const auto report = [this](const QString& message) { m_log.AddProblem(message, m_lineText); };
     const TModulePDF field = PdfFieldFromItems(deck, items, report);
     deck.AddPdfFormField(field);
     return FunctionResult(field.ResultFile);

@@ -74,7 +74,9 @@ QString TEngine::FuncGroup(TDeck& deck, const QString& arguments)
         return WrongFunction(kGroup, arguments, items);
     const QString function = UpperAscii(Item(items, 1));
     if (items.size() == 2 && function != u"COUNT") {
-        m_log.AddMessage(QStringLiteral("Invalid parameter <%1>, only COUNT (or none) are accepted").arg(function), m_lineText);
+        m_log.AddProblem(
+            QStringLiteral("Invalid parameter <%1>, only COUNT (or none) are accepted").arg(function),
+            m_lineText);
         m_valid = false;
         return FunctionResult(items.join(QString()));
     }

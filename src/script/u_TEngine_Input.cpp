@@ -57,13 +57,13 @@ bool ValidationRun::InputPass()
             continue;
         const QString& text = Deck.WorkLines[i];
         if (!*countFits) {
-            Log.AddLine(WrongDirectiveMsg(DirectiveSyntax(DMBase().DirectiveCode(line->Name))) + text);
+            Log.AddProblem(WrongDirectiveMsg(DirectiveSyntax(DMBase().DirectiveCode(line->Name))) + text);
             return false;
         }
         if (line->Name == u"INPUTNUMBER") {
             for (qsizetype k = 2; k <= 4; ++k) {
                 if (!TryStrToInt(p[k])) {
-                    Log.AddLine(p[k] + QStringLiteral(" is not a valid number: ") + text);
+                    Log.AddProblem(p[k] + QStringLiteral(" is not a valid number: ") + text);
                     return false;
                 }
             }

@@ -113,12 +113,8 @@ bool ValidationRun::ValidateLabels(int32_t step)
 
 bool ValidationRun::ReportHeldLabelMessages()
 {
-    for (const HeldMessage& held : HeldLabelMessages) {
-        if (held.WithOrigin)
-            Log.AddMessage(held.Text, held.Origin);
-        else
-            Log.AddLine(held.Text);
-    }
+    for (const HeldMessage& held : HeldLabelMessages)
+        Log.AddProblem(held.Text, held.Origin);
     HeldLabelMessages.clear();
     return !HeldLabelFailure;
 }
@@ -135,22 +131,22 @@ LabelPassRun::LabelPassRun(ValidationRun& run, int32_t step)
 void LabelPassRun::Say(const QString& message)
 {
     if (Reporting())
-        m_log.AddMessage(message, m_engine.LineText());
+        m_log.AddProblem(message, m_engine.LineText());
     else
-        m_run.HeldLabelMessages.push_back({ message, m_engine.LineText(), true });
+        m_run.HeldLabelMessages.push_back({ message, m_engine.LineText() });
 }
 
 void LabelPassRun::SayLine(const QString& message)
 {
     if (Reporting())
-        m_log.AddLine(message);
+        m_log.AddProblem(message);
     else
-        m_run.HeldLabelMessages.push_back({ message, QString(), false });
+        m_run.HeldLabelMessages.push_back({ message, QString() });
 }
 
 void LabelPassRun::Tell(const QString& message)
 {
-    m_log.AddMessage(message, m_engine.LineText());
+    m_log.AddProblem(message, m_engine.LineText());
 }
 
 void LabelPassRun::Fail(const QString& message)

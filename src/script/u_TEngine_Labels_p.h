@@ -67,11 +67,11 @@ public:
     struct BuildState;
 
 private:
-    // A message of the reporting run, with the line's origin (held in step 1).
+    // A problem of the reporting run, with the line's origin (held in step 1).
     void Say(const QString& message);
     // The same without origin.
     void SayLine(const QString& message);
-    // A message of every step, with the line's origin.
+    // A problem of every step, with the line's origin.
     void Tell(const QString& message);
     // Say the message and clear the engine's valid flag.
     void Fail(const QString& message);

@@ -84,7 +84,7 @@ bool LinkPassRun::Run(int32_t& rowCount)
     m_deck.WorkLines = std::move(m_out.Lines);
     m_deck.LineOrigins = std::move(m_out.Origins);
     if (!StepOne() && !m_deck.LinkMultiOff)
-        m_run.Log.AddLine(QStringLiteral("LINKMULTI field(s) not used:\n") + m_deck.LinkMultiFieldsText());
+        m_run.Log.AddProblem(QStringLiteral("LINKMULTI field(s) not used:\n") + m_deck.LinkMultiFieldsText());
     rowCount = m_rows;
     return m_result;
 }

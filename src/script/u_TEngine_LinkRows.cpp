@@ -122,7 +122,7 @@ void SortLinkRowsWithFormats(QStringList& rows, std::array<QStringList, 4>& form
 {
     const int32_t column = fields.ColumnOf(call.SortField);
     if (column == -1) {
-        log.AddLine(QStringLiteral("LINKSORT field not found: ") + call.SortField);
+        log.AddProblem(QStringLiteral("LINKSORT field not found: ") + call.SortField);
         return;
     }
     const LinkRowOrder order = SortLinkRows(rows, separator, column, call.SortDescending, call.SortNumeric);
@@ -196,7 +196,7 @@ int32_t ValidationRun::LinkRowsToLabels(const LinkSource& source, const QStringL
     if (!Deck.LinkMultiFields.isEmpty()) {
         run.Multiplier = FindLinkMultiplier(Deck.LinkMultiFields, run.Fields);
         if (run.Multiplier.Type == LinkMultiplier::Kind::None)
-            Log.AddLine(QStringLiteral("LINKMULTI field(s) not used: \n") + Deck.LinkMultiFieldsText());
+            Log.AddProblem(QStringLiteral("LINKMULTI field(s) not used: \n") + Deck.LinkMultiFieldsText());
         else
             Deck.LinkMultiOff = true;
     }
@@ -228,7 +228,7 @@ int32_t ValidationRun::LinkRowsToLabels(const LinkSource& source, const QStringL
             continue;
         int32_t copies = LinkCopiesOfRow(run, r, cells);
         if (copies > kLinkOutputRowLimit - run.OutputRows) {
-            Log.AddMessage(QStringLiteral("Linked rows beyond %1 are not linked").arg(kLinkOutputRowLimit),
+            Log.AddProblem(QStringLiteral("Linked rows beyond %1 are not linked").arg(kLinkOutputRowLimit),
                 Deck.GetLineOrigin(line));
             copies = kLinkOutputRowLimit - run.OutputRows;
             r = lastData;
@@ -236,7 +236,7 @@ int32_t ValidationRun::LinkRowsToLabels(const LinkSource& source, const QStringL
         AppendLinkCopies(run, r, cells, copies, copyList);
     }
     if (run.OddRows > kRowShapeReports)
-        Log.AddMessage(QStringLiteral("Linked file <%1>: %2 more rows of another shape")
+        Log.AddProblem(QStringLiteral("Linked file <%1>: %2 more rows of another shape")
                            .arg(LinkSourceName(source))
                            .arg(run.OddRows - kRowShapeReports),
             Deck.GetLineOrigin(line));
@@ -266,7 +266,7 @@ void ValidationRun::LogOddLinkRow(
         fault = QStringLiteral("%1 cells where the first row has %2").arg(cells).arg(run.HeaderCells);
     if (fault.isEmpty() || ++run.OddRows > kRowShapeReports)
         return;
-    Log.AddMessage(
+    Log.AddProblem(
         QStringLiteral("Linked file <%1>, row %2: ").arg(LinkSourceName(run.Source)).arg(row + 1) + fault,
         Deck.GetLineOrigin(line));
 }

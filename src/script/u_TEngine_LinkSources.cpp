@@ -96,7 +96,7 @@ QString ValidationRun::FetchOnlineSheet(const QString& key, const LinkCallState&
     const QString address = OnlineSheetExportUrl(key);
     if (address.isEmpty()) {
         // The key becomes part of a file name and of an address: nothing else may pass.
-        Log.AddLine(QStringLiteral("Invalid online sheet key <") + key
+        Log.AddProblem(QStringLiteral("Invalid online sheet key <") + key
             + QStringLiteral(">, only letters, digits, - and _ are accepted"));
         return {};
     }
@@ -113,7 +113,7 @@ QString ValidationRun::FetchOnlineSheet(const QString& key, const LinkCallState&
         QFile::remove(local);
     }
     if (!DownloadUrlToFile(address, local)) {
-        Log.AddLine(QStringLiteral("Unable to download file from <") + address + u'>');
+        Log.AddProblem(QStringLiteral("Unable to download file from <") + address + u'>');
         return {};
     }
     return local;

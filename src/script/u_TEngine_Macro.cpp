@@ -227,7 +227,7 @@ private:
 
     bool Fail(const QString& message, const QString& origin)
     {
-        m_log.AddMessage(Aborted(message), origin);
+        m_log.AddProblem(Aborted(message), origin);
         return false;
     }
 
@@ -249,7 +249,7 @@ bool ValidationRun::MacroPass()
     Deck.ClearMacros();
     NewWorkLines kept;
     if (const QString failure = DefineMacros(Deck, kept); !failure.isEmpty()) {
-        Log.AddLine(failure);
+        Log.AddProblem(failure);
         return false;
     }
     MacroExpander expander(Deck, Log);

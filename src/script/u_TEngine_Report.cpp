@@ -19,7 +19,7 @@ void ValidationRun::ReportError(const QString& message, int32_t line)
 {
     if (!m_valid)
         return;
-    Log.AddMessage(message, Deck.GetLineOrigin(line));
+    Log.AddProblem(message, Deck.GetLineOrigin(line));
     ReportFirstErrorLine(line);
     m_valid = false;
 }
@@ -32,7 +32,7 @@ void ValidationRun::ReportWarning(const QString& message, int32_t line, bool com
     }
     if (!m_valid)
         return;
-    Log.AddMessage(message, Deck.GetLineOrigin(line));
+    Log.AddProblem(message, Deck.GetLineOrigin(line));
     ReportFirstErrorLine(line);
     if (line >= 0 && line < Deck.WorkLines.size()) {
         Deck.WarningLines.append(Deck.WorkLines[line]);

@@ -66,14 +66,14 @@ bool ValidationRun::CheckVisualBlocks()
             Deck.AddVisualBlock();
             ++block;
         } else if (!line->Name.isEmpty() && isOpen() && !IsVisualDirective(line->Name)) {
-            Log.AddMessage(
+            Log.AddProblem(
                 QStringLiteral("Unsupported directive in visual section: ") + TrimBlanks(Deck.WorkLines[i]),
                 Deck.GetLineOrigin(i));
             result = false;
         }
     }
     if (result && isOpen()) {
-        Log.AddLine(QStringLiteral("You must use a <ENDVISUAL> to close the current visual structure"));
+        Log.AddProblem(QStringLiteral("You must use a <ENDVISUAL> to close the current visual structure"));
         result = false;
     }
     return result;
@@ -101,7 +101,7 @@ bool ValidationRun::SectionPass()
             sections += *state;
         } else if (line->Name == u"ENDSECTION") {
             if (sections.isEmpty())
-                Log.AddMessage(QStringLiteral("Warning: SECTION and ENDSECTION are not balanced: ")
+                Log.AddProblem(QStringLiteral("Warning: SECTION and ENDSECTION are not balanced: ")
                         + TrimBlanks(Deck.WorkLines[i]),
                     Deck.GetLineOrigin(i));
             sections.chop(1);
@@ -110,7 +110,7 @@ bool ValidationRun::SectionPass()
         }
     }
     if (!sections.isEmpty())
-        Log.AddLine(QStringLiteral("Warning: SECTION and ENDSECTION are not balanced "));
+        Log.AddProblem(QStringLiteral("Warning: SECTION and ENDSECTION are not balanced "));
     return true;
 }
 

@@ -80,7 +80,7 @@ void ValidationRun::Run(const QString& scriptText)
         QStringLiteral("Validation"),
         [this, &scriptText, &completed] { completed = ResetAndCheck(scriptText); },
         [this, &completed](const QString& message) {
-            Log.AddMessage(message, Engine.LineText());
+            Log.AddProblem(message, Engine.LineText());
             completed = false;
         });
     FinishValidation(completed, canvasShown);
@@ -151,9 +151,9 @@ bool ValidationRun::RunPassChain()
     }
     const int32_t labelRuns = Deck.FrameRecursion - 1;
     if (labelRuns > kLabelRunLimit) {
-        Log.AddLine(QStringLiteral("FRAMEREC <%1> too large: at most %2 label runs")
-                        .arg(Deck.FrameRecursion)
-                        .arg(kLabelRunLimit + 1));
+        Log.AddProblem(QStringLiteral("FRAMEREC <%1> too large: at most %2 label runs")
+                           .arg(Deck.FrameRecursion)
+                           .arg(kLabelRunLimit + 1));
         return false;
     }
     if (labelRuns <= 0)

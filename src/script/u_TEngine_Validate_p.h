@@ -174,7 +174,7 @@ public:
 
     // ---- Reporters ------------------------------------------------------------------------
     // Each takes the message and the index of its working line (any integer; an index outside
-    // the working lines logs with origin "0" and touches no line).
+    // the working lines logs with origin "0" and touches no line), and logs it as a problem.
 
     // Only the first error of a validation is logged; it clears the valid flag and points the
     // first-error line at the line's origin.
@@ -312,8 +312,7 @@ public:
     // is told by the first reporting run, since the silent run has already joined its lines.
     struct HeldMessage {
         QString Text;
-        QString Origin;
-        bool WithOrigin = true;
+        QString Origin; // empty for a message without origin
     };
     std::vector<HeldMessage> HeldLabelMessages;
     bool HeldLabelFailure = false;

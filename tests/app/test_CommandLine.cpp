@@ -1,8 +1,10 @@
-// Reading the command line: action order, value switches, overrides and the script argument.
+// Reading the command line: action order, value switches, overrides and the script argument;
+// the notices a batch run lets through.
 #include "app/u_CommandLine.h"
 
 #include "TestFiles.h"
 #include "core/u_DMBase.h"
+#include "core/u_ProgramNotices.h"
 
 #include <QTemporaryDir>
 
@@ -109,6 +111,30 @@ TEST(CommandLine, SwitchTextsOfActions)
     EXPECT_EQ(CommandActionSwitch(A::ACTION_CREATEPDFA), "/CREATEPDFA");
     EXPECT_EQ(CommandActionSwitch(A::ACTION_EXEC), "/EXEC");
     EXPECT_TRUE(CommandActionSwitch(A::ACTION_NONE).isEmpty());
+}
+
+QStringList& PassedNotices()
+{
+    static QStringList texts;
+    return texts;
+}
+
+void RecordNotice(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    PassedNotices().append(text);
+}
+
+TEST(CommandLine, ABatchRunLetsThroughOnlyItsOwnNoticesAndCriticalOnes)
+{
+    const QtMessageHandler before = qInstallMessageHandler(&RecordNotice);
+    KeepOnlyOwnNotices();
+    qWarning("This plugin does not support propagateSizeHints()");
+    qInfo("toolkit information");
+    qDebug("toolkit debugging");
+    qCWarning(ProgramNotices, "Not a readable store file <x>");
+    qCritical("toolkit failure");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(PassedNotices(), QStringList({ "Not a readable store file <x>", "toolkit failure" }));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The log: memo cutting, origins, the enabled switch, status hints and the kept history.
+// The log: memo cutting, origins, problems apart, the enabled switch, status hints and the kept history.
 #include "deck/u_TLog.h"
 
 #include "core/u_MainWindowServices.h"
@@ -50,6 +50,26 @@ TEST(TLog, MessagesCarryTheirOrigin)
     log.AddMessage("plain", "");
     log.AddSeparator();
     EXPECT_EQ(log.History(), QStringList({"12: Invalid color <x>", "plain", QString(50, '-')}));
+}
+
+TEST(TLog, ProblemsAreListedApartFromProgressAndInformation)
+{
+    TLog log;
+    log.AddLine("Building deck...");
+    log.AddProblem("Image not found <a.png>", " 4 ");
+    log.AddMessage("Downloading image <b.png>...", "5");
+    const qsizetype later = log.History().size();
+    log.AddProblem("Invalid color <x>");
+    log.SetEnabled(false);
+    log.AddProblem("not logged");
+    log.SetEnabled(true);
+    log.AddProblem("Image not found <a.png>", "4");
+    EXPECT_EQ(log.History().size(), 5);
+    EXPECT_EQ(log.History()[1], "4: Image not found <a.png>");
+    EXPECT_EQ(log.Problems(0),
+        QStringList({ "4: Image not found <a.png>", "Invalid color <x>", "4: Image not found <a.png>" }));
+    EXPECT_EQ(log.Problems(later), QStringList({ "Invalid color <x>", "4: Image not found <a.png>" }));
+    EXPECT_TRUE(log.Problems(log.History().size()).isEmpty());
 }
 
 TEST(TLog, NothingIsAddedWhileDisabledOrSimulating)

@@ -213,6 +213,42 @@ TEST_F(BatchRunTest, ACompleteRunSaysNothingAndLeavesNothingInTheTemporaryFolder
         QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
+TEST_F(BatchRunTest, ProblemsTheBuildOnlyLoggedAreNamedOnceAfterTheOutputs)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(Path("present.png")));
+    const QString longText(5000, u'Q');
+    struct Case {
+        QString name;
+        QString line; // line 4, on both cards
+        QString errors;
+    };
+    const Case cases[] = {
+        // Nothing listens on the discard port: the download is refused at once.
+        { "url", R"(IMAGE=1-2,"http://127.0.0.1:9/x.png",0,0,100%,100%)",
+            "4: Image not found <http://127.0.0.1:9/x.png>\n" },
+        { "qr", "QRCODE=1-2,\"" + longText + "\",0,0,100%,100%",
+            "4: QRCODE text too long <" + longText + ">\n" },
+        // The missing picture is made as a placeholder, which the toolkit's offscreen platform
+        // comments on: that notice is not ours to print.
+        { "picture", "IMAGE=1-2,missing.png,0,0,100%,100%",
+            "4: Create placeholder image for file <missing.png>\n" },
+        { "clean", "IMAGE=1-2,present.png,0,0,100%,100%", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString script = WriteDeck(c.name + ".txt", BlankDeck(c.line + '\n', 2));
+        const RunResult result = Run({ script, "/CREATEPNG" });
+        ASSERT_TRUE(result.Finished);
+        // The cards were written as the script asks, with what could be drawn.
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(result.Errors, c.errors);
+        EXPECT_EQ(
+            FilesIn(m_dir.path(), c.name + "_*.png"), QStringList({ c.name + "_1.png", c.name + "_2.png" }));
+    }
+}
+
 TEST_F(BatchRunTest, HtmlFileIsDrawnAfterAMissingOneIsPassedOver)
 {
     QFile page(Path("page.html"));

@@ -1,0 +1,3 @@
+#include "u_ProgramNotices.h"
+
+Q_LOGGING_CATEGORY(ProgramNotices, "quarvex")
