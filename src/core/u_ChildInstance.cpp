@@ -1,6 +1,7 @@
 #include "u_ChildInstance.h"
 
 #include "u_DMBase.h"
+#include "u_Function_Process.h"
 #include "u_Function_Settings.h"
 #include "u_MainWindowServices.h"
 
@@ -211,6 +212,11 @@ std::vector<ChildResult> RunChildInstances(const std::vector<ChildRun>& runs, co
     std::vector<ProgramRun> programs;
     for (const ChildRun& run : runs)
         programs.push_back(ProgramRunOf(run));
-    const QProcessEnvironment environment = ChildEnvironment();
+    // The children keep their temporary files in a folder of this instance: one that is stopped
+    // or times out is killed and cannot remove its own, nor end the browser it may have started.
+    const ScratchFolder temporary(QStringLiteral("children"));
+    QProcessEnvironment environment = ChildEnvironment();
+    if (!temporary.Path().isEmpty())
+        environment.insert(QStringLiteral("TMPDIR"), temporary.Path());
     return StartAndWait(programs, &environment, ended);
 }

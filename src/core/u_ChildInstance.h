@@ -64,5 +64,6 @@ ChildResult RunProgramAndWait(const QString& program, const QStringList& argumen
 ChildResult RunChildInstance(const ChildRun& run);
 
 // The runs at once (Detached ignored), waited for as RunProgramsAndWait waits; beyond the depth
-// limit none is started and each is refused.
+// limit none is started and each is refused. Their TMPDIR is a ScratchFolder of this instance,
+// so that what a killed child leaves goes when they have all ended.
 std::vector<ChildResult> RunChildInstances(const std::vector<ChildRun>& runs, const ChildEnded& ended = {});

@@ -1,15 +1,23 @@
 #include "u_Function_Process.h"
 
-#include "u_Function_Settings.h" // HasDesktop, IniFile, TempFileName
+#include "u_Function_Settings.h" // HasDesktop, IniFile, TempFileName, TempFolder
 #include "u_ProgramNotices.h"
 #include "u_TextFile.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
+
+#include <csignal>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +27,11 @@ constexpr int32_t StartTimeoutMs = 30 * 1000;
 constexpr int32_t KillWaitMs = 5 * 1000;
 // Answering a query about desktop defaults takes xdg-mime well under a second.
 constexpr int32_t MimeQueryTimeoutMs = 10 * 1000;
+// The helpers of a program (a browser's renderers, its crash handler) end within a second of
+// it; one still running after this long is taken as left behind.
+constexpr int32_t HelperGraceMs = 3 * 1000;
+// Short enough that a folder goes as soon as its last user has, long enough not to spin.
+constexpr int32_t ProcessPollMs = 20;
 
 // The program of a desktop entry's Exec line, as a full path; empty when it names none that
 // can be found.
@@ -63,7 +76,76 @@ QString DefaultProgramForMime(const QMimeType& type)
     return QString();
 }
 
+// Whether the command line (NUL-ended arguments) names the folder or a path in it.
+bool NamesFolder(QByteArray commandLine, const QByteArray& folder)
+{
+    commandLine.append('\0');
+    return commandLine.contains(QByteArray(folder).append('/'))
+        || commandLine.contains(QByteArray(folder).append('\0'));
+}
+
+// The processes other than this one whose command line names the folder: those at work on files
+// in it. Environments are not looked at: a program a child instance started detached shares
+// its TMPDIR, yet is meant to outlive it. An ended process has no command line, even before it
+// is reaped.
+std::vector<pid_t> ProcessesUsing(const QByteArray& folder)
+{
+    std::vector<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isProcess = false;
+        const pid_t pid = entry.toInt(&isProcess);
+        if (!isProcess || pid == getpid())
+            continue;
+        QFile commandLine(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
+        if (commandLine.open(QIODevice::ReadOnly) && NamesFolder(commandLine.readAll(), folder))
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// Waits until no process uses the folder or the deadline passes; those still using it.
+std::vector<pid_t> WaitForUsersToEnd(const QByteArray& folder, const QDeadlineTimer& deadline)
+{
+    std::vector<pid_t> users = ProcessesUsing(folder);
+    while (!users.empty() && !deadline.hasExpired()) {
+        QThread::msleep(ProcessPollMs);
+        users = ProcessesUsing(folder);
+    }
+    return users;
+}
+
 } // namespace
+
+QProcessEnvironment SystemEnvironmentWith(const QStringList& entries)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : entries)
+        environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    return environment;
+}
+
+ScratchFolder::ScratchFolder(const QString& prefix)
+    : m_folder(TempFolder() + prefix + QStringLiteral("-XXXXXX"))
+{
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    if (!m_folder.isValid())
+        return;
+    const QByteArray folder = QFile::encodeName(m_folder.path());
+    const std::vector<pid_t> left = WaitForUsersToEnd(folder, QDeadlineTimer(HelperGraceMs));
+    if (left.empty())
+        return;
+    for (const pid_t pid : left)
+        ::kill(pid, SIGKILL);
+    WaitForUsersToEnd(folder, QDeadlineTimer(KillWaitMs));
+}
+
+QString ScratchFolder::Path() const
+{
+    return m_folder.isValid() ? m_folder.path() : QString();
+}
 
 int32_t ExecAndWait(const QString& program, const QStringList& arguments, const ExecOptions& options)
 {
@@ -77,12 +159,8 @@ int32_t ExecAndWait(const QString& program, const QStringList& arguments, const 
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(options.OutputFile.isEmpty() ? QProcess::nullDevice() : options.OutputFile);
     process.setStandardErrorFile(options.ErrorFile.isEmpty() ? QProcess::nullDevice() : options.ErrorFile);
-    if (!options.Environment.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString& entry : options.Environment)
-            environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
-        process.setProcessEnvironment(environment);
-    }
+    if (!options.Environment.isEmpty())
+        process.setProcessEnvironment(SystemEnvironmentWith(options.Environment));
     process.start();
     if (!process.waitForStarted(StartTimeoutMs))
         return -1;

@@ -1,9 +1,11 @@
-// Outside programs: running one and waiting for it, opening a file with the desktop's program
-// for it, and finding that program.
+// Outside programs: running one and waiting for it, the folder it keeps its files in, opening a
+// file with the desktop's program for it, and finding that program.
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdint>
 
@@ -21,11 +23,33 @@ struct ExecOptions {
     QStringList Environment {};
 };
 
+// This process's environment with the "NAME=value" entries added to it (or replacing its own).
+QProcessEnvironment SystemEnvironmentWith(const QStringList& entries);
+
 // Runs program with the arguments as they are (no shell: no quoting, no redirection, no
 // wildcards), in the current folder, with no input, and waits for it to end. Its exit code; -1
 // when it cannot be started, is ended by a signal, or runs past the time-out (then it is killed
 // and the time-out is logged).
 int32_t ExecAndWait(const QString& program, const QStringList& arguments, const ExecOptions& options = {});
+
+// A folder of its own in TempFolder() (named prefix + "-" + six random characters) that outside
+// programs are given for their files: a browser's profile, the TMPDIR of child instances. A
+// program that is killed cannot remove its files, and helpers it started may outlive it and go
+// on writing. So the folder goes with the object only after no process names it (or a path in
+// it) in its command line any more: those that still do are given a few seconds to end and are
+// then killed. Path() is empty when the folder cannot be made.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const QString& prefix);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    QString Path() const;
+
+private:
+    QTemporaryDir m_folder;
+};
 
 // The outside program a setting names: the configured path when it is an executable file, a
 // bare name looked up on the search path, and defaultName on the search path when nothing is

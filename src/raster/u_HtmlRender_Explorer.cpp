@@ -6,16 +6,18 @@
 #include "raster/u_HtmlRender_Chrome.h"
 
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Process.h"
+#include "core/u_Function_Settings.h"
 #include "core/u_Function_System.h"
 #include "deck/u_TDeck.h" // ScreenPixelsPerInch
 #include "raster/u_Function_Rotate.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 
@@ -30,11 +32,24 @@
 
 namespace {
 
+void StopBrowser();
+
 class DevToolsBrowser {
 public:
+    DevToolsBrowser()
+    {
+        // The browser's folder lies in the run's temporary folder, which, made before this
+        // object, is removed after it.
+        TempFolder();
+        // Ended with the application, the browser is gone before the folders it inherited (the
+        // session's runtime folder) are removed; without an application the destructor ends it.
+        qAddPostRoutine(StopBrowser);
+    }
     ~DevToolsBrowser() { Stop(); }
 
     bool Running() const { return m_process.state() == QProcess::Running; }
+    // The browser's program as it was started.
+    QString Program() const { return m_process.program(); }
 
     bool Start(const QString& program)
     {
@@ -60,15 +75,13 @@ public:
             dup2(out, 4);
         });
         QStringList arguments { QStringLiteral("--headless"), QStringLiteral("--remote-debugging-pipe"),
-            QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"), QStringLiteral("--no-first-run"),
-            QStringLiteral("--no-default-browser-check"), QStringLiteral("--mute-audio"),
-            QStringLiteral("--user-data-dir=") + m_profile.path() };
-        arguments += ChromiumSafetySwitches();
+            QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
+            QStringLiteral("--no-first-run"), QStringLiteral("--no-default-browser-check"),
+            QStringLiteral("--mute-audio") };
+        const ChromiumFolder& folder = m_folder.emplace();
+        arguments += folder.ProfileSwitches() + ChromiumSafetySwitches();
         arguments.append(QStringLiteral("about:blank"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        const QString fonts = ChromiumFontsEnvironment();
-        environment.insert(fonts.section(u'=', 0, 0), fonts.section(u'=', 1));
-        m_process.setProcessEnvironment(environment);
+        m_process.setProcessEnvironment(SystemEnvironmentWith(folder.Environment()));
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
@@ -91,6 +104,8 @@ public:
             m_process.kill();
             m_process.waitForFinished(5000);
         }
+        // Only now that the browser has ended: its helpers are waited for, then its folder goes.
+        m_folder.reset();
         m_buffer.clear();
         m_events.clear();
         SharedSession.clear();
@@ -185,8 +200,8 @@ private:
         }
     }
 
-    // The browser's profile lives as long as the browser: the destructor ends the browser first.
-    QTemporaryDir m_profile;
+    // The folder of the running browser; a browser started anew gets a fresh one.
+    std::optional<ChromiumFolder> m_folder;
     QProcess m_process;
     int m_write = -1;
     int m_read = -1;
@@ -199,6 +214,11 @@ DevToolsBrowser& Browser()
 {
     static DevToolsBrowser browser;
     return browser;
+}
+
+void StopBrowser()
+{
+    Browser().Stop();
 }
 
 // A tab: its target and the session attached to it, and the browser context of a new instance.
@@ -247,7 +267,8 @@ void CloseTab(DevToolsBrowser& browser, const Tab& tab, const QDeadlineTimer& de
 std::optional<Tab> TabFor(const HtmlRenderRequest& request, bool ownContext, const QDeadlineTimer& deadline)
 {
     DevToolsBrowser& browser = Browser();
-    if (!browser.Running()) {
+    // The settings may name another browser by now: it replaces the one running.
+    if (!browser.Running() || browser.Program() != request.ChromeExe) {
         browser.Stop();
         if (!browser.Start(request.ChromeExe))
             return std::nullopt;

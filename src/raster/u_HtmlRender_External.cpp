@@ -9,14 +9,11 @@
 #include "core/u_Function_System.h"
 #include "deck/u_TDeck.h" // ScreenPixelsPerInch
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <QUrl>
-
-#include <unistd.h>
 
 namespace {
 
@@ -69,29 +66,6 @@ void WriteBatchFile(const QString& fileName, const QString& program, const QStri
 
 } // namespace
 
-QString ChromiumFontsEnvironment()
-{
-    static const QString entry = []() -> QString {
-        const QString fileName = TempFileName(QStringLiteral("fonts.conf"));
-        QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return QString();
-        const QString folder = QString(ProgramFolder() + QStringLiteral("fonts")).toHtmlEscaped();
-        QTextStream(&file) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                           << "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-                           << "  <dir>" << folder << "</dir>\n</fontconfig>\n";
-        return QStringLiteral("FONTCONFIG_FILE=") + fileName;
-    }();
-    return entry;
-}
-
-QStringList ChromiumSafetySwitches()
-{
-    if (geteuid() == 0)
-        return { QStringLiteral("--no-sandbox") };
-    return {};
-}
-
 HtmlRenderResult RenderHtmlExternal(QImage& target, const HtmlRenderRequest& request)
 {
     HtmlRenderResult result;
@@ -115,12 +89,17 @@ HtmlRenderResult RenderHtmlExternal(QImage& target, const HtmlRenderRequest& req
         return result;
     const QString program = arguments.takeFirst();
     arguments = ChromiumSafetySwitches() + arguments;
+    // Run by hand, the command uses the browser's own profile: this run's folder is gone by then.
     if (!request.BatchFile.isEmpty())
         WriteBatchFile(request.BatchFile, program, arguments);
+    const ChromiumFolder folder;
     ExecOptions options;
     options.TimeoutMs = request.TimeoutMs;
-    options.Environment = QStringList { ChromiumFontsEnvironment() };
-    const int32_t code = ExecAndWait(program, arguments, options);
+    options.Environment = folder.Environment();
+    // Given a profile, the browser no longer browses off the record as it does without one, and
+    // then draws no text at a scale factor between whole numbers.
+    const QStringList profile = folder.ProfileSwitches() + QStringList { QStringLiteral("--incognito") };
+    const int32_t code = ExecAndWait(program, profile + arguments, options);
     QImage picture(screenshot);
     QFile::remove(screenshot);
     if (picture.isNull()) {

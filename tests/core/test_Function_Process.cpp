@@ -1,12 +1,15 @@
 // Outside programs: exit codes, arguments passed as they are, output redirection, the time-out,
-// and headless runs that open nothing.
+// the folder they work in, and headless runs that open nothing.
 #include "core/u_Function_Process.h"
 
 #include "TestFiles.h"
+#include "core/u_Function_Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -45,6 +48,43 @@ TEST(ExecAndWait, AProgramThatDoesNotEndIsStopped)
     ExecOptions options;
     options.TimeoutMs = 200;
     EXPECT_EQ(ExecAndWait("/bin/sleep", { "60" }, options), -1);
+}
+
+// A shell script started apart from this process, as a program that a killed one left behind;
+// its pid. Its output goes nowhere, so that it cannot hold the test's output open.
+qint64 StartLeftBehind(const QString& script, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram("/bin/sh");
+    process.setArguments(QStringList { "-c", script } + arguments);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    return process.startDetached(&pid) ? pid : 0;
+}
+
+TEST(ScratchFolder, GoesOnlyAfterTheProgramsAtWorkInItHaveEnded)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString done = outside.filePath("done");
+    QString path;
+    qint64 stuck = 0;
+    {
+        const ScratchFolder folder("test");
+        path = folder.Path();
+        ASSERT_TRUE(path.startsWith(TempFolder() + "test-")) << path.toStdString();
+        const QString log = path + "/log";
+        WriteBytes(log, {});
+        // Both name a file in the folder. One ends by itself after a moment, leaving a mark
+        // outside; the other would run for half a minute.
+        ASSERT_NE(StartLeftBehind("sleep 0.5; touch \"$1\"", { log, done }), 0);
+        stuck = StartLeftBehind("for i in $(seq 150); do sleep 0.2; done", { log });
+        ASSERT_NE(stuck, 0);
+    }
+    EXPECT_TRUE(QFileInfo::exists(done));
+    EXPECT_FALSE(ReadBytes(QStringLiteral("/proc/%1/cmdline").arg(stuck)).contains(path.toLocal8Bit()));
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST(ShellOpen, HeadlessRunsOpenNothing)

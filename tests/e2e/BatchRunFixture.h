@@ -5,12 +5,28 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// The command lines of the running processes that name the folder.
+inline QStringList ProcessesNaming(const QString& folder)
+{
+    QStringList found;
+    QDirIterator entries(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString pid = entries.next();
+        QByteArray commandLine = ReadBytes(pid + QStringLiteral("/cmdline"));
+        commandLine.replace('\0', ' ');
+        if (commandLine.contains(folder.toUtf8()))
+            found.append(QString::fromUtf8(commandLine));
+    }
+    return found;
+}
 
 struct RunResult {
     int ExitCode = -1;

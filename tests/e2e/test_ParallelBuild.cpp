@@ -3,7 +3,6 @@
 #include "BatchRunFixture.h"
 #include "core/u_ChildInstance.h"
 
-#include <QDirIterator>
 #include <QImage>
 
 namespace {
@@ -16,21 +15,6 @@ QString ColouredDeck(const QString& threadsLine, int cards = 10)
         + QStringLiteral(
             "[FILL]=#FF0000|#0000FF|#00FF00\n[INNER]=#000000|#FFFFFF|#808080|#00FFFF\n"
             "RECTANGLE=,0,0,100%,100%,#000000,[FILL],0\nRECTANGLE=,20%,20%,50%,50%,#000000,[INNER],0\n");
-}
-
-// The command lines of the running processes that name the folder.
-QStringList ProcessesNaming(const QString& folder)
-{
-    QStringList found;
-    QDirIterator entries(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        const QString pid = entries.next();
-        QByteArray commandLine = ReadBytes(pid + QStringLiteral("/cmdline"));
-        commandLine.replace('\0', ' ');
-        if (commandLine.contains(folder.toUtf8()))
-            found.append(QString::fromUtf8(commandLine));
-    }
-    return found;
 }
 
 class ParallelBuildTest : public BatchRunTest {

@@ -1,11 +1,14 @@
 // The HTML engines on their own: the size each renders at, what it measures, and that the
 // browser engines (skipped when Chromium is not installed) ink the same region as litehtml.
 #include "GuiFonts.h"
+#include "TestFiles.h"
 #include "TestImages.h"
 
+#include "core/u_Function_Settings.h"
 #include "core/u_Function_System.h"
 #include "raster/u_HtmlRender.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -43,10 +46,12 @@ protected:
         return r;
     }
 
+    QString FilePath(const QString& name) const { return m_dir.filePath(name); }
+
     // The page written to a file, for the engines that read one.
     QString PageFile(const QString& html)
     {
-        const QString name = m_dir.filePath(QStringLiteral("page%1.html").arg(++m_files));
+        const QString name = FilePath(QStringLiteral("page%1.html").arg(++m_files));
         QFile file(name);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(html.toUtf8());
@@ -125,6 +130,32 @@ TEST_F(HtmlRenderTest, MissingBrowserDrawsNothingAndSaysSo)
         EXPECT_TRUE(result.Problem.startsWith(u"HTML browser not found <")) << result.Problem.toStdString();
     }
     EXPECT_EQ(InkBounds(target), QRect());
+}
+
+TEST_F(HtmlRenderTest, ABrowserThatHangsIsKilledWithItsHelpersAndItsFolderGoes)
+{
+    // A browser that never answers and a helper of it that runs on; both name the profile they
+    // are given, as Chromium's helpers do. The helper tells its pid.
+    const QString helperPid = FilePath("helper.pid");
+    const QString browser = FilePath("hanging-browser");
+    const QByteArray loop = "for i in $(seq 150); do sleep 0.2; done";
+    WriteBytes(browser,
+        "#!/bin/sh\n/bin/sh -c 'echo $$ > \"$0\"; " + loop + "' '" + helperPid.toUtf8() + "' \"$@\" &\n"
+            + "exec /bin/sh -c '" + loop + "' \"$@\"\n");
+    ASSERT_TRUE(QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    HtmlRenderRequest r = Request(PageFile(kBlockPage));
+    r.ChromeExe = browser;
+    r.TimeoutMs = 500;
+    for (const auto render : { &RenderHtmlExternal, &RenderHtmlExplorer }) {
+        QFile::remove(helperPid);
+        const HtmlRenderResult result = render(target, r);
+        EXPECT_TRUE(result.Problem.startsWith(u"HTML render timed out <")) << result.Problem.toStdString();
+        EXPECT_EQ(
+            QDir(TempFolder()).entryList({ "browser-*" }, QDir::AllEntries | QDir::Hidden), QStringList());
+        const QByteArray pid = ReadBytes(helperPid).trimmed();
+        EXPECT_FALSE(ReadBytes(QString::fromLatin1("/proc/" + pid + "/cmdline")).contains(loop))
+            << pid.toStdString();
+    }
 }
 
 TEST_F(HtmlRenderTest, BrowsersRenderTheBoxSizeAndInkWhereLitehtmlDoes)

@@ -1,0 +1,69 @@
+// The folder, environment and switches of a Chromium run, shared by engines E and K.
+#include "raster/u_HtmlRender_Chrome.h"
+
+#include "core/u_Function_Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <unistd.h>
+
+namespace {
+
+QString FontsEnvironment()
+{
+    static const QString entry = []() -> QString {
+        const QString fileName = TempFileName(QStringLiteral("fonts.conf"));
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        const QString folder = QString(ProgramFolder() + QStringLiteral("fonts")).toHtmlEscaped();
+        QTextStream(&file)
+            << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+            << "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+            << "  <dir>" << folder << "</dir>\n</fontconfig>\n";
+        return QStringLiteral("FONTCONFIG_FILE=") + fileName;
+    }();
+    return entry;
+}
+
+} // namespace
+
+ChromiumFolder::ChromiumFolder()
+    : m_folder(QStringLiteral("browser"))
+{
+    // Chromium makes its own folders below the profile, but its temporary folder must exist.
+    if (!m_folder.Path().isEmpty())
+        QDir(m_folder.Path()).mkdir(QStringLiteral("tmp"));
+}
+
+QString ChromiumFolder::SubFolder(const QString& name) const
+{
+    return m_folder.Path().isEmpty() ? QString() : m_folder.Path() + u'/' + name;
+}
+
+QStringList ChromiumFolder::ProfileSwitches() const
+{
+    const QString profile = SubFolder(QStringLiteral("profile"));
+    if (profile.isEmpty())
+        return {};
+    return { QStringLiteral("--user-data-dir=") + profile };
+}
+
+QStringList ChromiumFolder::Environment() const
+{
+    QStringList entries;
+    if (const QString temporary = SubFolder(QStringLiteral("tmp")); !temporary.isEmpty())
+        entries.append(QStringLiteral("TMPDIR=") + temporary);
+    if (const QString fonts = FontsEnvironment(); !fonts.isEmpty())
+        entries.append(fonts);
+    return entries;
+}
+
+QStringList ChromiumSafetySwitches()
+{
+    if (geteuid() == 0)
+        return { QStringLiteral("--no-sandbox") };
+    return {};
+}
