@@ -6,6 +6,7 @@
 #include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
 #include "deck/u_DMData.h"
+#include "deck/u_EdgeStyles.h"
 #include "deck/u_TDisplayData.h"
 #include "deck/u_TListFrame.h"
 
@@ -15,8 +16,9 @@ namespace {
 
 const QString kMain = QStringLiteral("main");
 
-void InitEdgeStyles(std::array<TEdgeStyle, EdgeStyleCount>& styles)
+void InitEdgeStyles(std::vector<TEdgeStyle>& styles)
 {
+    styles.resize(EdgeStyleCount);
     for (int entry = 1; entry <= EdgeStyleCount; ++entry) {
         TEdgeStyle& style = styles[static_cast<size_t>(entry - 1)];
         if (entry <= 13)

@@ -56,49 +56,11 @@ class TDisplayData;
 class TListFrame;
 class TLog;
 enum class DeckView;
+struct TEdgeStyle;
+struct TrackLinkShape;
 
-// Pixels per inch of the screen for font sizes and screen scaling, the same on every machine
-// so that output does not depend on the display.
-inline constexpr int32_t ScreenPixelsPerInch = 96;
 // The longest text key substitution may give, as long as a label's value may be.
 inline constexpr qsizetype HtmlKeyTextLimit = 10'000'000;
-
-// How a schema letter of POLYGON and STAR draws a piece of a side: Kind 0 a jagged line of random
-// midpoint displacements (Factor the displacement), 1 a folded curve (Factor the fold angle in
-// degrees, Bend 0 to 3 which way the quarters bulge), any other kind nothing; Depth levels of
-// subdivision, ColorStep added to the pen's colour for each piece.
-struct TEdgeStyle {
-    int32_t Kind = 0;
-    int32_t Depth = 0;
-    int32_t Bend = 0;
-    uint32_t ColorStep = 0;
-    double Factor = 0;
-};
-// Letters "A" to "Z" are entries 0 to 25, "a" to "z" entries 26 to 51.
-inline constexpr int EdgeStyleCount = 52;
-
-// What a TRACK link asks its handler to draw: the link (a straight line from Points[0] to
-// Points[3], or a Bezier curve through the four points) and the lane rungs beside it.
-struct TrackLinkShape {
-    bool Curved = false;
-    std::array<QPoint, 4> Points {}; // start, two control points (0 for a straight link), end
-    std::vector<QLine> Rungs;
-};
-// Lane subdivisions beyond this draw no rungs: far more than a link has pixels.
-inline constexpr int64_t TrackSubdivisionLimit = 100000;
-
-// Orders names without regard to case, as the deck's sorted name lists compare them.
-struct NameLessNoCase {
-    bool operator()(const QString& a, const QString& b) const
-    {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    }
-};
-
-// A 300 x 300 picture in the fill colour, covered (when a GUI application runs) with the caption
-// without its extension repeated, written by the file's extension (".png", ".bmp", ".jpg", ".jpeg") after its folders
-// are made. False for any other extension, a folder that cannot be made or a failed write.
-bool CreatePlaceholderImage(const QString& fileName, const QString& caption, QRgb textColor, QRgb fillColor);
 
 class TDeck {
 public:
@@ -936,7 +898,8 @@ public:
     int32_t BezierHandleY = 0;
     std::array<int32_t, 8> LastBezier {}; // start, two handles, end
     bool HasHtmlText = false;
-    std::array<TEdgeStyle, EdgeStyleCount> EdgeStyles;
+    // POLYGON's and STAR's schema letters, EdgeStyleCount entries (u_EdgeStyles.h).
+    std::vector<TEdgeStyle> EdgeStyles;
 
     // ---- Font state ----------------------------------------------------------------------
     QString FontColor = QStringLiteral("#000000");

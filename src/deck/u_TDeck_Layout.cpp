@@ -4,6 +4,7 @@
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Geometry.h"
+#include "deck/u_TrackLinks.h"
 
 #include <algorithm>
 #include <optional>

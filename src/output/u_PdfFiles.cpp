@@ -1,6 +1,7 @@
 #include "u_PdfFiles.h"
 
 #include "core/u_Function_Colors.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Messages.h"

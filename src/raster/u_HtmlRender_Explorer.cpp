@@ -6,8 +6,8 @@
 #include "raster/u_HtmlRender_Chrome.h"
 
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_System.h"
-#include "deck/u_TDeck.h" // ScreenPixelsPerInch
 #include "raster/u_Function_Rotate.h"
 
 #include <QDeadlineTimer>
