@@ -7,6 +7,7 @@
 #include "core/u_Const_Functions.h"
 #include "core/u_Function_Crc.h"
 #include "core/u_Function_Files.h"
+#include "deck/u_TDeck_Build.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,9 @@
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Messages.h"
+#include "deck/u_PageDecorations.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Outputs.h"
 #include "deck/u_TLog.h"
 #include "input/u_PdfDocuments.h"
 
