@@ -3,6 +3,7 @@
 // roots.
 #include "BenchDecks.h"
 #include "deck/u_TDeck.h"
+#include "input/u_ImageReaders.h"
 #include "output/u_ImageWriters.h"
 #include "raster/u_Function_Alpha32.h"
 

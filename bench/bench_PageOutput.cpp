@@ -31,14 +31,14 @@ void Decorate(TDeck& deck)
     deck.GuideColor = QStringLiteral("#FF0000#000000");
     deck.GuideThickness = 0.02;
     deck.GuideCount = 1;
-    PageDecorations::AddLabel(deck.Decorations.Header, u"RIGHT", { QStringLiteral("Page {P} of {N}"), {}, {} });
-    PageDecorations::AddLabel(deck.Decorations.Footer, u"CENTER", { QStringLiteral("Deck {D}"), {}, {} });
+    PageDecorations::AddLabel(deck.Decorations->Header, u"RIGHT", { QStringLiteral("Page {P} of {N}"), {}, {} });
+    PageDecorations::AddLabel(deck.Decorations->Footer, u"CENTER", { QStringLiteral("Deck {D}"), {}, {} });
     TObjShape frame;
     frame.PosX = 0.5;
     frame.PosY = 0.5;
     frame.Width = 20;
     frame.Height = 28.7;
-    deck.Decorations.PageShapes = { { QStringLiteral("M3A"), frame } };
+    deck.Decorations->PageShapes = { { QStringLiteral("M3A"), frame } };
 }
 
 void BM_WritePdf(benchmark::State& state)

@@ -1,6 +1,7 @@
 // MERGEPDF of 50 extracts of one 112-page source: the source is loaded once for all of them.
 #include "core/u_Function_Settings.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Outputs.h"
 #include "deck/u_TLog.h"
 #include "output/u_PdfFiles.h"
 

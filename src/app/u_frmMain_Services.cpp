@@ -2,6 +2,7 @@
 #include "u_frmMain.h"
 
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Build.h"
 #include "u_CompanionWindows.h"
 #include "u_DeckWindows.h"
 #include "u_ProgramWindows.h"

@@ -11,6 +11,7 @@
 #include "core/u_Function_Text.h"
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Outputs.h"
 #include "deck/u_TLog.h"
 #include "output/u_Ghostscript.h"
 #include "output/u_ImageWriters.h"

@@ -12,6 +12,7 @@
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expand.h"
 #include "core/u_Function_Expressions.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Html.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Function_System.h"

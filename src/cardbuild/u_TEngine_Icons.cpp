@@ -10,6 +10,7 @@
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Small.h" // ShiftChars
 #include "core/u_Function_Text.h"
+#include "deck/u_DeckRecords.h"
 #include "deck/u_ImageLoading.h"
 #include "deck/u_SvgConversions.h"
 #include "deck/u_TDeck.h"
@@ -90,7 +91,7 @@ std::optional<LaidOutPicture> IconPicture(TDeck& deck, const QString& file, doub
     int32_t line, TLog& log)
 {
     const bool svg = IsSvgFile(file);
-    const QString readable = svg ? deck.SvgConversions.PngOf(file, InkscapeFromSettings()) : file;
+    const QString readable = svg ? deck.SvgConversions->PngOf(file, InkscapeFromSettings()) : file;
     if (readable.isEmpty())
         return std::nullopt;
     const DirectiveImage image = LoadIconImage(deck, readable, line, log);

@@ -15,6 +15,7 @@
 #include "core/u_MainWindowServices.h"
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Build.h"
 #include "deck/u_TLog.h"
 #include "deck/u_TListFrame.h"
 #include "raster/u_RasterHelpers.h"

@@ -22,10 +22,10 @@ const PackedFolder& PackedMosaic(TDeck& deck, const FolderAndMask& source, bool 
                             .arg(height)
                             .arg(axes.Horizontal)
                             .arg(axes.Vertical);
-    auto found = deck.MosaicPackings.find(key);
-    if (found == deck.MosaicPackings.end())
+    auto found = deck.MosaicPackings->find(key);
+    if (found == deck.MosaicPackings->end())
         found = deck.MosaicPackings
-                    .emplace(key, PackImageFolder(source, subfolders, dpi, width, height, axes))
+                    ->emplace(key, PackImageFolder(source, subfolders, dpi, width, height, axes))
                     .first;
     return found->second;
 }

@@ -10,6 +10,7 @@
 #include "core/u_Function_Fonts.h"
 #include "core/u_Function_Numbers.h"
 #include "core/u_Function_Text.h"
+#include "deck/u_EdgeStyles.h"
 #include "deck/u_TDeck.h"
 #include "raster/u_Function_Polygons.h"
 #include "raster/u_TCanvas.h"

@@ -10,6 +10,7 @@
 #include "core/u_Function_Geometry.h"
 #include "core/u_Function_Numbers.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TrackLinks.h"
 #include "frames/u_FrameDefinitions.h"
 #include "raster/u_Function_PatternLines.h"
 #include "raster/u_TCanvas.h"

@@ -119,7 +119,7 @@ bool TEngine::DoVector(QImage& bitmap, TDeck& deck, const QString& params, int32
     const QString copy = from.isEmpty() ? QString() : ReplacedCopy(deck, svg, from, to);
     deck.AddUsedFile(svg, QStringLiteral("VECTOR"), line);
     if (!inkscape.Program.isEmpty()) {
-        const QString png = deck.SvgConversions.PngOf(svg, from, to, copy, inkscape);
+        const QString png = deck.SvgConversions->PngOf(svg, from, to, copy, inkscape);
         if (!png.isEmpty())
             DoImage(bitmap, deck, ImageParams(*call, png, angle, alpha), card, force, line, true);
         return true;

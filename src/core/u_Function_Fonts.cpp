@@ -20,8 +20,8 @@
 
 namespace {
 
-// The points of a font size are counted on this screen; 72 points make an inch.
-constexpr int32_t kScreenPixelsPerInch = 96;
+// The points of a font size are counted on the fixed screen (ScreenPixelsPerInch); 72 points
+// make an inch.
 constexpr int32_t kPointsPerInch = 72;
 
 // The case-folded family names of the running application's font database. They are read on
@@ -89,7 +89,7 @@ std::atomic<bool> s_fontSmoothing { true };
 int32_t FontPixelSize(int32_t points)
 {
     const int64_t magnitude = std::abs(int64_t(points));
-    const int64_t pixels = (magnitude * kScreenPixelsPerInch + kPointsPerInch / 2) / kPointsPerInch;
+    const int64_t pixels = (magnitude * ScreenPixelsPerInch + kPointsPerInch / 2) / kPointsPerInch;
     return int32_t(std::clamp<int64_t>(pixels, 1, MaxFontPixelSize));
 }
 

@@ -19,6 +19,10 @@ enum FontStyleBits : uint8_t {
     FontStyleStrikeOut = 8,
 };
 
+// Pixels per inch of the screen for font sizes and screen scaling, the same on every machine
+// so that output does not depend on the display.
+inline constexpr int32_t ScreenPixelsPerInch = 96;
+
 // The font a work bitmap draws text with: the name as FONT gave it (after FONTCHANGE), the
 // size in points on the fixed screen (ScreenPixelsPerInch) and FontStyleBits. A new bitmap
 // draws with the default below until the first FONT.

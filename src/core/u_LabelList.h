@@ -10,6 +10,14 @@
 
 #include <cstdint>
 
+// Orders names without regard to case, as the deck's sorted name lists compare them.
+struct NameLessNoCase {
+    bool operator()(const QString& a, const QString& b) const
+    {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    }
+};
+
 class LabelList {
 public:
     // Appends a label; when the name is already there, lookups keep finding the first one.

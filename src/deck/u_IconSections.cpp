@@ -6,6 +6,7 @@
 #include "core/u_Function_Convert.h" // FloatToGeneral, RoundHalfEven, TryStrToInt
 #include "core/u_Function_Search.h" // UpperAscii
 #include "core/u_Function_Small.h" // ShiftChars
+#include "deck/u_DeckRecords.h"
 
 #include <QHash>
 
@@ -229,6 +230,8 @@ void TDeck::AddIconRect(const QString& key, const EdgeRect& rect)
     recorded.Rect.SetRect(rect);
     m_iconRects.push_back(recorded);
 }
+
+void TDeck::ClearIconRects() { m_iconRects.clear(); }
 
 int32_t TDeck::CountIconRects(const QString& key) const
 {

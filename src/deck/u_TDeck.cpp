@@ -6,8 +6,20 @@
 #include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
 #include "deck/u_DMData.h"
+#include "deck/u_DeckAttachment.h"
+#include "deck/u_DeckRecords.h"
+#include "deck/u_EdgeStyles.h"
+#include "deck/u_ImageCache.h"
+#include "deck/u_PageDecorations.h"
+#include "deck/u_SvgConversions.h"
+#include "deck/u_TDeck_Build.h"
+#include "deck/u_TDeck_Links.h"
+#include "deck/u_TDeck_Outputs.h"
+#include "deck/u_TDeck_Validation.h"
+#include "deck/u_TDeck_p.h"
 #include "deck/u_TDisplayData.h"
 #include "deck/u_TListFrame.h"
+#include "input/u_ImageFolders.h"
 
 #include <QFileInfo>
 
@@ -15,8 +27,9 @@ namespace {
 
 const QString kMain = QStringLiteral("main");
 
-void InitEdgeStyles(std::array<TEdgeStyle, EdgeStyleCount>& styles)
+void InitEdgeStyles(std::vector<TEdgeStyle>& styles)
 {
+    styles.resize(EdgeStyleCount);
     for (int entry = 1; entry <= EdgeStyleCount; ++entry) {
         TEdgeStyle& style = styles[static_cast<size_t>(entry - 1)];
         if (entry <= 13)
@@ -33,6 +46,10 @@ void InitEdgeStyles(std::array<TEdgeStyle, EdgeStyleCount>& styles)
 TDeck::TDeck(ValuesOnly)
 {
     InitEdgeStyles(EdgeStyles);
+    ImageCache = std::make_unique<TImageCache>();
+    SvgConversions = std::make_unique<TSvgConversions>();
+    MosaicPackings = std::make_unique<std::map<QString, PackedFolder>>();
+    Decorations = std::make_unique<PageDecorations>();
 }
 
 TDeck::TDeck()

@@ -16,17 +16,8 @@
 #include "core/u_TAlphaSpec.h"
 #include "core/u_THImage.h"
 #include "core/u_TTransformQuad.h"
-#include "core/u_TVoroSeed.h"
-#include "deck/u_DeckAttachment.h"
-#include "deck/u_DeckRecords.h"
 #include "deck/u_HtmlFonts.h"
-#include "deck/u_ImageCache.h"
-#include "deck/u_PageDecorations.h"
-#include "deck/u_SvgConversions.h"
-#include "input/u_ImageFolders.h"
-#include "input/u_ImageReaders.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QImage>
@@ -49,56 +40,30 @@
 #include <utility>
 #include <vector>
 
+class DeckAttachment;
 class DeckWindows;
 class QObject;
 class TDMData;
 class TDisplayData;
+class TImageCache;
 class TListFrame;
 class TLog;
+class TModulePDF;
+class TSvgConversions;
+class TTrack;
+class TVoroSeed;
 enum class DeckView;
+struct ImageFileData;
+struct PackedFolder;
+struct PageDecorations;
+struct PngBitmap32;
+struct TEdgeStyle;
+struct TIconData;
+struct TIconRect;
+struct TrackLinkShape;
 
-// Pixels per inch of the screen for font sizes and screen scaling, the same on every machine
-// so that output does not depend on the display.
-inline constexpr int32_t ScreenPixelsPerInch = 96;
 // The longest text key substitution may give, as long as a label's value may be.
 inline constexpr qsizetype HtmlKeyTextLimit = 10'000'000;
-
-// How a schema letter of POLYGON and STAR draws a piece of a side: Kind 0 a jagged line of random
-// midpoint displacements (Factor the displacement), 1 a folded curve (Factor the fold angle in
-// degrees, Bend 0 to 3 which way the quarters bulge), any other kind nothing; Depth levels of
-// subdivision, ColorStep added to the pen's colour for each piece.
-struct TEdgeStyle {
-    int32_t Kind = 0;
-    int32_t Depth = 0;
-    int32_t Bend = 0;
-    uint32_t ColorStep = 0;
-    double Factor = 0;
-};
-// Letters "A" to "Z" are entries 0 to 25, "a" to "z" entries 26 to 51.
-inline constexpr int EdgeStyleCount = 52;
-
-// What a TRACK link asks its handler to draw: the link (a straight line from Points[0] to
-// Points[3], or a Bezier curve through the four points) and the lane rungs beside it.
-struct TrackLinkShape {
-    bool Curved = false;
-    std::array<QPoint, 4> Points {}; // start, two control points (0 for a straight link), end
-    std::vector<QLine> Rungs;
-};
-// Lane subdivisions beyond this draw no rungs: far more than a link has pixels.
-inline constexpr int64_t TrackSubdivisionLimit = 100000;
-
-// Orders names without regard to case, as the deck's sorted name lists compare them.
-struct NameLessNoCase {
-    bool operator()(const QString& a, const QString& b) const
-    {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    }
-};
-
-// A 300 x 300 picture in the fill colour, covered (when a GUI application runs) with the caption
-// without its extension repeated, written by the file's extension (".png", ".bmp", ".jpg", ".jpeg") after its folders
-// are made. False for any other extension, a folder that cannot be made or a failed write.
-bool CreatePlaceholderImage(const QString& fileName, const QString& caption, QRgb textColor, QRgb fillColor);
 
 class TDeck {
 public:
@@ -352,17 +317,14 @@ public:
     // value, label by label in list order.
     QString ReplaceLabelNames(const QString& text) const;
 
-    // COPY: a region of one card carried to the cards of a range, pasted when each is built.
-    struct CopyRegion {
-        QString Cards; // the destination range
-        QRect Target; // where it goes on each card, in pixels
-        QImage Pixels; // 24 bits, already the target's size
-    };
+    // COPY: a region of one card carried to the cards of a range, pasted when each is built
+    // (u_TDeck_Build.h).
+    struct CopyRegion;
     // The source rectangle of bitmap, stretched to the target's size, kept for the range.
     void AddCopyRegion(const QImage& bitmap, const QString& range, const QRect& target, const QRect& source);
     // Draws every region whose range holds the card into bitmap, in the order they were added.
     void PasteCopyRegions(QImage& bitmap, int32_t card) const;
-    void ClearCopyRegions() { CopyRegions.clear(); }
+    void ClearCopyRegions();
     std::vector<CopyRegion> CopyRegions;
 
     // SEQUENCE: a label not yet known (brackets added where missing) gets the element as its
@@ -415,7 +377,7 @@ public:
     void AddIconRect(const QString& key, const EdgeRect& rect);
     // The rectangles whose key equals the upper-cased trimmed key.
     int32_t CountIconRects(const QString& key) const;
-    void ClearIconRects() { m_iconRects.clear(); }
+    void ClearIconRects();
     const std::vector<TIconRect>& GetIconRects() const { return m_iconRects; }
 
     // TAG: the value of an upper-cased tag on a card, under the key of the card number padded
@@ -480,12 +442,9 @@ public:
     bool SetFolder(const QString& folder);
 
     // ---- BATCH (u_TDeck_Batch.cpp) --------------------------------------------------------
-    struct BatchEntry {
-        QString File;
-        QString Flags; // V at validation, S at the build's start, C after each card, E at its end
-    };
+    struct BatchEntry; // u_TDeck_Build.h
     void AddBatch(const QString& file, const QString& flags);
-    void ClearBatches() { Batches.clear(); }
+    void ClearBatches();
     // Runs the shell script with /bin/sh, its arguments the card, the card count and the
     // script's file name, in the script's folder, and waits (time-out and Stop end it). An empty
     // text when it ended well, else the message for the log.
@@ -528,7 +487,7 @@ public:
     int32_t FindAdjustment(const QString& key) const;
     // Second for kind 2, First for any other kind.
     double AdjustmentValue(int32_t index, int32_t kind) const;
-    int32_t AdjustmentCount() const { return int32_t(m_adjustments.size()); }
+    int32_t AdjustmentCount() const;
     void ClearAdjustments();
     // The script's file name with the extension ".precomp"; empty without a file name.
     QString AdjustmentFileName() const;
@@ -668,7 +627,7 @@ public:
     void MarkTracks(uint8_t mark);
     // Removes every stored line end whose mark equals mark.
     void DeleteMarkedTracks(uint8_t mark);
-    void ClearTracks() { Tracks.clear(); }
+    void ClearTracks();
     void ClearTrackEdgeA() { TrackEdgeA = {}; }
     void ClearTrackEdgeB() { TrackEdgeB = {}; }
 
@@ -936,7 +895,8 @@ public:
     int32_t BezierHandleY = 0;
     std::array<int32_t, 8> LastBezier {}; // start, two handles, end
     bool HasHtmlText = false;
-    std::array<TEdgeStyle, EdgeStyleCount> EdgeStyles;
+    // POLYGON's and STAR's schema letters, EdgeStyleCount entries (u_EdgeStyles.h).
+    std::vector<TEdgeStyle> EdgeStyles;
 
     // ---- Font state ----------------------------------------------------------------------
     QString FontColor = QStringLiteral("#000000");
@@ -1052,7 +1012,9 @@ public:
     bool LabelMerge = false;
     QStringList TempFiles; // deleted after the build
     // Decoded image files, used by IMAGE with the option cache_img (u_TDeck_ImageCache.cpp).
-    TImageCache ImageCache;
+    // Held apart, as are the build's other caches below, so that the deck does not bring their
+    // headers to every unit; none is ever null.
+    std::unique_ptr<TImageCache> ImageCache;
     // The file (any name; its full path is the key) as a 24-bit picture (Format_RGB32), decoded
     // on a miss by DecodeImage24 with the two JPEG settings; a hit shares the cached pixels and
     // opens no file. A failed decoding is returned and not cached.
@@ -1064,12 +1026,12 @@ public:
     // Prunes, then the cache's TCacheImg::ByteSize sum as whole MiB with thousands separators
     // and " MBytes".
     QString ImageCacheSizeText();
-    void ClearImageCache() { ImageCache.Clear(); }
+    void ClearImageCache();
     // The PNG files the vector editor made from SVG files in this build.
-    TSvgConversions SvgConversions;
+    std::unique_ptr<TSvgConversions> SvgConversions;
     // MOSAIC's folders packed in this build, by folder, mask, subfolders, resolution, page size
     // and mirroring: every card of a mosaic shares one scan.
-    std::map<QString, PackedFolder> MosaicPackings;
+    std::unique_ptr<std::map<QString, PackedFolder>> MosaicPackings;
 
     // ---- Linked data ---------------------------------------------------------------------
     QChar LinkSeparator = u',';
@@ -1242,19 +1204,9 @@ public:
 
     // ---- Records of a validation (u_TDeck_Validation.cpp) ---------------------------------
 
-    // One VISUAL ... ENDVISUAL block: the VISUAL line's parameter text and the working-line
-    // indexes of its two lines (-1 while not met).
-    struct VisualBlock {
-        QString Text;
-        int32_t Start = -1;
-        int32_t End = -1;
-    };
-    // A file the script uses, with the directive and the working line that named it.
-    struct UsedFile {
-        QString File;
-        QString Directive;
-        int32_t Line = -1;
-    };
+    // VISUAL ... ENDVISUAL blocks and the files the script uses (u_TDeck_Validation.h).
+    struct VisualBlock;
+    struct UsedFile;
     std::vector<VisualBlock> VisualBlocks; // always ends with one empty block
     QStringList WarningLines; // the text of every line a warning was given for
     QStringList TodoLines; // the text after "TODO" of the script's TODO comments
@@ -1262,7 +1214,7 @@ public:
 
     // Empties the four records above and adds the empty visual block.
     void ResetValidationRecords();
-    void AddVisualBlock() { VisualBlocks.push_back({}); }
+    void AddVisualBlock();
     // Each ignores a block index out of range.
     void SetVisualBlockStart(int32_t block, int32_t line);
     void SetVisualBlockEnd(int32_t block, int32_t line);
@@ -1293,27 +1245,20 @@ public:
 
     // ---- Records of linked data (u_TDeck_Links.cpp) ----------------------------------------
     // The files linked data were read from, with their modification times when read, for the
-    // LINKAUTO timer.
-    struct LinkedFile {
-        QString File;
-        QDateTime Modified;
-    };
+    // LINKAUTO timer (u_TDeck_Links.h).
+    struct LinkedFile;
     std::vector<LinkedFile> LinkedFiles;
     // Adds the file with its current modification time, or updates the time of a file listed.
     void AddLinkedFile(const QString& file);
-    void ClearLinkedFiles() { LinkedFiles.clear(); }
+    void ClearLinkedFiles();
     // ---- LINKAUTO (main window) ----
     // Whether some linked file was modified after the time recorded when it was read; a file
     // that is gone counts as unchanged.
     bool LinkedFilesChanged() const;
     // ---- End of LINKAUTO ----
     // ---- Linked-file backups (u_TDeck_Backups.cpp) ----
-    // An open grid editor of linked data as the deck sees it: the file it edits.
-    class LinkFileEditor {
-    public:
-        virtual ~LinkFileEditor() = default;
-        virtual QString EditedFileName() const = 0;
-    };
+    // An open grid editor of linked data as the deck sees it (u_TDeck_Links.h).
+    class LinkFileEditor;
     // The open grid editors of CSV links and of spreadsheet links; not owned.
     std::vector<const LinkFileEditor*> CsvLinkEditors;
     std::vector<const LinkFileEditor*> SheetLinkEditors;
@@ -1424,48 +1369,24 @@ public:
 
     // ---- Output requests and file tests of the directive check (u_TDeck_Outputs.cpp) ------
     // What SAVEPDF, SAVEPAGES and MERGEPDF ask to be written after a successful build, in
-    // script order.
-
-    // One PDF of the deck's pages. Compression: 0 none, 1 low, 2 default, 3 maximum.
-    struct TPDFData {
-        QString File; // as written, a leading "?" included
-        QString IccProfile; // empty: none
-        bool PdfA = false;
-        bool Jpeg = false;
-        bool ScaleDown = false;
-        bool Cmyk = false;
-        bool OpenAfter = false;
-        uint8_t Compression = 2;
-    };
-    // One image per page: the format from the file's extension.
-    struct PageImageOutput {
-        QString File;
-        QString Cmyk; // "ON" or "OFF"
-        QString Profile; // empty: none
-        QString TransparentColor;
-        QString MaskFile;
-    };
-    // A PDF merged from others: "|" sequences of sources, page ranges and rotations.
-    struct PdfMerge {
-        QString Result;
-        QString Source;
-        QString Range;
-        QString Rotation;
-        friend bool operator==(const PdfMerge&, const PdfMerge&) = default;
-    };
+    // script order: PDF files of the deck's pages, images of each page and PDF files merged
+    // from others (u_TDeck_Outputs.h).
+    struct TPDFData;
+    struct PageImageOutput;
+    struct PdfMerge;
     std::vector<TPDFData> PdfOutputs;
     std::vector<PageImageOutput> PageImageOutputs;
     std::vector<PdfMerge> PdfMerges;
-    // MODULEPDF and PDFMODULE fields in the order they came, repeats kept.
+    // MODULEPDF and PDFMODULE fields in the order they came, repeats kept (u_PageDecorations.h).
     std::vector<TModulePDF> PdfFormFields;
-    // HEADER, FOOTER, PAGETEXT, PAGESHAPE and PAGEIMAGE as the check last met them.
-    PageDecorations Decorations;
+    // HEADER, FOOTER, PAGETEXT, PAGESHAPE and PAGEIMAGE as the check last met them; never null.
+    std::unique_ptr<PageDecorations> Decorations;
 
-    void AddPdfOutput(const TPDFData& output) { PdfOutputs.push_back(output); }
-    void AddPageImageOutput(const PageImageOutput& output) { PageImageOutputs.push_back(output); }
+    void AddPdfOutput(const TPDFData& output);
+    void AddPageImageOutput(const PageImageOutput& output);
     // Appended unless an entry with the same four texts is there.
     void AddPdfMerge(const PdfMerge& merge);
-    void AddPdfFormField(const TModulePDF& field) { PdfFormFields.push_back(field); }
+    void AddPdfFormField(const TModulePDF& field);
     // Empties the lists above, the page decorations and the card store's filter range (PRINT),
     // which every validation starts without.
     void ClearOutputRequests();
@@ -1484,10 +1405,7 @@ public:
     bool CheckImageFiles(QStringView text, int32_t line, TLog& log);
 
     // ---- Placeholder images (u_TDeck_Placeholders.cpp) --------------------------------------
-    struct MissingImage {
-        QString File; // the placeholder's full name
-        TObjDWord Crc; // of the file as it was made
-    };
+    struct MissingImage; // u_TDeck_Build.h
     // The placeholders made since the last build ended.
     std::vector<MissingImage> MissingImages;
     // A placeholder for the missing image name, in the colours of the next pair: only inside
@@ -1534,13 +1452,8 @@ public:
     // conditional state, conditions evaluated on a copy of counters; false for any other name.
     bool ApplyBlockWord(const QString& name, const QString& params, const TarCounters& counters);
 
-    // One highlighted line of the current card: the editor line upper-cased without blanks and
-    // the colour pair its area was tinted with.
-    struct LineHighlight {
-        QString Text;
-        QString Background;
-        QString Foreground;
-    };
+    // The highlighted lines of the current card (u_TDeck_Build.h).
+    struct LineHighlight;
     std::vector<LineHighlight> Highlights;
     // The log lines of the files the last build was asked to write after its cards and could
     // not: a batch run must not end as if they were there.
@@ -1551,15 +1464,12 @@ public:
     TColor HighlightColor = 0x00FFFF;
 
     // ---- Files SAVE leaves for the end of a build (u_TDeck_SaveFiles.cpp) -------------------
-    // A written image and the zip archive it is to be added to, as SAVE named the archive.
-    struct ZipEntry {
-        QString File;
-        QString ZipName;
-    };
+    // Written images with the zip archives they are to be added to (u_TDeck_Build.h).
+    struct ZipEntry;
     std::vector<ZipEntry> ZipEntries;
-    void AddZipEntry(const QString& file, const QString& zipName) { ZipEntries.push_back({ file, zipName }); }
+    void AddZipEntry(const QString& file, const QString& zipName);
     // Emptied when a build starts.
-    void ClearZipEntries() { ZipEntries.clear(); }
+    void ClearZipEntries();
     // Adds every listed file that still exists to its archive, in list order: a zip name without
     // a "/" lies in Folder; the entry is the file's bare name, replacing an entry of that
     // name. Each archive is written once, to a temporary file renamed into place (AddFilesToZip).
@@ -1602,11 +1512,7 @@ private:
     std::vector<TIconRect> m_iconRects; // by drawing order
     // HTMLKEY keys with their records in the order of first definition, and each key's place.
     std::vector<std::pair<QString, TObjStrBool>> m_htmlKeys;
-    struct Adjustment {
-        QString Key;
-        double First = 0;
-        double Second = 0;
-    };
+    struct Adjustment; // u_TDeck_p.h
     std::vector<Adjustment> m_adjustments;
     QHash<QString, int32_t> m_adjustmentIndex; // case-folded key to its first entry
     QHash<int32_t, double> m_lineReductions;

@@ -1,6 +1,7 @@
 // The deck's memories of HTML text fitting: the adjustment list kept beside the script and the
 // per-line memo of flag S.
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_p.h"
 
 #include "core/u_Function_Convert.h"
 #include "core/u_TextFile.h"
@@ -44,6 +45,8 @@ int32_t TDeck::FindAdjustment(const QString& key) const
 {
     return m_adjustmentIndex.value(key.toCaseFolded(), -1);
 }
+
+int32_t TDeck::AdjustmentCount() const { return int32_t(m_adjustments.size()); }
 
 double TDeck::AdjustmentValue(int32_t index, int32_t kind) const
 {

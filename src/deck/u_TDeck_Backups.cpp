@@ -4,6 +4,7 @@
 
 #include "core/u_Function_Files.h" // FileCopy
 #include "core/u_Function_Settings.h"
+#include "deck/u_TDeck_Links.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -2,11 +2,14 @@
 #include "u_TDeck.h"
 
 #include "core/u_ChildInstance.h"
+#include "deck/u_TDeck_Build.h"
 #include "deck/u_TLog.h"
 
 #include <QFileInfo>
 
 void TDeck::AddBatch(const QString& file, const QString& flags) { Batches.push_back({ file, flags }); }
+
+void TDeck::ClearBatches() { Batches.clear(); }
 
 QString TDeck::RunBatch(const QString& file, int32_t card) const
 {

@@ -8,6 +8,7 @@
 #include "core/u_Function_Sequences.h" // SplitSequence
 #include "core/u_Function_Text.h" // QuoteIfNeeded, StripAngleBrackets, WithoutBlanks
 #include "core/u_TStringListD.h" // ReadCommaText
+#include "core/u_TVoroSeed.h"
 #include "deck/u_FrameRefs.h"
 #include "deck/u_TListFrame.h"
 

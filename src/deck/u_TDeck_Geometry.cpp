@@ -4,6 +4,7 @@
 
 #include "core/u_DMBase.h"
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Search.h"
 
 namespace {

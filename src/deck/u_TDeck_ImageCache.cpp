@@ -1,6 +1,7 @@
 // The deck's image cache: decoded image files kept between cards and builds.
 #include "u_TDeck.h"
 
+#include "u_ImageCache.h"
 #include "u_ImageLoading.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ ImageFileData TDeck::GetCachedBitmap(const QString& fileName, bool alternateJpeg
 {
     const QString path = FullPath(fileName);
     const FileStamp stamp = StampOfFile(path);
-    if (const TCacheImg* hit = ImageCache.Find(true, path, stamp)) {
+    if (const TCacheImg* hit = ImageCache->Find(true, path, stamp)) {
         ImageFileData data;
         data.Image = hit->Bitmap;
         return data;
@@ -32,7 +33,7 @@ ImageFileData TDeck::GetCachedBitmap(const QString& fileName, bool alternateJpeg
         entry.FileTime = stamp.ModifiedNs;
         entry.FileSize = stamp.Size;
         entry.Bitmap = data.Image;
-        ImageCache.Add(std::move(entry));
+        ImageCache->Add(std::move(entry));
     }
     return data;
 }
@@ -41,7 +42,7 @@ PngBitmap32 TDeck::GetCachedBitmap32(const QString& fileName)
 {
     const QString path = FullPath(fileName);
     const FileStamp stamp = StampOfFile(path);
-    if (const TCacheImg* hit = ImageCache.Find(false, path, stamp)) {
+    if (const TCacheImg* hit = ImageCache->Find(false, path, stamp)) {
         PngBitmap32 png;
         png.Image = hit->Bitmap32;
         png.AlphaChannel = hit->AlphaChannel;
@@ -57,15 +58,17 @@ PngBitmap32 TDeck::GetCachedBitmap32(const QString& fileName)
         entry.Bitmap32 = png.Image;
         entry.AlphaChannel = png.AlphaChannel;
         entry.PaletteTransparency = png.PaletteTransparency;
-        ImageCache.Add(std::move(entry));
+        ImageCache->Add(std::move(entry));
     }
     return png;
 }
 
-void TDeck::PruneImageCache() { ImageCache.Prune(); }
+void TDeck::PruneImageCache() { ImageCache->Prune(); }
+
+void TDeck::ClearImageCache() { ImageCache->Clear(); }
 
 QString TDeck::ImageCacheSizeText()
 {
     PruneImageCache();
-    return MiBText(double(ImageCache.ByteSize())) + QStringLiteral(" MBytes");
+    return MiBText(double(ImageCache->ByteSize())) + QStringLiteral(" MBytes");
 }

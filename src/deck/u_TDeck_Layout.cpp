@@ -4,6 +4,8 @@
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Geometry.h"
+#include "deck/u_DeckRecords.h"
+#include "deck/u_TrackLinks.h"
 
 #include <algorithm>
 #include <optional>
@@ -171,6 +173,8 @@ void TDeck::StoreTrackEnd(const QString& name, int32_t x, int32_t y, int32_t dx,
     else
         Tracks.emplace_back(name, x, y, dx, dy);
 }
+
+void TDeck::ClearTracks() { Tracks.clear(); }
 
 void TDeck::MarkTracks(uint8_t mark)
 {

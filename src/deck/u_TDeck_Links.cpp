@@ -1,4 +1,5 @@
 // The deck's records of linked data: files read and the label lines they gave.
+#include "u_TDeck_Links.h"
 #include "u_TDeck.h"
 
 #include "core/u_Function_Numbers.h"
@@ -15,6 +16,8 @@ void TDeck::AddLinkedFile(const QString& file)
         }
     LinkedFiles.push_back({ file, modified });
 }
+
+void TDeck::ClearLinkedFiles() { LinkedFiles.clear(); }
 
 bool TDeck::LinkedFilesChanged() const
 {

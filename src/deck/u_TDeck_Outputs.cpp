@@ -1,5 +1,6 @@
 // The deck's output requests (PDF files, page images, PDF merges, PDF form fields), the image-file test of the
 // directive check, and the DISPLAY area of a card.
+#include "u_TDeck_Outputs.h"
 #include "u_TDeck.h"
 
 #include "core/u_DMBase.h"
@@ -9,6 +10,7 @@
 #include "core/u_Function_Small.h"
 #include "core/u_Function_Text.h"
 #include "deck/u_DMData.h"
+#include "deck/u_PageDecorations.h"
 #include "deck/u_TLog.h"
 
 #include <QDir>
@@ -32,11 +34,17 @@ bool HasFilePart(QStringView name)
 
 } // namespace
 
+void TDeck::AddPdfOutput(const TPDFData& output) { PdfOutputs.push_back(output); }
+
+void TDeck::AddPageImageOutput(const PageImageOutput& output) { PageImageOutputs.push_back(output); }
+
 void TDeck::AddPdfMerge(const PdfMerge& merge)
 {
     if (std::find(PdfMerges.begin(), PdfMerges.end(), merge) == PdfMerges.end())
         PdfMerges.push_back(merge);
 }
+
+void TDeck::AddPdfFormField(const TModulePDF& field) { PdfFormFields.push_back(field); }
 
 void TDeck::ClearOutputRequests()
 {
@@ -44,7 +52,7 @@ void TDeck::ClearOutputRequests()
     PageImageOutputs.clear();
     PdfMerges.clear();
     PdfFormFields.clear();
-    Decorations.Clear();
+    Decorations->Clear();
     Store->SetFilterRange(QString());
 }
 

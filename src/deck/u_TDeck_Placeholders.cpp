@@ -7,6 +7,7 @@
 #include "core/u_Const_Functions.h"
 #include "core/u_Function_Crc.h"
 #include "core/u_Function_Files.h"
+#include "deck/u_TDeck_Build.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +53,9 @@ QString InsideFolder(const QString& folder, const QString& name)
     return path.startsWith(root + u'/') ? path : QString();
 }
 
-} // namespace
-
+// A 300 x 300 picture in the fill colour, covered (when a GUI application runs) with the caption
+// without its extension repeated, written by the file's extension (".png", ".bmp", ".jpg", ".jpeg") after its folders
+// are made. False for any other extension, a folder that cannot be made or a failed write.
 bool CreatePlaceholderImage(const QString& fileName, const QString& caption, QRgb textColor, QRgb fillColor)
 {
     const char* format = PlaceholderFormat(LowerFileExt(fileName));
@@ -70,6 +72,8 @@ bool CreatePlaceholderImage(const QString& fileName, const QString& caption, QRg
     }
     return image.save(fileName, format);
 }
+
+} // namespace
 
 bool TDeck::MakePlaceholderImage(const QString& name, int32_t line, TLog& log)
 {

@@ -9,6 +9,8 @@
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Text.h"
 #include "core/u_TStringListD.h"
+#include "deck/u_DeckRecords.h"
+#include "deck/u_TDeck_Build.h"
 #include "deck/u_TDisplayData.h"
 
 #include <QPainter>
@@ -478,6 +480,8 @@ void TDeck::AddCopyRegion(const QImage& bitmap, const QString& range, const QRec
         pixels = pixels.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     CopyRegions.push_back({ range, target, std::move(pixels) });
 }
+
+void TDeck::ClearCopyRegions() { CopyRegions.clear(); }
 
 void TDeck::PasteCopyRegions(QImage& bitmap, int32_t card) const
 {

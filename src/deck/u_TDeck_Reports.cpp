@@ -3,6 +3,7 @@
 #include "u_TDeck.h"
 
 #include "core/u_Function_Numbers.h"
+#include "deck/u_TDeck_Validation.h"
 
 #include <QDir>
 

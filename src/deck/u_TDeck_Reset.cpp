@@ -12,6 +12,9 @@
 #include "core/u_Function_Fonts.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
+#include "deck/u_SvgConversions.h"
+#include "deck/u_TDeck_Build.h"
+#include "input/u_ImageFolders.h"
 
 namespace {
 
@@ -223,8 +226,8 @@ void TDeck::ResetCardBuildState()
 void TDeck::ResetDrawState()
 {
     ClearZipEntries();
-    SvgConversions.Clear();
-    MosaicPackings.clear();
+    SvgConversions->Clear();
+    MosaicPackings->clear();
     UnmappedTransformLines.clear();
     HtmlFonts.Clear();
     const TDeck& values = NewValues();

@@ -2,6 +2,7 @@
 #include "u_TDeck.h"
 
 #include "core/u_Function_Zip.h"
+#include "deck/u_TDeck_Build.h"
 #include "deck/u_TLog.h"
 
 #include <QDir>
@@ -9,6 +10,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+
+void TDeck::AddZipEntry(const QString& file, const QString& zipName) { ZipEntries.push_back({ file, zipName }); }
+
+void TDeck::ClearZipEntries() { ZipEntries.clear(); }
 
 bool TDeck::ZipSavedFiles(TLog& log) const
 {

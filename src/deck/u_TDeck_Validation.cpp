@@ -1,5 +1,6 @@
 // The deck's records of a validation: visual blocks, warnings, TODO notes, used files, and the
 // copies of the working lines that a validation writes out.
+#include "u_TDeck_Validation.h"
 #include "u_TDeck.h"
 
 #include "core/u_DMBase.h"
@@ -30,6 +31,8 @@ void TDeck::ResetValidationRecords()
     TodoLines.clear();
     UsedFiles.clear();
 }
+
+void TDeck::AddVisualBlock() { VisualBlocks.push_back({}); }
 
 void TDeck::SetVisualBlockStart(int32_t block, int32_t line)
 {

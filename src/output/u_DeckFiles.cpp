@@ -3,6 +3,7 @@
 #include "core/u_DMBase.h"
 #include "core/u_Function_Settings.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Validation.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,10 +2,13 @@
 
 #include "core/u_Function_Colors.h"
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Messages.h"
+#include "deck/u_PageDecorations.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Outputs.h"
 #include "deck/u_TLog.h"
 #include "input/u_PdfDocuments.h"
 

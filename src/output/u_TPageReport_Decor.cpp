@@ -320,7 +320,7 @@ void TPageReport::DrawVerticalGuide(QPainter& painter, const PageGuide& guide, c
 
 void TPageReport::DrawPageShapes(QPainter& painter, int32_t page)
 {
-    for (const auto& [flags, shape] : m_deck.Decorations.PageShapes) {
+    for (const auto& [flags, shape] : m_deck.Decorations->PageShapes) {
         if ((flags.contains(u'E') && IsEven(page)) || (flags.contains(u'O') && !IsEven(page))
             || (flags.contains(u'F') && page != 1) || (flags.contains(u'Q') && page != m_pageCount)
             || (!shape.Range.isEmpty() && !CardInRange(shape.Range, page, INT_MAX)))
@@ -361,7 +361,7 @@ void TPageReport::DrawPageShape(QPainter& painter, const QString& flags, const T
 
 void TPageReport::DrawPageTexts(QPainter& painter, int32_t page)
 {
-    for (const auto& [flags, text] : m_deck.Decorations.PageTexts) {
+    for (const auto& [flags, text] : m_deck.Decorations->PageTexts) {
         if ((flags.contains(u'E') && IsEven(page)) || (flags.contains(u'O') && !IsEven(page)))
             continue;
         DrawPageText(painter, text);
@@ -403,7 +403,7 @@ void TPageReport::DrawPageText(QPainter& painter, const TObjText& text)
 
 void TPageReport::DrawPageImage(QPainter& painter, int32_t page)
 {
-    const PageDecorations& decor = m_deck.Decorations;
+    const PageDecorations& decor = *m_deck.Decorations;
     if (decor.PageImage.isEmpty() || (IsEven(page) && decor.PageImageSkipEven)
         || (!IsEven(page) && decor.PageImageSkipOdd))
         return;
@@ -477,7 +477,7 @@ void TPageReport::PaintPageEnd(QPainter& painter, int32_t page)
         DrawPageEdges(painter, page);
     const QSizeF paper = PaperSize();
     const double bandWidth = paper.width() - BaseMarginLeft - BaseMarginRight;
-    const PageDecorations& decor = m_deck.Decorations;
+    const PageDecorations& decor = *m_deck.Decorations;
     DrawPageLabels(painter, decor.Header, QRectF(BaseMarginLeft, 0, bandWidth, BaseMarginTop), page);
     DrawPageLabels(painter, decor.Footer,
         QRectF(BaseMarginLeft, paper.height() - BaseMarginBottom, bandWidth, BaseMarginBottom), page);

@@ -3,7 +3,7 @@
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Random.h"
-#include "deck/u_TDeck.h" // TEdgeStyle
+#include "deck/u_EdgeStyles.h"
 #include "raster/u_TCanvas.h"
 
 #include <QPointF>

@@ -4,10 +4,10 @@
 #include "raster/u_HtmlRender_Chrome.h"
 
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Process.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Function_System.h"
-#include "deck/u_TDeck.h" // ScreenPixelsPerInch
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,7 +5,6 @@
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Fonts.h"
-#include "deck/u_TDeck.h" // ScreenPixelsPerInch
 
 #include <litehtml/litehtml.h>
 

@@ -2,8 +2,8 @@
 #include "raster/u_HtmlRender.h"
 
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Text.h"
-#include "deck/u_TDeck.h" // ScreenPixelsPerInch
 
 #include <QDir>
 #include <QFile>

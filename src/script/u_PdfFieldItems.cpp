@@ -2,6 +2,7 @@
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expressions.h"
+#include "core/u_Function_Fonts.h"
 #include "core/u_Function_Search.h"
 #include "deck/u_TDeck.h"
 

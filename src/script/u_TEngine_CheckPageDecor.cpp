@@ -73,7 +73,7 @@ void ValidationRun::CheckPageLabel(DirectiveLine& line)
     }
     if (!valid)
         return;
-    PageDecorations& decor = Deck.Decorations;
+    PageDecorations& decor = *Deck.Decorations;
     PageLabelLists& lists = line.Parts.Name == u"HEADER" ? decor.Header : decor.Footer;
     PageDecorations::AddLabel(lists, alignment, { p[1], p[0], m_pageFont });
 }
@@ -121,7 +121,7 @@ void ValidationRun::CheckPageText(DirectiveLine& line)
     text.FontStyle = m_pageFont.Style;
     text.Color = m_pageFont.Color;
     text.Angle = p.size() == 7 ? TryStrToInt(p[6].trimmed()).value_or(0) : 0;
-    Deck.Decorations.PageTexts.emplace_back(TrimBlanks(UpperAscii(p[4])), text);
+    Deck.Decorations->PageTexts.emplace_back(TrimBlanks(UpperAscii(p[4])), text);
 }
 
 void ValidationRun::CheckPageShape(DirectiveLine& line)
@@ -145,7 +145,7 @@ void ValidationRun::CheckPageShape(DirectiveLine& line)
     shape.Height = cm[3];
     shape.Color = Deck.ParseColor(p[5]);
     shape.Range = p.size() == 7 ? TrimBlanks(p[6]) : QString();
-    Deck.Decorations.PageShapes.emplace_back(TrimBlanks(UpperAscii(p[4])), shape);
+    Deck.Decorations->PageShapes.emplace_back(TrimBlanks(UpperAscii(p[4])), shape);
 }
 
 void ValidationRun::CheckPageImage(DirectiveLine& line)
@@ -153,7 +153,7 @@ void ValidationRun::CheckPageImage(DirectiveLine& line)
     if (!AcceptParamCount(line, CountsOf({ 1, 2 })))
         return;
     const TStringListD& p = line.Params;
-    PageDecorations& decor = Deck.Decorations;
+    PageDecorations& decor = *Deck.Decorations;
     decor.PageImage = p[0];
     // A SAVE line may write the image during the build.
     if (!Deck.HasSaveLine && !Deck.CheckImageFiles(p[0], line.Index, Log))

@@ -11,6 +11,7 @@
 #include "core/u_MainWindowServices.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Outputs.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Validators.h"
-#include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "u_Function_Calc.h"
 

@@ -5,6 +5,7 @@
 #include "core/u_Function_Expand.h"
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Outputs.h"
 #include "deck/u_TLog.h"
 #include "input/u_PdfDocuments.h"
 #include "script/u_PdfFieldItems_p.h"

@@ -3,7 +3,6 @@
 
 #include "core/u_Const_Functions.h"
 #include "core/u_TStringListD.h"
-#include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 
 #include <array>

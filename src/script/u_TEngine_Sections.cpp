@@ -11,6 +11,7 @@
 #include "core/u_Function_Validators.h"
 #include "core/u_MainWindowServices.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Validation.h"
 #include "deck/u_TLog.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Links.h"
 #include "deck/u_TListDeck.h"
 
 #include <QAction>

@@ -2,6 +2,8 @@
 // they measure into the expression variables, and what a missing or damaged file gives.
 #include "cardbuild/BuildFixture.h"
 
+#include "deck/u_TDeck_Validation.h"
+
 #include "TestFiles.h"
 
 #include <QImage>

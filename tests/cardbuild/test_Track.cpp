@@ -2,6 +2,8 @@
 // lines, links to the previous section and the line ends kept for the next one.
 #include "ShapeFixture.h"
 
+#include "deck/u_DeckRecords.h"
+
 #include <algorithm>
 #include <vector>
 

@@ -6,7 +6,9 @@
 #include "TestFiles.h"
 #include "core/u_DMBase.h"
 #include "deck/ScopedSettingsFolder.h"
+#include "deck/u_ImageCache.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Validation.h"
 #include "deck/u_TLog.h"
 
 #include <QDateTime>
@@ -125,7 +127,7 @@ TEST_F(ImageLoadingTest, PngGivesBothPicturesAndItsTransparencyFacts)
         const DirectiveImage plain = Load("plain.png", cached);
         EXPECT_FALSE(plain.AlphaChannel || plain.PaletteTransparency);
     }
-    EXPECT_EQ(deck.ImageCache.Count(), 6); // one "std" and one "b32" entry per file
+    EXPECT_EQ(deck.ImageCache->Count(), 6); // one "std" and one "b32" entry per file
 }
 
 TEST_F(ImageLoadingTest, TheCacheDecodesOncePerKindAndAgainAfterARewrite)
@@ -139,7 +141,7 @@ TEST_F(ImageLoadingTest, TheCacheDecodesOncePerKindAndAgainAfterARewrite)
         ASSERT_EQ(again.Bitmap.constBits(), first.Bitmap.constBits());
         ASSERT_EQ(again.Bitmap32.constBits(), first.Bitmap32.constBits());
     }
-    EXPECT_EQ(deck.ImageCache.Count(), 2);
+    EXPECT_EQ(deck.ImageCache->Count(), 2);
 
     // Rewritten within the same second with a picture of the same size: read again.
     const QDateTime before = QFileInfo(file).lastModified();
@@ -149,9 +151,9 @@ TEST_F(ImageLoadingTest, TheCacheDecodesOncePerKindAndAgainAfterARewrite)
     ASSERT_TRUE(touched.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime));
     touched.close();
     EXPECT_EQ(Load("card.png", true).Bitmap.pixel(0, 0), qRgb(0, 0, 255));
-    EXPECT_EQ(deck.ImageCache.Count(), 4);
+    EXPECT_EQ(deck.ImageCache->Count(), 4);
     deck.PruneImageCache();
-    EXPECT_EQ(deck.ImageCache.Count(), 2);
+    EXPECT_EQ(deck.ImageCache->Count(), 2);
 
     // Names that differ in letter case are different files; a failed decoding is not kept.
     Save(Filled(1, 1, qRgb(0, 255, 0)), "Card.png");
@@ -159,13 +161,13 @@ TEST_F(ImageLoadingTest, TheCacheDecodesOncePerKindAndAgainAfterARewrite)
     EXPECT_EQ(Load("card.png", true).Bitmap.pixel(0, 0), qRgb(0, 0, 255));
     WriteBytes(m_script.filePath("bad.jpg"), "no jpeg");
     EXPECT_FALSE(deck.GetCachedBitmap(m_script.filePath("bad.jpg"), false, 0));
-    EXPECT_EQ(deck.ImageCache.Count(), 4);
+    EXPECT_EQ(deck.ImageCache->Count(), 4);
     EXPECT_EQ(deck.ImageCacheSizeText(), "0 MBytes");
 
     // Without cache_img nothing is cached.
     DMBase().CacheImg = false;
     EXPECT_TRUE(Load("card.png", true).Draw);
-    EXPECT_EQ(deck.ImageCache.Count(), 4);
+    EXPECT_EQ(deck.ImageCache->Count(), 4);
 }
 
 TEST(ImageCache, TheLeastRecentlyUsedEntriesLeaveWhenTheBoundIsReached)

@@ -8,6 +8,8 @@
 #include "core/u_MainWindowServices.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
+#include "deck/u_DeckRecords.h"
+#include "deck/u_EdgeStyles.h"
 #include "deck/u_TDisplayData.h"
 
 #include <gtest/gtest.h>

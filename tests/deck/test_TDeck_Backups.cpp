@@ -4,6 +4,8 @@
 
 #include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
+#include "deck/u_ImageCache.h"
+#include "deck/u_TDeck_Links.h"
 
 #include <gtest/gtest.h>
 
@@ -126,15 +128,15 @@ TEST_F(DeckBackupsTest, PruneDropsCachedImagesOfChangedOrMissingFiles)
         entry.FileTime = stamp.ModifiedNs + timeShift;
         entry.FileSize = stamp.Size;
         entry.Bitmap = QImage(2, 2, QImage::Format_RGB32);
-        deck.ImageCache.Add(entry);
+        deck.ImageCache->Add(entry);
     };
     cache(same, 0);
     cache(changed, -10);
     cache(gone, 0);
     ASSERT_TRUE(QFile::remove(gone));
     deck.PruneImageCache();
-    ASSERT_EQ(deck.ImageCache.Count(), 1);
-    EXPECT_NE(deck.ImageCache.Find(true, same, StampOfFile(same)), nullptr);
+    ASSERT_EQ(deck.ImageCache->Count(), 1);
+    EXPECT_NE(deck.ImageCache->Find(true, same, StampOfFile(same)), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // VORONOI seeds and BACKGROUND sampling rectangles made from frames and their frame strings.
 #include "deck/u_TDeck.h"
 
+#include "core/u_TVoroSeed.h"
 #include "deck/ScopedSettingsFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 #include "deck/u_TDeck.h"
 
 #include "deck/ScopedSettingsFolder.h"
+#include "deck/u_DeckRecords.h"
+#include "deck/u_TrackLinks.h"
 
 #include <gtest/gtest.h>
 

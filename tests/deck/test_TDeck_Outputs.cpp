@@ -4,6 +4,7 @@
 #include "GuiFonts.h"
 #include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
+#include "deck/u_TDeck_Build.h"
 #include "deck/u_TLog.h"
 #include "core/u_DMBase.h"
 

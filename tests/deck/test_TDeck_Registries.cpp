@@ -4,6 +4,7 @@
 
 #include "core/u_DMBase.h"
 #include "deck/ScopedSettingsFolder.h"
+#include "deck/u_DeckRecords.h"
 #include "deck/u_TDisplayData.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "core/u_MainWindowServices.h"
 #include "core/u_TextFile.h"
 #include "deck/ScopedSettingsFolder.h"
+#include "deck/u_TDeck_Validation.h"
 
 #include <QTemporaryDir>
 

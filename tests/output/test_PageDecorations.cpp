@@ -179,11 +179,11 @@ TEST_F(PageDecorationsTest, ShapeLettersApplyToTheShapesAfterThem)
     shape.Width = 4;
     shape.Height = 2;
     shape.Color = 0xFF0000; // blue
-    deck->Decorations.PageShapes = { { QStringLiteral("M2A"), shape } };
+    deck->Decorations->PageShapes = { { QStringLiteral("M2A"), shape } };
     shape.PosY = 10;
-    deck->Decorations.PageShapes.push_back({ QStringLiteral("A2"), shape });
+    deck->Decorations->PageShapes.push_back({ QStringLiteral("A2"), shape });
     shape.PosY = 20;
-    deck->Decorations.PageShapes.push_back({ QStringLiteral("QI"), shape });
+    deck->Decorations->PageShapes.push_back({ QStringLiteral("QI"), shape });
     StoreCards(1);
     const QImage page = Pages().at(0);
     EXPECT_EQ(At(page, 1200, 300), White); // the empty rectangle's inside
@@ -207,13 +207,13 @@ TEST_F(PageDecorationsTest, PageTextsAndTheImageKeepToTheirPages)
     text.FontName = QStringLiteral("Arial");
     text.FontSize = 60;
     text.Color = 0x0000FF; // red
-    deck->Decorations.PageTexts = { { QStringLiteral("E"), text } };
+    deck->Decorations->PageTexts = { { QStringLiteral("E"), text } };
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Green);
     ASSERT_TRUE(image.save(m_dir.filePath("mark.png")));
-    deck->Decorations.PageImage = m_dir.filePath("mark.png");
-    deck->Decorations.PageImageProportional = true;
-    deck->Decorations.PageImageSkipOdd = true;
+    deck->Decorations->PageImage = m_dir.filePath("mark.png");
+    deck->Decorations->PageImageProportional = true;
+    deck->Decorations->PageImageSkipOdd = true;
     StoreCards(10);
     std::vector<QImage> pages = Pages();
     ASSERT_EQ(pages.size(), 2u);
@@ -228,7 +228,7 @@ TEST_F(PageDecorationsTest, PageTextsAndTheImageKeepToTheirPages)
     EXPECT_EQ(At(pages[1], 5, 1485), Green);
     EXPECT_EQ(At(pages[1], 5, 900), White);
 
-    deck->Decorations.PageImage = m_dir.filePath("gone.png");
+    deck->Decorations->PageImage = m_dir.filePath("gone.png");
     pages = Pages();
     EXPECT_EQ(At(pages[1], 5, 1485), White);
 }
@@ -252,9 +252,9 @@ TEST_F(PageDecorationsTest, HeaderTextIsTextInThePdf)
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     StoreCards(10);
-    PageDecorations::AddLabel(deck->Decorations.Header, u"RIGHT", { QStringLiteral("Page {P} of {N}"), {}, {} });
-    PageDecorations::AddLabel(deck->Decorations.Footer, u"LEFT", { QStringLiteral("Foot {P}"), QStringLiteral("2"), {} });
-    EXPECT_FALSE(PageDecorations::AddLabel(deck->Decorations.Footer, u"MIDDLE", {}));
+    PageDecorations::AddLabel(deck->Decorations->Header, u"RIGHT", { QStringLiteral("Page {P} of {N}"), {}, {} });
+    PageDecorations::AddLabel(deck->Decorations->Footer, u"LEFT", { QStringLiteral("Foot {P}"), QStringLiteral("2"), {} });
+    EXPECT_FALSE(PageDecorations::AddLabel(deck->Decorations->Footer, u"MIDDLE", {}));
     const QString file = m_dir.filePath("deck.pdf");
     ASSERT_TRUE(report->WritePDF(QStringLiteral("deck"), file, false, false, false, 2, false, QString()));
     const std::optional<QByteArray> text = ToolOutput("pdftotext", { "-layout", file, "-" });

@@ -5,7 +5,9 @@
 #include "GuiFonts.h"
 #include "OutsideTools.h"
 #include "deck/ScopedSettingsFolder.h"
+#include "deck/u_PageDecorations.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Outputs.h"
 #include "deck/u_TLog.h"
 #include "input/u_PdfDocuments.h"
 

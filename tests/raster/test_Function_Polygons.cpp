@@ -2,12 +2,13 @@
 #include "raster/u_Function_Polygons.h"
 
 #include "TestImages.h"
+#include "deck/u_EdgeStyles.h"
 #include "deck/u_TDeck.h"
 #include "raster/u_TCanvas.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <vector>
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Drawing {
     }
 };
 
-std::array<TEdgeStyle, EdgeStyleCount> Styles()
+std::vector<TEdgeStyle> Styles()
 {
     return TDeck().EdgeStyles;
 }

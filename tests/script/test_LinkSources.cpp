@@ -7,6 +7,8 @@
 #include "TestFiles.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Random.h"
+#include "deck/u_TDeck_Links.h"
+#include "deck/u_TDeck_Validation.h"
 
 #include <QFile>
 #include <QTemporaryDir>

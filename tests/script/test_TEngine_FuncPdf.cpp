@@ -3,7 +3,9 @@
 
 #include "GuiFonts.h"
 
+#include "deck/u_PageDecorations.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TDeck_Outputs.h"
 #include "deck/u_TLog.h"
 
 #include <QPainter>

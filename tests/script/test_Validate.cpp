@@ -3,6 +3,7 @@
 #include "ValidateFixture.h"
 
 #include "core/u_Random.h"
+#include "deck/u_TDeck_Build.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -2,6 +2,8 @@
 // the lenient and the strict run, and files that include themselves.
 #include "ValidateFixture.h"
 
+#include "deck/u_TDeck_Validation.h"
+
 #include "TestFiles.h"
 
 #include <QTemporaryDir>

@@ -7,6 +7,7 @@
 
 #include "core/u_DMBase.h"
 #include "deck/u_DMData.h"
+#include "deck/u_TDeck_Build.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,6 +2,8 @@
 // table of lines with the messages they give and what they leave in the deck.
 #include "CheckFixture.h"
 
+#include "deck/u_PageDecorations.h"
+
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -17,7 +19,7 @@ struct DecorCase {
     std::function<void(const TDeck&)> Expect;
 };
 
-const PageDecorations& Decor(const TDeck& deck) { return deck.Decorations; }
+const PageDecorations& Decor(const TDeck& deck) { return *deck.Decorations; }
 const TPageLabel& OnlyLabel(const PageLabelLists& lists, size_t list)
 {
     static const TPageLabel none;

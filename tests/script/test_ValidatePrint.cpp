@@ -4,6 +4,7 @@
 
 #include "TestFiles.h"
 #include "deck/u_DMData.h"
+#include "deck/u_TDeck_Outputs.h"
 #include "deck/u_TDisplayData.h"
 
 #include <QTemporaryDir>

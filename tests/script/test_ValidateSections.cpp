@@ -1,6 +1,8 @@
 // The VISUAL check and the SECTION pass.
 #include "ValidateFixture.h"
 
+#include "deck/u_TDeck_Validation.h"
+
 namespace {
 
 TEST_F(ValidateTest, VisualBlocksAreRecordedWithTheirLines)
