@@ -29,7 +29,10 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" || exit 1
 
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-results="$build/fuzz-results"
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp}
+# Absolute, because libFuzzer saves a fault relative to the folder the target is in when it
+# fails, and validation moves into the deck's folder.
+results="$(cd "$build" && pwd)/fuzz-results"
 mkdir -p "$results"
 
 run_target() {

@@ -11,8 +11,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -494,12 +494,14 @@ QTextBlockFormat RtfParser::BlockFormat() const
     format.setTextIndent(p.FirstLine / TwipsPerPixel);
     format.setTopMargin(p.Before / TwipsPerPixel);
     format.setBottomMargin(p.After / TwipsPerPixel);
-    if (p.Spacing != 0 && p.SpacingMultiple)
-        format.setLineHeight(std::abs(p.Spacing) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
-    else if (p.Spacing > 0)
-        format.setLineHeight(p.Spacing / TwipsPerPixel, QTextBlockFormat::MinimumHeight);
-    else if (p.Spacing < 0)
-        format.setLineHeight(-p.Spacing / TwipsPerPixel, QTextBlockFormat::FixedHeight);
+    // Negated as a double: the lowest \sl a file can give has no positive int32_t.
+    const double spacing = p.Spacing;
+    if (spacing != 0 && p.SpacingMultiple)
+        format.setLineHeight(std::abs(spacing) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+    else if (spacing > 0)
+        format.setLineHeight(spacing / TwipsPerPixel, QTextBlockFormat::MinimumHeight);
+    else if (spacing < 0)
+        format.setLineHeight(-spacing / TwipsPerPixel, QTextBlockFormat::FixedHeight);
     return format;
 }
 

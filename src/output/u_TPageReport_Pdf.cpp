@@ -4,6 +4,7 @@
 #include "u_TPageReport.h"
 
 #include "core/u_Function_Settings.h"
+#include "u_PdfDocument.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -12,65 +13,9 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
-// qpdf's own smart pointers give way to the standard ones.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <exception>
-
 namespace {
 
 constexpr double ReportUnitsPerPoint = 25400.0 / 72.0;
-
-// Hands what the PDF writer of the page fix-up produces to a Qt device.
-class DevicePipeline final : public Pipeline {
-public:
-    explicit DevicePipeline(QIODevice& device)
-        : Pipeline("page report", nullptr)
-        , m_device(device)
-    {
-    }
-    void write(unsigned char const* data, size_t length) override
-    {
-        if (m_device.write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length))
-            m_failed = true;
-    }
-    void finish() override { }
-    bool Failed() const { return m_failed; }
-
-private:
-    QIODevice& m_device;
-    bool m_failed = false;
-};
-
-// The raw file with every page's media box the paper (in points), written to out. The error
-// text is empty on success.
-QString WriteWithPaperSize(const QString& raw, QIODevice& out, QSizeF points)
-{
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(raw.toLocal8Bit().constData());
-        const QPDFObjectHandle::Rectangle box(0, 0, points.width(), points.height());
-        for (QPDFObjectHandle page : pdf.getAllPages())
-            page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(box));
-        QPDFWriter writer(pdf);
-        DevicePipeline pipe(out);
-        writer.setOutputPipeline(&pipe);
-        // Streams are copied as they are: nothing is decoded, nothing recompressed, and no
-        // object streams, which PDF/A-1 does not allow.
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.setCompressStreams(false);
-        writer.setObjectStreamMode(qpdf_o_disable);
-        writer.write();
-        return pipe.Failed() ? QStringLiteral("The disk refused the data") : QString();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    }
-}
 
 } // namespace
 
@@ -110,7 +55,7 @@ bool TPageReport::WritePDF(const QString& title, const QString& fileName, bool o
         return false;
     }
     const QSizeF paper = PaperSize();
-    const QString error = WriteWithPaperSize(raw.fileName(), file,
+    const QString error = WritePdfWithPaperSize(raw.fileName(), file,
         QSizeF(paper.width() / ReportUnitsPerPoint, paper.height() / ReportUnitsPerPoint));
     if (!error.isEmpty() || !file.commit()) {
         file.cancelWriting();

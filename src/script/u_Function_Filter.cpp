@@ -23,7 +23,6 @@ constexpr char16_t kNot = 0x00AC; // ¬
 constexpr char16_t kNoPad = 0x00E7; // ç
 constexpr char16_t kNoPipe = 0x00AA; // ª
 constexpr char16_t kPermutationSize = 0x00B9; // ¹
-constexpr char16_t kStraightOrder = 0x00B0; // °
 constexpr char16_t kStraight = 0x00A3; // £
 constexpr char16_t kPadding = 0x00A2; // ¢
 

@@ -125,6 +125,15 @@ TEST_F(RtfReaderTest, ParagraphFormatsInTwips)
     EXPECT_EQ(block.blockFormat().lineHeightType(), QTextBlockFormat::ProportionalHeight);
 }
 
+TEST_F(RtfReaderTest, TheLowestExactSpacingIsStillAHeight)
+{
+    // The number stops at the lowest int32_t, whose magnitude that type cannot hold.
+    Read(R"({\rtf1\sl-9999999999 exact})");
+    const QTextBlockFormat format = document.begin().blockFormat();
+    EXPECT_EQ(format.lineHeightType(), QTextBlockFormat::FixedHeight);
+    EXPECT_DOUBLE_EQ(format.lineHeight(), 2147483648.0 / 15);
+}
+
 TEST_F(RtfReaderTest, NestingIsBounded)
 {
     QByteArray deep = "{\\rtf1 kept";
