@@ -473,11 +473,15 @@ QString LabelPassRun::ExpandFrameRefs(const QString& input)
     QString text = input;
     text.replace(QStringLiteral("<>"), kNotEqualStandIn);
     QStringList literals;
-    for (int32_t round = 0; round < LabelExpandRounds; ++round) {
+    for (int32_t round = 0;; ++round) {
         const int32_t open = PosOutsideQuotes(u'<', text, u'"', 1);
         const int32_t close = open == 0 ? 0 : PosOutsideQuotes(u'>', text, u'"', open + 1);
         if (close == 0)
             break;
+        if (round == LabelExpandRounds || text.size() > LabelValueLimit) {
+            Fail(QStringLiteral("Label expansion too large: <") + ShortenedForMessage(input) + u'>');
+            break;
+        }
         QString reference = text.mid(open, close - open - 1);
         const QStringList items = ReadCommaText(reference);
         QString first = items.value(0);
@@ -510,6 +514,12 @@ QString LabelPassRun::ExpandFrameRefs(const QString& input)
             if (replacement.isEmpty()) {
                 Tell(QStringLiteral("Invalid frame evaluation: ") + reference);
                 m_engine.SetValid(false);
+                break;
+            }
+            // A frame whose value names itself would grow the text until the bound above, each
+            // round scanning it all again: stop at once.
+            if (replacement.contains(text.mid(open - 1, close - open + 1))) {
+                Fail(QStringLiteral("Label expansion too large: <") + ShortenedForMessage(input) + u'>');
                 break;
             }
         } else if (reference.startsWith(u"0~") || reference.startsWith(u"0!")) {

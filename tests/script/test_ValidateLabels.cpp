@@ -311,6 +311,12 @@ TEST_F(LabelTest, WorkIsBoundedAndNamesTheDefinition)
     DMBase().LabelSwitchValues.clear();
     EXPECT_TRUE(log.first().startsWith("1: Label expansion too large: <[")) << log.first().toStdString();
     EXPECT_FALSE(deck.Validated);
+
+    // A frame whose value refers to the frames it belongs to stops at once, with the same message.
+    const QStringList frameLog = Validate({ "<c1>=1,1,1c2>-2,2=<c*>", "[n_", "]1=<c*>" });
+    ASSERT_FALSE(frameLog.isEmpty());
+    EXPECT_TRUE(frameLog.first().startsWith("1: Label expansion too large: <1,1,1c2>")) << frameLog.first().toStdString();
+    EXPECT_FALSE(deck.Validated);
 }
 
 TEST_F(LabelTest, ALineReferringToSeveralFramesRunsOncePerFrame)
