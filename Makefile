@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo bench bench-deck sanitize fuzz clean
+.PHONY: all deps configure build test demo bench bench-deck sanitize fuzz fuzz-build clean
 
 all: build
 
@@ -47,6 +47,10 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 fuzz: deps
 	JOBS=$(JOBS) bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The same programs built and not run, so that CI keeps the clang configuration building.
+fuzz-build: deps
+	JOBS=$(JOBS) FUZZ_BUILD_ONLY=1 bash fuzz/run_fuzzers.sh $(FUZZ_BUILD)
 
 clean:
 	rm -rf $(BUILD) build-asan $(FUZZ_BUILD)

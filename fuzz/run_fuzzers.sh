@@ -6,7 +6,8 @@
 #   fuzz/run_fuzzers.sh [build folder] [seconds per target] [targets...]
 # FUZZ_PARALLEL fuzzers run at once (default 4), FUZZ_RUNS caps each target's executions
 # (default: none), JOBS is the build's parallelism. With FUZZ_KEEP_GOING=1 a target keeps
-# fuzzing after a fault (libFuzzer's fork mode with one worker) and saves every fault it meets.
+# fuzzing after a fault (libFuzzer's fork mode with one worker) and saves every fault it meets;
+# with FUZZ_BUILD_ONLY=1 the targets are built and not run.
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +27,7 @@ if [[ ${#targets[@]} -eq 0 ]]; then
   mapfile -t targets < <(ls "$root/fuzz/corpus")
 fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" || exit 1
+[[ -n "${FUZZ_BUILD_ONLY:-}" ]] && exit 0
 
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
