@@ -2,6 +2,7 @@
 // upper-casing the text and compiling its pattern anew), and the HTMLFONT lines a card runs.
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Settings.h"
+#include "deck/u_HtmlFonts.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "script/u_TEngine.h"
@@ -120,7 +121,7 @@ void BM_HtmlFontLines(benchmark::State& state)
             for (int i = 0; i < 20; ++i)
                 bench.Engine.DoHtmlFont(bench.Deck, lines[i], card, 0);
     }
-    if (bench.Deck.HtmlFonts.Count() != 20)
+    if (bench.Deck.HtmlFonts->Count() != 20)
         state.SkipWithError("the tags were not stored");
     state.SetItemsProcessed(state.iterations() * kCards);
 }

@@ -7,6 +7,7 @@
 #include "core/u_Function_Sequences.h"
 #include "core/u_Function_Text.h"
 #include "core/u_MainWindowServices.h"
+#include "deck/u_HtmlFonts.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 
@@ -117,7 +118,7 @@ QRect BoxArea(const EdgeRect& box, bool correction)
 
 QString KnownHtmlFontTag(const HandlerCall& call, const QString& tag)
 {
-    if (tag.isEmpty() || call.Deck.HtmlFonts.IndexOf(tag) >= 0)
+    if (tag.isEmpty() || call.Deck.HtmlFonts->IndexOf(tag) >= 0)
         return tag;
     call.Report(QStringLiteral("Font tag <") + tag + QStringLiteral("> not found"));
     return {};

@@ -16,6 +16,7 @@
 #include "core/u_Function_Sequences.h"
 #include "core/u_Function_Text.h"
 #include "core/u_MainWindowServices.h"
+#include "deck/u_HtmlFonts.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "raster/u_Function_Gradients.h"
@@ -60,7 +61,7 @@ HandlerCall RangelessCall(TDeck& deck, TLog& log, const QString& params, int32_t
 int32_t FindTagRow(HandlerCall& call)
 {
     call.ExpandItemBraces(0);
-    const int32_t row = call.Deck.HtmlFonts.IndexOf(call.Item(0));
+    const int32_t row = call.Deck.HtmlFonts->IndexOf(call.Item(0));
     if (row < 0)
         call.Log.AddProblem(QStringLiteral("Warning - HTMLFONT tag not found <") + call.Item(0) + u'>');
     return row;
@@ -389,7 +390,7 @@ void TEngine::DoHtmlFont(TDeck& deck, const QString& params, int32_t card, int32
     for (qsizetype i = 0; i < 5; ++i)
         call.ExpandItemBraces(i);
     HtmlFontLine font(call, call.FlagsParam(3, QStringLiteral("HTMLFONT")));
-    deck.HtmlFonts.Add(font.Build());
+    deck.HtmlFonts->Add(font.Build());
 }
 
 bool TEngine::DoHtmlFontStep(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line)
@@ -493,7 +494,8 @@ void TEngine::DoHtmlBorder(TDeck& deck, const QString& params, int32_t card, int
     if (given(12))
         css += QStringLiteral("max-height: ") + lengths.CssY(deck.CoordTextToUnitsY(call.Element(12)))
             + QStringLiteral("px; ");
-    deck.HtmlFonts.SetBorder(call.Item(0), { css, (2 * widest + gapLeft + gapRight) * deck.HtmlSpaceFactor });
+    deck.HtmlFonts->SetBorder(
+        call.Item(0), { css, (2 * widest + gapLeft + gapRight) * deck.HtmlSpaceFactor });
 }
 
 namespace {
@@ -673,7 +675,7 @@ void TEngine::DoHtmlMargins(TDeck& deck, const QString& params, int32_t card, in
     const int32_t row = FindTagRow(call);
     if (row < 0)
         return;
-    HtmlMarginsLine margins(call, deck.HtmlFonts.Row(row));
+    HtmlMarginsLine margins(call, deck.HtmlFonts->Row(row));
     if (const std::optional<HtmlFontMargins> values = margins.Build())
-        deck.HtmlFonts.SetMargins(call.Item(0), *values);
+        deck.HtmlFonts->SetMargins(call.Item(0), *values);
 }

@@ -20,6 +20,7 @@
 #include "core/u_MainWindowServices.h"
 #include "deck/u_HtmlBuilders.h"
 #include "deck/u_HtmlFontQueries.h"
+#include "deck/u_HtmlFonts.h"
 #include "deck/u_HtmlImages.h"
 #include "deck/u_TDeck.h"
 #include "output/u_RenderTempBmp.h"
@@ -74,7 +75,7 @@ double FactorItem(const HandlerCall& call, qsizetype i)
 // A font tag parameter that names no HTMLFONT tag is reported and used as written.
 void CheckFontTag(HandlerCall& call, const QString& tag)
 {
-    if (call.Deck.HtmlFonts.IndexOf(tag) < 0)
+    if (call.Deck.HtmlFonts->IndexOf(tag) < 0)
         call.Report(QStringLiteral("Font tag <") + tag + QStringLiteral("> not found"));
 }
 
@@ -162,10 +163,10 @@ void ReadFontTags(HandlerCall& call, HtmlTextCall& job)
 {
     if (call.Count() > 10) {
         job.Font1 = call.TextParam(10);
-        const int32_t row = call.Deck.HtmlFonts.IndexOf(job.Font1);
+        const int32_t row = call.Deck.HtmlFonts->IndexOf(job.Font1);
         if (row < 0)
             CheckFontTag(call, job.Font1);
-        else if (job.Flags.Fit != HtmlFitMode::None || HtmlFontHasMargins(call.Deck.HtmlFonts, job.Font1))
+        else if (job.Flags.Fit != HtmlFitMode::None || HtmlFontHasMargins(*call.Deck.HtmlFonts, job.Font1))
             job.Flags.Measure = true;
     }
     if (call.Count() > 11) {
@@ -512,7 +513,7 @@ HtmlFitRender RenderAttempt(HandlerCall& call, QImage& bitmap, HtmlTextCall& job
     job.Align = MeasuredAlignment();
     const HtmlEngineKind engine = job.Flags.Engine;
     if (job.Flags.Measure && engine != HtmlEngineKind::I) {
-        job.Align = MeasureAlignment(deck.HtmlFonts, page, measuringHtml);
+        job.Align = MeasureAlignment(*deck.HtmlFonts, page, measuringHtml);
         HtmlRenderRequest request = BaseRequest(call, job);
         request.Document = MakeDocument(call, job, WithBody(measuringHtml, job, measuringBody), true);
         request.Rect = job.Strip;
@@ -543,7 +544,7 @@ void SetFitTarget(const HandlerCall& call, HtmlTextCall& job)
 {
     const bool turned = IsNearVerticalAngle(job.Angle);
     QSizeF target(turned ? job.Hpx : job.Wpx, turned ? job.Wpx : job.Hpx);
-    job.Fit.NoWrap = !job.Font1.isEmpty() && HtmlFontIsNoWrap(call.Deck.HtmlFonts, job.Font1);
+    job.Fit.NoWrap = !job.Font1.isEmpty() && HtmlFontIsNoWrap(*call.Deck.HtmlFonts, job.Font1);
     if (!job.Fit.NoWrap)
         target = QSizeF(target.width() * MainWindow().HtmlSizeFactorX, target.height() * MainWindow().HtmlSizeFactorY);
     job.Fit.Target = target;

@@ -5,6 +5,7 @@
 #include "core/u_Function_Html.h"
 #include "core/u_Function_Numbers.h"
 #include "core/u_Function_Text.h"
+#include "deck/u_HtmlFonts.h"
 #include "deck/u_TDeck.h"
 
 #include <algorithm>
@@ -90,11 +91,11 @@ QString HorizontalOrigin(const QString& style)
 // The decrement for a P tag: in proportion of its size to the main tag's.
 double ScaleForTag(const TDeck& deck, const QString& mainTag, const QString& name, double decrement)
 {
-    const int32_t main = deck.HtmlFonts.IndexOf(mainTag);
-    const int32_t row = deck.HtmlFonts.IndexOf(name);
-    if (main < 0 || row < 0 || deck.HtmlFonts.Size(main) == 0)
+    const int32_t main = deck.HtmlFonts->IndexOf(mainTag);
+    const int32_t row = deck.HtmlFonts->IndexOf(name);
+    if (main < 0 || row < 0 || deck.HtmlFonts->Size(main) == 0)
         return decrement;
-    return decrement * deck.HtmlFonts.Size(row) / deck.HtmlFonts.Size(main);
+    return decrement * deck.HtmlFonts->Size(row) / deck.HtmlFonts->Size(main);
 }
 
 // A tag's first place in the text.
@@ -107,8 +108,8 @@ struct TagPlace {
 std::vector<TagPlace> TagPlaces(const TDeck& deck, const QString& text)
 {
     std::vector<TagPlace> places;
-    for (int32_t row = 0; row < deck.HtmlFonts.Count(); ++row) {
-        const HtmlFontStyle& font = deck.HtmlFonts.Row(row).Font;
+    for (int32_t row = 0; row < deck.HtmlFonts->Count(); ++row) {
+        const HtmlFontStyle& font = deck.HtmlFonts->Row(row).Font;
         if (font.IsTableTag || font.TableCell)
             continue;
         for (const bool secondary : { false, true }) {
@@ -136,7 +137,7 @@ public:
 
     void Replace(HtmlTagsResult& result, const TagPlace& place)
     {
-        const THtmlFontRow& row = m_deck.HtmlFonts.Row(place.Row);
+        const THtmlFontRow& row = m_deck.HtmlFonts->Row(place.Row);
         const QString name = place.Secondary ? row.Font.Tag + kSecondary : row.Font.Tag;
         if (!result.Text.contains(Tagged(name), Qt::CaseInsensitive))
             return;
@@ -295,8 +296,8 @@ HtmlTagsResult BuildHtmlFontTags(
 QString BuildTableCellTags(const TDeck& deck, const QString& text, double decrement, double& ratio)
 {
     QString result = text;
-    for (int32_t i = 0; i < deck.HtmlFonts.Count(); ++i) {
-        const THtmlFontRow& row = deck.HtmlFonts.Row(i);
+    for (int32_t i = 0; i < deck.HtmlFonts->Count(); ++i) {
+        const THtmlFontRow& row = deck.HtmlFonts->Row(i);
         if (row.Font.IsTableTag || !row.Font.TableCell || !result.contains(Tagged(row.Font.Tag)))
             continue;
         const HtmlFontMargins& m = row.Margins;
@@ -315,8 +316,8 @@ QString BuildTableStyles(const TDeck& deck, double decrement)
 {
     QString blocks;
     double ratio = 1;
-    for (int32_t i = 0; i < deck.HtmlFonts.Count(); ++i) {
-        const HtmlFontStyle& font = deck.HtmlFonts.Row(i).Font;
+    for (int32_t i = 0; i < deck.HtmlFonts->Count(); ++i) {
+        const HtmlFontStyle& font = deck.HtmlFonts->Row(i).Font;
         if (!font.IsTableTag)
             continue;
         QString style = font.Style;

@@ -9,6 +9,7 @@
 #include "deck/u_DeckAttachment.h"
 #include "deck/u_DeckRecords.h"
 #include "deck/u_EdgeStyles.h"
+#include "deck/u_HtmlFonts.h"
 #include "deck/u_ImageCache.h"
 #include "deck/u_PageDecorations.h"
 #include "deck/u_SvgConversions.h"
@@ -46,6 +47,7 @@ void InitEdgeStyles(std::vector<TEdgeStyle>& styles)
 TDeck::TDeck(ValuesOnly)
 {
     InitEdgeStyles(EdgeStyles);
+    HtmlFonts = std::make_unique<THtmlFontTable>();
     ImageCache = std::make_unique<TImageCache>();
     SvgConversions = std::make_unique<TSvgConversions>();
     MosaicPackings = std::make_unique<std::map<QString, PackedFolder>>();

@@ -16,7 +16,6 @@
 #include "core/u_TAlphaSpec.h"
 #include "core/u_THImage.h"
 #include "core/u_TTransformQuad.h"
-#include "deck/u_HtmlFonts.h"
 
 #include <QHash>
 #include <QSet>
@@ -45,6 +44,7 @@ class DeckWindows;
 class QObject;
 class TDMData;
 class TDisplayData;
+class THtmlFontTable;
 class TImageCache;
 class TListFrame;
 class TLog;
@@ -980,7 +980,8 @@ public:
     QString HtmlMarginUnitH = QStringLiteral("%");
     QString HtmlMarginUnitV = QStringLiteral("%");
     TListHImage HtmlImages;
-    THtmlFontTable HtmlFonts; // HTMLFONT tags, emptied when the drawing state is reset
+    // HTMLFONT tags, emptied when the drawing state is reset (u_HtmlFonts.h); never null.
+    std::unique_ptr<THtmlFontTable> HtmlFonts;
 
     // ---- Output --------------------------------------------------------------------------
     QString GifFile;

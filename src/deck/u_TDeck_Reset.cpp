@@ -12,6 +12,7 @@
 #include "core/u_Function_Fonts.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_MainWindowServices.h"
+#include "deck/u_HtmlFonts.h"
 #include "deck/u_SvgConversions.h"
 #include "deck/u_TDeck_Build.h"
 #include "input/u_ImageFolders.h"
@@ -229,7 +230,7 @@ void TDeck::ResetDrawState()
     SvgConversions->Clear();
     MosaicPackings->clear();
     UnmappedTransformLines.clear();
-    HtmlFonts.Clear();
+    HtmlFonts->Clear();
     const TDeck& values = NewValues();
     CopyFields(*this, values, &TDeck::ChromaKeyMode, &TDeck::EdgeType, &TDeck::EdgeTip, &TDeck::EdgeJoin,
         &TDeck::EdgePattern, &TDeck::EdgeNull, &TDeck::BrushStyle, &TDeck::ChromaColors, &TDeck::ChromaLevels,

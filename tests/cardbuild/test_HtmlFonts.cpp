@@ -6,6 +6,7 @@
 
 #include "core/u_Function_Html.h"
 #include "core/u_MainWindowServices.h"
+#include "deck/u_HtmlFonts.h"
 
 #include <vector>
 
@@ -23,7 +24,10 @@ protected:
     }
 
     void HtmlFont(const QString& params, int32_t card = 1) { engine.DoHtmlFont(deck, params, card, 1); }
-    const THtmlFontRow& Row(const QString& tag) const { return deck.HtmlFonts.Row(deck.HtmlFonts.IndexOf(tag)); }
+    const THtmlFontRow& Row(const QString& tag) const
+    {
+        return deck.HtmlFonts->Row(deck.HtmlFonts->IndexOf(tag));
+    }
     QString Style(const QString& tag) const { return Row(tag).Font.Style; }
 };
 
@@ -235,7 +239,7 @@ TEST_F(HtmlFontTest, MarginsAndParagraphAlignment)
     // A redefinition keeps the border and margins.
     HtmlFont(QStringLiteral("T,Arial,14,,#000000"));
     EXPECT_EQ(Row("t").Margins.AlignCode, 1);
-    EXPECT_EQ(deck.HtmlFonts.Count(), 3);
+    EXPECT_EQ(deck.HtmlFonts->Count(), 3);
 }
 
 TEST_F(HtmlFontTest, VerticalAlignmentsShowTheEngineHint)
@@ -261,9 +265,9 @@ TEST_F(HtmlFontTest, VerticalAlignmentsShowTheEngineHint)
 
 TEST_F(HtmlFontTest, ABuildFillsTheTableAndTheNextStartsEmpty)
 {
-    deck.HtmlFonts.Add({ .Tag = QStringLiteral("old") });
+    deck.HtmlFonts->Add({ .Tag = QStringLiteral("old") });
     deck.ResetDrawState();
-    EXPECT_EQ(deck.HtmlFonts.Count(), 0);
+    EXPECT_EQ(deck.HtmlFonts->Count(), 0);
 }
 
 } // namespace

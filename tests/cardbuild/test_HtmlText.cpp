@@ -8,6 +8,7 @@
 #include "cardbuild/u_TEngine_Handlers_p.h"
 #include "cardbuild/u_TEngine_HtmlText_p.h"
 #include "core/u_DMBase.h"
+#include "deck/u_HtmlFonts.h"
 
 #include <QFile>
 #include <QPainter>
@@ -278,7 +279,7 @@ TEST_F(HtmlTextTest, EmptyTextOnlyRecordsTheRawRectangle)
 TEST_F(HtmlTextTest, MeasuredTextLimitIsCentredAndGrownByTheMargins)
 {
     engine.DoHtmlMargins(deck, u"t,10%,,,20%,center"_s, 1, 1);
-    const HtmlFontMargins& m = deck.HtmlFonts.Row(deck.HtmlFonts.IndexOf(u"t")).Margins;
+    const HtmlFontMargins& m = deck.HtmlFonts->Row(deck.HtmlFonts->IndexOf(u"t")).Margins;
     ASSERT_EQ(m.AlignCode, 1);
     ASSERT_TRUE(HtmlText(u"1,Hi,1,1,3.5,2,#FFFFFF,0,A,,t"_s));
     const EdgeRect r = deck.TextRect;

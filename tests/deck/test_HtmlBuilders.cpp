@@ -4,6 +4,7 @@
 #include "deck/u_HtmlBuilders.h"
 
 #include "deck/ScopedSettingsFolder.h"
+#include "deck/u_HtmlFonts.h"
 #include "deck/u_TDeck.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ protected:
 
     void Tag(const QString& tag, const QString& declarations, const QString& element = QStringLiteral("span"))
     {
-        deck.HtmlFonts.Add({ .Tag = tag, .Style = "style=\"" + declarations + "\"", .Element = element });
+        deck.HtmlFonts->Add({ .Tag = tag, .Style = "style=\"" + declarations + "\"", .Element = element });
     }
     HtmlTagsResult Build(const QString& text, double decrement = 0, bool keep = false)
     {
@@ -54,7 +55,7 @@ TEST_F(HtmlBuilderTest, SecondaryFormsDecrementsAndFileSizes)
     r = Build("<c>t</c>", 17.0);
     EXPECT_TRUE(r.CannotShrink);
     EXPECT_TRUE(r.Text.contains(u"font:17px"));
-    deck.HtmlFonts.Add({ .Tag = "n", .Style = "style=\"font:17px 'A'; \"", .NoResize = true });
+    deck.HtmlFonts->Add({ .Tag = "n", .Style = "style=\"font:17px 'A'; \"", .NoResize = true });
     EXPECT_EQ(Build("<n>t</n>", 1.0).Text, "<span style=\"font:17px 'A'; \">t</span>");
 }
 
@@ -70,8 +71,8 @@ TEST_F(HtmlBuilderTest, KTagsTakeTheLastSizeBuilt)
 
 TEST_F(HtmlBuilderTest, ListsLanguageAndPositioning)
 {
-    deck.HtmlFonts.Add({ .Tag = "u", .Style = "style=\"s\"", .ListKind = "U" });
-    deck.HtmlFonts.Add({ .Tag = "o", .Style = "style=\"t\"", .Element = "div", .ListKind = "O" });
+    deck.HtmlFonts->Add({ .Tag = "u", .Style = "style=\"s\"", .ListKind = "U" });
+    deck.HtmlFonts->Add({ .Tag = "o", .Style = "style=\"t\"", .Element = "div", .ListKind = "O" });
     EXPECT_EQ(Build("<u>one<br>two</u><o>1<BR>2<br>3</o>").Text,
         "<ul style=\"s\"><li>one</li><li>two</li></ul><ol style=\"t\"><li>1</li><li>2</li><li>3</li></ol>");
 
@@ -85,7 +86,7 @@ TEST_F(HtmlBuilderTest, ListsLanguageAndPositioning)
 TEST_F(HtmlBuilderTest, MarginsBordersAndTheirDivs)
 {
     Tag("m", "font:10px 'A'; text-align:right; ", "div");
-    deck.HtmlFonts.SetBorder(u"m", { " border-style: dotted; ", 30.0 });
+    deck.HtmlFonts->SetBorder(u"m", { " border-style: dotted; ", 30.0 });
     HtmlFontMargins margins;
     margins.Margins = "  margin-top: 10%; ";
     margins.LineHeight = "line-height: 120%; ";
@@ -93,7 +94,7 @@ TEST_F(HtmlBuilderTest, MarginsBordersAndTheirDivs)
                        "transform: translatey(-50%); margin-left: 10%; margin-right: 10%;   \">";
     margins.AlignCode = 1;
     margins.Transform = "-ms-transform: scalex(1.5) ; ";
-    deck.HtmlFonts.SetMargins(u"m", margins);
+    deck.HtmlFonts->SetMargins(u"m", margins);
 
     // Without positioning the border and the transform stay in the element.
     EXPECT_EQ(Build("<m>t</m>").Text,
@@ -109,9 +110,10 @@ TEST_F(HtmlBuilderTest, MarginsBordersAndTheirDivs)
 
 TEST_F(HtmlBuilderTest, TableCellsStylesAndParagraphs)
 {
-    deck.HtmlFonts.Add({ .Tag = "cell", .Style = "style=\"font:12px 'A'; \"", .TableCell = true });
-    deck.HtmlFonts.Add({ .Tag = "td", .Style = "style=\"font:12px 'A'; \"", .IsTableTag = true });
-    deck.HtmlFonts.Add({ .Tag = "th", .Style = "style=\"font:14px 'B'; \"", .IsTableTag = true, .NoResize = true });
+    deck.HtmlFonts->Add({ .Tag = "cell", .Style = "style=\"font:12px 'A'; \"", .TableCell = true });
+    deck.HtmlFonts->Add({ .Tag = "td", .Style = "style=\"font:12px 'A'; \"", .IsTableTag = true });
+    deck.HtmlFonts->Add(
+        { .Tag = "th", .Style = "style=\"font:14px 'B'; \"", .IsTableTag = true, .NoResize = true });
     double ratio = 1;
     EXPECT_EQ(BuildTableCellTags(deck, "<cell>1</cell><CELL>2</CELL>", 2, ratio),
         "<td style=\"font:10px 'A'; \">1</td><CELL>2</CELL>");
