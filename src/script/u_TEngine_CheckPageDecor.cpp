@@ -9,6 +9,7 @@
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Text.h"
 #include "core/u_Function_Validators.h"
+#include "deck/u_PageDecorations.h"
 #include "deck/u_TDeck.h"
 #include "script/u_PdfFieldItems_p.h"
 
@@ -37,23 +38,23 @@ void ValidationRun::CheckPageFont(DirectiveLine& line)
         return;
     const TStringListD& p = line.Params;
     if (FontExists(p[0])) {
-        m_pageFont.Name = p[0];
+        m_pageFont->Name = p[0];
     } else {
         ReportWarningSkipLine(QStringLiteral("Unknown font <") + p[0] + u'>', line.Index);
         Deck.AddMissingFont(p[0]);
     }
     if (IsDecimalText(p[1]))
-        m_pageFont.Size = TryStrToInt(p[1]).value_or(10);
+        m_pageFont->Size = TryStrToInt(p[1]).value_or(10);
     else
         ReportWarningSkipLine(QStringLiteral("Invalid size <") + p[1] + u'>', line.Index);
     if (IsFlagsText(p[2], kStyleLetters, false))
-        m_pageFont.Style = StyleBits(p[2]);
+        m_pageFont->Style = StyleBits(p[2]);
     else
         ReportWarningSkipLine(QStringLiteral("Invalid style (B/I/U/S) <") + p[2] + u'>', line.Index);
     if (!IsColorText(p[3]))
         ReportWarningSkipLine(QStringLiteral("Invalid color <") + p[3] + u'>', line.Index);
     else
-        m_pageFont.Color = p[3].isEmpty() ? TColor(0) : Deck.ParseColor(p[3]);
+        m_pageFont->Color = p[3].isEmpty() ? TColor(0) : Deck.ParseColor(p[3]);
 }
 
 void ValidationRun::CheckPageLabel(DirectiveLine& line)
@@ -75,7 +76,7 @@ void ValidationRun::CheckPageLabel(DirectiveLine& line)
         return;
     PageDecorations& decor = *Deck.Decorations;
     PageLabelLists& lists = line.Parts.Name == u"HEADER" ? decor.Header : decor.Footer;
-    PageDecorations::AddLabel(lists, alignment, { p[1], p[0], m_pageFont });
+    PageDecorations::AddLabel(lists, alignment, { p[1], p[0], *m_pageFont });
 }
 
 bool ValidationRun::CheckPagePositions(const DirectiveLine& line)
@@ -116,10 +117,10 @@ void ValidationRun::CheckPageText(DirectiveLine& line)
     text.Width = cm[2];
     text.Height = cm[3];
     text.Text = TrimBlanks(p[5]);
-    text.FontName = m_pageFont.Name;
-    text.FontSize = m_pageFont.Size;
-    text.FontStyle = m_pageFont.Style;
-    text.Color = m_pageFont.Color;
+    text.FontName = m_pageFont->Name;
+    text.FontSize = m_pageFont->Size;
+    text.FontStyle = m_pageFont->Style;
+    text.Color = m_pageFont->Color;
     text.Angle = p.size() == 7 ? TryStrToInt(p[6].trimmed()).value_or(0) : 0;
     Deck.Decorations->PageTexts.emplace_back(TrimBlanks(UpperAscii(p[4])), text);
 }

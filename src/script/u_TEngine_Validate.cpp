@@ -10,6 +10,7 @@
 #include "core/u_Function_Text.h"
 #include "core/u_MainWindowServices.h"
 #include "core/u_Random.h"
+#include "deck/u_PageDecorations.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 
@@ -68,6 +69,16 @@ void TEngine::Validate(TDeck& deck, const QString& scriptText)
     ValidationRun run(*this, deck);
     run.Run(scriptText);
 }
+
+ValidationRun::ValidationRun(TEngine& engine, TDeck& deck)
+    : Engine(engine)
+    , Deck(deck)
+    , Log(engine.Log())
+    , m_pageFont(std::make_unique<PageFont>())
+{
+}
+
+ValidationRun::~ValidationRun() = default;
 
 void ValidationRun::Run(const QString& scriptText)
 {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/u_TStringListD.h"
-#include "deck/u_PageDecorations.h"
 #include "script/u_TEngine.h"
 #include "script/u_TEngine_Link_p.h"
 
@@ -15,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,6 +22,7 @@
 class TDeck;
 class TDisplayData;
 class TLog;
+struct PageFont;
 struct SizedRule;
 
 // A working line split at its first "=": the name (upper-cased by the caller where a pass
@@ -162,12 +163,8 @@ inline constexpr int32_t MaxBitmapSide = 20000;
 
 class ValidationRun {
 public:
-    ValidationRun(TEngine& engine, TDeck& deck)
-        : Engine(engine)
-        , Deck(deck)
-        , Log(engine.Log())
-    {
-    }
+    ValidationRun(TEngine& engine, TDeck& deck);
+    ~ValidationRun();
 
     // The whole validation of scriptText.
     void Run(const QString& scriptText);
@@ -555,6 +552,7 @@ private:
         }
     };
     LayoutState m_layout;
-    // PAGEFONT's font, for the lines after it in this validation.
-    PageFont m_pageFont;
+    // PAGEFONT's font, for the lines after it in this validation (u_PageDecorations.h); held
+    // apart so that the validation does not bring the page decorations to every unit; never null.
+    std::unique_ptr<PageFont> m_pageFont;
 };
