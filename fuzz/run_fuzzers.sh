@@ -17,9 +17,11 @@ shift $(( $# > 2 ? 2 : $# ))
 parallel=${FUZZ_PARALLEL:-4}
 jobs=${JOBS:-3}
 
+# No precompiled headers: clang's carry the checkout's folder, so with them the compiler cache
+# would serve no other checkout.
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DQUARVEX_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DQUARVEX_FUZZ=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
     -DQUARVEX_BUILD_TESTS=OFF -DQUARVEX_BUILD_BENCH=OFF -DQUARVEX_CHECK_LAYERS=OFF || exit 1
 fi
 targets=("$@")
