@@ -45,10 +45,10 @@ QString ChromiumFolder::SubFolder(const QString& name) const
 
 QStringList ChromiumFolder::ProfileSwitches() const
 {
-    const QString profile = SubFolder(QStringLiteral("profile"));
-    if (profile.isEmpty())
-        return {};
-    return { QStringLiteral("--user-data-dir=") + profile };
+    QStringList switches { QStringLiteral("--disable-crash-reporter") };
+    if (const QString profile = SubFolder(QStringLiteral("profile")); !profile.isEmpty())
+        switches.append(QStringLiteral("--user-data-dir=") + profile);
+    return switches;
 }
 
 QStringList ChromiumFolder::Environment() const

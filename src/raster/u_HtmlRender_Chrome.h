@@ -16,7 +16,8 @@ class ChromiumFolder {
 public:
     ChromiumFolder();
 
-    // The switches that put the browser's profile in this folder.
+    // The switches that put the browser's profile in this folder and keep it from starting its
+    // crash reporter, whose handler outlives the browser by seconds and writes to the home folder.
     QStringList ProfileSwitches() const;
     // "NAME=value" entries for the browser's environment: TMPDIR, and FONTCONFIG_FILE naming a
     // fonts.conf, written once per run into the temporary folder, that adds the program's fonts
