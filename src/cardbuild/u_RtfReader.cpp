@@ -373,6 +373,13 @@ bool RtfParser::CharacterWord(const QByteArray& word, int32_t number, bool hasNu
     return true;
 }
 
+// A paragraph measure in twips within RTF's 16-bit range (about 57 cm either way): the text
+// layout loops without end on line heights and margins far beyond any page.
+int32_t Measure(int32_t twips)
+{
+    return std::clamp(twips, -32767, 32767);
+}
+
 bool RtfParser::ParagraphWord(const QByteArray& word, int32_t number, bool hasNumber)
 {
     ParagraphState& p = m_state.Paragraph;
@@ -387,17 +394,17 @@ bool RtfParser::ParagraphWord(const QByteArray& word, int32_t number, bool hasNu
     else if (word == "qj")
         p.Align = Qt::AlignJustify;
     else if (word == "li")
-        p.Left = number;
+        p.Left = Measure(number);
     else if (word == "ri")
-        p.Right = number;
+        p.Right = Measure(number);
     else if (word == "fi")
-        p.FirstLine = number;
+        p.FirstLine = Measure(number);
     else if (word == "sb")
-        p.Before = number;
+        p.Before = Measure(number);
     else if (word == "sa")
-        p.After = number;
+        p.After = Measure(number);
     else if (word == "sl")
-        p.Spacing = number;
+        p.Spacing = Measure(number);
     else if (word == "slmult")
         p.SpacingMultiple = !hasNumber || number != 0;
     else
@@ -494,8 +501,7 @@ QTextBlockFormat RtfParser::BlockFormat() const
     format.setTextIndent(p.FirstLine / TwipsPerPixel);
     format.setTopMargin(p.Before / TwipsPerPixel);
     format.setBottomMargin(p.After / TwipsPerPixel);
-    // Negated as a double: the lowest \sl a file can give has no positive int32_t.
-    const double spacing = p.Spacing;
+    const int32_t spacing = p.Spacing;
     if (spacing != 0 && p.SpacingMultiple)
         format.setLineHeight(std::abs(spacing) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
     else if (spacing > 0)

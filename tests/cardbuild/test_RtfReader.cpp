@@ -125,13 +125,24 @@ TEST_F(RtfReaderTest, ParagraphFormatsInTwips)
     EXPECT_EQ(block.blockFormat().lineHeightType(), QTextBlockFormat::ProportionalHeight);
 }
 
-TEST_F(RtfReaderTest, TheLowestExactSpacingIsStillAHeight)
+TEST_F(RtfReaderTest, ParagraphMeasuresStayWithinTheSixteenBitRange)
 {
-    // The number stops at the lowest int32_t, whose magnitude that type cannot hold.
-    Read(R"({\rtf1\sl-9999999999 exact})");
-    const QTextBlockFormat format = document.begin().blockFormat();
-    EXPECT_EQ(format.lineHeightType(), QTextBlockFormat::FixedHeight);
-    EXPECT_DOUBLE_EQ(format.lineHeight(), 2147483648.0 / 15);
+    // Far larger measures made the text layout loop without end; the lowest number a file can
+    // give has no positive int32_t.
+    constexpr double limit = 32767.0 / 15;
+    Read(R"({\rtf1\li99999999\ri-99999999\fi-9999999999\sb99999999\sa99999999\sl-9999999999 exact\par)"
+         R"(\pard\sl9999999999 least})");
+    const QTextBlockFormat exact = document.begin().blockFormat();
+    EXPECT_DOUBLE_EQ(exact.leftMargin(), limit);
+    EXPECT_DOUBLE_EQ(exact.rightMargin(), -limit);
+    EXPECT_DOUBLE_EQ(exact.textIndent(), -limit);
+    EXPECT_DOUBLE_EQ(exact.topMargin(), limit);
+    EXPECT_DOUBLE_EQ(exact.bottomMargin(), limit);
+    EXPECT_EQ(exact.lineHeightType(), QTextBlockFormat::FixedHeight);
+    EXPECT_DOUBLE_EQ(exact.lineHeight(), limit);
+    const QTextBlockFormat least = document.begin().next().blockFormat();
+    EXPECT_EQ(least.lineHeightType(), QTextBlockFormat::MinimumHeight);
+    EXPECT_DOUBLE_EQ(least.lineHeight(), limit);
 }
 
 TEST_F(RtfReaderTest, NestingIsBounded)
