@@ -9,12 +9,19 @@
 # A build folder without a CMake cache is configured as a Release build; the program and the
 # baseline are brought up to date in it. CARDS sets another card count (default 1000) and
 # JOBS the build's parallel jobs.
+#
+# ART=1 times the card-art deck instead: 200 cards (CARDS) of 6 x 9 cm at 300 DPI, each drawing
+# one of five 2400 x 3600 photo-like JPEG pictures into a 5 x 6 cm box and one TEXT line, built
+# with /EXEC and /CREATEPNG; beside it the same deck whose pictures are already the 591 x 709
+# pixels they are drawn at, and the ratio of the two.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-${QUARVEX_BENCH_BUILD:-build-rel}}
 [[ $build == /* ]] || build=$repo/$build
-cards=${CARDS:-1000}
+art=${ART:-0}
+[[ $art == 0 || $art == 1 ]] || { echo "deck_benchmark: ART must be 0 or 1" >&2; exit 1; }
+cards=${CARDS:-$((art == 1 ? 200 : 1000))}
 jobs=${JOBS:-$(nproc)}
 
 fail() {
@@ -31,9 +38,10 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
 fi
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 [[ $build_type == Release ]] || echo "deck_benchmark: warning: $build is a '$build_type' build, not Release" >&2
-cmake --build "$build" -j "$jobs" --target quarvex deck_png_baseline > /dev/null
+cmake --build "$build" -j "$jobs" --target quarvex deck_png_baseline deck_art_pictures > /dev/null
 quarvex=$build/src/app/quarvex
 baseline=$build/bench/deck_png_baseline
+art_pictures=$build/bench/deck_art_pictures
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarvex-deck-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -82,8 +90,6 @@ TEXT=,"[KIND] - [VALUE]",0.6,7.4,5.1,0.9,CENTER,CENTER
 SCRIPT
 }
 
-write_table > "$work/deck/deck.csv"
-write_script > "$work/deck/deck.txt"
 
 # Seconds from /usr/bin/time's "h:mm:ss" or "m:ss.ss".
 wall_seconds() {
@@ -103,16 +109,77 @@ folder_bytes() {
 # One run of the program: the deck with the given switch, its files in their own folder, its
 # settings in a folder of the run's own, without a display.
 run_quarvex() {
-    local name=$1 switch=$2
+    local name=$1 switch=$2 deck=${3:-$work/deck}
     mkdir -p "$work/out-$name"
     if ! env XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
         /usr/bin/time -v -o "$work/time-$name.txt" \
-        "$quarvex" "$work/deck/deck.txt" "$switch" /NOINISAVE "/OUTPUT=$work/out-$name/" \
+        "$quarvex" "$deck/deck.txt" "$switch" /NOINISAVE "/OUTPUT=$work/out-$name/" \
         > "$work/log-$name.txt" 2>&1; then
         cat "$work/log-$name.txt" >&2
         fail "the $switch run failed"
     fi
 }
+
+# Milliseconds a card of a number of seconds.
+per_card_ms() {
+    awk -v s="$1" -v n="$cards" 'BEGIN { printf "%.1f", s * 1000 / n }'
+}
+
+# The card-art deck: its table names one of five pictures a card; the full-size deck and the
+# pre-sized one differ only in their pictures.
+if [[ $art == 1 ]]; then
+    write_art_deck() {
+        local folder=$1 width=$2 height=$3 i
+        mkdir -p "$folder"
+        "$art_pictures" "$folder" 5 "$width" "$height" || fail "the pictures were not written"
+        {
+            echo "Name,Art"
+            for ((i = 1; i <= cards; i++)); do
+                echo "Card $i,art$((i % 5 + 1)).jpg"
+            done
+        } > "$folder/deck.csv"
+        cat > "$folder/deck.txt" << 'SCRIPT'
+LINK=deck.csv
+CARDSIZE=6,9
+DPI=300
+RECTANGLE=,0,0,100%,100%,#1B2A41,#F7F1E3,0
+IMAGE=,[ART],0.5,0.5,5,6
+FONT=Arial,16,TB,#1B2A41
+TEXT=,[NAME],0.5,7,5,1.2,CENTER,CENTER
+SCRIPT
+    }
+    write_art_deck "$work/art" 2400 3600
+    write_art_deck "$work/art-sized" 591 709
+    echo "Deck: $cards cards of 6 x 9 cm at 300 DPI, each with one of five 2400 x 3600 JPEG pictures"
+    echo "drawn into a 5 x 6 cm box (591 x 709 pixels) and one TEXT line; the control deck's"
+    echo "pictures are 591 x 709 already."
+    echo "Program: $quarvex ($build_type); $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+    echo
+    run_quarvex art-exec /EXEC "$work/art"
+    run_quarvex art-png /CREATEPNG "$work/art"
+    run_quarvex sized-exec /EXEC "$work/art-sized"
+    run_quarvex sized-png /CREATEPNG "$work/art-sized"
+    png_files=$(find "$work/out-art-png" -name '*.png' | wc -l)
+    [[ $png_files -eq $cards ]] || fail "the PNG run wrote $png_files files, not $cards"
+    line_format='%-24s %9s %9s %12s %12s %15s\n'
+    printf "$line_format" run "wall (s)" "CPU (s)" "wall ms/card" "CPU ms/card" "peak RSS (MiB)"
+    for run in art-exec art-png sized-exec sized-png; do
+        wall=$(wall_seconds "$work/time-$run.txt")
+        cpu=$(cpu_seconds "$work/time-$run.txt")
+        printf "$line_format" "$run" "$wall" "$cpu" "$(per_card_ms "$wall")" "$(per_card_ms "$cpu")" \
+            "$(peak_mib "$work/time-$run.txt")"
+    done
+    echo
+    awk -v a="$(wall_seconds "$work/time-art-exec.txt")" -v b="$(wall_seconds "$work/time-sized-exec.txt")" \
+        -v c="$(wall_seconds "$work/time-art-png.txt")" -v d="$(wall_seconds "$work/time-sized-png.txt")" 'BEGIN {
+        printf "full-size pictures / pre-sized pictures, /EXEC wall time:      %.2f\n", a / b
+        printf "full-size pictures / pre-sized pictures, /CREATEPNG wall time: %.2f\n", c / d
+    }'
+    exit 0
+fi
+
+write_table > "$work/deck/deck.csv"
+write_script > "$work/deck/deck.txt"
 
 echo "Deck: $cards cards of 6.3 x 8.8 cm at 300 DPI from a linked CSV; 10 shape lines and 3 TEXT lines a card"
 echo "Program: $quarvex ($build_type); $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
@@ -132,11 +199,6 @@ baseline_out=$("$baseline" "$work/out-png")
 baseline_seconds=$(sed -n 's/^encode_seconds //p' <<< "$baseline_out")
 baseline_bytes=$(sed -n 's/^bytes //p' <<< "$baseline_out")
 baseline_decode=$(sed -n 's/^decode_seconds //p' <<< "$baseline_out")
-
-# Milliseconds a card of a number of seconds.
-per_card_ms() {
-    awk -v s="$1" -v n="$cards" 'BEGIN { printf "%.1f", s * 1000 / n }'
-}
 
 line_format='%-18s %9s %9s %12s %12s %15s %12s %10s\n'
 printf "$line_format" output "wall (s)" "CPU (s)" "wall ms/card" "CPU ms/card" "peak RSS (MiB)" files/pages bytes
