@@ -35,8 +35,13 @@ int32_t TiffPageCount(const QString& fileName);
 
 // JPEG through libjpeg as a 24-bit picture with its JFIF density. colorSpace forces the colour
 // space the file's data is read as (1 gray, 2 RGB, 3 CMYK, 4 YCbCr, 5 YCbCrK, 6 YCCK; 0 leaves
-// what the file says). With alternate, Qt's own reader loads the file instead.
+// what the file says). With alternate, Qt's own reader loads the file instead. A header whose
+// picture the data is too short to hold fails before the picture is allocated.
 ImageFileData LoadJpegFile(const QString& fileName, bool alternate, uint8_t colorSpace);
+
+// The picture size a JPEG file's header states, without decoding it; empty when the file cannot
+// be read as a JPEG.
+QSize ReadJpegSize(const QString& fileName);
 
 // The ICC profile embedded in a JPEG file (its APP2 markers joined); empty when the file has none
 // or cannot be read.

@@ -98,6 +98,23 @@ struct JpegRead {
     int32_t DensityY = 0;
 };
 
+// Whether the compressed data can hold the picture the header states. A Huffman-coded picture
+// spends at least one bit on every 8 x 8 block of its first component, so a header claiming a
+// huge picture over a few bytes is damage, refused before its pixels are allocated. Arithmetic
+// coding has no such floor.
+bool DataCanHoldPicture(const jpeg_decompress_struct& info, int64_t bytes)
+{
+    if (info.arith_code)
+        return true;
+    const int64_t blocks = ((int64_t(info.image_width) + 7) / 8) * ((int64_t(info.image_height) + 7) / 8);
+    const int64_t sampling = int64_t(info.max_h_samp_factor) * info.max_v_samp_factor;
+    const int64_t firstSampling = info.num_components > 0
+        ? int64_t(info.comp_info[0].h_samp_factor) * info.comp_info[0].v_samp_factor
+        : sampling;
+    const int64_t firstBlocks = sampling > 0 ? blocks * firstSampling / sampling : blocks;
+    return bytes * 8 >= firstBlocks;
+}
+
 // Kept free of C++ objects with destructors: libjpeg leaves it by longjmp on an error.
 bool DecompressRows(jpeg_decompress_struct& info, JpegErrorManager& errors, JpegRead& read)
 {
@@ -107,6 +124,10 @@ bool DecompressRows(jpeg_decompress_struct& info, JpegErrorManager& errors, Jpeg
     jpeg_read_header(&info, TRUE);
     if (!IsReadableSize(info.image_width, info.image_height)) {
         std::snprintf(errors.Message, sizeof errors.Message, "picture too large");
+        return false;
+    }
+    if (!DataCanHoldPicture(info, read.Bytes->size())) {
+        std::snprintf(errors.Message, sizeof errors.Message, "data too short for the picture");
         return false;
     }
     info.jpeg_color_space = ForcedSpace(read.ColorSpace, info.jpeg_color_space);
@@ -217,7 +238,32 @@ bool ReadIccMarkers(jpeg_decompress_struct& info, JpegErrorManager& errors, cons
     return jpeg_read_icc_profile(&info, profile, length) != 0;
 }
 
+// Kept free of C++ objects with destructors: libjpeg leaves it by longjmp on an error.
+bool ReadJpegHeader(jpeg_decompress_struct& info, JpegErrorManager& errors, const QByteArray& bytes)
+{
+    if (setjmp(errors.Jump))
+        return false;
+    SetJpegSource(info, bytes);
+    jpeg_read_header(&info, TRUE);
+    return true;
+}
+
 } // namespace
+
+QSize ReadJpegSize(const QString& fileName)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes, MaxEncodedBytes))
+        return {};
+    jpeg_decompress_struct info {};
+    JpegErrorManager errors;
+    CreateJpegDecompress(info, errors);
+    QSize size;
+    if (ReadJpegHeader(info, errors, bytes))
+        size = QSize(int(info.image_width), int(info.image_height));
+    jpeg_destroy_decompress(&info);
+    return size;
+}
 
 QByteArray ReadJpegIccProfile(const QString& fileName)
 {

@@ -37,18 +37,23 @@ QString SizeProblem(QSize size)
 QImage WorkImage(const QImage& source, const EdgeRect& rect, bool ownAlpha)
 {
     QImage work(SizeOf(rect), QImage::Format_ARGB32);
-    work.fill(0xFF000000u);
     const QRect inside = QRect(QPoint(rect.Left, rect.Top), work.size()) & source.rect();
+    if (inside != work.rect().translated(rect.Left, rect.Top))
+        work.fill(0xFF000000u);
     if (inside.isEmpty())
         return work;
-    const QImage part = source.copy(inside).convertToFormat(QImage::Format_ARGB32);
-    const QRgb opaque = ownAlpha ? 0u : 0xFF000000u;
-    for (int32_t y = 0; y < part.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(work.scanLine(inside.top() - rect.Top + y))
-            + (inside.left() - rect.Left);
-        for (int32_t x = 0; x < part.width(); ++x)
-            to[x] = from[x] | opaque;
+    // 32-bit pictures are read in place; others are converted once, the part alone.
+    const bool direct = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
+    const QImage part = direct ? source : source.copy(inside).convertToFormat(QImage::Format_ARGB32);
+    const QPoint from = direct ? inside.topLeft() : QPoint(0, 0);
+    // An RGB32 picture's fourth byte is no alpha, whatever it holds.
+    const bool keepsAlpha = ownAlpha && part.format() == QImage::Format_ARGB32;
+    const QRgb opaque = keepsAlpha ? 0u : 0xFF000000u;
+    for (int32_t y = 0; y < inside.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(part.constScanLine(from.y() + y)) + from.x();
+        auto* to = reinterpret_cast<QRgb*>(work.scanLine(inside.top() - rect.Top + y)) + (inside.left() - rect.Left);
+        for (int32_t x = 0; x < inside.width(); ++x)
+            to[x] = in[x] | opaque;
     }
     return work;
 }
@@ -324,10 +329,19 @@ private:
     PixelCombine m_combine;
 };
 
-void LayOnto(QImage& canvas, const QImage& work, const EdgeRect& destRect,
+// The work image as the resampler takes it: an opaque one already is premultiplied.
+QImage Premultiplied(QImage work, bool opaque)
+{
+    if (opaque && work.format() == QImage::Format_ARGB32) {
+        work.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+        return work;
+    }
+    return work.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void LayOnto(QImage& canvas, const QImage& picture, const EdgeRect& destRect,
     const BlendedDrawSettings& settings, int32_t master)
 {
-    const QImage picture = work.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     TileCache tiles(picture, ImageFilterOf(settings.Filter));
     Layer layer(canvas, master, settings.Blend);
     const QSize dest = SizeOf(destRect);
@@ -348,17 +362,36 @@ void LayOnto(QImage& canvas, const QImage& work, const EdgeRect& destRect,
         }
 }
 
-QString DrawBlended(QImage& canvas, const QImage& source, const EdgeRect& sourceRect,
-    const EdgeRect& destRect, const BlendedDrawSettings& settings, const TColorRangeKey* rangeKey,
-    bool ownAlpha)
+// The checks every drawing makes first; empty sizes are no problem, but nothing is drawn.
+std::optional<QString> DrawProblem(const QImage& canvas, const EdgeRect& sourceRect, const EdgeRect& destRect)
 {
     const QSize sourceSize = SizeOf(sourceRect);
     const QSize destSize = SizeOf(destRect);
     if (sourceSize.isEmpty() || destSize.isEmpty() || canvas.isNull())
-        return {};
+        return QString();
     for (const QSize size : { sourceSize, destSize })
         if (QString problem = SizeProblem(size); !problem.isEmpty())
             return problem;
+    return std::nullopt;
+}
+
+// The master alpha of a plain drawing: its level, or opaque.
+int32_t PlainMaster(const TAlphaSpec& alpha)
+{
+    return alpha.Angle == PlainAlphaAngle ? std::clamp(alpha.Alpha, 0, 255) : 255;
+}
+
+QString DrawBlended(QImage& canvas, const QImage& source, const EdgeRect& sourceRect,
+    const EdgeRect& destRect, const BlendedDrawSettings& settings, const TColorRangeKey* rangeKey,
+    bool ownAlpha)
+{
+    if (std::optional<QString> problem = DrawProblem(canvas, sourceRect, destRect))
+        return *problem;
+    if (IsPlainResample(settings)) {
+        LayResampledPicture(
+            canvas, ResampledPicture(source, sourceRect, SizeOf(destRect), settings, ownAlpha), destRect, settings);
+        return {};
+    }
     if (canvas.depth() != 32)
         canvas.convertTo(QImage::Format_RGB32);
     QImage work = WorkImage(source, sourceRect, ownAlpha);
@@ -378,7 +411,7 @@ QString DrawBlended(QImage& canvas, const QImage& source, const EdgeRect& source
     if (!settings.MaskFile.isEmpty() && !ApplyMaskFile(work, settings.MaskFile))
         problem = QStringLiteral("Invalid mask file <") + settings.MaskFile + u'>';
     ApplyCorrection(work, settings.CorrectionA, settings.CorrectionB);
-    LayOnto(canvas, work, destRect, settings, master);
+    LayOnto(canvas, Premultiplied(std::move(work), false), destRect, settings, master);
     return problem;
 }
 
@@ -400,6 +433,37 @@ QString DrawImageBlended(QImage& canvas, const QImage& source, const EdgeRect& s
     const EdgeRect& destRect, const BlendedDrawSettings& settings)
 {
     return DrawBlended(canvas, source, sourceRect, destRect, settings, nullptr, true);
+}
+
+bool IsPlainResample(const BlendedDrawSettings& settings)
+{
+    return !settings.KeyOn && !settings.Tile && !settings.Project && settings.SkewX == 0 && settings.SkewY == 0
+        && settings.Alpha.Angle == PlainAlphaAngle && settings.MaskFile.isEmpty() && settings.CorrectionA.isEmpty()
+        && settings.CorrectionB.isEmpty();
+}
+
+QImage ResampledPicture(const QImage& source, const EdgeRect& sourceRect, QSize destSize,
+    const BlendedDrawSettings& settings, bool ownAlpha)
+{
+    if (SizeOf(sourceRect).isEmpty() || destSize.isEmpty())
+        return {};
+    QImage work = WorkImage(source, sourceRect, ownAlpha);
+    if (settings.FlipH || settings.FlipV)
+        work = work.mirrored(settings.FlipH, settings.FlipV);
+    const QImage picture = Premultiplied(std::move(work), !ownAlpha);
+    return ResamplePremultiplied(picture, picture.size(), destSize, ImageFilterOf(settings.Filter));
+}
+
+void LayResampledPicture(
+    QImage& canvas, const QImage& resampled, const EdgeRect& destRect, const BlendedDrawSettings& settings)
+{
+    if (resampled.isNull() || canvas.isNull())
+        return;
+    if (canvas.depth() != 32)
+        canvas.convertTo(QImage::Format_RGB32);
+    Layer layer(canvas, PlainMaster(settings.Alpha), settings.Blend);
+    if (layer.Shows(QRect(QPoint(destRect.Left, destRect.Top), resampled.size())))
+        layer.Lay(resampled, { destRect.Left, destRect.Top });
 }
 
 QString QuadProjectionProblem(const TTransformQuad& quad)

@@ -83,6 +83,20 @@ struct BlendedDrawSettings {
 [[nodiscard]] QString DrawImageBlended(QImage& canvas, const QImage& source, const EdgeRect& sourceRect,
     const EdgeRect& destRect, const BlendedDrawSettings& settings);
 
+// A drawing in two steps, so that a picture drawn alike on many cards is prepared once:
+// whether the settings need nothing between the picture and its resampling (no key, tiling,
+// shear, projection, alpha gradient, mask or colour correction; mirroring and a plain alpha
+// level are fine) ...
+bool IsPlainResample(const BlendedDrawSettings& settings);
+// ... then the rectangle of the picture, mirrored as the settings say, resampled to destSize
+// (Format_ARGB32_Premultiplied; null for an empty size), ownAlpha as DrawImageBlended has it ...
+QImage ResampledPicture(const QImage& source, const EdgeRect& sourceRect, QSize destSize,
+    const BlendedDrawSettings& settings, bool ownAlpha);
+// ... laid onto canvas at destRect's top left with the settings' blend and plain alpha level.
+// The pixels are those DrawGraphicBlended or DrawImageBlended give with the same settings.
+void LayResampledPicture(
+    QImage& canvas, const QImage& resampled, const EdgeRect& destRect, const BlendedDrawSettings& settings);
+
 // Why no projection maps a picture's corners onto the quadrilateral (three corners on a line);
 // empty when one does.
 QString QuadProjectionProblem(const TTransformQuad& quad);

@@ -1,8 +1,11 @@
 #include "u_Resampler.h"
 
+#include "u_ParallelRows.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -205,6 +208,27 @@ void ResampleColumn(
     }
 }
 
+// Whether every pixel takes its own source pixel whole and nothing else.
+bool IsIdentity(const ContributorTable& table)
+{
+    for (size_t i = 0; i < table.First.size(); ++i) {
+        const int32_t own = int32_t(i) - table.First[i];
+        if (own < 0 || own >= table.Count[i])
+            return false;
+        const int32_t* weights = table.Weights.data() + table.Offset[i];
+        for (int32_t k = 0; k < table.Count[i]; ++k)
+            if (weights[k] != (k == own ? ContributorWeightOne : 0))
+                return false;
+    }
+    return true;
+}
+
+// The work of a pass per destination pixel, which decides whether its rows go to threads.
+int64_t MeanCount(const ContributorTable& table)
+{
+    return table.First.empty() ? 1 : std::max<int64_t>(1, int64_t(table.Weights.size()) / int64_t(table.First.size()));
+}
+
 QImage ResampleNearest(
     const QImage& source, QSize size, const ContributorTable& columns, const ContributorTable& rows)
 {
@@ -246,13 +270,31 @@ QImage ResamplePremultiplied(const QImage& source, QSize part, QSize size, Image
     const ContributorTable rows = BuildContributors(kind, part.height(), size.height());
     if (kind == ImageFilterKind::Nearest)
         return ResampleNearest(source, size, columns, rows);
-    QImage across(size.width(), part.height(), QImage::Format_ARGB32_Premultiplied);
-    for (int32_t y = 0; y < part.height(); ++y)
-        ResampleRow(reinterpret_cast<const QRgb*>(source.constScanLine(y)),
-            reinterpret_cast<QRgb*>(across.scanLine(y)), size.width(), columns);
+    // An axis whose table copies each pixel (a kernel that interpolates, at the same size) is
+    // left as it is: the pass would give back its own pixels.
+    QImage across;
+    if (IsIdentity(columns)) {
+        across = source;
+    } else {
+        across = QImage(size.width(), part.height(), QImage::Format_ARGB32_Premultiplied);
+        ForEachRowBand(0, part.height(), int64_t(size.width()) * MeanCount(columns),
+            [&](int32_t first, int32_t last, int32_t) {
+                for (int32_t y = first; y < last; ++y)
+                    ResampleRow(reinterpret_cast<const QRgb*>(source.constScanLine(y)),
+                        reinterpret_cast<QRgb*>(across.scanLine(y)), size.width(), columns);
+            });
+    }
     QImage dest(size, QImage::Format_ARGB32_Premultiplied);
-    std::vector<int32_t> sums(size_t(size.width()) * 4);
-    for (int32_t y = 0; y < size.height(); ++y)
-        ResampleColumn(across, dest, y, rows, sums);
+    if (IsIdentity(rows)) {
+        const size_t bytes = size_t(size.width()) * sizeof(QRgb);
+        for (int32_t y = 0; y < size.height(); ++y)
+            std::memcpy(dest.scanLine(y), across.constScanLine(y), bytes);
+        return dest;
+    }
+    ForEachRowBand(0, size.height(), int64_t(size.width()) * MeanCount(rows), [&](int32_t first, int32_t last, int32_t) {
+        std::vector<int32_t> sums(size_t(size.width()) * 4);
+        for (int32_t y = first; y < last; ++y)
+            ResampleColumn(across, dest, y, rows, sums);
+    });
     return dest;
 }
