@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The forced colour spaces take other decoding paths than the file's own.
         LoadJpegFile(file, false, uint8_t(size % 7));
         LoadJpegFile(file, true, 0);
+        ReadJpegSize(file);
     } else if (kind == "webp") {
         LoadWebp(file);
     }

@@ -241,6 +241,49 @@ EdgeRect KeepTurnedScale(EdgeRect rect, QSize plain, QSize turned)
     return { rect.Left - dx, rect.Top - dy, rect.Right + dx, rect.Bottom + dy };
 }
 
+// What makes a prepared picture differ from another of the same file: how it was read, the
+// part of it drawn, the size it was drawn at, the kernel and the mirrors.
+QString PreparedVariant(const TDeck& deck, const DirectiveImage& image, const EdgeRect& source, QSize dest,
+    const BlendedDrawSettings& settings)
+{
+    return QStringLiteral("drawn|%1|%2|%3,%4,%5,%6|%7x%8|%9|%10%11")
+        .arg(int(image.AlternateJpeg))
+        .arg(int(deck.JpegColorSpace))
+        .arg(source.Left)
+        .arg(source.Top)
+        .arg(source.Right)
+        .arg(source.Bottom)
+        .arg(dest.width())
+        .arg(dest.height())
+        .arg(int(settings.Filter))
+        .arg(int(settings.FlipH))
+        .arg(int(settings.FlipV));
+}
+
+// A deferred picture drawn through the deck's prepared pictures: decoded and resampled only
+// when none is kept for this file, part and size.
+void DrawPreparedPicture(HandlerCall& call, QImage& bitmap, DirectiveImage& image, const EdgeRect& source,
+    const EdgeRect& dest, const BlendedDrawSettings& settings, int32_t line, TLog& log)
+{
+    TDeck& deck = call.Deck;
+    const QSize size(Width(dest), Height(dest));
+    const QString variant = PreparedVariant(deck, image, source, size, settings);
+    QImage prepared = deck.PreparedPicture(image.FileName, variant);
+    // A damaged file is reported as such before anything about the drawing.
+    if (prepared.isNull() && !DecodeDeferredImage(deck, image, line, log))
+        return;
+    if (const std::optional<QString> problem = BlendedDrawCheck(bitmap, source, dest)) {
+        if (!problem->isEmpty())
+            call.Report(*problem);
+        return;
+    }
+    if (prepared.isNull()) {
+        prepared = ResampledPicture(image.Bitmap, source, size, settings, false);
+        deck.KeepPreparedPicture(image.FileName, variant, prepared);
+    }
+    LayResampledPicture(bitmap, prepared, dest, settings);
+}
+
 } // namespace
 
 BlendedDrawSettings DeckImageSettings(const TDeck& deck)
@@ -268,7 +311,11 @@ bool TEngine::DoImage(
         written.Bottom = written.Top + 1;
     const QSize rectSize(Width(written), Height(written));
     const SplitParams split = ReadSplit(*call, FindImageFile(deck, file), rectSize, flags);
-    DirectiveImage image = LoadImageOfDirective(deck, file, true, flags.AlternateJpeg, QStringLiteral("IMAGE"), line, m_log);
+    // A picture whose pixels go to the resampler untouched may never need decoding: its
+    // drawing can be one kept from an earlier card.
+    const bool mayDefer = !split.Given() && !flags.Exif && flags.Blurs == 0 && !flags.Grey;
+    DirectiveImage image
+        = LoadImageOfDirective(deck, file, true, flags.AlternateJpeg, QStringLiteral("IMAGE"), line, m_log, mayDefer);
     if (!image.Draw) {
         deck.SetLastDrawnRect(written.Left, written.Top, written.Right, written.Bottom);
         return true;
@@ -283,6 +330,7 @@ bool TEngine::DoImage(
             deck.ImageFilter, split.ImgSize, { -split.LocX, split.CopyX }, { -split.LocY, split.CopyY });
         image.Bitmap32 = composed;
         image.Bitmap = composed.convertToFormat(QImage::Format_RGB32);
+        image.Size = composed.size();
         flags.SourceCrop = false;
     }
     // A composed picture keeps its transparency unless the file was a BMP.
@@ -302,22 +350,29 @@ bool TEngine::DoImage(
     if (DMBase().FlagNPng && pngLike)
         flags.PngAlpha = true;
     const bool useAlpha = flags.PngAlpha && !image.Bitmap32.isNull() && (image.AlphaChannel || image.PaletteTransparency);
+    TAlphaSpec alpha;
+    if (call->Has(AlphaItem))
+        deck.ParseAlpha(UpperAscii(call->NumberParam(AlphaItem)), alpha);
+    const BlendedDrawSettings settings = ImageDrawSettings(*call, flags, alpha);
+    const bool turned = angle != 0 && std::isfinite(angle);
+    if ((turned || !IsPlainResample(settings)) && !DecodeDeferredImage(deck, image, line, m_log)) {
+        deck.SetLastDrawnRect(written.Left, written.Top, written.Right, written.Bottom);
+        return true;
+    }
     QImage picture = useAlpha ? image.Bitmap32 : image.Bitmap;
-    const QSize plainSize = picture.size();
+    const QSize plainSize = image.Size;
     TurnPicture(*call, picture, useAlpha, angle);
     for (int32_t i = 0; i < flags.Blurs && !useAlpha; ++i)
         BlurBitmap(picture);
     if (flags.Grey)
         useAlpha ? GrayscaleBitmap32(picture) : GrayscaleBitmap(picture);
-    TAlphaSpec alpha;
-    if (call->Has(AlphaItem))
-        deck.ParseAlpha(UpperAscii(call->NumberParam(AlphaItem)), alpha);
 
-    EdgeRect source = WholeOf(picture);
+    const QSize pictureSize = image.Deferred ? image.Size : picture.size();
+    EdgeRect source { 0, 0, pictureSize.width(), pictureSize.height() };
     EdgeRect dest = written;
     const EdgeRect plain { 0, 0, plainSize.width(), plainSize.height() };
     if (flags.KeepScale && angle != 0)
-        dest = KeepTurnedScale(dest, plainSize, picture.size());
+        dest = KeepTurnedScale(dest, plainSize, pictureSize);
     if (flags.Proportional && !flags.SourceCrop)
         dest = AlignFitted(FitRotatedRect(dest, plain, angle), dest, flags);
     if (flags.Crop && !flags.SourceCrop)
@@ -328,8 +383,8 @@ bool TEngine::DoImage(
         dest = FitRotatedRectAligned(dest, plain, RoundToInt32(deck.Dpi * deck.Oversample), dpi, angle, align);
     }
     if (flags.SourceCrop) {
-        const double w = picture.width();
-        const double h = picture.height();
+        const double w = pictureSize.width();
+        const double h = pictureSize.height();
         source = { RoundToInt32(w * crop.x() / 100), RoundToInt32(h * crop.y() / 100),
             RoundToInt32(w * (crop.x() + crop.width()) / 100), RoundToInt32(h * (crop.y() + crop.height()) / 100) };
         if (flags.Proportional)
@@ -337,11 +392,14 @@ bool TEngine::DoImage(
         if (flags.Crop)
             source = FitRotatedRect(source, dest, 0);
     }
-    const BlendedDrawSettings settings = ImageDrawSettings(*call, flags, alpha);
-    const QString problem = useAlpha ? DrawImageBlended(bitmap, picture, source, dest, settings)
-                                     : DrawGraphicBlended(bitmap, picture, source, dest, settings);
-    if (!problem.isEmpty())
-        call->Report(problem);
+    if (image.Deferred) {
+        DrawPreparedPicture(*call, bitmap, image, source, dest, settings, line, m_log);
+    } else {
+        const QString problem = useAlpha ? DrawImageBlended(bitmap, picture, source, dest, settings)
+                                         : DrawGraphicBlended(bitmap, picture, source, dest, settings);
+        if (!problem.isEmpty())
+            call->Report(problem);
+    }
     const EdgeRect recorded = recordFinal ? dest : written;
     deck.SetLastDrawnRect(recorded.Left, recorded.Top, recorded.Right, recorded.Bottom);
     return true;

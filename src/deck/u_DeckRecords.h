@@ -62,8 +62,9 @@ struct TObjDWord {
 // One entry of the deck's image cache: a decoded copy of an image file as it was when its
 // modification time (nanoseconds since the epoch) and size were FileTime and FileSize, either as
 // a 24-bit bitmap ("std" entries) or as a 32-bit bitmap with alpha ("b32" entries, with the two
-// facts the PNG reader gave, so that a hit reports them too). The bitmaps share their pixels with
-// the pictures handed out: a hit costs no copy.
+// facts the PNG reader gave, so that a hit reports them too), or, with a Variant, the picture as
+// one drawing prepares it (in Bitmap32), which many cards then lay down alike. The bitmaps share
+// their pixels with the pictures handed out: a hit costs no copy.
 class TCacheImg {
 public:
     // Is24Bit chooses the kind; its bitmap starts empty.
@@ -80,6 +81,7 @@ public:
     int64_t MemoryBytes() const;
 
     bool Is24Bit;
+    QString Variant; // empty for a decoded file; else how the drawing prepared it
     QString FileName;
     int64_t FileTime = 0;
     int64_t FileSize = -1;

@@ -9,10 +9,10 @@
 
 namespace {
 
-QString KeyOf(bool is24Bit, const QString& fileName, const FileStamp& stamp)
+QString KeyOf(bool is24Bit, const QString& variant, const QString& fileName, const FileStamp& stamp)
 {
-    return (is24Bit ? QStringLiteral("std|") : QStringLiteral("b32|")) + QString::number(stamp.ModifiedNs) + u'|'
-        + QString::number(stamp.Size) + u'|' + fileName;
+    return (is24Bit ? QStringLiteral("std|") : QStringLiteral("b32|")) + variant + u'|'
+        + QString::number(stamp.ModifiedNs) + u'|' + QString::number(stamp.Size) + u'|' + fileName;
 }
 
 } // namespace
@@ -31,9 +31,10 @@ FileStamp StampOfFile(const QString& fileName)
     return { int64_t(ns.count()), int64_t(size) };
 }
 
-const TCacheImg* TImageCache::Find(bool is24Bit, const QString& fileName, const FileStamp& stamp)
+const TCacheImg* TImageCache::Find(
+    bool is24Bit, const QString& fileName, const FileStamp& stamp, const QString& variant)
 {
-    const auto found = m_index.constFind(KeyOf(is24Bit, fileName, stamp));
+    const auto found = m_index.constFind(KeyOf(is24Bit, variant, fileName, stamp));
     if (found == m_index.constEnd())
         return nullptr;
     m_entries.splice(m_entries.begin(), m_entries, found.value());
@@ -45,7 +46,7 @@ void TImageCache::Add(TCacheImg entry)
     const int64_t bytes = entry.MemoryBytes();
     if (bytes > m_byteLimit)
         return;
-    const QString key = KeyOf(entry.Is24Bit, entry.FileName, { entry.FileTime, entry.FileSize });
+    const QString key = KeyOf(entry.Is24Bit, entry.Variant, entry.FileName, { entry.FileTime, entry.FileSize });
     if (const auto old = m_index.constFind(key); old != m_index.constEnd())
         Erase(old.value());
     while (!m_entries.empty() && m_memoryBytes + bytes > m_byteLimit)

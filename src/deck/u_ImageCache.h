@@ -34,9 +34,9 @@ public:
     {
     }
 
-    // The entry of that kind for the file (a full path) as stamped; null when there is none.
-    // A hit becomes the most recently used entry.
-    const TCacheImg* Find(bool is24Bit, const QString& fileName, const FileStamp& stamp);
+    // The entry of that kind (and variant, empty for a decoded file) for the file (a full path) as
+    // stamped; null when there is none. A hit becomes the most recently used entry.
+    const TCacheImg* Find(bool is24Bit, const QString& fileName, const FileStamp& stamp, const QString& variant = {});
     // Keeps the entry (its kind, name and stamp set by the caller), then drops the least recently
     // used entries until the cache fits its bound; an entry larger than the bound is not kept.
     void Add(TCacheImg entry);

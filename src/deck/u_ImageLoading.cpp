@@ -73,8 +73,14 @@ ImageFileData DecodeImage24(const QString& fileName, bool alternateJpeg, uint8_t
 
 namespace {
 
+void ReportCorrupted(const TDeck& deck, const QString& ext, const QString& name, int32_t line, TLog& log)
+{
+    const QString head = ext == u".webp" ? QStringLiteral("Image not loaded <") : QStringLiteral("Image corrupted <");
+    log.AddProblem(head + name + u'>', deck.GetLineOrigin(line));
+}
+
 DirectiveImage LoadDirectiveImage(TDeck& deck, const QString& name, bool cached, bool alternateJpeg,
-    const QString& directive, int32_t line, TLog& log)
+    const QString& directive, int32_t line, TLog& log, bool mayDefer)
 {
     DirectiveImage result;
     const QString origin = deck.GetLineOrigin(line);
@@ -88,14 +94,26 @@ DirectiveImage LoadDirectiveImage(TDeck& deck, const QString& name, bool cached,
     const QString ext = ReaderExtension(file);
     if (!SameImageExt(ownExt, ext) && !SameImageExt(ext, ownExt))
         log.AddProblem(u"Warning: image <" + name + u"> is actually in " + ext + u" format", origin);
-    const ImageFileData bitmap = ReadBitmap24(deck, file, ext, cached, alternateJpeg);
-    if (!bitmap) {
-        const QString head = ext == u".webp" ? QStringLiteral("Image not loaded <") : QStringLiteral("Image corrupted <");
-        log.AddProblem(head + name + u'>', origin);
-        return result;
-    }
-    result.Bitmap = bitmap.Image;
     result.AlphaChannel = false;
+    result.Name = name;
+    result.Cached = cached;
+    result.AlternateJpeg = alternateJpeg;
+    if (mayDefer && IsJpegExt(ext)) {
+        result.Size = ReadJpegSize(file);
+        if (result.Size.isEmpty()) {
+            ReportCorrupted(deck, ext, name, line, log);
+            return result;
+        }
+        result.Deferred = true;
+    } else {
+        const ImageFileData bitmap = ReadBitmap24(deck, file, ext, cached, alternateJpeg);
+        if (!bitmap) {
+            ReportCorrupted(deck, ext, name, line, log);
+            return result;
+        }
+        result.Bitmap = bitmap.Image;
+        result.Size = result.Bitmap.size();
+    }
     if (IsPngExt(ext)) {
         const PngBitmap32 png = cached ? deck.GetCachedBitmap32(file) : LoadBitmap32FromPNG(file);
         if (!png) {
@@ -116,14 +134,30 @@ DirectiveImage LoadDirectiveImage(TDeck& deck, const QString& name, bool cached,
 } // namespace
 
 DirectiveImage LoadImageOfDirective(TDeck& deck, const QString& name, bool useCache, bool alternateJpeg,
-    const QString& directive, int32_t line, TLog& log)
+    const QString& directive, int32_t line, TLog& log, bool mayDefer)
 {
-    return LoadDirectiveImage(deck, name, useCache && DMBase().CacheImg, alternateJpeg, directive, line, log);
+    return LoadDirectiveImage(deck, name, useCache && DMBase().CacheImg, alternateJpeg, directive, line, log, mayDefer);
+}
+
+bool DecodeDeferredImage(TDeck& deck, DirectiveImage& image, int32_t line, TLog& log)
+{
+    if (!image.Deferred)
+        return true;
+    const QString ext = ReaderExtension(image.FileName);
+    const ImageFileData bitmap = ReadBitmap24(deck, image.FileName, ext, image.Cached, image.AlternateJpeg);
+    if (!bitmap) {
+        ReportCorrupted(deck, ext, image.Name, line, log);
+        image.Draw = false;
+        return false;
+    }
+    image.Bitmap = bitmap.Image;
+    image.Deferred = false;
+    return true;
 }
 
 DirectiveImage LoadIconImage(TDeck& deck, const QString& name, int32_t line, TLog& log)
 {
-    return LoadDirectiveImage(deck, name, true, false, QStringLiteral("ICONS"), line, log);
+    return LoadDirectiveImage(deck, name, true, false, QStringLiteral("ICONS"), line, log, false);
 }
 
 DirectiveImage LoadPatternImage(TDeck& deck, const QString& name, int32_t line, TLog& log)

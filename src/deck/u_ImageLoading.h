@@ -6,6 +6,7 @@
 #include "input/u_ImageReaders.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -24,6 +25,13 @@ struct DirectiveImage {
     bool Draw = false; // false when nothing could be read
     int32_t Dpi = 0; // the resolution the file states, 0 when none
     QString FileName; // the file read
+    // A JPEG loaded with its decoding deferred: Bitmap stays null until DecodeDeferredImage,
+    // Size is the picture's size from the file's header.
+    bool Deferred = false;
+    QSize Size;
+    QString Name; // the name as the directive gave it, for the messages of a deferred decoding
+    bool Cached = false;
+    bool AlternateJpeg = false;
 };
 
 // The file an image parameter (braces already expanded) names: character codes decoded,
@@ -50,8 +58,14 @@ ImageFileData DecodeImage24(const QString& fileName, bool alternateJpeg, uint8_t
 // format" and is read as what it is; a file no reader takes logs "Image corrupted <name>" (a
 // WebP "Image not loaded <name>"). A read file is recorded as used by the directive. With
 // useCache (and the option cache_img on) everything but TIFF comes from the deck's cache.
+// With mayDefer a JPEG is not decoded yet (see DirectiveImage::Deferred), which lets a drawing
+// whose prepared picture is kept skip the decoding; a header that cannot be read is reported
+// as corrupted at once.
 DirectiveImage LoadImageOfDirective(TDeck& deck, const QString& name, bool useCache, bool alternateJpeg,
-    const QString& directive, int32_t line, TLog& log);
+    const QString& directive, int32_t line, TLog& log, bool mayDefer = false);
+// Decodes a deferred picture as LoadImageOfDirective would have; false, with "Image corrupted
+// <name>" logged, when it cannot be read. A picture that is not deferred is left as it is.
+bool DecodeDeferredImage(TDeck& deck, DirectiveImage& image, int32_t line, TLog& log);
 
 // ICONS's loading: IMAGE's through the deck's cache whatever the option cache_img says, so that
 // an icon file is decoded once for as long as it does not change rather than for every key of

@@ -1022,6 +1022,12 @@ public:
     ImageFileData GetCachedBitmap(const QString& fileName, bool alternateJpeg, uint8_t jpegColorSpace);
     // The same for a PNG as a 32-bit picture with the reader's two flags, which a hit reports too.
     PngBitmap32 GetCachedBitmap32(const QString& fileName);
+    // A picture of the file as a drawing prepared it (variant says how), kept whatever cache_img
+    // says: a file drawn alike on many cards is decoded and resampled once for as long as it does
+    // not change. Null when none is kept; KeepPreparedPicture keeps one under the image cache's
+    // bound, dropping the least recently used entries.
+    QImage PreparedPicture(const QString& fileName, const QString& variant);
+    void KeepPreparedPicture(const QString& fileName, const QString& variant, const QImage& picture);
     // Drops the cached pictures whose file changed since or is gone.
     void PruneImageCache();
     // Prunes, then the cache's TCacheImg::ByteSize sum as whole MiB with thousands separators

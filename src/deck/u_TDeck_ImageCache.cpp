@@ -63,6 +63,28 @@ PngBitmap32 TDeck::GetCachedBitmap32(const QString& fileName)
     return png;
 }
 
+QImage TDeck::PreparedPicture(const QString& fileName, const QString& variant)
+{
+    const QString path = FullPath(fileName);
+    const TCacheImg* hit = ImageCache->Find(false, path, StampOfFile(path), variant);
+    return hit ? hit->Bitmap32 : QImage();
+}
+
+void TDeck::KeepPreparedPicture(const QString& fileName, const QString& variant, const QImage& picture)
+{
+    const QString path = FullPath(fileName);
+    const FileStamp stamp = StampOfFile(path);
+    if (picture.isNull() || !stamp.Exists())
+        return;
+    TCacheImg entry(false);
+    entry.Variant = variant;
+    entry.FileName = path;
+    entry.FileTime = stamp.ModifiedNs;
+    entry.FileSize = stamp.Size;
+    entry.Bitmap32 = picture;
+    ImageCache->Add(std::move(entry));
+}
+
 void TDeck::PruneImageCache() { ImageCache->Prune(); }
 
 void TDeck::ClearImageCache() { ImageCache->Clear(); }

@@ -362,8 +362,9 @@ void LayOnto(QImage& canvas, const QImage& picture, const EdgeRect& destRect,
         }
 }
 
-// The checks every drawing makes first; empty sizes are no problem, but nothing is drawn.
-std::optional<QString> DrawProblem(const QImage& canvas, const EdgeRect& sourceRect, const EdgeRect& destRect)
+} // namespace
+
+std::optional<QString> BlendedDrawCheck(const QImage& canvas, const EdgeRect& sourceRect, const EdgeRect& destRect)
 {
     const QSize sourceSize = SizeOf(sourceRect);
     const QSize destSize = SizeOf(destRect);
@@ -375,6 +376,8 @@ std::optional<QString> DrawProblem(const QImage& canvas, const EdgeRect& sourceR
     return std::nullopt;
 }
 
+namespace {
+
 // The master alpha of a plain drawing: its level, or opaque.
 int32_t PlainMaster(const TAlphaSpec& alpha)
 {
@@ -385,7 +388,7 @@ QString DrawBlended(QImage& canvas, const QImage& source, const EdgeRect& source
     const EdgeRect& destRect, const BlendedDrawSettings& settings, const TColorRangeKey* rangeKey,
     bool ownAlpha)
 {
-    if (std::optional<QString> problem = DrawProblem(canvas, sourceRect, destRect))
+    if (std::optional<QString> problem = BlendedDrawCheck(canvas, sourceRect, destRect))
         return *problem;
     if (IsPlainResample(settings)) {
         LayResampledPicture(

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TDeck;
@@ -82,6 +83,11 @@ struct BlendedDrawSettings {
 // sourceRect outside source are opaque black); only the chroma key applies.
 [[nodiscard]] QString DrawImageBlended(QImage& canvas, const QImage& source, const EdgeRect& sourceRect,
     const EdgeRect& destRect, const BlendedDrawSettings& settings);
+
+// What a drawing of sourceRect into destRect comes to before anything is drawn: no value when it
+// goes ahead; else its problem ("Image too large <W x H>"), or empty when nothing is to be drawn
+// (an empty rectangle, a null canvas).
+std::optional<QString> BlendedDrawCheck(const QImage& canvas, const EdgeRect& sourceRect, const EdgeRect& destRect);
 
 // A drawing in two steps, so that a picture drawn alike on many cards is prepared once:
 // whether the settings need nothing between the picture and its resampling (no key, tiling,

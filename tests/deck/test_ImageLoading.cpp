@@ -197,4 +197,30 @@ TEST(ImageCache, TheLeastRecentlyUsedEntriesLeaveWhenTheBoundIsReached)
     EXPECT_EQ(cache.ByteSize(), 2 * 10 * 10 * 3);
 }
 
+TEST_F(ImageLoadingTest, PreparedPicturesAreKeptPerVariantUnderTheCacheBound)
+{
+    Save(Filled(4, 4, qRgb(255, 0, 0)), "art.jpg", "JPEG");
+    const QString file = m_script.filePath("art.jpg");
+    const QImage prepared = Filled(10, 10, qRgb(0, 0, 255), QImage::Format_ARGB32_Premultiplied);
+    // Kept whatever cache_img says, each variant apart.
+    deck.KeepPreparedPicture(file, "a", prepared);
+    deck.KeepPreparedPicture(file, "b", Filled(10, 10, qRgb(0, 255, 0), QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(deck.PreparedPicture(file, "a").constBits(), prepared.constBits());
+    EXPECT_EQ(deck.PreparedPicture(file, "b").pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_TRUE(deck.PreparedPicture(file, "c").isNull());
+    // Many large ones: the oldest leave, memory stays within the bound.
+    for (int i = 0; i < 40; ++i)
+        deck.KeepPreparedPicture(file, QString::number(i), Filled(4000, 2000, 0, QImage::Format_ARGB32_Premultiplied));
+    EXPECT_LE(deck.ImageCache->MemoryBytes(), TImageCache::DefaultByteLimit);
+    EXPECT_TRUE(deck.PreparedPicture(file, "a").isNull());
+    EXPECT_FALSE(deck.PreparedPicture(file, "39").isNull());
+    // A rewritten file has none.
+    Save(Filled(4, 4, qRgb(0, 0, 0)), "art.jpg", "JPEG");
+    QFile touched(file);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QFileInfo(file).lastModified().addMSecs(7), QFileDevice::FileModificationTime));
+    touched.close();
+    EXPECT_TRUE(deck.PreparedPicture(file, "39").isNull());
+}
+
 } // namespace
