@@ -12,7 +12,7 @@ packages=(
   # tests and benchmarks; clang and libFuzzer for the fuzz targets (make fuzz)
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libfuzzer-14-dev
   # formats and services
-  zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev libwebp-dev
+  zlib1g-dev libdeflate-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev libwebp-dev
   libzip-dev libpugixml-dev libfreexl-dev libxlsxwriter-dev libqpdf-dev
   libpoppler-qt6-dev libqrencode-dev liblcms2-dev libsqlite3-dev
   libcurl4-openssl-dev liblitehtml-dev libfreetype-dev libfontconfig-dev

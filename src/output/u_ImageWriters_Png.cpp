@@ -1,10 +1,16 @@
 // PNG through libpng: 8-bit RGBA with pHYs, the compression level and the single row filter
-// chosen by PNGCOMP.
+// chosen by PNGCOMP. libpng writes the chunks; the image data is filtered here and compressed
+// by libdeflate, which at every zlib level takes well under half of zlib's time for streams as
+// small, so that writing card images keeps up with building them.
 #include "u_ImageWriters_p.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pixels are handed to libpng as B, G, R, A bytes");
 
@@ -32,24 +38,82 @@ void PngWrite(png_structp png, png_bytep data, png_size_t size)
 
 void PngFlush(png_structp) { }
 
-int PngFilterFlag(uint8_t filter)
+// PNG's filter of one byte from the byte to its left (a), above (b) and above-left (c).
+uint8_t Paeth(int a, int b, int c)
 {
-    switch (filter) {
-    case 0:
-        return PNG_FILTER_NONE;
-    case 2:
-        return PNG_FILTER_UP;
-    case 3:
-        return PNG_FILTER_AVG;
-    case 4:
-        return PNG_FILTER_PAETH;
-    default:
-        return PNG_FILTER_SUB;
+    const int p = a + b - c;
+    const int pa = std::abs(p - a);
+    const int pb = std::abs(p - b);
+    const int pc = std::abs(p - c);
+    return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// One row of R, G, B, A bytes filtered against the row above (zeros above the first row).
+void FilterRow(uint8_t filter, const uint8_t* row, const uint8_t* above, size_t bytes, uint8_t* out)
+{
+    constexpr size_t pixel = 4;
+    for (size_t i = 0; i < bytes; ++i) {
+        const int a = i >= pixel ? row[i - pixel] : 0;
+        const int b = above[i];
+        const int c = i >= pixel ? above[i - pixel] : 0;
+        switch (filter) {
+        case 0:
+            out[i] = row[i];
+            break;
+        case 2:
+            out[i] = uint8_t(row[i] - b);
+            break;
+        case 3:
+            out[i] = uint8_t(row[i] - (a + b) / 2);
+            break;
+        case 4:
+            out[i] = uint8_t(row[i] - Paeth(a, b, c));
+            break;
+        default:
+            out[i] = uint8_t(row[i] - a);
+            break;
+        }
     }
 }
 
+// PNGCOMP's filter numbers are PNG's own, SUB for any other.
+uint8_t PngFilterType(uint8_t filter) { return filter <= 4 ? filter : 1; }
+
+// The zlib stream of the IDAT chunk: every row behind its filter byte, compressed at the level.
+QByteArray CompressedImageData(const QImage& source, const ImageWriteOptions& options)
+{
+    const uint8_t filter = PngFilterType(options.PngFilter);
+    const size_t rowBytes = size_t(source.width()) * 4;
+    std::vector<uint8_t> raw((rowBytes + 1) * size_t(source.height()));
+    std::vector<uint8_t> row(rowBytes);
+    std::vector<uint8_t> above(rowBytes, 0);
+    for (int y = 0; y < source.height(); ++y) {
+        // Qt's 32-bit pixels lie in memory as B, G, R, A.
+        const uint8_t* pixels = source.constScanLine(y);
+        for (size_t i = 0; i < rowBytes; i += 4) {
+            row[i] = pixels[i + 2];
+            row[i + 1] = pixels[i + 1];
+            row[i + 2] = pixels[i];
+            row[i + 3] = pixels[i + 3];
+        }
+        uint8_t* out = raw.data() + size_t(y) * (rowBytes + 1);
+        out[0] = filter;
+        FilterRow(filter, row.data(), above.data(), rowBytes, out + 1);
+        row.swap(above);
+    }
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(std::clamp(options.PngCompression, 0, 9)), libdeflate_free_compressor);
+    if (!compressor)
+        return {};
+    QByteArray data(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), raw.size())), Qt::Uninitialized);
+    const size_t size = libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), data.data(), size_t(data.size()));
+    data.truncate(qsizetype(size));
+    return data;
+}
+
 // Kept free of C++ objects with destructors: libpng leaves it by longjmp on an error.
-bool WritePngRows(png_structp png, png_infop info, const QImage& source, const ImageWriteOptions& options)
+bool WritePngChunks(png_structp png, png_infop info, const QImage& source, const ImageWriteOptions& options,
+    const QByteArray& imageData)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -61,14 +125,10 @@ bool WritePngRows(png_structp png, png_infop info, const QImage& source, const I
         const auto perMetre = png_uint_32(std::max(0, DpiToPixelsPerMetre(options.Dpi)));
         png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     }
-    png_set_compression_level(png, std::clamp(options.PngCompression, 0, 9));
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PngFilterFlag(options.PngFilter));
     png_write_info(png, info);
-    // Qt's 32-bit pixels lie in memory as B, G, R, A: libpng swaps the colour order itself.
-    png_set_bgr(png);
-    for (png_uint_32 y = 0; y < height; ++y)
-        png_write_row(png, source.constScanLine(int(y)));
-    png_write_end(png, info);
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), reinterpret_cast<png_const_bytep>(imageData.constData()),
+        png_size_t(imageData.size()));
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
     return true;
 }
 
@@ -77,6 +137,11 @@ bool WritePngRows(png_structp png, png_infop info, const QImage& source, const I
 QByteArray EncodePng(const QImage& image, const ImageWriteOptions& options, QString& error)
 {
     const QImage source = image.hasAlphaChannel() ? AsArgb32(image) : AsRgb32(image);
+    const QByteArray imageData = CompressedImageData(source, options);
+    if (imageData.isEmpty()) {
+        error = QStringLiteral("PNG: out of memory");
+        return {};
+    }
     QByteArray bytes;
     PngWriteContext context {&bytes, {}};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, PngError, PngWarning);
@@ -84,7 +149,7 @@ QByteArray EncodePng(const QImage& image, const ImageWriteOptions& options, QStr
     bool written = false;
     if (info) {
         png_set_write_fn(png, &context, PngWrite, PngFlush);
-        written = WritePngRows(png, info, source, options);
+        written = WritePngChunks(png, info, source, options, imageData);
     }
     png_destroy_write_struct(&png, &info);
     if (written)

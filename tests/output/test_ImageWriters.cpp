@@ -108,6 +108,17 @@ TEST(ImageWriters, PngCarriesAlphaAndThePngcompFilterOnEveryRow)
         EXPECT_EQ(qAlpha(back.pixel(3, 4)), 0);
         EXPECT_EQ(qAlpha(back.pixel(4, 4)), 128);
         EXPECT_EQ(qAlpha(back.pixel(0, 0)), 255);
+        // Every filter must give back every byte, neighbours of all sizes included.
+        QImage noise(37, 23, QImage::Format_ARGB32);
+        uint32_t seed = 12345;
+        for (int y = 0; y < noise.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                row[x] = seed = seed * 1664525u + 1013904223u;
+        }
+        const QString noisy = dir.filePath(QString("n%1.png").arg(filter));
+        ASSERT_TRUE(SavePngFile(noise, noisy, options));
+        EXPECT_EQ(QImageReader(noisy).read().convertToFormat(QImage::Format_ARGB32), noise);
     }
     ImageWriteOptions stored;
     stored.PngCompression = 0;
