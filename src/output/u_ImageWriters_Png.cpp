@@ -7,8 +7,10 @@
 #include <libdeflate.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -48,31 +50,37 @@ uint8_t Paeth(int a, int b, int c)
     return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// One row of R, G, B, A bytes filtered against the row above (zeros above the first row).
+// One row of R, G, B, A bytes filtered against the row above (zeros above the first row); the
+// first pixel has zeros to its left. One loop per filter, so that each runs over whole rows.
 void FilterRow(uint8_t filter, const uint8_t* row, const uint8_t* above, size_t bytes, uint8_t* out)
 {
     constexpr size_t pixel = 4;
-    for (size_t i = 0; i < bytes; ++i) {
-        const int a = i >= pixel ? row[i - pixel] : 0;
-        const int b = above[i];
-        const int c = i >= pixel ? above[i - pixel] : 0;
-        switch (filter) {
-        case 0:
-            out[i] = row[i];
-            break;
-        case 2:
-            out[i] = uint8_t(row[i] - b);
-            break;
-        case 3:
-            out[i] = uint8_t(row[i] - (a + b) / 2);
-            break;
-        case 4:
-            out[i] = uint8_t(row[i] - Paeth(a, b, c));
-            break;
-        default:
-            out[i] = uint8_t(row[i] - a);
-            break;
-        }
+    const size_t first = std::min(pixel, bytes);
+    switch (filter) {
+    case 0:
+        std::memcpy(out, row, bytes);
+        return;
+    case 2:
+        for (size_t i = 0; i < bytes; ++i)
+            out[i] = uint8_t(row[i] - above[i]);
+        return;
+    case 3:
+        for (size_t i = 0; i < first; ++i)
+            out[i] = uint8_t(row[i] - above[i] / 2);
+        for (size_t i = pixel; i < bytes; ++i)
+            out[i] = uint8_t(row[i] - (row[i - pixel] + above[i]) / 2);
+        return;
+    case 4:
+        for (size_t i = 0; i < first; ++i)
+            out[i] = uint8_t(row[i] - Paeth(0, above[i], 0));
+        for (size_t i = pixel; i < bytes; ++i)
+            out[i] = uint8_t(row[i] - Paeth(row[i - pixel], above[i], above[i - pixel]));
+        return;
+    default:
+        std::memcpy(out, row, first);
+        for (size_t i = pixel; i < bytes; ++i)
+            out[i] = uint8_t(row[i] - row[i - pixel]);
+        return;
     }
 }
 
