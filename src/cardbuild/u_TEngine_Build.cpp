@@ -2,6 +2,7 @@
 #include "script/u_TEngine.h"
 
 #include "u_BuildOutputs.h"
+#include "u_CardStoreQueue.h"
 #include "u_ChangedCards.h"
 #include "u_TEngine_Build_p.h"
 
@@ -78,6 +79,8 @@ BuildRun::BuildRun(TEngine& engine, TDeck& deck)
     , Log(engine.Log())
 {
 }
+
+BuildRun::~BuildRun() = default;
 
 void BuildRun::Run()
 {
@@ -287,6 +290,7 @@ void BuildRun::PrePass()
 
 void BuildRun::CardLoop()
 {
+    m_storeQueue = std::make_unique<CardStoreQueue>(*Deck.Store, Log);
     const bool canvasWork = !Deck.CanvasWorkRange.isEmpty();
     for (int32_t i = 0; i <= Deck.Cards; ++i) {
         const bool cardPass = !(i == 0 && canvasWork);
@@ -295,6 +299,11 @@ void BuildRun::CardLoop()
         if (canvasWork && CardInRange(Deck.CanvasWorkRange, i, INT_MAX) && !BuildPass(0, i))
             break;
     }
+    // Also after Stop: the cards drawn so far stay, and whatever reads the store from here on
+    // (copies, sheets, outputs, the count) sees each of them.
+    m_storeQueue->Drain();
+    m_cardsUnstored = m_cardsUnstored || !m_storeQueue->StoredEveryCard();
+    m_storeQueue.reset();
 }
 
 bool BuildRun::InBuildRange(int32_t card) const
@@ -416,11 +425,7 @@ void BuildRun::StoreCard(int32_t card)
     TDMData& store = *Deck.Store;
     if (store.CurrentCard() != card && !store.LocateCard(card))
         return;
-    store.Edit();
-    if (!store.SetCardImage(StoredImage()))
-        Log.AddProblem(
-            QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
-    store.Post();
+    m_storeQueue->Add(card, StoredImage());
 }
 
 void BuildRun::ShowProgress(int32_t card)
@@ -568,7 +573,7 @@ void BuildRun::LogBuilt()
         Log.AddLine(name + u' ' + FormatElapsedTime(double(spent) / NanosecondsPerDay) + QStringLiteral(" (")
             + QString::number(int64_t(percent)) + QStringLiteral("%)"));
     }
-    DMBase().BuildOK = !m_workersFailed;
+    DMBase().BuildOK = !m_workersFailed && !m_cardsUnstored;
 }
 
 void BuildRun::AddTiming(const QString& name, int64_t nanoseconds)

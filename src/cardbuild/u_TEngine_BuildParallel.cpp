@@ -2,6 +2,8 @@
 // range of cards into image files, which this instance loads into its store by card number.
 #include "u_TEngine_Build_p.h"
 
+#include "u_CardStoreQueue.h"
+
 #include "core/u_DMBase.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Settings.h"
@@ -164,11 +166,8 @@ QString BuildRun::StoreWorkerCard(int32_t card, const WorkerImage& read)
     }
     if (!Deck.StoreCards)
         return {};
-    store.Edit();
-    if (!store.SetCompressedCardImage(read.Compressed))
-        Log.AddProblem(
-            QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
-    store.Post();
+    if (!StoreCompressedCard(store, Log, card, read.Compressed))
+        m_cardsUnstored = true;
     ++DMBase().CardCount;
     return {};
 }

@@ -13,9 +13,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 class BuildRun;
+class CardStoreQueue;
 class TDeck;
 class TEngine;
 class TDisplayData;
@@ -92,6 +94,9 @@ struct PreparedLine {
 class BuildRun {
 public:
     BuildRun(TEngine& engine, TDeck& deck);
+    ~BuildRun();
+    BuildRun(const BuildRun&) = delete;
+    BuildRun& operator=(const BuildRun&) = delete;
 
     void Run();
 
@@ -190,6 +195,7 @@ private:
     bool TakesBorder(int32_t card) const;
     void DrawBorder(int32_t card);
     void CopyCanvasPiece(int32_t card);
+    // The card's image to the store queue, which compresses it while the next card is drawn.
     void StoreCard(int32_t card);
     // A loaded store's image of the card drawn over the whole target with the deck's image
     // settings.
@@ -242,7 +248,10 @@ private:
     bool m_keep = false;
     bool m_copiesPending = false;
     bool m_workersFailed = false; // cards of a failed worker are missing
+    bool m_cardsUnstored = false; // a card could not be stored
     bool m_fontSmoothing = true; // the smoothed-text switch at the start, restored per card
+    // The card loop's cards on their way into the store; none outside the loop.
+    std::unique_ptr<CardStoreQueue> m_storeQueue;
     // Copy source per card and whether the copy is turned by 180 degrees.
     CardPlacementTables m_copies;
     // Open loops, innermost last; they outlive a card whose NEXT never ran.
