@@ -151,9 +151,14 @@ void SavePdfOutput(TDeck& deck, const TDeck::TPDFData& output, TLog& log)
         return;
     }
     const QString title = QFileInfo(file).completeBaseName();
-    if (!PageReportOf(deck).WritePDF(title, file, output.OpenAfter, output.Jpeg, output.ScaleDown,
+    TPageReport& report = PageReportOf(deck);
+    if (!report.WritePDF(title, file, output.OpenAfter, output.Jpeg, output.ScaleDown,
             PdfCompressionCode(output.Compression), output.PdfA, DMBase().PdfAuthor)) {
-        LogNotSaved(deck, log, file, QStringLiteral("the PDF could not be written"));
+        // The report's message names the file on its first line and the reason (a card's
+        // number among them) after it.
+        const QString reason = report.LastMessage().section(u'\n', 1).simplified();
+        LogNotSaved(deck, log, file,
+            QStringLiteral("the PDF could not be written") + (reason.isEmpty() ? QString() : u": " + reason));
         return;
     }
     if (output.Cmyk)

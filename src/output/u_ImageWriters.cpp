@@ -4,27 +4,17 @@
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Files.h"
+#include "core/u_WorkerThreads.h"
 #include "deck/u_TDeck.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <exception>
-#include <mutex>
-#include <stop_token>
-#include <system_error>
-#include <thread>
-#include <vector>
+#include <utility>
 
 using namespace imagefiles;
 
 namespace {
-
-constexpr int32_t MaxWriterThreads = 8;
-// Pictures fetched ahead per worker: enough to keep workers busy, few enough to bound memory.
-constexpr size_t QueuedPerThread = 2;
 
 FileResult SaveEncoded(const QByteArray& bytes, const QString& error, const QString& fileName)
 {
@@ -137,84 +127,6 @@ FileResult SaveGifFile(const QImage& image, const QString& fileName, const Image
 
 namespace {
 
-// The work shared between the fetching thread and the writers. The first failure by index wins
-// so that the reported error does not depend on thread timing.
-class WriteQueue {
-public:
-    explicit WriteQueue(size_t capacity)
-        : m_capacity(capacity)
-    {
-    }
-
-    // False when writing stopped, so the producer stops fetching.
-    bool Push(WriteJob job)
-    {
-        std::unique_lock lock(m_mutex);
-        m_space.wait(lock, [&] { return m_jobs.size() < m_capacity || m_failed; });
-        if (m_failed)
-            return false;
-        m_jobs.push_back(std::move(job));
-        m_ready.notify_one();
-        return true;
-    }
-
-    void Close()
-    {
-        std::lock_guard lock(m_mutex);
-        m_closed = true;
-        m_ready.notify_all();
-    }
-
-    // The next job; none once the queue is closed and empty, writing failed, or the worker is
-    // asked to stop.
-    std::optional<WriteJob> Pop(std::stop_token stop)
-    {
-        std::unique_lock lock(m_mutex);
-        m_ready.wait(lock, stop, [&] { return !m_jobs.empty() || m_closed || m_failed; });
-        if (stop.stop_requested() || m_failed || m_jobs.empty())
-            return std::nullopt;
-        WriteJob job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        m_space.notify_one();
-        return job;
-    }
-
-    void Fail(int32_t index, const FileResult& result)
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_failed || index < m_failedIndex) {
-            m_failedIndex = index;
-            m_failure = result;
-        }
-        m_failed = true;
-        m_ready.notify_all();
-        m_space.notify_all();
-    }
-
-    FileResult Result() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_failed ? m_failure : FileResult::Success();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable_any m_ready;
-    std::condition_variable m_space;
-    std::deque<WriteJob> m_jobs;
-    size_t m_capacity;
-    bool m_closed = false;
-    bool m_failed = false;
-    int32_t m_failedIndex = 0;
-    FileResult m_failure;
-};
-
-int32_t WriterThreadCount(int32_t requested, int32_t count)
-{
-    int32_t threads = requested > 0 ? requested : int32_t(std::thread::hardware_concurrency());
-    return std::clamp(std::min(threads, count), 1, MaxWriterThreads);
-}
-
 using JobMaker = std::function<WriteJob(int32_t)>;
 using JobWriter = std::function<FileResult(const WriteJob&)>;
 
@@ -231,48 +143,6 @@ FileResult WriteCaught(const JobWriter& write, const WriteJob& job)
     }
 }
 
-FileResult WriteJobsSerially(int32_t count, const JobMaker& jobAt, const JobWriter& write)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        const FileResult result = WriteCaught(write, jobAt(i));
-        if (!result)
-            return result;
-    }
-    return FileResult::Success();
-}
-
-FileResult WriteJobsInPool(int32_t count, const JobMaker& jobAt, const JobWriter& write, int32_t workers)
-{
-    WriteQueue queue(size_t(workers) * QueuedPerThread);
-    const auto work = [&queue, &write](std::stop_token stop) {
-        while (std::optional<WriteJob> job = queue.Pop(stop)) {
-            const FileResult result = WriteCaught(write, *job);
-            if (!result)
-                queue.Fail(job->Index, result);
-        }
-    };
-    // Whatever way this function is left, a thrown failure included, the workers are asked to
-    // stop and joined before the queue goes.
-    std::vector<std::jthread> pool;
-    pool.reserve(size_t(workers));
-    try {
-        for (int32_t w = 0; w < workers; ++w)
-            pool.emplace_back(work);
-    } catch (const std::system_error&) {
-        // The system gave fewer threads than asked: those that started do the work.
-        if (pool.empty())
-            return WriteJobsSerially(count, jobAt, write);
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        if (!queue.Push(jobAt(i)))
-            break;
-    }
-    queue.Close();
-    for (std::jthread& worker : pool)
-        worker.join();
-    return queue.Result();
-}
-
 } // namespace
 
 namespace imagefiles {
@@ -280,8 +150,18 @@ namespace imagefiles {
 FileResult RunWriteJobs(int32_t count, const JobMaker& jobAt, const JobWriter& write, int32_t workers)
 {
     try {
-        return workers <= 1 ? WriteJobsSerially(count, jobAt, write)
-                            : WriteJobsInPool(count, jobAt, write, workers);
+        FileResult result = FileResult::Success();
+        // Taken in order, the first failure met is the one of the lowest index.
+        RunInOrder<FileResult>(
+            count, workers,
+            [&](int32_t i) -> std::function<FileResult()> {
+                return [job = jobAt(i), &write] { return WriteCaught(write, job); };
+            },
+            [&result](int32_t, FileResult written) {
+                result = std::move(written);
+                return bool(result);
+            });
+        return result;
     } catch (const std::exception& error) {
         return FileResult::Failure(
             QStringLiteral("Writing the images stopped: ") + QString::fromLocal8Bit(error.what()));
@@ -298,7 +178,7 @@ FileResult SaveImageFiles(int32_t count, const std::function<PictureMaker(int32_
     const auto jobAt = [&](int32_t i) { return WriteJob { i, pictureAt(i), fileAt(i) }; };
     const auto write
         = [&options](const WriteJob& job) { return SaveImageFile(job.Picture(), job.FileName, options); };
-    return RunWriteJobs(count, jobAt, write, WriterThreadCount(threads, count));
+    return RunWriteJobs(count, jobAt, write, WorkerThreadCount(threads, count));
 }
 
 FileResult SaveImageFiles(int32_t count, const std::function<QImage(int32_t)>& imageAt,

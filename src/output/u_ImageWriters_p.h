@@ -53,10 +53,11 @@ struct WriteJob {
     PictureMaker Picture;
     QString FileName;
 };
-// The pool under SaveImageFiles: jobAt(0 .. count - 1) made in order on the calling thread and
-// handed to write, on that thread when workers is 1 or less, else on up to workers joining
-// threads (those the system gives; the calling thread when it gives none). Stops at the first
-// failure and returns the failure of the lowest index. Nothing is thrown: what jobAt or write
+// The pool under SaveImageFiles (RunInOrder): jobAt(0 .. count - 1) made in order on the
+// calling thread and handed to write, on that thread when workers is 1 or less, else on up to
+// workers joining threads (those the system gives; the calling thread when it gives none), a few
+// ahead of the oldest unfinished one. Stops at the first failure and returns the failure of the
+// lowest index. Nothing is thrown: what jobAt or write
 // throws comes back as a failure with its reason, a writer's naming the file.
 FileResult RunWriteJobs(int32_t count, const std::function<WriteJob(int32_t)>& jobAt,
     const std::function<FileResult(const WriteJob&)>& write, int32_t workers);

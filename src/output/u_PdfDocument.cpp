@@ -2,7 +2,9 @@
 
 #include "input/u_PdfDocuments.h"
 
+#include <QFile>
 #include <QIODevice>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -19,6 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -174,7 +179,152 @@ private:
     bool m_failed = false;
 };
 
+// A marker is one row of RGB pixels: the tag, then the image's index as 4 bytes, big-endian.
+constexpr int MarkerTagBytes = 8;
+constexpr int MarkerIndexBytes = 4;
+constexpr int MarkerBytes = MarkerTagBytes + MarkerIndexBytes;
+constexpr int MarkerWidth = MarkerBytes / 3;
+
+// The tag as a marker holds it.
+QByteArray MarkerTag(const QByteArray& tag)
+{
+    return tag.leftJustified(MarkerTagBytes, '\0', true);
+}
+
+// The index a marker image holds; none for any other object.
+std::optional<size_t> MarkerIndex(QPDFObjectHandle image, const QByteArray& tag)
+{
+    if (!image.isStream())
+        return std::nullopt;
+    QPDFObjectHandle dict = image.getDict();
+    const auto number = [&dict](const char* key) {
+        QPDFObjectHandle value = dict.getKey(key);
+        return value.isInteger() ? value.getIntValue() : -1;
+    };
+    // Only the tiny images are decoded.
+    if (!dict.getKey("/Subtype").isNameAndEquals("/Image") || number("/Width") != MarkerWidth
+        || number("/Height") != 1)
+        return std::nullopt;
+    const std::shared_ptr<Buffer> data = image.getStreamData(qpdf_dl_generalized);
+    const auto* bytes = reinterpret_cast<const char*>(data->getBuffer());
+    if (data->getSize() != size_t(MarkerBytes) || QByteArray(bytes, MarkerTagBytes) != MarkerTag(tag))
+        return std::nullopt;
+    size_t index = 0;
+    for (int i = MarkerTagBytes; i < MarkerBytes; ++i)
+        index = index * 256 + uint8_t(bytes[i]);
+    return index;
+}
+
+// Hands the spooled streams to the PDF writer when it writes them, so that no more than one of
+// them is in memory at a time.
+class SpoolStreams final : public QPDFObjectHandle::StreamDataProvider {
+public:
+    explicit SpoolStreams(const QString& fileName)
+        : m_file(fileName)
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(
+                "The spooled images cannot be read: " + m_file.errorString().toStdString());
+    }
+
+    void Add(QPDFObjGen stream, int64_t offset, int64_t length) { m_spans[stream] = { offset, length }; }
+
+    using QPDFObjectHandle::StreamDataProvider::provideStreamData;
+    void provideStreamData(QPDFObjGen const& stream, Pipeline* pipeline) override
+    {
+        const auto [offset, length] = m_spans.at(stream);
+        QByteArray bytes;
+        if (m_file.seek(offset))
+            bytes = m_file.read(length);
+        if (bytes.size() != length)
+            throw std::runtime_error(
+                "The spooled images cannot be read: " + m_file.errorString().toStdString());
+        pipeline->write(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+        pipeline->finish();
+    }
+
+private:
+    QFile m_file;
+    std::map<QPDFObjGen, std::pair<int64_t, int64_t>> m_spans;
+};
+
+// The marker's stream and dictionary become those of the spooled image.
+void PutSpooledImage(QPDF& pdf, QPDFObjectHandle marker, const PdfSpooledImage& image,
+    const std::shared_ptr<SpoolStreams>& streams)
+{
+    QPDFObjectHandle dict = marker.getDict();
+    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(image.Width));
+    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(image.Height));
+    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
+    dict.removeKey("/Mask");
+    dict.removeKey("/SMask");
+    if (image.AlphaLength > 0) {
+        QPDFObjectHandle alpha = pdf.newStream();
+        alpha.replaceDict(
+            QPDFObjectHandle::newDictionary({ { "/Type", QPDFObjectHandle::newName("/XObject") },
+                { "/Subtype", QPDFObjectHandle::newName("/Image") },
+                { "/Width", QPDFObjectHandle::newInteger(image.Width) },
+                { "/Height", QPDFObjectHandle::newInteger(image.Height) },
+                { "/BitsPerComponent", QPDFObjectHandle::newInteger(8) },
+                { "/ColorSpace", QPDFObjectHandle::newName("/DeviceGray") } }));
+        alpha.replaceStreamData(
+            streams, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+        streams->Add(alpha.getObjGen(), image.Offset + image.Length, image.AlphaLength);
+        dict.replaceKey("/SMask", alpha);
+    }
+    marker.replaceStreamData(streams, QPDFObjectHandle::newName(image.Jpeg ? "/DCTDecode" : "/FlateDecode"),
+        QPDFObjectHandle::newNull());
+    streams->Add(marker.getObjGen(), image.Offset, image.Length);
+}
+
+// Every marker of the images on the pages replaced by its image.
+void PutSpooledImages(QPDF& pdf, const PdfImageSpool& images)
+{
+    const auto streams = std::make_shared<SpoolStreams>(images.FileName);
+    std::vector<bool> placed(images.Images.size(), false);
+    for (QPDFObjectHandle page : pdf.getAllPages()) {
+        QPDFObjectHandle xobjects = page.getKey("/Resources").getKey("/XObject");
+        if (!xobjects.isDictionary())
+            continue;
+        for (const std::string& name : xobjects.getKeys()) {
+            QPDFObjectHandle marker = xobjects.getKey(name);
+            const std::optional<size_t> index = MarkerIndex(marker, images.Tag);
+            if (!index)
+                continue;
+            if (*index >= placed.size() || placed[*index] || images.Images[*index].Length == 0)
+                throw std::runtime_error("A page holds an image that was not prepared");
+            placed[*index] = true;
+            PutSpooledImage(pdf, marker, images.Images[*index], streams);
+        }
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (!placed[i] && images.Images[i].Length > 0)
+            throw std::runtime_error("A prepared image is on no page");
+    }
+}
+
 } // namespace
+
+QByteArray NewPdfMarkerTag()
+{
+    QByteArray tag(MarkerTagBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(tag.begin(), tag.end());
+    return tag;
+}
+
+QImage PdfImageMarker(const QByteArray& tag, size_t index)
+{
+    QByteArray bytes = MarkerTag(tag);
+    for (int i = MarkerIndexBytes - 1; i >= 0; --i)
+        bytes += char((index >> (8 * i)) & 0xFF);
+    QImage marker(MarkerWidth, 1, QImage::Format_RGB32);
+    auto* pixels = reinterpret_cast<QRgb*>(marker.scanLine(0));
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    for (int x = 0; x < MarkerWidth; ++x)
+        pixels[x] = qRgb(data[3 * x], data[3 * x + 1], data[3 * x + 2]);
+    return marker;
+}
 
 PdfDocument::PdfDocument()
     : m_pdf(std::make_shared<QPDF>())
@@ -291,7 +441,7 @@ bool PdfDocument::Save(const QString& fileName) const
     return false;
 }
 
-QString WritePdfWithPaperSize(const QString& raw, QIODevice& out, QSizeF points)
+QString WritePdfWithPaperSize(const QString& raw, QIODevice& out, QSizeF points, const PdfImageSpool* images)
 {
     try {
         QPDF pdf;
@@ -300,10 +450,13 @@ QString WritePdfWithPaperSize(const QString& raw, QIODevice& out, QSizeF points)
         const QPDFObjectHandle::Rectangle box(0, 0, points.width(), points.height());
         for (QPDFObjectHandle page : pdf.getAllPages())
             page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(box));
+        if (images)
+            PutSpooledImages(pdf, *images);
         QPDFWriter writer(pdf);
         DevicePipeline pipe(out);
         writer.setOutputPipeline(&pipe);
-        // Streams are copied as they are: nothing is decoded, nothing recompressed.
+        // Streams are copied as they are: nothing is decoded, nothing recompressed (the spooled
+        // images included).
         writer.setDecodeLevel(qpdf_dl_none);
         writer.setCompressStreams(false);
         writer.setObjectStreamMode(qpdf_o_disable);

@@ -3,6 +3,8 @@
 // C++17 for the unit behind it (which clang compiles as C++17, see src/CMakeLists.txt).
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QRectF>
 #include <QRgb>
 #include <QSizeF>
@@ -69,7 +71,37 @@ private:
     std::shared_ptr<QPDF> m_pdf;
 };
 
+// One image whose stream was compressed beforehand, kept in a spool file: 8-bit RGB as JPEG
+// (DCTDecode) or zlib (FlateDecode), and when it has transparency a zlib stream of its 8-bit
+// alpha right after it, which becomes its soft mask.
+struct PdfSpooledImage {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool Jpeg = false;
+    int64_t Offset = 0;
+    int64_t Length = 0;
+    int64_t AlphaLength = 0;
+};
+
+// Images put into a PDF in the place of marker images (PdfImageMarker) that a page was painted
+// with: the marker of index i becomes Images[i]; an image of Length 0 was not painted and has
+// no marker. The tag tells the markers from any other image.
+struct PdfImageSpool {
+    QString FileName;
+    QByteArray Tag;
+    std::vector<PdfSpooledImage> Images;
+};
+
+// A tag for the markers of one file, from the system's random generator.
+QByteArray NewPdfMarkerTag();
+// The tiny image that stands for image index of a spool with the tag. Painted without lossy
+// compression (QPainter::LosslessImageRendering), its stream keeps the tag and the index.
+QImage PdfImageMarker(const QByteArray& tag, size_t index);
+
 // The PDF file raw with every page's media box the paper (in points), written to out with every
-// stream copied as it is and no object streams (PDF/A-1 allows none). The error text; empty on
-// success. Catches what qpdf throws.
-QString WritePdfWithPaperSize(const QString& raw, QIODevice& out, QSizeF points);
+// stream copied as it is and no object streams (PDF/A-1 allows none); with images, every marker
+// of theirs is replaced by the spooled image, which is read from the spool file as out is
+// written. The error text; empty on success, and an error when a marker names no image or an
+// image has no marker. Catches what qpdf throws.
+QString WritePdfWithPaperSize(
+    const QString& raw, QIODevice& out, QSizeF points, const PdfImageSpool* images = nullptr);

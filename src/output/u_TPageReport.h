@@ -23,6 +23,7 @@ class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 class TDeck;
+struct PdfImageSpool;
 
 // Report units: page geometry in thousandths of a millimetre, so a length in cm is x 10000.
 inline constexpr double ReportUnitsPerCm = 10000.0;
@@ -91,6 +92,9 @@ public:
     // losslessly. The author, the compression level (0-3) and scaled images are taken for
     // compatibility; the PDF writer compresses at its own level and keeps the author out of
     // the file. With openAfter the file is opened in the desktop's PDF viewer once written.
+    // The card images are read and compressed on worker threads ahead of the pages; a card
+    // whose stored image cannot be read or compressed fails the file, its number in the
+    // message. A card the store no longer holds leaves its place empty.
     bool WritePDF(const QString& title, const QString& fileName, bool openAfter, bool jpegImages,
         bool scaledImages, int32_t compressionLevel, bool pdfA, const QString& author);
     // One 24-bit BMP file per page at dpi, named <fileName without extension>_<n>.bmp for
@@ -269,11 +273,22 @@ private:
     void DrawPageImage(QPainter& painter, int32_t page);
     void DrawPageLabels(QPainter& painter, const PageLabelLists& lists, const QRectF& band, int32_t page);
 
-    bool PaintPagesOn(QPagedPaintDevice& device, const std::vector<PlannedPage>& pages, bool lossless);
+    // Draws one card of a page in its rectangle; index counts the cards of the run from 0, page
+    // after page.
+    using CardDrawer = std::function<void(QPainter& painter, const PlacedCard& placed, size_t index)>;
+    void DrawStoredCard(QPainter& painter, const PlacedCard& placed, size_t index);
+    void PaintPageWith(QPainter& painter, const PlannedPage& page, size_t firstIndex, const CardDrawer& draw);
+    bool PaintPagesOn(QPagedPaintDevice& device, const std::vector<PlannedPage>& pages, bool lossless,
+        const CardDrawer& draw);
     bool WriteBMPPage(const QString& fileName, const PlannedPage& page, int32_t dpi);
-    // The pages through the PDF writer into a file, for the paper sizes to be set exactly.
+    // The card images of the pages compressed for the PDF, in the order of the cards, into the
+    // spool file; the error text, naming the card, when one cannot be; empty on success.
+    QString SpoolCardImages(QIODevice& spool, const std::vector<PlannedPage>& pages, bool jpegImages,
+        bool pdfA, PdfImageSpool& images);
+    // The pages through the PDF writer into a file, for the paper sizes to be set exactly; each
+    // card is a marker of its spooled image.
     bool WriteRawPDF(QIODevice& raw, const std::vector<PlannedPage>& pages, const QString& title,
-        bool jpegImages, bool pdfA);
+        bool jpegImages, bool pdfA, const PdfImageSpool& images);
     // The file's folder, made when missing; false, with the message, when it cannot be.
     bool MakeFolderOf(const QString& fileName);
     static QString UnableToCreate(const QString& fileName);

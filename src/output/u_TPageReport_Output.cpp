@@ -16,6 +16,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -56,22 +57,32 @@ QPageLayout TPageReport::PaperLayout() const
         QPageLayout::Millimeter);
 }
 
-void TPageReport::PaintPage(QPainter& painter, const PlannedPage& page)
+void TPageReport::DrawStoredCard(QPainter& painter, const PlacedCard& placed, size_t /*index*/)
+{
+    TDMData& store = *m_deck.Store;
+    if (!store.LocateCard(placed.Card))
+        return;
+    const QImage image = store.CurrentCardImage();
+    if (!image.isNull())
+        painter.drawImage(placed.Rect, image);
+}
+
+void TPageReport::PaintPageWith(
+    QPainter& painter, const PlannedPage& page, size_t firstIndex, const CardDrawer& draw)
 {
     PaintPageStart(painter, page.Number);
-    TDMData& store = *m_deck.Store;
-    for (const PlacedCard& placed : page.Cards) {
-        if (!store.LocateCard(placed.Card))
-            continue;
-        const QImage image = store.CurrentCardImage();
-        if (!image.isNull())
-            painter.drawImage(placed.Rect, image);
-    }
+    for (size_t i = 0; i < page.Cards.size(); ++i)
+        draw(painter, page.Cards[i], firstIndex + i);
     PaintPageEnd(painter, page.Number);
 }
 
+void TPageReport::PaintPage(QPainter& painter, const PlannedPage& page)
+{
+    PaintPageWith(painter, page, 0, std::bind_front(&TPageReport::DrawStoredCard, this));
+}
+
 bool TPageReport::PaintPagesOn(
-    QPagedPaintDevice& device, const std::vector<PlannedPage>& pages, bool lossless)
+    QPagedPaintDevice& device, const std::vector<PlannedPage>& pages, bool lossless, const CardDrawer& draw)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -83,12 +94,14 @@ bool TPageReport::PaintPagesOn(
     TDMData& store = *m_deck.Store;
     const int32_t kept = store.CurrentCard();
     bool ok = true;
+    size_t firstIndex = 0;
     for (size_t i = 0; i < pages.size() && ok; ++i) {
         if (i > 0)
             ok = device.newPage();
         painter.resetTransform();
         painter.scale(scaleX, scaleY);
-        PaintPage(painter, pages[i]);
+        PaintPageWith(painter, pages[i], firstIndex, draw);
+        firstIndex += pages[i].Cards.size();
     }
     if (kept != 0)
         store.LocateCard(kept);
@@ -97,7 +110,7 @@ bool TPageReport::PaintPagesOn(
 
 bool TPageReport::PaintPages(QPagedPaintDevice& device)
 {
-    return PaintPagesOn(device, LayoutPages(), false);
+    return PaintPagesOn(device, LayoutPages(), false, std::bind_front(&TPageReport::DrawStoredCard, this));
 }
 
 // ---- Files -----------------------------------------------------------------------------------

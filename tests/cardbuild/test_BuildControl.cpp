@@ -9,6 +9,7 @@
 #include "OutsideTools.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -265,6 +266,17 @@ TEST_F(BuildInFolderTest, AnOutputWhoseFolderCannotBeMadeIsNotSaved)
     EXPECT_TRUE(history.contains(line)) << history.join('\n').toStdString();
     EXPECT_EQ(deck.UnsavedOutputs, QStringList { line });
     EXPECT_TRUE(DMBase().BuildOK);
+}
+
+TEST_F(BuildInFolderTest, APdfThatCannotBeWrittenIsNotSavedWithTheReportsReason)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("deck.pdf"));
+    const QStringList history
+        = Build({ "BORDER=NONE", "RECTANGLE=1,0,0,6,9,#FF0000", "SAVEPDF=deck.pdf" }, 1);
+    const QString line = "...<" + Path("deck.pdf") + "> not saved: the PDF could not be written: "
+        + "Please check if the file is already open in your PDF Viewer";
+    EXPECT_TRUE(history.contains(line)) << history.join('\n').toStdString();
+    EXPECT_EQ(deck.UnsavedOutputs, QStringList { line });
 }
 
 // The CMYK copy goes beside the PDF through the interpreter of the settings; one that cannot run

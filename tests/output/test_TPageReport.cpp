@@ -9,14 +9,21 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <poppler/qt6/poppler-qt6.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -476,6 +483,187 @@ TEST_F(PageReportTest, PageImagesAreNumberedBmpFilesAtTheResolution)
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(page.pixel(79, 108), CardColours[19 % 4]);
     EXPECT_EQ(page.pixel(300, 400), qRgb(255, 255, 255));
+}
+
+// ---- Card images of the PDF --------------------------------------------------------------------
+
+// A colour of its own for each of up to 20 cards, far enough from the others to survive JPEG.
+QRgb DistinctColour(int32_t card)
+{
+    return QColor::fromHsv(card * 18 % 360, 255, 230).rgb();
+}
+
+// The card whose colour lies nearest to the pixel.
+int32_t NearestCard(QRgb pixel, int32_t cards)
+{
+    const auto distance = [pixel](QRgb colour) {
+        return std::abs(qRed(pixel) - qRed(colour)) + std::abs(qGreen(pixel) - qGreen(colour))
+            + std::abs(qBlue(pixel) - qBlue(colour));
+    };
+    int32_t nearest = 1;
+    for (int32_t card = 2; card <= cards; ++card) {
+        if (distance(DistinctColour(card)) < distance(DistinctColour(nearest)))
+            nearest = card;
+    }
+    return nearest;
+}
+
+// Page index (from 0) of the file as poppler draws it at dpi; null when it cannot.
+QImage RenderPdfPage(const QString& file, int index, double dpi)
+{
+    const std::unique_ptr<Poppler::Document> document(Poppler::Document::load(file));
+    if (!document || index >= document->numPages())
+        return QImage();
+    const std::unique_ptr<Poppler::Page> page(document->page(index));
+    return page->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB32);
+}
+
+// The largest difference of a colour channel between two pictures of one size; 256 otherwise.
+int MaxChannelDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            most = std::max({ most, std::abs(qRed(rowA[x]) - qRed(rowB[x])),
+                std::abs(qGreen(rowA[x]) - qGreen(rowB[x])), std::abs(qBlue(rowA[x]) - qBlue(rowB[x])) });
+        }
+    }
+    return most;
+}
+
+TEST_F(PageReportTest, EveryPdfPageHoldsItsOwnCardsInTheirOrder)
+{
+    constexpr int32_t Cards = 19;
+    constexpr double Dpi = 20;
+    TDMData& store = *deck->Store;
+    store.OpenStore();
+    for (int32_t card = 1; card <= Cards; ++card) {
+        QImage image(30, 45, QImage::Format_RGB32);
+        image.fill(DistinctColour(card));
+        store.AppendCard(card);
+        store.Edit();
+        store.SetCardImage(image);
+        store.Post();
+    }
+    store.First();
+    Layout();
+    const std::vector<PlannedPage> pages = report->LayoutPages();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const bool jpeg : { true, false }) {
+        SCOPED_TRACE(jpeg ? "JPEG" : "lossless");
+        const QString file = Path(jpeg ? QStringLiteral("jpeg.pdf") : QStringLiteral("lossless.pdf"));
+        ASSERT_TRUE(report->WritePDF(QStringLiteral("deck"), file, false, jpeg, false, 2, false, QString()));
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const QImage page = RenderPdfPage(file, int(p), Dpi);
+            ASSERT_FALSE(page.isNull());
+            for (const PlacedCard& placed : pages[p].Cards) {
+                const QPointF centre = placed.Rect.center() * Dpi / 25400.0;
+                EXPECT_EQ(NearestCard(page.pixel(centre.toPoint()), Cards), placed.Card) << "page " << p + 1;
+            }
+        }
+        EXPECT_TRUE(RenderPdfPage(file, 3, Dpi).isNull());
+    }
+}
+
+TEST_F(PageReportTest, PdfPagesLookAsWhenQtsWriterCompressesTheCardsItself)
+{
+    TDMData& store = *deck->Store;
+    store.OpenStore();
+    for (int32_t card = 1; card <= 10; ++card) {
+        // Stripes and a gradient: a card turned, moved or scaled wrongly would show.
+        QImage image(60, 90, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = (y / 10) % 2 ? DistinctColour(card) : qRgb(x * 4, y * 2, 255 - x * 4);
+        }
+        store.AppendCard(card);
+        store.Edit();
+        store.SetCardImage(image);
+        store.Post();
+    }
+    store.First();
+    // Letter paper is a whole number of points, which Qt's writer states exactly.
+    deck->PageWidth = 21.59;
+    deck->PageHeight = 27.94;
+    Layout();
+    const QString file = Path(QStringLiteral("parallel.pdf"));
+    ASSERT_TRUE(report->WritePDF(QStringLiteral("deck"), file, false, true, false, 2, false, QString()));
+    const QString serial = Path(QStringLiteral("serial.pdf"));
+    {
+        QPdfWriter writer(serial);
+        writer.setPageLayout(report->PaperLayout());
+        ASSERT_TRUE(report->PaintPages(writer));
+    }
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        const QImage expected = RenderPdfPage(serial, p, 60);
+        const QImage actual = RenderPdfPage(file, p, 60);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_LE(MaxChannelDifference(actual, expected), 6);
+    }
+}
+
+TEST_F(PageReportTest, ATransparentCardLooksTheSameInPdfAndPdfA)
+{
+    // A card read from another program's store file may keep its transparency: half-covering
+    // red over the white paper, which PDF/A gets flattened beforehand.
+    QImage image(30, 45, QImage::Format_ARGB32);
+    image.fill(qRgba(255, 0, 0, 128));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    TDMData& store = *deck->Store;
+    store.OpenStore();
+    store.AppendCard(1);
+    store.Edit();
+    ASSERT_TRUE(store.SetCompressedCardImage(png));
+    store.Post();
+    store.First();
+    Layout();
+    for (const bool pdfA : { false, true }) {
+        for (const bool jpeg : { true, false }) {
+            SCOPED_TRACE(QStringLiteral("PDF/A %1, JPEG %2").arg(pdfA).arg(jpeg).toStdString());
+            const QString file = Path(QStringLiteral("card.pdf"));
+            ASSERT_TRUE(
+                report->WritePDF(QStringLiteral("deck"), file, false, jpeg, false, 2, pdfA, QString()));
+            const QImage page = RenderPdfPage(file, 0, 20);
+            ASSERT_FALSE(page.isNull());
+            const QPointF place = report->LayoutPages()[0].Cards[0].Rect.center() * 20 / 25400.0;
+            const QRgb centre = page.pixel(place.toPoint());
+            EXPECT_NEAR(qRed(centre), 255, 4);
+            EXPECT_NEAR(qGreen(centre), 127, 6);
+            EXPECT_NEAR(qBlue(centre), 127, 6);
+            // PDF/A-1 allows no soft mask images.
+            const QRegularExpression softMask(QStringLiteral("/SMask \\d+ 0 R"));
+            EXPECT_EQ(QString::fromLatin1(ReadBytes(file)).contains(softMask), !pdfA);
+        }
+    }
+}
+
+TEST_F(PageReportTest, ACardWhoseImageCannotBeReadFailsThePdfByItsNumber)
+{
+    StoreCards(12);
+    TDMData& store = *deck->Store;
+    store.LocateCard(10);
+    store.Edit();
+    ASSERT_TRUE(store.SetCompressedCardImage("damaged record"));
+    store.Post();
+    Layout();
+    const QString file = Path(QStringLiteral("deck.pdf"));
+    WriteBytes(file, "earlier");
+    EXPECT_FALSE(report->WritePDF(QStringLiteral("deck"), file, false, true, false, 2, false, QString()));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0],
+        QStringLiteral("Unable to write <") + file
+            + QStringLiteral(">\nCard 10: its stored image cannot be read"));
+    // The earlier file stays whole, and nothing else is left beside it.
+    EXPECT_EQ(ReadBytes(file), "earlier");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({ QStringLiteral("deck.pdf") }));
 }
 
 } // namespace
