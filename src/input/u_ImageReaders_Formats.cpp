@@ -227,56 +227,68 @@ ImageFileData LoadJpegFile(const QString& fileName, bool alternate, uint8_t colo
 namespace {
 
 // Kept free of C++ objects with destructors: libjpeg leaves it by longjmp on an error.
-bool ReadIccMarkers(jpeg_decompress_struct& info, JpegErrorManager& errors, const QByteArray& bytes,
-    JOCTET** profile, unsigned int* length)
+bool ReadJpegHeader(jpeg_decompress_struct& info, JpegErrorManager& errors, const QByteArray& bytes, bool iccMarkers)
 {
     if (setjmp(errors.Jump))
         return false;
     SetJpegSource(info, bytes);
-    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
-    jpeg_read_header(&info, TRUE);
-    return jpeg_read_icc_profile(&info, profile, length) != 0;
-}
-
-// Kept free of C++ objects with destructors: libjpeg leaves it by longjmp on an error.
-bool ReadJpegHeader(jpeg_decompress_struct& info, JpegErrorManager& errors, const QByteArray& bytes)
-{
-    if (setjmp(errors.Jump))
-        return false;
-    SetJpegSource(info, bytes);
+    if (iccMarkers)
+        jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     return true;
 }
+
+// Kept free of C++ objects with destructors: libjpeg leaves it by longjmp on an error.
+bool ReadIccMarkers(jpeg_decompress_struct& info, JpegErrorManager& errors, JOCTET** profile, unsigned int* length)
+{
+    if (setjmp(errors.Jump))
+        return false;
+    return jpeg_read_icc_profile(&info, profile, length) != 0;
+}
+
+// A JPEG file's header read by libjpeg, for the facts it states; Read is false when the file
+// cannot be read or its header is damaged.
+class JpegHeader {
+public:
+    JpegHeader(const QString& fileName, bool iccMarkers)
+    {
+        if (!ReadWholeFile(fileName, m_bytes, MaxEncodedBytes))
+            return;
+        CreateJpegDecompress(Info, Errors);
+        m_created = true;
+        Read = ReadJpegHeader(Info, Errors, m_bytes, iccMarkers);
+    }
+    ~JpegHeader()
+    {
+        if (m_created)
+            jpeg_destroy_decompress(&Info);
+    }
+    JpegHeader(const JpegHeader&) = delete;
+    JpegHeader& operator=(const JpegHeader&) = delete;
+
+    jpeg_decompress_struct Info {};
+    JpegErrorManager Errors;
+    bool Read = false;
+
+private:
+    QByteArray m_bytes; // libjpeg reads from it
+    bool m_created = false;
+};
 
 } // namespace
 
 QSize ReadJpegSize(const QString& fileName)
 {
-    QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes, MaxEncodedBytes))
-        return {};
-    jpeg_decompress_struct info {};
-    JpegErrorManager errors;
-    CreateJpegDecompress(info, errors);
-    QSize size;
-    if (ReadJpegHeader(info, errors, bytes))
-        size = QSize(int(info.image_width), int(info.image_height));
-    jpeg_destroy_decompress(&info);
-    return size;
+    const JpegHeader header(fileName, false);
+    return header.Read ? QSize(int(header.Info.image_width), int(header.Info.image_height)) : QSize();
 }
 
 QByteArray ReadJpegIccProfile(const QString& fileName)
 {
-    QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes, MaxEncodedBytes))
-        return {};
-    jpeg_decompress_struct info {};
-    JpegErrorManager errors;
-    CreateJpegDecompress(info, errors);
+    JpegHeader header(fileName, true);
     JOCTET* profile = nullptr;
     unsigned int length = 0;
-    const bool found = ReadIccMarkers(info, errors, bytes, &profile, &length);
-    jpeg_destroy_decompress(&info);
+    const bool found = header.Read && ReadIccMarkers(header.Info, header.Errors, &profile, &length);
     QByteArray result;
     if (found && profile)
         result = QByteArray(reinterpret_cast<const char*>(profile), qsizetype(length));

@@ -5,6 +5,8 @@
 #include "deck/u_DMData.h"
 #include "script/ValidateFixture.h"
 
+#include <QTemporaryDir>
+
 class BuildTest : public ValidateTest {
 protected:
     void SetUp() override
@@ -48,4 +50,23 @@ protected:
     }
 
     static qsizetype CountLines(const QStringList& lines, const QString& text) { return lines.count(text); }
+};
+
+// Builds of scripts that read files: a folder of the test's own for them, and the placeholder
+// pictures off, so that a missing file shows as missing.
+class FileBuildTest : public BuildTest {
+protected:
+    void SetUp() override
+    {
+        BuildTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        DMBase().UsePlaceholders = false;
+    }
+    void TearDown() override
+    {
+        DMBase().UsePlaceholders = true;
+        BuildTest::TearDown();
+    }
+
+    QTemporaryDir m_dir;
 };

@@ -6,21 +6,14 @@
 
 namespace {
 
-class IconsAndPatternsTest : public BuildTest {
+class IconsAndPatternsTest : public FileBuildTest {
 protected:
     void SetUp() override
     {
-        BuildTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        DMBase().UsePlaceholders = false;
+        FileBuildTest::SetUp();
         QImage icon(20, 20, QImage::Format_RGB32);
         icon.fill(Qt::red);
         ASSERT_TRUE(icon.save(m_dir.filePath("red.png")));
-    }
-    void TearDown() override
-    {
-        DMBase().UsePlaceholders = true;
-        BuildTest::TearDown();
     }
     // One 100 x 100 pixel card.
     QString BuildLog(const QStringList& lines)
@@ -33,7 +26,6 @@ protected:
         return log.History().join(u'\n');
     }
 
-    QTemporaryDir m_dir;
 };
 
 TEST_F(IconsAndPatternsTest, CooIconFindsTheIconsDrawnEarlierOnTheCard)

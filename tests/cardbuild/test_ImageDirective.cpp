@@ -15,13 +15,11 @@ constexpr QRgb Green = 0xFF00FF00;
 constexpr QRgb Blue = 0xFF0000FF;
 constexpr QRgb Yellow = 0xFFFFFF00;
 
-class ImageDirectiveTest : public BuildTest {
+class ImageDirectiveTest : public FileBuildTest {
 protected:
     void SetUp() override
     {
-        BuildTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        DMBase().UsePlaceholders = false;
+        FileBuildTest::SetUp();
         // 20 x 20 in four quadrants: red, green / blue, yellow.
         QImage quadrants(20, 20, QImage::Format_RGB32);
         for (int y = 0; y < 20; ++y)
@@ -42,11 +40,6 @@ protected:
                 halfClear.setPixel(x, y, qRgba(0, 0, 255, 0));
         Save(halfClear, "half.png");
         Save(Filled(20, 20, Red), "red.png");
-    }
-    void TearDown() override
-    {
-        DMBase().UsePlaceholders = true;
-        BuildTest::TearDown();
     }
 
     static QImage Filled(int width, int height, QRgb color)
@@ -70,7 +63,6 @@ protected:
         return log.History().mid(before).filter(origin);
     }
 
-    QTemporaryDir m_dir;
 };
 
 struct PixelCase {

@@ -59,20 +59,8 @@ int LargestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
-class ImagePreparedTest : public BuildTest {
+class ImagePreparedTest : public FileBuildTest {
 protected:
-    void SetUp() override
-    {
-        BuildTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        DMBase().UsePlaceholders = false;
-    }
-    void TearDown() override
-    {
-        DMBase().UsePlaceholders = true;
-        BuildTest::TearDown();
-    }
-
     void SaveJpeg(const QImage& image, const char* name)
     {
         ImageWriteOptions options;
@@ -105,7 +93,6 @@ protected:
         return card;
     }
 
-    QTemporaryDir m_dir;
 };
 
 TEST_F(ImagePreparedTest, EveryCardGetsThePixelsOfTheWholeDecodedPicture)
@@ -152,12 +139,20 @@ TEST_F(ImagePreparedTest, AHeaderClaimingMoreThanItsDataHoldsIsReportedCorrupted
     file.write(bytes);
     file.close();
     EXPECT_FALSE(LoadJpegFile(m_dir.filePath("short.jpg"), false, 0));
+    // A header cut short.
+    QFile cut(m_dir.filePath("cut.jpg"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(frame + 4));
+    cut.close();
     // Deferred (a plain drawing) and decoded at once (grey) alike.
-    for (const char* flags : { "", "G" }) {
-        SCOPED_TRACE(flags);
-        const QStringList messages = BuildArt(QStringLiteral("IMAGE=1,short.jpg,0.5,0.5,5,6,0,%1").arg(flags), 1);
-        EXPECT_TRUE(messages.filter("Image corrupted <short.jpg>").size() == 1) << messages.join('\n').toStdString();
-    }
+    for (const char* name : { "short.jpg", "cut.jpg" })
+        for (const char* flags : { "", "G" }) {
+            SCOPED_TRACE(std::string(name) + " " + flags);
+            const QStringList messages
+                = BuildArt(QStringLiteral("IMAGE=1,%1,0.5,0.5,5,6,0,%2").arg(name, flags), 1);
+            EXPECT_EQ(messages.filter(QStringLiteral("Image corrupted <%1>").arg(name)).size(), 1)
+                << messages.join('\n').toStdString();
+        }
     EXPECT_EQ(deck.ImageCache->Count(), 0);
 }
 

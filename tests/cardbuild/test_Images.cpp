@@ -11,19 +11,8 @@
 
 namespace {
 
-class ImageDirectivesTest : public BuildTest {
+class ImageDirectivesTest : public FileBuildTest {
 protected:
-    void SetUp() override
-    {
-        BuildTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        DMBase().UsePlaceholders = false;
-    }
-    void TearDown() override
-    {
-        DMBase().UsePlaceholders = true;
-        BuildTest::TearDown();
-    }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     QStringList BuildInInches(const QStringList& lines)
     {
@@ -35,7 +24,6 @@ protected:
         return log.History();
     }
 
-    QTemporaryDir m_dir;
 };
 
 TEST_F(ImageDirectivesTest, ImageSizeGivesThePixelSizeToLaterLines)

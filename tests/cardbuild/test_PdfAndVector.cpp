@@ -26,13 +26,11 @@ bool Near(QRgb a, QRgb b, int tolerance = 3)
         && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-class PdfAndVectorTest : public BuildTest {
+class PdfAndVectorTest : public FileBuildTest {
 protected:
     void SetUp() override
     {
-        BuildTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        DMBase().UsePlaceholders = false;
+        FileBuildTest::SetUp();
         WritePdf();
         WriteBytes(m_dir.filePath("wide.svg"),
             "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
@@ -40,10 +38,9 @@ protected:
     }
     void TearDown() override
     {
-        DMBase().UsePlaceholders = true;
         MainWindow().PdfConvertExe.clear();
         MainWindow().InkscapeExe.clear();
-        BuildTest::TearDown();
+        FileBuildTest::TearDown();
     }
 
     // One portrait page, its top half red and its bottom half blue.
@@ -73,7 +70,6 @@ protected:
 
     static bool Has(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
-    QTemporaryDir m_dir;
 };
 
 TEST_F(PdfAndVectorTest, PdfPageFillsItsRectangle)
