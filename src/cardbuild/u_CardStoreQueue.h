@@ -3,11 +3,14 @@
 // the order they came.
 #pragma once
 
+#include "core/u_WorkerThreads.h"
+
 #include <QByteArray>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <memory>
+#include <future>
 #include <optional>
 
 class QImage;
@@ -30,7 +33,7 @@ public:
     using Compress = std::function<QByteArray(const QImage&)>;
 
     // Compresses with CompressCardImage on one worker fewer than the machine's cores, at least one
-    // and at most eight.
+    // and at most WorkerThreadCount's bound.
     CardStoreQueue(TDMData& store, TLog& log);
     CardStoreQueue(TDMData& store, TLog& log, Compress compress, int32_t workers);
     // Cards not yet stored are dropped; no worker runs any more when it returns.
@@ -51,14 +54,21 @@ public:
     bool StoredEveryCard() const { return m_storedEvery; }
 
 private:
-    struct Shared;
+    // A card on its way: the bytes, nothing when the compression failed.
+    struct Entry {
+        int32_t Card = 0;
+        std::future<std::optional<QByteArray>> Png;
+    };
     // Stores the oldest card when it is compressed, with wait after waiting for it; false when
     // there is none, or without wait when it is not compressed yet.
     bool StoreFront(bool wait);
-    int32_t HeldCards() const;
 
-    std::unique_ptr<Shared> m_shared;
     TDMData& m_store;
     TLog& m_log;
+    const Compress m_compress;
+    const int32_t m_capacity;
     bool m_storedEvery = true;
+    std::deque<Entry> m_cards; // in the order they came
+    // Last, so that it goes first: no worker runs once the cards are gone.
+    WorkerThreads m_workers;
 };

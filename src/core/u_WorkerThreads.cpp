@@ -1,5 +1,7 @@
 #include "u_WorkerThreads.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <stop_token>
@@ -35,15 +37,17 @@ struct WorkerThreads::Queue {
     }
 };
 
-WorkerThreads::WorkerThreads(int32_t count)
+WorkerThreads::WorkerThreads(int32_t count, const char* name)
     : m_queue(std::make_shared<Queue>())
 {
-    if (count <= 1)
+    if (count <= 0)
         return;
     m_threads.reserve(size_t(count));
     try {
         for (int32_t i = 0; i < count; ++i) {
-            m_threads.emplace_back([queue = m_queue](std::stop_token stop) {
+            m_threads.emplace_back([queue = m_queue, name](std::stop_token stop) {
+                if (name != nullptr)
+                    pthread_setname_np(pthread_self(), name);
                 while (std::function<void()> work = queue->Take(stop))
                     work();
             });

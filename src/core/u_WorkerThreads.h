@@ -16,12 +16,13 @@
 // never more than the jobs or 8, never fewer than 1.
 int32_t WorkerThreadCount(int32_t requested, int32_t count);
 
-// Threads that run posted work first in, first out. With a count of 1 or less none start and
+// Threads that run posted work first in, first out. With a count of 0 or less none start and
 // Post runs the work at once on the calling thread; when the system gives fewer threads than
-// asked, those that started do the work (the calling thread, when none did).
+// asked, those that started do the work (the calling thread, when none did). A name, when given,
+// names each thread as the system lists it, so that a profile or a test can tell them apart.
 class WorkerThreads {
 public:
-    explicit WorkerThreads(int32_t count);
+    explicit WorkerThreads(int32_t count, const char* name = nullptr);
     // Work not yet started is dropped; work running is waited for.
     ~WorkerThreads();
     WorkerThreads(const WorkerThreads&) = delete;
@@ -52,7 +53,8 @@ template <class Result>
 bool RunInOrder(int32_t count, int32_t threads, const std::function<std::function<Result()>(int32_t)>& jobAt,
     const std::function<bool(int32_t, Result)>& take)
 {
-    WorkerThreads workers(threads);
+    // A single thread would only wait beside the caller: the jobs run on the calling thread then.
+    WorkerThreads workers(threads > 1 ? threads : 0);
     const size_t ahead = size_t(std::max(1, workers.Count())) * JobsAheadPerThread;
     std::deque<std::future<Result>> running;
     int32_t next = 0;
