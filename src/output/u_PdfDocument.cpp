@@ -57,7 +57,10 @@ std::string FontResourceName(const QString& fontName)
     for (const QChar c : fontName)
         if (c.unicode() < 128 && (c.isLetter() || c.isDigit()))
             name += c;
-    return "/" + (name.isEmpty() ? QStringLiteral("Helv") : name).toStdString();
+    // Appended, not "/" + ...: GCC 12 warns falsely about that operator in optimised builds.
+    std::string resource("/");
+    resource += (name.isEmpty() ? QStringLiteral("Helv") : name).toStdString();
+    return resource;
 }
 
 // The font in the form's default resources, as a standard Type 1 font that viewers substitute.
