@@ -98,12 +98,10 @@ DirectiveImage LoadDirectiveImage(TDeck& deck, const QString& name, bool cached,
     result.Name = name;
     result.Cached = cached;
     result.AlternateJpeg = alternateJpeg;
-    if (mayDefer && IsJpegExt(ext)) {
+    // A header libjpeg cannot read leaves the file to the readers, as if nothing were deferred.
+    if (mayDefer && IsJpegExt(ext))
         result.Size = ReadJpegSize(file);
-        if (result.Size.isEmpty()) {
-            ReportCorrupted(deck, ext, name, line, log);
-            return result;
-        }
+    if (!result.Size.isEmpty()) {
         result.Deferred = true;
     } else {
         const ImageFileData bitmap = ReadBitmap24(deck, file, ext, cached, alternateJpeg);

@@ -58,9 +58,9 @@ ImageFileData DecodeImage24(const QString& fileName, bool alternateJpeg, uint8_t
 // format" and is read as what it is; a file no reader takes logs "Image corrupted <name>" (a
 // WebP "Image not loaded <name>"). A read file is recorded as used by the directive. With
 // useCache (and the option cache_img on) everything but TIFF comes from the deck's cache.
-// With mayDefer a JPEG is not decoded yet (see DirectiveImage::Deferred), which lets a drawing
-// whose prepared picture is kept skip the decoding; a header that cannot be read is reported
-// as corrupted at once.
+// With mayDefer a JPEG whose header libjpeg reads is not decoded yet (see
+// DirectiveImage::Deferred), which lets a drawing whose prepared picture is kept skip the
+// decoding.
 DirectiveImage LoadImageOfDirective(TDeck& deck, const QString& name, bool useCache, bool alternateJpeg,
     const QString& directive, int32_t line, TLog& log, bool mayDefer = false);
 // Decodes a deferred picture as LoadImageOfDirective would have; false, with "Image corrupted
