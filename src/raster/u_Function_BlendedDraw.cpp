@@ -329,6 +329,28 @@ private:
     PixelCombine m_combine;
 };
 
+// The rectangle of a 32-bit picture as the resampler takes it, read in place without a copy:
+// possible when it lies inside the picture and every pixel of it is opaque, as straight and
+// premultiplied opaque pixels are the same bytes. The result shares the picture's memory.
+std::optional<QImage> OpaquePartInPlace(const QImage& source, const EdgeRect& rect)
+{
+    if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32)
+        return std::nullopt;
+    const QRect area(QPoint(rect.Left, rect.Top), SizeOf(rect));
+    if (!source.rect().contains(area))
+        return std::nullopt;
+    for (int32_t y = area.top(); y <= area.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y)) + area.left();
+        QRgb all = 0xFFFFFFFFu;
+        for (int32_t x = 0; x < area.width(); ++x)
+            all &= row[x];
+        if (qAlpha(all) != 255)
+            return std::nullopt;
+    }
+    return QImage(source.constScanLine(area.top()) + qsizetype(area.left()) * 4, area.width(), area.height(),
+        source.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+}
+
 // The work image as the resampler takes it: an opaque one already is premultiplied.
 QImage Premultiplied(QImage work, bool opaque)
 {
@@ -450,11 +472,16 @@ QImage ResampledPicture(const QImage& source, const EdgeRect& sourceRect, QSize 
 {
     if (SizeOf(sourceRect).isEmpty() || destSize.isEmpty())
         return {};
+    const ImageFilterKind filter = ImageFilterOf(settings.Filter);
+    if (!settings.FlipH && !settings.FlipV) {
+        if (const std::optional<QImage> part = OpaquePartInPlace(source, sourceRect))
+            return ResamplePremultiplied(*part, part->size(), destSize, filter);
+    }
     QImage work = WorkImage(source, sourceRect, ownAlpha);
     if (settings.FlipH || settings.FlipV)
         work = work.mirrored(settings.FlipH, settings.FlipV);
     const QImage picture = Premultiplied(std::move(work), !ownAlpha);
-    return ResamplePremultiplied(picture, picture.size(), destSize, ImageFilterOf(settings.Filter));
+    return ResamplePremultiplied(picture, picture.size(), destSize, filter);
 }
 
 void LayResampledPicture(

@@ -275,6 +275,26 @@ TEST(BlendedDraw, OwnAlphaIsKeptOnlyByDrawImageBlended)
     EXPECT_EQ(At(graphic, 2, 2), qRgb(255, 255, 255));
 }
 
+TEST(BlendedDraw, AnRgb32PicturesFourthByteIsNoAlpha)
+{
+    // Pixels written behind Qt's back, the fourth byte left 0: the picture is still opaque, also
+    // where it could be read in place.
+    QImage source(3, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(source.scanLine(y));
+        for (int x = 0; x < 3; ++x)
+            row[x] = qRgb(200, 100, 50) & 0x00FFFFFFu;
+    }
+    for (const bool ownAlpha : { false, true }) {
+        QImage card = Card(6, 6);
+        const QString problem = ownAlpha
+            ? DrawImageBlended(card, source, Whole(source), Whole(card), BlendedDrawSettings())
+            : DrawGraphicBlended(card, source, Whole(source), Whole(card), BlendedDrawSettings());
+        EXPECT_TRUE(problem.isEmpty());
+        EXPECT_EQ(At(card, 2, 2), qRgb(200, 100, 50)) << ownAlpha;
+    }
+}
+
 TEST(BlendedDraw, KeysFollowTheirPrecedence)
 {
     // Black text on white, a red top-left pixel: the chroma key of the top-left pixel would
