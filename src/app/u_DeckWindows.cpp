@@ -1,9 +1,11 @@
 #include "u_DeckWindows.h"
 
+#include "u_frmLog.h"
 #include "u_frmReport.h"
 
-QtDeckWindows::QtDeckWindows(TDeck& deck)
+QtDeckWindows::QtDeckWindows(TDeck& deck, std::function<QStringList()> seeds)
     : m_preview(std::make_unique<TfrmReport>(deck))
+    , m_log(std::make_unique<TfrmLog>(deck, std::move(seeds)))
 {
 }
 
@@ -13,6 +15,8 @@ void QtDeckWindows::ShowView(DeckView view, bool show)
 {
     if (view == DeckView::CardPreview)
         m_preview->setVisible(show);
+    else if (view == DeckView::Log)
+        m_log->setVisible(show);
 }
 
 void QtDeckWindows::BuildStarted()
@@ -25,4 +29,9 @@ void QtDeckWindows::BuildEnded(double oversample)
     m_preview->Oversample = oversample;
     m_preview->ResetPreview();
     m_preview->UpdateNavigation();
+}
+
+void QtDeckWindows::TracesChanged()
+{
+    m_log->TakeDeckTraces();
 }

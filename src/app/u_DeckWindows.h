@@ -3,22 +3,30 @@
 
 #include "core/u_MainWindowServices.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
 class TDeck;
+class TfrmLog;
 class TfrmReport;
 
 class QtDeckWindows final : public DeckWindows {
 public:
-    explicit QtDeckWindows(TDeck& deck);
+    // seeds gives the main window's seed list to the log window.
+    QtDeckWindows(TDeck& deck, std::function<QStringList()> seeds);
     ~QtDeckWindows() override;
 
     void ShowView(DeckView view, bool show) override;
     void BuildStarted() override;
     void BuildEnded(double oversample) override;
+    void TracesChanged() override;
 
     TfrmReport& Preview() const { return *m_preview; }
+    TfrmLog& Log() const { return *m_log; }
 
 private:
     std::unique_ptr<TfrmReport> m_preview;
+    std::unique_ptr<TfrmLog> m_log;
 };

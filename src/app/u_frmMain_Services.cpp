@@ -19,7 +19,7 @@ void TfrmMain::ShowHintPanel(bool) { }
 
 std::unique_ptr<DeckWindows> TfrmMain::CreateDeckWindows(TDeck& deck)
 {
-    return std::make_unique<QtDeckWindows>(deck);
+    return std::make_unique<QtDeckWindows>(deck, [this] { return SeedList; });
 }
 
 void TfrmMain::SetStatusPanelText(int32_t panel, const QString& text)

@@ -512,8 +512,10 @@ void BuildRun::Finish()
         window.SetBusy(false, false);
     else
         DMBase().Running = false;
-    if (Deck.Windows)
+    if (Deck.Windows) {
         Deck.Windows->BuildEnded(Deck.Oversample);
+        Deck.Windows->TracesChanged();
+    }
 }
 
 void BuildRun::FilterChangedCards()

@@ -34,6 +34,8 @@ public:
     virtual void BuildStarted() { }
     // A build ended: the preview takes the deck's OVERSAMPLE and shows the store's card anew.
     virtual void BuildEnded(double /*oversample*/) { }
+    // A validation or a build ended: the log window takes the deck's trace texts anew.
+    virtual void TracesChanged() { }
 };
 
 // The main window implements this; without one (batch runs, tests) a headless stand-in keeps

@@ -1232,6 +1232,9 @@ public:
     // One line per used file, with its full path (a relative name against the current folder),
     // then " (DIRECTIVE - Line n)" when a directive named it.
     QString GetUsedFilesLog() const;
+    // One line per HTMLKEY key, made afresh: the key, the cards it was recorded on as a compact
+    // range in double quotes, and its count in parentheses.
+    QString GetHtmlKeyLog() const;
 
     // ---- Sizes of the deck's images (u_TDeck_Reports.cpp) ---------------------------------
     // Four bytes for each of the card's pixels at Dpi, the pixel count rounded.

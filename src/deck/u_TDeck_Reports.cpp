@@ -1,8 +1,9 @@
-// What a run leaves for the user to read besides the cards: the files the script used and the
-// size of the deck's images.
+// What a run leaves for the user to read besides the cards: the files the script used, the
+// HTMLKEY keys and the size of the deck's images.
 #include "u_TDeck.h"
 
 #include "core/u_Function_Numbers.h"
+#include "core/u_Function_Ranges.h"
 #include "deck/u_TDeck_Validation.h"
 
 #include <QDir>
@@ -49,5 +50,14 @@ QString TDeck::GetUsedFilesLog() const
                 ? name
                 : name + QStringLiteral(" (") + used.Directive + QStringLiteral(" - Line ") + GetLineOrigin(used.Line) + u')');
     }
+    return lines.join(u'\n');
+}
+
+QString TDeck::GetHtmlKeyLog() const
+{
+    QStringList lines;
+    for (const auto& [key, entry] : m_htmlKeys)
+        lines.append(key + QStringLiteral(" \"") + CompactRange(entry.Str5) + QStringLiteral("\" (")
+            + QString::number(entry.Number) + u')');
     return lines.join(u'\n');
 }

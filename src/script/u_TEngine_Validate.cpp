@@ -95,6 +95,8 @@ void ValidationRun::Run(const QString& scriptText)
             completed = false;
         });
     FinishValidation(completed, canvasShown);
+    if (Deck.Windows)
+        Deck.Windows->TracesChanged();
 }
 
 bool ValidationRun::ResetAndCheck(const QString& scriptText)
