@@ -1,8 +1,10 @@
 // What both spreadsheet targets do with the file they made: read it into the line lists with
-// typed values and font tags, as a LINK with every option reads it, first sheet and "Tokens".
+// typed values and font tags, as a LINK with every option reads it, first sheet and "Tokens";
+// then edit it as the grid editor does (a cell, a copied row, a removed row) and save it in place.
 #pragma once
 
 #include "input/u_DMExcelOEX.h"
+#include "input/u_SheetDocument.h"
 
 inline void ReadSheetEveryWay(const QString& fileName)
 {
@@ -16,4 +18,13 @@ inline void ReadSheetEveryWay(const QString& fileName)
     TDMExcelOEX::ReadSheet(lists, options);
     options.SheetName = QStringLiteral("Tokens");
     TDMExcelOEX::ReadSheet(lists, options);
+
+    SheetDocument document;
+    if (!document.Open(fileName, QString()).isEmpty())
+        return;
+    document.SetCell(document.RowCount() - 1, 1, QStringLiteral("edited _x0041_"));
+    document.SetCell(0, 0, QStringLiteral("7"));
+    document.InsertRowCopy(0, document.RowCount() - 1);
+    document.RemoveRow(1);
+    document.Save();
 }

@@ -56,6 +56,9 @@ inline constexpr int64_t MaxSheetCells = 2000000;
 // Uncompressed size of one part of a zip package, and size of a CSV file.
 inline constexpr int64_t MaxSheetPartBytes = 128 * 1024 * 1024;
 
+// What a cell holds, as the readers tell it apart.
+enum class SheetCellKind : uint8_t { Empty, Text, Number, Boolean, Date };
+
 class TDMExcelOEX {
 public:
     // Fills the five lists from one worksheet; returns an empty text on success, else a message

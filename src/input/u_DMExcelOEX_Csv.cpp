@@ -157,7 +157,7 @@ bool DecodeCsvBytes(const QByteArray& bytes, int32_t encoding, QString& text)
     return true;
 }
 
-QString ParseCsvText(QStringView text, QChar separator, SheetRowWriter& out)
+QString ParseCsvText(QStringView text, QChar separator, SheetCellSink& out)
 {
     qsizetype pos = 0;
     SheetCell cell;
@@ -191,7 +191,7 @@ QString ParseCsvText(QStringView text, QChar separator, SheetRowWriter& out)
     return {};
 }
 
-QString ReadCsvSheet(const QString& fileName, QChar separator, int32_t encoding, SheetRowWriter& out)
+QString ReadCsvSheet(const QString& fileName, QChar separator, int32_t encoding, SheetCellSink& out)
 {
     if (separator == u'"' || IsRowEnd(separator))
         return QStringLiteral("no CSV separator of code <%1>").arg(separator.unicode());

@@ -353,7 +353,7 @@ bool IsOneOf(pugi::xml_node node, const std::array<std::string, 3>& names)
 
 class OdsSheetReader {
 public:
-    OdsSheetReader(const OdsNames& ns, OdsStyles& styles, SheetRowWriter& out)
+    OdsSheetReader(const OdsNames& ns, OdsStyles& styles, SheetCellSink& out)
         : m_textNames(ns)
         , m_styles(styles)
         , m_out(out)
@@ -392,7 +392,7 @@ private:
 
     const OdsTextNames m_textNames;
     OdsStyles& m_styles;
-    SheetRowWriter& m_out;
+    SheetCellSink& m_out;
     const std::string m_row, m_column, m_cell, m_coveredCell;
     // Elements that only group columns or rows.
     const std::array<std::string, 3> m_columnGroups, m_rowGroups;
@@ -549,7 +549,7 @@ QString LoadOdsContent(const QString& fileName, ZipPackage& package, pugi::xml_d
 
 } // namespace
 
-QString ReadOdsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out)
+QString ReadOdsSheet(const QString& fileName, const QString& sheetName, SheetCellSink& out)
 {
     ZipPackage package;
     pugi::xml_document content;

@@ -287,7 +287,7 @@ QString DoneFault(RecordReader& in)
 
 // Adds the child's records to out until Done; the fault text, or a message when the child
 // broke off.
-QString ReadRecords(int fd, SheetRowWriter& out)
+QString ReadRecords(int fd, SheetCellSink& out)
 {
     RecordReader in(fd);
     const QString& broken = BrokenReader();
@@ -370,7 +370,7 @@ QString RunXlsChild(const QString& fileName, const XlsJob& job, ReadRecordsFn re
 
 } // namespace
 
-QString ReadXlsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out)
+QString ReadXlsSheet(const QString& fileName, const QString& sheetName, SheetCellSink& out)
 {
     return RunXlsChild(fileName, { sheetName, false }, [&out](int fd) { return ReadRecords(fd, out); });
 }

@@ -356,7 +356,7 @@ struct RichText {
 
 class XlsxSheetReader {
 public:
-    XlsxSheetReader(const ZipPackage& package, SheetRowWriter& out)
+    XlsxSheetReader(const ZipPackage& package, SheetCellSink& out)
         : m_package(package)
         , m_out(out)
     {
@@ -373,7 +373,7 @@ private:
     void SetRichText(const RichText& text, SheetCell& cell) const;
 
     const ZipPackage& m_package;
-    SheetRowWriter& m_out;
+    SheetCellSink& m_out;
     XmlNamespace m_ns { pugi::xml_node(), {}, "" };
     QHash<QString, Relation> m_workbookRelations;
     XlsxStyles m_styles;
@@ -590,7 +590,7 @@ bool SerialDateText(double serial, bool date1904, bool withDate, bool withTime, 
     return true;
 }
 
-QString ReadXlsxSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out)
+QString ReadXlsxSheet(const QString& fileName, const QString& sheetName, SheetCellSink& out)
 {
     ZipPackage package;
     if (QString fault = package.Open(fileName); !fault.isEmpty())
@@ -601,6 +601,12 @@ QString ReadXlsxSheet(const QString& fileName, const QString& sheetName, SheetRo
 
 QString ReadXlsxSheetNames(const QString& fileName, QStringList& names)
 {
+    QStringList parts;
+    return ReadXlsxSheetParts(fileName, names, parts);
+}
+
+QString ReadXlsxSheetParts(const QString& fileName, QStringList& names, QStringList& parts)
+{
     ZipPackage package;
     if (QString fault = package.Open(fileName); !fault.isEmpty())
         return fault;
@@ -609,7 +615,6 @@ QString ReadXlsxSheetNames(const QString& fileName, QStringList& names)
     const SheetReadOptions options;
     SheetRowWriter out(unused, options, false);
     XlsxSheetReader reader(package, out);
-    QStringList parts;
     return reader.LoadWorkbook(names, parts);
 }
 

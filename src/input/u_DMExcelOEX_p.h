@@ -46,7 +46,7 @@ struct CellStyle {
     TColor Background = White;
 };
 
-enum class CellKind : uint8_t { Empty, Text, Number, Boolean, Date };
+using CellKind = SheetCellKind;
 
 struct SheetCell {
     CellKind Kind = CellKind::Empty;
@@ -60,23 +60,35 @@ struct SheetCell {
     CellStyle Style;
 };
 
+// What a format reader fills, cell by cell and row by row. Every method returns false once a
+// limit is exceeded; Error() then names it.
+class SheetCellSink {
+public:
+    virtual ~SheetCellSink() = default;
+    virtual bool AddCell(const SheetCell& cell, int64_t repeat = 1) = 0;
+    virtual bool EndRow() = 0;
+    // Rows without any value (gaps, or rows the file repeats).
+    virtual bool AddEmptyRows(int64_t count) = 0;
+    // The index the next row gets, counting rows held back.
+    virtual int64_t NextRow() const = 0;
+    // Cells of the current row so far, counting cells held back.
+    virtual int64_t ColumnCount() const = 0;
+    virtual const QString& Error() const = 0;
+};
+
 // Turns cells into the five lists as the caller's options say. Cells without a value at the
 // end of a row and rows without a value at the end of the sheet are held back and dropped
 // unless a value follows; the limits of u_DMExcelOEX.h are checked before anything grows.
-class SheetRowWriter {
+class SheetRowWriter final : public SheetCellSink {
 public:
     SheetRowWriter(SheetLists& lists, const SheetReadOptions& options, bool odsFile);
 
-    // False once a limit is exceeded; Error() then names it.
-    bool AddCell(const SheetCell& cell, int64_t repeat = 1);
-    bool EndRow();
-    // Rows without any value (gaps, or rows the file repeats).
-    bool AddEmptyRows(int64_t count);
-    // The index the next row gets, counting rows held back.
-    int64_t NextRow() const { return m_rowsWritten + m_pendingRows; }
-    // Cells of the current row so far, counting cells held back.
-    int64_t ColumnCount() const { return m_cellsInRow + PendingCellCount(); }
-    const QString& Error() const { return m_error; }
+    bool AddCell(const SheetCell& cell, int64_t repeat = 1) override;
+    bool EndRow() override;
+    bool AddEmptyRows(int64_t count) override;
+    int64_t NextRow() const override { return m_rowsWritten + m_pendingRows; }
+    int64_t ColumnCount() const override { return m_cellsInRow + PendingCellCount(); }
+    const QString& Error() const override { return m_error; }
 
 private:
     struct PendingCells {
@@ -112,14 +124,17 @@ private:
 
 // The format readers: each fills the writer from the sheet FindSheet picks and returns an empty
 // text, or the fault (without the file name). A sheet name that matches nothing reads nothing.
-QString ReadCsvSheet(const QString& fileName, QChar separator, int32_t encoding, SheetRowWriter& out);
-QString ReadXlsxSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out);
-QString ReadOdsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out);
-QString ReadXlsSheet(const QString& fileName, const QString& sheetName, SheetRowWriter& out);
+QString ReadCsvSheet(const QString& fileName, QChar separator, int32_t encoding, SheetCellSink& out);
+QString ReadXlsxSheet(const QString& fileName, const QString& sheetName, SheetCellSink& out);
+QString ReadOdsSheet(const QString& fileName, const QString& sheetName, SheetCellSink& out);
+QString ReadXlsSheet(const QString& fileName, const QString& sheetName, SheetCellSink& out);
 // The names of the worksheets in order, or the fault.
 QString ReadXlsxSheetNames(const QString& fileName, QStringList& names);
 QString ReadOdsSheetNames(const QString& fileName, QStringList& names);
 QString ReadXlsSheetNames(const QString& fileName, QStringList& names);
+// The worksheets' names and their part names in the package, in order (a part name is empty when
+// the workbook's relationships give none).
+QString ReadXlsxSheetParts(const QString& fileName, QStringList& names, QStringList& parts);
 
 // Text decoders of CSV files; a leading byte-order mark is removed.
 QString DecodeUtf7(QByteArrayView bytes);
@@ -128,7 +143,7 @@ bool DecodeCsvBytes(const QByteArray& bytes, int32_t encoding, QString& text);
 
 // Reads CSV text into the writer: quoted fields may hold the separator, doubled quotes and line
 // breaks; rows end at CR LF, LF or CR. An empty text gives no rows. Returns the fault, if any.
-QString ParseCsvText(QStringView text, QChar separator, SheetRowWriter& out);
+QString ParseCsvText(QStringView text, QChar separator, SheetCellSink& out);
 
 // An ISO 8601 date or date and time ("2026-03-14", "2026-03-14T13:45:00.5Z") as yyyy-mm-dd,
 // with " hh:mm:ss" when the time is not midnight; read as written, without time zones. Any other

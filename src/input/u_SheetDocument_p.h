@@ -1,0 +1,82 @@
+// Private parts of the sheet document: the cell model and the format that patches the file.
+#pragma once
+
+#include "input/u_DMExcelOEX.h"
+#include "input/u_DMExcelOEX_p.h"
+#include "input/u_DMExcelOEX_Zip_p.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace sheetdoc {
+
+struct Cell {
+    SheetCellKind Kind = SheetCellKind::Empty;
+    QString Text;
+};
+
+using Rows = std::vector<std::vector<Cell>>;
+
+// Collects the cells a format reader delivers, within the reader's limits; cells without a value
+// at the end of a row and rows without one at the end of the sheet are dropped, as the reader does.
+class CellCollector final : public sheetread::SheetCellSink {
+public:
+    explicit CellCollector(Rows& rows)
+        : m_rows(rows)
+    {
+    }
+    bool AddCell(const sheetread::SheetCell& cell, int64_t repeat = 1) override;
+    bool EndRow() override;
+    bool AddEmptyRows(int64_t count) override;
+    int64_t NextRow() const override { return int64_t(m_rows.size()) + m_pendingRows; }
+    int64_t ColumnCount() const override { return int64_t(m_row.size()) + m_pendingCells; }
+    const QString& Error() const override { return m_error; }
+
+private:
+    bool Fail(const char* what, int64_t limit);
+
+    Rows& m_rows;
+    std::vector<Cell> m_row;
+    int64_t m_pendingCells = 0;
+    int64_t m_pendingRows = 0;
+    int64_t m_cellBudgetUsed = 0;
+    QString m_error;
+};
+
+// One file format. The document checks bounds before calling; faults are returned without the
+// file name, which the document adds.
+class Format {
+public:
+    virtual ~Format() = default;
+    // Reads the sheet's cells into rows; found says whether the sheet exists.
+    virtual QString Load(const QString& fileName, const QString& sheetName, Rows& rows, bool& found) = 0;
+    // Patches the cell and returns what it now holds, as the reader would read it back.
+    virtual Cell SetCell(int64_t row, int64_t column, const QString& text, const Cell& old) = 0;
+    virtual void InsertRowCopy(int64_t afterRow, int64_t sourceRow) = 0;
+    virtual void RemoveRow(int64_t row) = 0;
+    virtual QString Save(const QString& fileName, const Rows& rows) = 0;
+};
+
+std::unique_ptr<Format> MakeXlsxFormat();
+std::unique_ptr<Format> MakeOdsFormat();
+std::unique_ptr<Format> MakeCsvFormat(QChar separator);
+std::unique_ptr<Format> MakeXlsFormat();
+
+// A cell that held a number keeps being one when the new text reads as a number.
+bool StaysNumber(const Cell& old, const QString& text, double& number);
+
+// Replaces one part of a zip package in place: libzip writes the new package beside the old
+// one and renames it over, copying every other entry's stored bytes unchanged.
+QString ReplaceZipPart(const QString& fileName, const QString& partName, const QByteArray& bytes);
+
+// The XML parse options that keep a part as written (declaration, comments, processing
+// instructions, whitespace), and the matching save.
+inline constexpr unsigned kKeepAllParse = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol
+    | pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments | pugi::parse_ws_pcdata | pugi::parse_doctype;
+QString LoadPart(const sheetread::ZipPackage& package, const QString& partName, pugi::xml_document& document);
+QByteArray SavedXml(const pugi::xml_document& document);
+
+} // namespace sheetdoc
