@@ -1,11 +1,13 @@
 #include "u_DeckWindows.h"
 
+#include "u_frmCanvas.h"
 #include "u_frmLog.h"
 #include "u_frmReport.h"
 
 QtDeckWindows::QtDeckWindows(TDeck& deck, std::function<QStringList()> seeds)
     : m_preview(std::make_unique<TfrmReport>(deck))
     , m_log(std::make_unique<TfrmLog>(deck, std::move(seeds)))
+    , m_canvas(std::make_unique<TfrmCanvas>(deck))
 {
 }
 
@@ -17,6 +19,8 @@ void QtDeckWindows::ShowView(DeckView view, bool show)
         m_preview->setVisible(show);
     else if (view == DeckView::Log)
         m_log->setVisible(show);
+    else if (view == DeckView::Canvas)
+        m_canvas->setVisible(show);
 }
 
 void QtDeckWindows::BuildStarted()
@@ -29,6 +33,8 @@ void QtDeckWindows::BuildEnded(double oversample)
     m_preview->Oversample = oversample;
     m_preview->ResetPreview();
     m_preview->UpdateNavigation();
+    if (m_canvas->isVisible())
+        m_canvas->RefreshCanvas();
 }
 
 void QtDeckWindows::TracesChanged()

@@ -9,6 +9,7 @@
 #include <memory>
 
 class TDeck;
+class TfrmCanvas;
 class TfrmLog;
 class TfrmReport;
 
@@ -25,8 +26,10 @@ public:
 
     TfrmReport& Preview() const { return *m_preview; }
     TfrmLog& Log() const { return *m_log; }
+    TfrmCanvas& Canvas() const { return *m_canvas; }
 
 private:
     std::unique_ptr<TfrmReport> m_preview;
     std::unique_ptr<TfrmLog> m_log;
+    std::unique_ptr<TfrmCanvas> m_canvas;
 };

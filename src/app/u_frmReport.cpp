@@ -1,5 +1,7 @@
 #include "u_frmReport.h"
 
+#include "u_PictureView.h"
+
 #include "core/u_Function_Expressions.h"
 #include "core/u_Function_Settings.h"
 #include "deck/u_DMData.h"
@@ -30,19 +32,9 @@ namespace {
 constexpr int PanelHeight = 40;
 // Cards jumped by Page Up and Page Down.
 constexpr int PageStep = 10;
-constexpr double InchesPerMetre = 39.370079;
-
 int RoundInt(double value)
 {
     return int(std::nearbyint(value));
-}
-
-// The largest size of source's proportions inside target.
-QSize FitInside(QSize target, QSize source)
-{
-    if (source.isEmpty() || target.isEmpty())
-        return {};
-    return source.scaled(target, Qt::KeepAspectRatio);
 }
 
 QString TwoDecimals(double value)
@@ -141,19 +133,11 @@ QSize TfrmReport::ImageSize() const
 
 void TfrmReport::ApplyZoom()
 {
-    const QImage& card = m_deck.WorkBitmaps[0];
-    QSize size;
-    if (PreviewStretch) {
-        size = FitInside(m_scroll->viewport()->size(), card.size());
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    } else {
-        const double factor = Zoom() / (Oversample > 0 ? Oversample : 1.0);
-        size = QSize(RoundInt(card.width() * factor), RoundInt(card.height() * factor));
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    }
-    m_image->resize(size);
+    const Qt::ScrollBarPolicy bars = PreviewStretch ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    m_scroll->setHorizontalScrollBarPolicy(bars);
+    m_scroll->setVerticalScrollBarPolicy(bars);
+    m_image->resize(ShownPictureSize(
+        m_deck.WorkBitmaps[0].size(), PreviewStretch, Zoom(), Oversample, m_scroll->viewport()->size()));
     UpdateCaption();
 }
 
@@ -371,36 +355,15 @@ bool TfrmReport::ImageMouseEvent(QEvent* event)
 
 // ---- Saving -----------------------------------------------------------------------------
 
-QString TfrmReport::ProposedSaveName(const QString& folder)
-{
-    // More files than this of one name are not worth counting past.
-    constexpr int limit = 1000000;
-    for (int n = 1; n < limit; ++n) {
-        const QString name
-            = folder + QStringLiteral("Clipboard") + QString::number(n) + QStringLiteral(".png");
-        if (!QFileInfo::exists(name))
-            return name;
-    }
-    return folder + QStringLiteral("Clipboard.png");
-}
-
 bool TfrmReport::SaveCard(const QString& fileName) const
 {
-    if (!m_deck.Store)
-        return false;
-    QImage card = m_deck.Store->CurrentCardImage();
-    if (card.isNull())
-        return false;
-    const int dotsPerMetre = RoundInt(m_deck.Dpi * InchesPerMetre);
-    card.setDotsPerMeterX(dotsPerMetre);
-    card.setDotsPerMeterY(dotsPerMetre);
-    return card.save(fileName, "PNG");
+    return m_deck.Store && SavePictureWithDpi(m_deck.Store->CurrentCardImage(), fileName, m_deck.Dpi);
 }
 
 void TfrmReport::SaveAs()
 {
     const QString fileName
-        = FileDialogs().SaveFileDialog(QStringLiteral("PNG image (*.png)|*.png"), ProposedSaveName(DesktopFolder()));
+        = FileDialogs().SaveFileDialog(QStringLiteral("PNG image (*.png)|*.png"), ProposedPictureName(DesktopFolder()));
     if (!fileName.isEmpty())
         SaveCard(fileName);
 }

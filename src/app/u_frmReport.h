@@ -61,9 +61,6 @@ public:
     // The card pixel under a point of the shown image.
     QPoint CardPixel(QPoint onImage) const;
 
-    // "Clipboard" + n + ".png" in folder (ending with "/") with the smallest n from 1 that is
-    // not taken.
-    static QString ProposedSaveName(const QString& folder);
     // The store's current card as PNG with the deck's DPI as its resolution; false when there
     // is no card or it cannot be written.
     bool SaveCard(const QString& fileName) const;

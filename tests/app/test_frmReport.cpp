@@ -1,5 +1,6 @@
 // The card preview window offscreen: zoom, fit to window, navigation, coordinates and saving.
 #include "app/u_frmReport.h"
+#include "app/u_PictureView.h"
 
 #include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
@@ -169,10 +170,10 @@ TEST_F(PreviewTest, SaveProposesTheFirstFreeNameAndWritesTheResolution)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    EXPECT_EQ(TfrmReport::ProposedSaveName(folder), folder + "Clipboard1.png");
+    EXPECT_EQ(ProposedPictureName(folder), folder + "Clipboard1.png");
     for (const char* name : { "Clipboard1.png", "Clipboard2.png" })
         WriteBytes(folder + name, {});
-    EXPECT_EQ(TfrmReport::ProposedSaveName(folder), folder + "Clipboard3.png");
+    EXPECT_EQ(ProposedPictureName(folder), folder + "Clipboard3.png");
 
     EXPECT_FALSE(preview->SaveCard(folder + "none.png")) << "no card in the store";
     StoreCards(1);
