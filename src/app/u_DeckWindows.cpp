@@ -26,6 +26,10 @@ void QtDeckWindows::ShowView(DeckView view, bool show)
 void QtDeckWindows::BuildStarted()
 {
     m_preview->UpdateCaption();
+    // A canvas that does not follow the build is out of the way while it draws.
+    m_canvasHiddenForBuild = m_canvas->isVisible() && !m_canvas->RealTime();
+    if (m_canvasHiddenForBuild)
+        m_canvas->hide();
 }
 
 void QtDeckWindows::BuildEnded(double oversample)
@@ -33,6 +37,9 @@ void QtDeckWindows::BuildEnded(double oversample)
     m_preview->Oversample = oversample;
     m_preview->ResetPreview();
     m_preview->UpdateNavigation();
+    if (m_canvasHiddenForBuild)
+        m_canvas->show();
+    m_canvasHiddenForBuild = false;
     if (m_canvas->isVisible())
         m_canvas->RefreshCanvas();
 }
@@ -40,4 +47,10 @@ void QtDeckWindows::BuildEnded(double oversample)
 void QtDeckWindows::TracesChanged()
 {
     m_log->TakeDeckTraces();
+}
+
+void QtDeckWindows::CardDrawn()
+{
+    if (m_canvas->isVisible() && m_canvas->RealTime())
+        m_canvas->RefreshCanvas();
 }

@@ -23,6 +23,7 @@ public:
     void BuildStarted() override;
     void BuildEnded(double oversample) override;
     void TracesChanged() override;
+    void CardDrawn() override;
 
     TfrmReport& Preview() const { return *m_preview; }
     TfrmLog& Log() const { return *m_log; }
@@ -32,4 +33,5 @@ private:
     std::unique_ptr<TfrmReport> m_preview;
     std::unique_ptr<TfrmLog> m_log;
     std::unique_ptr<TfrmCanvas> m_canvas;
+    bool m_canvasHiddenForBuild = false;
 };

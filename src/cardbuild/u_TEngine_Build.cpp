@@ -430,6 +430,8 @@ void BuildRun::StoreCard(int32_t card)
 
 void BuildRun::ShowProgress(int32_t card)
 {
+    if (Deck.Windows)
+        Deck.Windows->CardDrawn();
     if (!MainWindow().SimRunning)
         MainWindow().SetBuildProgress(card, std::max(0, Deck.Cards));
     MainWindow().ProcessPendingEvents();

@@ -36,6 +36,8 @@ public:
     virtual void BuildEnded(double /*oversample*/) { }
     // A validation or a build ended: the log window takes the deck's trace texts anew.
     virtual void TracesChanged() { }
+    // The build drew a card: a canvas window following the build shows the canvas anew.
+    virtual void CardDrawn() { }
 };
 
 // The main window implements this; without one (batch runs, tests) a headless stand-in keeps

@@ -92,6 +92,22 @@ TEST_F(CanvasWindowTest, TheToggleShowsTheWindowAndClosingReleasesIt)
     EXPECT_FALSE(canvas->isVisible());
 }
 
+TEST_F(CanvasWindowTest, ABuildHidesTheCanvasUnlessItFollowsTheBuild)
+{
+    deck->ShowCanvasView(true);
+    deck->Windows->BuildStarted();
+    EXPECT_FALSE(canvas->isVisible());
+    deck->Windows->BuildEnded(2);
+    EXPECT_TRUE(canvas->isVisible());
+
+    canvas->SetRealTime(true);
+    deck->Windows->BuildStarted();
+    EXPECT_TRUE(canvas->isVisible());
+    deck->WorkBitmaps[1] = QImage(400, 300, QImage::Format_RGB32);
+    deck->Windows->CardDrawn();
+    EXPECT_EQ(canvas->windowTitle(), "Canvas 400 x 300 (real-time)");
+}
+
 TEST_F(CanvasWindowTest, TheSavedPngIsThePictureAsShownAtTheDecksDpi)
 {
     deck->Dpi = 300;
