@@ -144,8 +144,8 @@ public:
         return m_readSheet(fileName, sheetName, cells);
     }
     Cell SetCell(int64_t, int64_t, const QString&, const Cell& old) override { return old; }
-    void InsertRowCopy(int64_t, int64_t) override {}
-    void RemoveRow(int64_t) override {}
+    QString InsertRowCopy(int64_t, int64_t) override { return m_reason; }
+    QString RemoveRow(int64_t) override { return m_reason; }
     QString Save(const QString&, const Rows&) override { return m_reason; }
 
 private:
@@ -263,11 +263,19 @@ bool SheetDocument::SetCell(int64_t row, int64_t column, const QString& text)
     return true;
 }
 
+bool SheetDocument::RowsMoved(const QString& fault)
+{
+    m_lastError = fault.isEmpty() ? QString() : QStringLiteral("Cannot change the rows of <%1>: %2").arg(m_fileName, fault);
+    return fault.isEmpty();
+}
+
 bool SheetDocument::InsertRowCopy(int64_t afterRow, int64_t sourceRow)
 {
+    m_lastError.clear();
     if (!Editable(afterRow) || sourceRow < 0 || sourceRow >= RowCount() || RowCount() >= MaxSheetRows)
         return false;
-    m_format->InsertRowCopy(afterRow, sourceRow);
+    if (!RowsMoved(m_format->InsertRowCopy(afterRow, sourceRow)))
+        return false;
     const std::vector<Cell> copy = m_rows[size_t(sourceRow)];
     m_rows.insert(m_rows.begin() + afterRow + 1, copy);
     return true;
@@ -275,9 +283,11 @@ bool SheetDocument::InsertRowCopy(int64_t afterRow, int64_t sourceRow)
 
 bool SheetDocument::RemoveRow(int64_t row)
 {
+    m_lastError.clear();
     if (!Editable(row))
         return false;
-    m_format->RemoveRow(row);
+    if (!RowsMoved(m_format->RemoveRow(row)))
+        return false;
     m_rows.erase(m_rows.begin() + row);
     DropEmptyRowsAtEnd(m_rows);
     return true;

@@ -48,8 +48,16 @@ public:
     bool SetCell(int64_t row, int64_t column, const QString& text);
     // Inserts after afterRow a copy of sourceRow (both counted before the insertion): every cell
     // with its kind, value and format; a formula is copied as its value.
+    // In a workbook the references to the rows that move follow them: formulas of the sheet,
+    // merged cells, hyperlinks, conditional formats and validations; a reference to a removed row
+    // becomes "#REF!". When something the sheet's part does not hold refers to its rows (a
+    // defined name, another sheet, a chart or pivot table, a table on the sheet), the row edit is
+    // refused, nothing changes, and LastError() says why.
     bool InsertRowCopy(int64_t afterRow, int64_t sourceRow);
     bool RemoveRow(int64_t row);
+    // Why the last InsertRowCopy or RemoveRow was refused by the file, naming it; empty after one
+    // that succeeded or was refused for its bounds.
+    const QString& LastError() const { return m_lastError; }
 
     // Writes the file back: in a workbook only the sheet's own part changes, every other part is
     // copied unchanged; the old file is replaced atomically, so a failure leaves it whole. Returns
@@ -58,8 +66,10 @@ public:
 
 private:
     bool Editable(int64_t row) const;
+    bool RowsMoved(const QString& fault);
 
     QString m_fileName;
+    QString m_lastError;
     bool m_hasSheet = false;
     bool m_readOnly = false;
     std::vector<std::vector<sheetdoc::Cell>> m_rows;
