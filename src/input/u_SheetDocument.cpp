@@ -162,12 +162,6 @@ std::unique_ptr<Format> MakeXlsFormat()
         QStringLiteral("xls files are only read"));
 }
 
-std::unique_ptr<Format> MakeOdsFormat()
-{
-    return std::make_unique<ReadOnlyFormat>(&sheetread::ReadOdsSheet, &sheetread::ReadOdsSheetNames,
-        QStringLiteral("ods files are only read"));
-}
-
 } // namespace sheetdoc
 
 using sheetdoc::Cell;
@@ -210,7 +204,7 @@ QString SheetDocument::Open(const QString& fileName, const QString& sheetName, Q
         m_format = sheetdoc::MakeXlsFormat();
     else
         return QStringLiteral("Unable to read sheet file <%1>: not a spreadsheet type <%2>").arg(fileName, ext);
-    m_readOnly = ext == u".xls" || ext == u".ods";
+    m_readOnly = ext == u".xls";
     const QString fault = m_format->Load(fileName, sheetName, m_rows, m_hasSheet);
     if (fault.isEmpty())
         return {};

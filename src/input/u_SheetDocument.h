@@ -30,8 +30,7 @@ public:
 
     const QString& FileName() const { return m_fileName; }
     bool HasSheet() const { return m_hasSheet; }
-    // xls files (and, for now, ods files) are read but never written: every edit is refused and
-    // Save() says so.
+    // xls files are read but never written: every edit is refused and Save() says so.
     bool ReadOnly() const { return m_readOnly; }
 
     // Rows up to the last one holding a value; cells of a row up to its last value.
@@ -59,7 +58,7 @@ public:
     // that succeeded or was refused for its bounds.
     const QString& LastError() const { return m_lastError; }
 
-    // Writes the file back: in a workbook only the sheet's own part changes, every other part is
+    // Writes the file back: in a workbook only the sheet's own part (an ods file's content.xml) changes, every other part is
     // copied unchanged; the old file is replaced atomically, so a failure leaves it whole. Returns
     // an empty text, or a message naming the file.
     QString Save();

@@ -87,6 +87,8 @@ bool IsValidArea(const RefArea& area)
     return (area.First.Column >= 0) == (area.Last.Column >= 0) && (area.First.Row >= 0) == (area.Last.Row >= 0);
 }
 
+} // namespace
+
 std::optional<RefArea> ParseArea(std::string_view first, std::string_view last)
 {
     RefArea area;
@@ -110,6 +112,8 @@ std::string AreaText(const RefArea& area)
 {
     return area.Range ? PointText(area.First) + ':' + PointText(area.Last) : PointText(area.First);
 }
+
+namespace {
 
 size_t WordEnd(std::string_view text, size_t from)
 {
@@ -222,6 +226,97 @@ bool SameSheet(const QString& qualifier, const QString& sheetName)
     return qualifier.compare(sheetName, Qt::CaseInsensitive) == 0;
 }
 
+// The index of the first c in text outside quotes ('...' names), from from; npos when none.
+size_t UnquotedFind(std::string_view text, char c, size_t from = 0)
+{
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\'')
+            i = QuotedEnd(text, i, '\'') - 1;
+        else if (text[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// One end of a bracketed OpenFormula reference: "$Cards.$A$1", ".B2", "'My table'.B2".
+struct OdsEnd {
+    std::string_view Table; // as written, "" when none
+    std::string_view Point;
+};
+
+std::optional<OdsEnd> SplitOdsEnd(std::string_view end)
+{
+    size_t dot = std::string_view::npos;
+    for (size_t at = UnquotedFind(end, '.'); at != std::string_view::npos; at = UnquotedFind(end, '.', at + 1))
+        dot = at;
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    return OdsEnd { end.substr(0, dot), end.substr(dot + 1) };
+}
+
+QString OdsTableName(std::string_view written)
+{
+    if (!written.empty() && written.front() == '$')
+        written.remove_prefix(1);
+    if (!written.empty() && written.front() == '\'')
+        return UnquotedSheetName(written);
+    return QString::fromUtf8(written.data(), qsizetype(written.size()));
+}
+
+// Walks an OpenFormula text ("of:=[.B2]*2"): each bracketed reference's table names go to
+// qualifier, which answers whether the reference belongs to this table; those go to edit.
+std::string WalkOdsFormula(std::string_view formula, const std::function<bool(const QString&)>& qualifier,
+    const AreaEdit& edit)
+{
+    std::string out;
+    out.reserve(formula.size());
+    size_t i = 0;
+    while (i < formula.size()) {
+        if (formula[i] == '"') {
+            const size_t end = QuotedEnd(formula, i, '"');
+            out += formula.substr(i, end - i);
+            i = end;
+            continue;
+        }
+        if (formula[i] != '[') {
+            out += formula[i++];
+            continue;
+        }
+        const size_t close = std::min(UnquotedFind(formula, ']', i + 1), formula.size());
+        const std::string_view inside = formula.substr(i + 1, close - i - 1);
+        const std::string_view whole = formula.substr(i, std::min(close + 1, formula.size()) - i);
+        i = close + 1;
+        const size_t colon = UnquotedFind(inside, ':');
+        const std::optional<OdsEnd> first = SplitOdsEnd(inside.substr(0, colon));
+        const std::optional<OdsEnd> last = colon == std::string_view::npos ? std::nullopt : SplitOdsEnd(inside.substr(colon + 1));
+        bool mine = first.has_value() && (colon == std::string_view::npos || last.has_value());
+        for (const std::optional<OdsEnd>& end : { first, last })
+            if (end && !end->Table.empty())
+                mine = qualifier(OdsTableName(end->Table)) && mine;
+        std::optional<RefArea> area = mine ? ParseArea(first->Point, last ? last->Point : std::string_view()) : std::nullopt;
+        if (!area || !edit) {
+            out += whole;
+            continue;
+        }
+        if (!edit(*area)) {
+            out += "#REF!";
+            continue;
+        }
+        out += '[';
+        out += first->Table;
+        out += '.';
+        out += AreaText(RefArea { area->First, {}, false });
+        if (last) {
+            out += ':';
+            out += last->Table;
+            out += '.';
+            out += AreaText(RefArea { area->Last, {}, false });
+        }
+        out += ']';
+    }
+    return out;
+}
+
 } // namespace
 
 bool ShiftArea(const RowShift& shift, RefArea& area)
@@ -285,6 +380,31 @@ bool FormulaNamesSheet(std::string_view formula, const QString& sheetName)
         named = named || SameSheet(qualifier, sheetName) || qualifier.contains(u':');
         return false;
     }, {});
+    return named;
+}
+
+std::string RewriteOdsFormula(std::string_view formula, const QString& tableName, const AreaEdit& edit)
+{
+    return WalkOdsFormula(formula, [&](const QString& qualifier) { return SameSheet(qualifier, tableName); }, edit);
+}
+
+bool OdsTextNamesTable(std::string_view text, const QString& tableName)
+{
+    bool named = false;
+    const auto qualifier = [&](const QString& name) {
+        named = named || SameSheet(name, tableName);
+        return false;
+    };
+    if (text.find('[') != std::string_view::npos) {
+        WalkOdsFormula(text, qualifier, {});
+        return named;
+    }
+    // Address lists stand unbracketed: "$Cards.$A$1:.$B$4 $Cards.C2".
+    for (size_t from = 0; from < text.size();) {
+        const size_t space = std::min(text.find_first_of(" ;", from), text.size());
+        WalkOdsFormula('[' + std::string(text.substr(from, space - from)) + ']', qualifier, {});
+        from = space + 1;
+    }
     return named;
 }
 

@@ -123,6 +123,15 @@ bool MoveArea(int64_t rows, int64_t columns, RefArea& area);
 std::string RewriteFormula(std::string_view formula, const QString& sheetName, const AreaEdit& edit);
 // Whether a formula refers to the sheet by name, or to a range of sheets that may hold it.
 bool FormulaNamesSheet(std::string_view formula, const QString& sheetName);
+// An area of the sheet as written in a formula or list ("$A$1", "B2:C3", "3:5"; first and last
+// are the texts before and after the colon, last empty for a single cell), and back to text.
+std::optional<RefArea> ParseArea(std::string_view first, std::string_view last);
+std::string AreaText(const RefArea& area);
+// The same for OpenFormula texts ("of:=[.B2]*[$Other.C3]"): references in brackets without a
+// table name or with tableName; a refused one becomes "#REF!".
+std::string RewriteOdsFormula(std::string_view formula, const QString& tableName, const AreaEdit& edit);
+// Whether a formula or an address list ("$Cards.$A$1:.$B$4") names the table.
+bool OdsTextNamesTable(std::string_view text, const QString& tableName);
 // The list with each area passed through edit; an area edit refuses is left out, so the result
 // may be empty. Tokens that are no area stay as written.
 std::string RewriteAreaList(std::string_view list, const AreaEdit& edit);

@@ -140,6 +140,24 @@ TEST(SheetDocument, FormulaReferencesFollowTheRows)
     EXPECT_EQ(moved("A1+A$1", -1, 0), "#REF!+A$1");
     const sheetdoc::RowShift removed { 2, -1 };
     EXPECT_EQ(sheetdoc::RewriteAreaList("A3 B2:C5 D3:E3 bad", [&](RefArea& area) { return sheetdoc::ShiftArea(removed, area); }), "B2:C4 bad");
+    struct OdsCase {
+        int64_t at;
+        int64_t count;
+        const char* formula;
+        const char* expected;
+    };
+    for (const OdsCase& c : { OdsCase { 2, 1, "of:=[.B3]*2", "of:=[.B4]*2" },
+             OdsCase { 2, 1, "of:=SUM([.B2:.B3])+[$Other.B3]+[$Cards.$B$3]&\"[.B3]\"", "of:=SUM([.B2:.B4])+[$Other.B3]+[$Cards.$B$4]&\"[.B3]\"" },
+             OdsCase { 2, -1, "of:=[.B3]*2+['My t'.B3]+[.B4]", "of:=#REF!*2+['My t'.B3]+[.B3]" } }) {
+        const sheetdoc::RowShift shift { c.at, c.count };
+        EXPECT_EQ(sheetdoc::RewriteOdsFormula(c.formula, QStringLiteral("Cards"), [&](RefArea& area) { return sheetdoc::ShiftArea(shift, area); }),
+            c.expected)
+            << c.formula;
+    }
+    for (const char* naming : { "$Cards.$A$1:.$B$4", "of:=[$Cards.A1]", "$'cards'.A1", "$Other.A1 Cards.B2" })
+        EXPECT_TRUE(sheetdoc::OdsTextNamesTable(naming, QStringLiteral("Cards"))) << naming;
+    for (const char* other : { "Other.A1", "of:=[.A1]&\"[Cards.A1]\"", "Cards", "1.5" })
+        EXPECT_FALSE(sheetdoc::OdsTextNamesTable(other, QStringLiteral("Cards"))) << other;
     for (const char* naming : { "Cards!$A$1", "SUM('cards'!A1)", "Sheet1:Sheet3!A1" })
         EXPECT_TRUE(sheetdoc::FormulaNamesSheet(naming, QStringLiteral("Cards"))) << naming;
     for (const char* other : { "Other!A1", "\"Cards!A1\"", "CardsX!A1", "A1" })
@@ -321,6 +339,115 @@ TEST(SheetDocument, XlsxRowEditsAreRefusedWhenOtherPartsReferToTheRows)
             }
         }
     }
+}
+
+// Each row's cell formulas in the first table of an ods file's content.xml, "" for a row without.
+std::vector<std::string> OdsRowFormulas(const QString& file)
+{
+    const std::string bytes = ZipEntries(file)["content.xml"];
+    pugi::xml_document xml;
+    EXPECT_TRUE(xml.load_buffer(bytes.data(), bytes.size()));
+    std::vector<std::string> rows;
+    for (const pugi::xpath_node& row : xml.select_nodes("(//table:table)[1]//table:table-row")) {
+        std::string formulas;
+        for (const pugi::xml_node cell : row.node().children())
+            formulas += cell.attribute("table:formula").value();
+        rows.push_back(formulas);
+    }
+    return rows;
+}
+
+TEST(SheetDocument, OdsEditsPatchOnlyTheContentAndReadBack)
+{
+    QTemporaryDir dir;
+    const QString file = CopyFixture(dir, QStringLiteral("cards.ods"));
+    const auto before = ZipEntries(file);
+    const QStringList original = ReadBack(file, QStringLiteral("Cards"));
+    ASSERT_EQ(original.size(), 4);
+    SheetDocument document;
+    ASSERT_EQ(document.Open(file, QStringLiteral("cards")), QString());
+    ASSERT_FALSE(document.ReadOnly());
+    ASSERT_TRUE(document.InsertRowCopy(1, 1)) << document.LastError().toStdString();
+    ASSERT_TRUE(document.RemoveRow(3));
+    const QString spaced = QStringLiteral("  two  spaces\tand tab ");
+    EXPECT_TRUE(document.SetCell(1, 4, spaced));
+    EXPECT_TRUE(document.SetCell(2, 1, QStringLiteral("7")));
+    EXPECT_EQ(document.CellKind(2, 1), SheetCellKind::Number);
+    EXPECT_TRUE(document.SetCell(3, 9, QStringLiteral("far")));
+    EXPECT_TRUE(document.SetCell(1, 2, QStringLiteral("one\nsecond line")));
+    ASSERT_EQ(document.Save(), QString());
+
+    const QStringList lines = ReadBack(file, QStringLiteral("Cards"));
+    ASSERT_EQ(lines.size(), 4);
+    QStringList first = original[1].split(u'|');
+    first[2] = QStringLiteral("one\\nsecond line");
+    first[4] = QString(spaced).remove(u'\t'); // the line lists drop tabs
+    EXPECT_EQ(lines[1], first.join(u'|'));
+    QStringList copy = original[1].split(u'|');
+    copy[1] = QStringLiteral("7");
+    EXPECT_EQ(lines[2], copy.join(u'|'));
+    EXPECT_EQ(lines[3], original[3] + u"|||far");
+    SheetDocument again;
+    ASSERT_EQ(again.Open(file, QStringLiteral("Cards")), QString());
+    for (int64_t r = 0; r < 4; ++r)
+        for (int64_t c = 0; c < 10; ++c)
+            EXPECT_EQ(again.CellText(r, c), document.CellText(r, c)) << r << ' ' << c;
+    EXPECT_EQ(again.CellText(1, 4), spaced);
+    // The copy holds the value; the row moved up refers to its own row again.
+    EXPECT_EQ(OdsRowFormulas(file), (std::vector<std::string> { "", "of:=[.B2]*2", "", "of:=[.B4]*2" }));
+
+    const auto after = ZipEntries(file);
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+        if (name != "content.xml") {
+            EXPECT_EQ(after.at(name), bytes) << name;
+        }
+    }
+    EXPECT_EQ(ReadBack(file, QStringLiteral("Tokens")).value(1), QStringLiteral("Gold|5"));
+    zip_t* archive = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, nullptr);
+    ASSERT_TRUE(archive);
+    zip_stat_t stat;
+    ASSERT_EQ(zip_stat_index(archive, 0, 0, &stat), 0);
+    EXPECT_STREQ(stat.name, "mimetype");
+    EXPECT_EQ(stat.comp_method, ZIP_CM_STORE);
+    zip_discard(archive);
+
+    // A cell inside a repeated run of empty cells is split out of it; its neighbour stays empty.
+    const QString second = dir.filePath(QStringLiteral("second.ods"));
+    ASSERT_TRUE(QFile::copy(kFixtures + u"cards.ods", second));
+    QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_EQ(document.Open(second, QString()), QString());
+    EXPECT_TRUE(document.SetCell(2, 5, QStringLiteral("F3")));
+    ASSERT_EQ(document.Save(), QString());
+    QStringList split = original[2].split(u'|');
+    split[5] = QStringLiteral("F3");
+    EXPECT_EQ(ReadBack(second, QStringLiteral("Cards")).value(2), split.join(u'|'));
+}
+
+TEST(SheetDocument, OdsRowEditsAreRefusedWhenANamedRangeReferToTheRows)
+{
+    QTemporaryDir dir;
+    const QString file = CopyFixture(dir, QStringLiteral("cards.ods"));
+    std::string content = ZipEntries(file)["content.xml"];
+    const std::string empty = "<table:named-expressions/>";
+    ASSERT_NE(content.find(empty), std::string::npos);
+    content.replace(content.find(empty), empty.size(),
+        "<table:named-expressions><table:named-range table:name=\"Top\" table:base-cell-address=\"$Cards.$A$1\" "
+        "table:cell-range-address=\"$Cards.$A$1:.$B$2\"/></table:named-expressions>");
+    ASSERT_EQ(sheetdoc::ReplaceZipPart(file, QStringLiteral("content.xml"), QByteArray::fromStdString(content)), QString());
+    QFile original(file);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    SheetDocument document;
+    ASSERT_EQ(document.Open(file, QString()), QString());
+    EXPECT_FALSE(document.RemoveRow(1));
+    EXPECT_EQ(document.LastError(),
+        u"Cannot change the rows of <" + file + u">: content.xml refers to table Cards, which would not follow the rows");
+    EXPECT_EQ(document.RowCount(), 4);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), bytes);
 }
 
 TEST(SheetDocument, CsvKeepsItsEncoding)
