@@ -376,7 +376,7 @@ bool FormulaNamesSheet(std::string_view formula, const QString& sheetName)
 {
     bool named = false;
     WalkFormula(formula, [&](const QString& qualifier) {
-        // A range of sheets may include this one; a workbook prefix ("[1]Cards") may not be this file.
+        // A range of sheets may include this one.
         named = named || SameSheet(qualifier, sheetName) || qualifier.contains(u':');
         return false;
     }, {});

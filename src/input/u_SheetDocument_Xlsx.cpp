@@ -279,6 +279,14 @@ QString XlsxFormat::OutsideReference(const sheetread::ZipPackage& package)
             if (std::string_view(found.node().name()).ends_with("sqref"))
                 return QStringLiteral("the sheet holds extended conditional formats or validations");
     }
+    // A pivot table standing on the sheet keeps its place in its own part.
+    const qsizetype slash = m_part.lastIndexOf(u'/') + 1;
+    const QString relations = m_part.left(slash) + u"_rels/" + m_part.mid(slash) + u".rels";
+    if (pugi::xml_document links; package.Has(relations) && LoadPart(package, relations, links).isEmpty()) {
+        for (const pugi::xpath_node& link : links.select_nodes("//*[@Type]"))
+            if (std::string_view(link.node().attribute("Type").value()).ends_with("/pivotTable"))
+                return QStringLiteral("the sheet holds a pivot table");
+    }
     for (const QString& part : package.PartNames()) {
         if (part == m_part || !part.endsWith(u".xml") || part.endsWith(u"sharedStrings.xml") || part.startsWith(u"docProps/"))
             continue;
