@@ -34,6 +34,16 @@ bool ZipPackage::Has(const QString& partName) const
     return zip_name_locate(m_zip, partName.toUtf8().constData(), 0) >= 0;
 }
 
+QStringList ZipPackage::PartNames() const
+{
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* name = zip_get_name(m_zip, zip_uint64_t(i), 0))
+            names += QString::fromUtf8(name);
+    return names;
+}
+
 QString ZipPackage::Read(const QString& partName, QByteArray& bytes) const
 {
     bytes.clear();

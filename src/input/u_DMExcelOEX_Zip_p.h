@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <pugixml.hpp>
@@ -26,6 +27,8 @@ public:
 
     QString Open(const QString& fileName);
     bool Has(const QString& partName) const;
+    // Every entry's name, in the package's order.
+    QStringList PartNames() const;
     QString Read(const QString& partName, QByteArray& bytes) const;
     // The part parsed with its whitespace-only texts kept (they are cell content); extraFlags
     // are further pugixml parse options.

@@ -144,8 +144,8 @@ public:
         return m_readSheet(fileName, sheetName, cells);
     }
     Cell SetCell(int64_t, int64_t, const QString&, const Cell& old) override { return old; }
-    void InsertRowCopy(int64_t, int64_t) override {}
-    void RemoveRow(int64_t) override {}
+    QString InsertRowCopy(int64_t, int64_t) override { return m_reason; }
+    QString RemoveRow(int64_t) override { return m_reason; }
     QString Save(const QString&, const Rows&) override { return m_reason; }
 
 private:
@@ -160,12 +160,6 @@ std::unique_ptr<Format> MakeXlsFormat()
 {
     return std::make_unique<ReadOnlyFormat>(&sheetread::ReadXlsSheet, &sheetread::ReadXlsSheetNames,
         QStringLiteral("xls files are only read"));
-}
-
-std::unique_ptr<Format> MakeOdsFormat()
-{
-    return std::make_unique<ReadOnlyFormat>(&sheetread::ReadOdsSheet, &sheetread::ReadOdsSheetNames,
-        QStringLiteral("ods files are only read"));
 }
 
 } // namespace sheetdoc
@@ -210,7 +204,7 @@ QString SheetDocument::Open(const QString& fileName, const QString& sheetName, Q
         m_format = sheetdoc::MakeXlsFormat();
     else
         return QStringLiteral("Unable to read sheet file <%1>: not a spreadsheet type <%2>").arg(fileName, ext);
-    m_readOnly = ext == u".xls" || ext == u".ods";
+    m_readOnly = ext == u".xls";
     const QString fault = m_format->Load(fileName, sheetName, m_rows, m_hasSheet);
     if (fault.isEmpty())
         return {};
@@ -263,11 +257,19 @@ bool SheetDocument::SetCell(int64_t row, int64_t column, const QString& text)
     return true;
 }
 
+bool SheetDocument::RowsMoved(const QString& fault)
+{
+    m_lastError = fault.isEmpty() ? QString() : QStringLiteral("Cannot change the rows of <%1>: %2").arg(m_fileName, fault);
+    return fault.isEmpty();
+}
+
 bool SheetDocument::InsertRowCopy(int64_t afterRow, int64_t sourceRow)
 {
+    m_lastError.clear();
     if (!Editable(afterRow) || sourceRow < 0 || sourceRow >= RowCount() || RowCount() >= MaxSheetRows)
         return false;
-    m_format->InsertRowCopy(afterRow, sourceRow);
+    if (!RowsMoved(m_format->InsertRowCopy(afterRow, sourceRow)))
+        return false;
     const std::vector<Cell> copy = m_rows[size_t(sourceRow)];
     m_rows.insert(m_rows.begin() + afterRow + 1, copy);
     return true;
@@ -275,9 +277,11 @@ bool SheetDocument::InsertRowCopy(int64_t afterRow, int64_t sourceRow)
 
 bool SheetDocument::RemoveRow(int64_t row)
 {
+    m_lastError.clear();
     if (!Editable(row))
         return false;
-    m_format->RemoveRow(row);
+    if (!RowsMoved(m_format->RemoveRow(row)))
+        return false;
     m_rows.erase(m_rows.begin() + row);
     DropEmptyRowsAtEnd(m_rows);
     return true;

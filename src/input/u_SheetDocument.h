@@ -30,8 +30,7 @@ public:
 
     const QString& FileName() const { return m_fileName; }
     bool HasSheet() const { return m_hasSheet; }
-    // xls files (and, for now, ods files) are read but never written: every edit is refused and
-    // Save() says so.
+    // xls files are read but never written: every edit is refused and Save() says so.
     bool ReadOnly() const { return m_readOnly; }
 
     // Rows up to the last one holding a value; cells of a row up to its last value.
@@ -48,18 +47,28 @@ public:
     bool SetCell(int64_t row, int64_t column, const QString& text);
     // Inserts after afterRow a copy of sourceRow (both counted before the insertion): every cell
     // with its kind, value and format; a formula is copied as its value.
+    // In a workbook the references to the rows that move follow them: formulas of the sheet,
+    // merged cells, hyperlinks, conditional formats and validations; a reference to a removed row
+    // becomes "#REF!". When something the sheet's part does not hold refers to its rows (a
+    // defined name, another sheet, a chart or pivot table, a table on the sheet), the row edit is
+    // refused, nothing changes, and LastError() says why.
     bool InsertRowCopy(int64_t afterRow, int64_t sourceRow);
     bool RemoveRow(int64_t row);
+    // Why the last InsertRowCopy or RemoveRow was refused by the file, naming it; empty after one
+    // that succeeded or was refused for its bounds.
+    const QString& LastError() const { return m_lastError; }
 
-    // Writes the file back: in a workbook only the sheet's own part changes, every other part is
+    // Writes the file back: in a workbook only the sheet's own part (an ods file's content.xml) changes, every other part is
     // copied unchanged; the old file is replaced atomically, so a failure leaves it whole. Returns
     // an empty text, or a message naming the file.
     QString Save();
 
 private:
     bool Editable(int64_t row) const;
+    bool RowsMoved(const QString& fault);
 
     QString m_fileName;
+    QString m_lastError;
     bool m_hasSheet = false;
     bool m_readOnly = false;
     std::vector<std::vector<sheetdoc::Cell>> m_rows;

@@ -24,8 +24,9 @@ public:
         return { SheetCellKind::Text, text };
     }
     // The rows are the document's own; the file is written from them whole.
-    void InsertRowCopy(int64_t, int64_t) override {}
-    void RemoveRow(int64_t) override {}
+    // The rows are written whole on saving.
+    QString InsertRowCopy(int64_t, int64_t) override { return {}; }
+    QString RemoveRow(int64_t) override { return {}; }
     QString Save(const QString& fileName, const Rows& rows) override;
 
 private:

@@ -7,6 +7,8 @@
 #include <QLocale>
 
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace sheetdoc {
 
@@ -35,18 +37,6 @@ int64_t ColumnOf(const char* ref)
     return column - 1;
 }
 
-// Row (from 1) of a reference like "AB12", 0 when it gives none.
-int64_t RowNumberOf(const char* ref)
-{
-    const char* p = ref;
-    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))
-        ++p;
-    int64_t row = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        row = std::min(row * 10 + (*p - '0'), kHuge);
-    return row;
-}
-
 // Characters XML cannot hold are written as "_xHHHH_", and an underscore that would read as
 // such an escape is escaped itself, so the reader gets the text back as typed.
 QString EscapedText(const QString& text)
@@ -68,8 +58,8 @@ class XlsxFormat final : public Format {
 public:
     QString Load(const QString& fileName, const QString& sheetName, Rows& rows, bool& found) override;
     Cell SetCell(int64_t row, int64_t column, const QString& text, const Cell& old) override;
-    void InsertRowCopy(int64_t afterRow, int64_t sourceRow) override;
-    void RemoveRow(int64_t row) override;
+    QString InsertRowCopy(int64_t afterRow, int64_t sourceRow) override;
+    QString RemoveRow(int64_t row) override;
     QString Save(const QString& fileName, const Rows& rows) override;
 
 private:
@@ -82,11 +72,23 @@ private:
     pugi::xml_node RowElement(int64_t row, bool create);
     pugi::xml_node CellElement(pugi::xml_node rowNode, int64_t row, int64_t column);
     void SetRowNumber(pugi::xml_node rowNode, int64_t row);
-    // Moves the rows after row by delta.
+    // Calls visit(row, column, cell) for every cell element, at the place the reader gives it.
+    void ForEachCell(const std::function<void(int64_t, int64_t, pugi::xml_node)>& visit) const;
+    // Gives every cell of a shared formula (of group si, or of every group when si is empty)
+    // its own formula, so that no cell depends on where another one stands.
+    void UnshareFormulas(const std::string& si);
+    // Empty when the rows may move; else what refers to them from outside the sheet's part.
+    QString RowsLockedBy();
+    QString OutsideReference(const sheetread::ZipPackage& package);
+    // Moves the rows after row by delta, with every reference the sheet's part holds to them.
     void ShiftRowsAfter(int64_t row, int64_t delta);
-    void ShiftDimension(int64_t fromRow, int64_t delta);
+    void ShiftReferences(const RowShift& shift);
     void ClearValue(pugi::xml_node cell);
+    std::string N(const char* local) const { return m_prefix + local; }
 
+    QString m_fileName;
+    QString m_sheetName;
+    std::optional<QString> m_rowsLockedBy;
     QString m_part;
     pugi::xml_document m_sheet;
     pugi::xml_node m_data;
@@ -105,6 +107,8 @@ QString XlsxFormat::Load(const QString& fileName, const QString& sheetName, Rows
     if (!found)
         return {};
     m_part = parts[index];
+    m_fileName = fileName;
+    m_sheetName = names[index];
     CellCollector cells(rows);
     if (QString fault = sheetread::ReadXlsxSheet(fileName, sheetName, cells); !fault.isEmpty())
         return fault;
@@ -121,6 +125,7 @@ QString XlsxFormat::Load(const QString& fileName, const QString& sheetName, Rows
     m_f = ns.Name("f");
     m_is = ns.Name("is");
     m_t = ns.Name("t");
+    m_prefix = ns.Name("");
     m_data = root.child(ns.Name("sheetData").c_str());
     if (!m_data)
         m_data = root.append_child(ns.Name("sheetData").c_str());
@@ -195,6 +200,9 @@ void XlsxFormat::ClearValue(pugi::xml_node cell)
 Cell XlsxFormat::SetCell(int64_t row, int64_t column, const QString& text, const Cell& old)
 {
     pugi::xml_node cell = CellElement(RowElement(row, true), row, column);
+    const pugi::xml_node formula = cell.child(m_f.c_str());
+    if (formula.attribute("ref") && std::strcmp(formula.attribute("t").value(), "shared") == 0)
+        UnshareFormulas(formula.attribute("si").value());
     ClearValue(cell);
     if (text.isEmpty())
         return {};
@@ -212,38 +220,195 @@ Cell XlsxFormat::SetCell(int64_t row, int64_t column, const QString& text, const
     return { SheetCellKind::Text, text };
 }
 
+void XlsxFormat::ForEachCell(const std::function<void(int64_t, int64_t, pugi::xml_node)>& visit) const
+{
+    for (const RowNode& row : RowNodes()) {
+        int64_t next = 0;
+        for (pugi::xml_node c = row.Node.child(m_c.c_str()); c; c = c.next_sibling(m_c.c_str())) {
+            const pugi::xml_attribute ref = c.attribute("r");
+            const int64_t column = std::max(next, ref ? ColumnOf(ref.value()) : next);
+            visit(row.Index, column, c);
+            next = column + 1;
+        }
+    }
+}
+
+void XlsxFormat::UnshareFormulas(const std::string& si)
+{
+    struct Master {
+        int64_t Row = 0;
+        int64_t Column = 0;
+        std::string Text;
+    };
+    std::map<std::string, Master> masters;
+    std::vector<std::tuple<int64_t, int64_t, pugi::xml_node>> shared;
+    ForEachCell([&](int64_t row, int64_t column, pugi::xml_node c) {
+        const pugi::xml_node f = c.child(m_f.c_str());
+        if (std::strcmp(f.attribute("t").value(), "shared") != 0 || (!si.empty() && si != f.attribute("si").value()))
+            return;
+        shared.emplace_back(row, column, f);
+        if (f.attribute("ref"))
+            masters[f.attribute("si").value()] = { row, column, f.text().get() };
+    });
+    for (const auto& [row, column, f] : shared) {
+        const auto master = masters.find(f.attribute("si").value());
+        if (master == masters.end())
+            continue; // a group without its master is left as found
+        const int64_t rows = row - master->second.Row;
+        const int64_t columns = column - master->second.Column;
+        const std::string text = RewriteFormula(master->second.Text, m_sheetName,
+            [&](RefArea& area) { return MoveArea(rows, columns, area); });
+        pugi::xml_node own = f;
+        own.text().set(text.c_str());
+        for (const char* name : { "t", "ref", "si" })
+            own.remove_attribute(name);
+    }
+}
+
+QString XlsxFormat::OutsideReference(const sheetread::ZipPackage& package)
+{
+    const pugi::xml_node root = m_sheet.document_element();
+    if (root.child(N("tableParts").c_str()).first_child())
+        return QStringLiteral("the sheet holds a table");
+    for (const pugi::xpath_node& found : root.select_nodes("//*[@t='dataTable']"))
+        if (found.node().name() == m_f)
+            return QStringLiteral("the sheet holds a data table");
+    // Formats and validations written as extensions keep their areas where this code does not look.
+    if (const pugi::xml_node extensions = root.child(N("extLst").c_str())) {
+        for (const pugi::xpath_node& found : extensions.select_nodes(".//*"))
+            if (std::string_view(found.node().name()).ends_with("sqref"))
+                return QStringLiteral("the sheet holds extended conditional formats or validations");
+    }
+    // A pivot table standing on the sheet keeps its place in its own part.
+    const qsizetype slash = m_part.lastIndexOf(u'/') + 1;
+    const QString relations = m_part.left(slash) + u"_rels/" + m_part.mid(slash) + u".rels";
+    if (pugi::xml_document links; package.Has(relations) && LoadPart(package, relations, links).isEmpty()) {
+        for (const pugi::xpath_node& link : links.select_nodes("//*[@Type]"))
+            if (std::string_view(link.node().attribute("Type").value()).ends_with("/pivotTable"))
+                return QStringLiteral("the sheet holds a pivot table");
+    }
+    for (const QString& part : package.PartNames()) {
+        if (part == m_part || !part.endsWith(u".xml") || part.endsWith(u"sharedStrings.xml") || part.startsWith(u"docProps/"))
+            continue;
+        pugi::xml_document document;
+        if (!LoadPart(package, part, document).isEmpty())
+            continue; // a part that cannot be read cannot refer to the sheet for any reader either
+        bool named = false;
+        for (const pugi::xpath_node& found : document.select_nodes("//node()[not(*)] | //@*")) {
+            if (const pugi::xml_attribute attribute = found.attribute()) {
+                const bool source = std::string_view(found.parent().name()).ends_with("worksheetSource")
+                    && std::strcmp(attribute.name(), "sheet") == 0;
+                named = source ? QString::fromUtf8(attribute.value()).compare(m_sheetName, Qt::CaseInsensitive) == 0
+                               : FormulaNamesSheet(attribute.value(), m_sheetName);
+            } else if (found.node().type() == pugi::node_pcdata || found.node().type() == pugi::node_cdata) {
+                named = FormulaNamesSheet(found.node().value(), m_sheetName);
+            }
+            if (named)
+                return QStringLiteral("%1 refers to sheet %2").arg(part, m_sheetName);
+        }
+    }
+    return {};
+}
+
+QString XlsxFormat::RowsLockedBy()
+{
+    if (m_rowsLockedBy)
+        return *m_rowsLockedBy;
+    sheetread::ZipPackage package;
+    QString fault = package.Open(m_fileName);
+    if (fault.isEmpty())
+        fault = OutsideReference(package);
+    else
+        return fault; // perhaps for the moment only: asked again next time
+    if (!fault.isEmpty())
+        fault += QStringLiteral(", which would not follow the rows");
+    m_rowsLockedBy = fault;
+    return fault;
+}
+
 void XlsxFormat::ShiftRowsAfter(int64_t row, int64_t delta)
 {
     for (const RowNode& node : RowNodes())
         if (node.Index > row)
             SetRowNumber(node.Node, node.Index + delta);
-    ShiftDimension(row + 1, delta);
 }
 
-void XlsxFormat::ShiftDimension(int64_t fromRow, int64_t delta)
+void XlsxFormat::ShiftReferences(const RowShift& shift)
 {
-    const std::string dimensionName = m_row.substr(0, m_row.size() - 3) + "dimension";
-    pugi::xml_attribute ref = m_sheet.document_element().child(dimensionName.c_str()).attribute("ref");
-    if (!ref)
-        return;
-    std::string text = ref.value();
-    const size_t colon = text.find(':');
-    auto shifted = [&](const std::string& corner) {
-        const int64_t number = RowNumberOf(corner.c_str());
-        if (number - 1 < fromRow || number + delta < 1)
-            return corner;
-        return corner.substr(0, corner.find_first_of("0123456789")) + std::to_string(number + delta);
+    UnshareFormulas({});
+    const AreaEdit edit = [&](RefArea& area) { return ShiftArea(shift, area); };
+    // A merge left with one cell is no merge.
+    const AreaEdit mergeEdit = [&](RefArea& area) {
+        return ShiftArea(shift, area) && area.Range
+            && (area.First.Row != area.Last.Row || area.First.Column != area.Last.Column);
     };
-    text = colon == std::string::npos ? shifted(text) : shifted(text.substr(0, colon)) + ':' + shifted(text.substr(colon + 1));
-    ref.set_value(text.c_str());
+    auto rewriteFormula = [&](pugi::xml_node node) {
+        if (pugi::xml_node text = node.first_child(); text.type() == pugi::node_pcdata)
+            text.set_value(RewriteFormula(text.value(), m_sheetName, edit).c_str());
+    };
+    // An area list that loses every area takes its element along.
+    auto rewriteAreas = [&](pugi::xml_node node, const char* attributeName, const AreaEdit& areaEdit) {
+        pugi::xml_attribute attribute = node.attribute(attributeName);
+        if (!attribute)
+            return true;
+        const std::string areas = RewriteAreaList(attribute.value(), areaEdit);
+        attribute.set_value(areas.c_str());
+        return !areas.empty();
+    };
+    ForEachCell([&](int64_t, int64_t, pugi::xml_node c) {
+        if (pugi::xml_node f = c.child(m_f.c_str())) {
+            rewriteFormula(f);
+            rewriteAreas(f, "ref", edit);
+        }
+    });
+    pugi::xml_node root = m_sheet.document_element();
+    struct Listed {
+        const char* List;
+        const char* Item;
+        const char* Areas;
+        const AreaEdit& Edit;
+    };
+    for (const Listed& listed : { Listed { "mergeCells", "mergeCell", "ref", mergeEdit }, Listed { "hyperlinks", "hyperlink", "ref", edit },
+             Listed { "dataValidations", "dataValidation", "sqref", edit } }) {
+        pugi::xml_node list = root.child(N(listed.List).c_str());
+        for (pugi::xml_node item = list.child(N(listed.Item).c_str()), next; item; item = next) {
+            next = item.next_sibling(N(listed.Item).c_str());
+            if (!rewriteAreas(item, listed.Areas, listed.Edit)) {
+                list.remove_child(item);
+                continue;
+            }
+            for (pugi::xml_node formula : item.children())
+                rewriteFormula(formula);
+        }
+        if (pugi::xml_attribute count = list.attribute("count"))
+            count.set_value(std::distance(list.children(N(listed.Item).c_str()).begin(), list.children(N(listed.Item).c_str()).end()));
+        if (list && !list.child(N(listed.Item).c_str()))
+            root.remove_child(list);
+    }
+    for (pugi::xml_node format = root.child(N("conditionalFormatting").c_str()), next; format; format = next) {
+        next = format.next_sibling(N("conditionalFormatting").c_str());
+        if (!rewriteAreas(format, "sqref", edit)) {
+            root.remove_child(format);
+            continue;
+        }
+        for (pugi::xml_node rule : format.children())
+            for (pugi::xml_node formula : rule.children(N("formula").c_str()))
+                rewriteFormula(formula);
+    }
+    rewriteAreas(root.child(N("autoFilter").c_str()), "ref", edit);
+    if (pugi::xml_node dimension = root.child(N("dimension").c_str()); !rewriteAreas(dimension, "ref", edit))
+        dimension.attribute("ref").set_value("A1");
 }
 
-void XlsxFormat::InsertRowCopy(int64_t afterRow, int64_t sourceRow)
+QString XlsxFormat::InsertRowCopy(int64_t afterRow, int64_t sourceRow)
 {
+    if (QString fault = RowsLockedBy(); !fault.isEmpty())
+        return fault;
     const pugi::xml_node source = RowElement(sourceRow, false);
+    ShiftReferences({ afterRow + 1, 1 });
     ShiftRowsAfter(afterRow, 1);
     if (!source)
-        return; // an empty row is one the file leaves out
+        return {}; // an empty row is one the file leaves out
     const pugi::xml_node before = RowElement(afterRow, false);
     pugi::xml_node copy;
     if (before) {
@@ -259,13 +424,19 @@ void XlsxFormat::InsertRowCopy(int64_t afterRow, int64_t sourceRow)
     for (pugi::xml_node c = copy.child(m_c.c_str()); c; c = c.next_sibling(m_c.c_str()))
         while (c.remove_child(m_f.c_str())) {
         }
+    return {};
 }
 
-void XlsxFormat::RemoveRow(int64_t row)
+QString XlsxFormat::RemoveRow(int64_t row)
 {
+    if (QString fault = RowsLockedBy(); !fault.isEmpty())
+        return fault;
+    // First, while a shared formula's first cell may still stand in the row.
+    ShiftReferences({ row, -1 });
     if (const pugi::xml_node node = RowElement(row, false))
         m_data.remove_child(node);
     ShiftRowsAfter(row, -1);
+    return {};
 }
 
 QString XlsxFormat::Save(const QString& fileName, const Rows&)

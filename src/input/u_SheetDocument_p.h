@@ -8,7 +8,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace sheetdoc {
@@ -55,8 +59,9 @@ public:
     virtual QString Load(const QString& fileName, const QString& sheetName, Rows& rows, bool& found) = 0;
     // Patches the cell and returns what it now holds, as the reader would read it back.
     virtual Cell SetCell(int64_t row, int64_t column, const QString& text, const Cell& old) = 0;
-    virtual void InsertRowCopy(int64_t afterRow, int64_t sourceRow) = 0;
-    virtual void RemoveRow(int64_t row) = 0;
+    // The row edits return an empty text, or why the rows cannot move (nothing is changed then).
+    virtual QString InsertRowCopy(int64_t afterRow, int64_t sourceRow) = 0;
+    virtual QString RemoveRow(int64_t row) = 0;
     virtual QString Save(const QString& fileName, const Rows& rows) = 0;
 };
 
@@ -78,5 +83,57 @@ inline constexpr unsigned kKeepAllParse = pugi::parse_cdata | pugi::parse_escape
     | pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments | pugi::parse_ws_pcdata | pugi::parse_doctype;
 QString LoadPart(const sheetread::ZipPackage& package, const QString& partName, pugi::xml_document& document);
 QByteArray SavedXml(const pugi::xml_document& document);
+
+// A1-style references of formulas and area lists ("A1:B3 D5").
+inline constexpr int64_t kSheetRowLimit = 1048576;
+inline constexpr int64_t kSheetColumnLimit = 16384;
+
+// One end of a reference; Column or Row is -1 when it gives none (whole rows, whole columns).
+struct RefPoint {
+    int64_t Column = -1;
+    int64_t Row = -1;
+    bool ColumnFixed = false; // written with "$"
+    bool RowFixed = false;
+};
+
+struct RefArea {
+    RefPoint First;
+    RefPoint Last; // used when Range
+    bool Range = false;
+};
+
+// Changes an area in place; false when the area no longer exists.
+using AreaEdit = std::function<bool(RefArea&)>;
+
+// Count rows inserted before row At (Count > 0), or Count rows from At removed (Count < 0).
+struct RowShift {
+    int64_t At = 0;
+    int64_t Count = 0;
+};
+
+// Moves an area with the rows, fixed ("$") or not: a range over inserted rows grows, one over
+// removed rows shrinks; false when every row of it is removed or pushed off the sheet.
+bool ShiftArea(const RowShift& shift, RefArea& area);
+// Moves the relative ends of an area by rows and columns, as a formula copied that far moves;
+// false when an end leaves the sheet.
+bool MoveArea(int64_t rows, int64_t columns, RefArea& area);
+// The formula with every reference to this sheet (unqualified, or qualified with sheetName in
+// any case) passed through edit; an area edit refuses becomes "#REF!". References to other
+// sheets, texts in quotes, bracketed parts and function names stay as written.
+std::string RewriteFormula(std::string_view formula, const QString& sheetName, const AreaEdit& edit);
+// Whether a formula refers to the sheet by name, or to a range of sheets that may hold it.
+bool FormulaNamesSheet(std::string_view formula, const QString& sheetName);
+// An area of the sheet as written in a formula or list ("$A$1", "B2:C3", "3:5"; first and last
+// are the texts before and after the colon, last empty for a single cell), and back to text.
+std::optional<RefArea> ParseArea(std::string_view first, std::string_view last);
+std::string AreaText(const RefArea& area);
+// The same for OpenFormula texts ("of:=[.B2]*[$Other.C3]"): references in brackets without a
+// table name or with tableName; a refused one becomes "#REF!".
+std::string RewriteOdsFormula(std::string_view formula, const QString& tableName, const AreaEdit& edit);
+// Whether a formula or an address list ("$Cards.$A$1:.$B$4") names the table.
+bool OdsTextNamesTable(std::string_view text, const QString& tableName);
+// The list with each area passed through edit; an area edit refuses is left out, so the result
+// may be empty. Tokens that are no area stay as written.
+std::string RewriteAreaList(std::string_view list, const AreaEdit& edit);
 
 } // namespace sheetdoc
