@@ -1426,6 +1426,14 @@ public:
     // Deletes every placeholder still as it was made (one the user replaced stays) and empties
     // the list.
     void DeletePlaceholderImages();
+    // Forgets the placeholder made at file (a full name, as MissingImages holds it), so that the
+    // file stays when the build ends; nothing when none was made there.
+    void DeleteMissingImage(const QString& file);
+    // A 300 x 300 picture in fillColor, covered (when a GUI application runs) with the caption
+    // without its extension repeated in textColor; an empty caption leaves it plain. Written by
+    // the file's extension (".png", ".bmp", ".jpg", ".jpeg") after its folders are made; false
+    // for any other extension, a folder that cannot be made or a failed write.
+    static bool CreatePlaceholderImage(const QString& fileName, const QString& caption, QRgb textColor, QRgb fillColor);
 
     // The DISPLAY area of a card: x, y, width and height texts in card coordinates to a
     // rectangle of card pixels (right and bottom at x + width and y + height), and the width and

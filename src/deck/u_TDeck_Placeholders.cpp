@@ -53,10 +53,9 @@ QString InsideFolder(const QString& folder, const QString& name)
     return path.startsWith(root + u'/') ? path : QString();
 }
 
-// A 300 x 300 picture in the fill colour, covered (when a GUI application runs) with the caption
-// without its extension repeated, written by the file's extension (".png", ".bmp", ".jpg", ".jpeg") after its folders
-// are made. False for any other extension, a folder that cannot be made or a failed write.
-bool CreatePlaceholderImage(const QString& fileName, const QString& caption, QRgb textColor, QRgb fillColor)
+} // namespace
+
+bool TDeck::CreatePlaceholderImage(const QString& fileName, const QString& caption, QRgb textColor, QRgb fillColor)
 {
     const char* format = PlaceholderFormat(LowerFileExt(fileName));
     if (!format || !QDir().mkpath(QFileInfo(fileName).absolutePath()))
@@ -72,8 +71,6 @@ bool CreatePlaceholderImage(const QString& fileName, const QString& caption, QRg
     }
     return image.save(fileName, format);
 }
-
-} // namespace
 
 bool TDeck::MakePlaceholderImage(const QString& name, int32_t line, TLog& log)
 {
@@ -96,4 +93,9 @@ void TDeck::DeletePlaceholderImages()
         if (QFileInfo::exists(image.File) && FileCrc32(image.File) == image.Crc.Value)
             QFile::remove(image.File);
     MissingImages.clear();
+}
+
+void TDeck::DeleteMissingImage(const QString& file)
+{
+    std::erase_if(MissingImages, [&file](const MissingImage& image) { return image.File == file; });
 }

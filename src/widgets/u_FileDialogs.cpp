@@ -302,6 +302,14 @@ QString FileDialogService::OpenAnyFileDialog(const QString& initial)
     return Open(AllFilesFilter(), Initial::GivenOnNewFilter, initial);
 }
 
+QString FileDialogService::OpenPictureDialog(const QString& filter)
+{
+    const QString previous = m_openPicture.Filter;
+    const QString file = Run({ &m_openPicture, Mode::Open, filter, Initial::None }).value(0);
+    m_openPicture.Filter = previous;
+    return file;
+}
+
 QString FileDialogService::SavePdfDialog(const QString& initial)
 {
     return Save(m_save, PdfFilter(), Initial::Given, initial, QStringLiteral(".pdf"));

@@ -65,6 +65,9 @@ public:
     QString OpenLinkFileDialog();
     QString OpenStoreDialog();
     QString OpenAnyFileDialog(const QString& initial);
+    // The picture open dialog with the caller's filter for this use only: its next use shows the
+    // filter it had before. No name is shown.
+    QString OpenPictureDialog(const QString& filter);
     QString SavePdfDialog(const QString& initial); // ".pdf"
     QString SaveGifDialog(const QString& initial); // ".gif"
     QString SaveTiffDialog(const QString& initial); // ".tiff"
@@ -121,6 +124,7 @@ private:
     DialogState m_open;
     DialogState m_save;
     DialogState m_savePicture;
+    DialogState m_openPicture;
 };
 
 // The program's dialog service.
