@@ -1,13 +1,119 @@
 #include "u_CompanionWindows.h"
 
+#include "core/u_Function_Files.h"
+#include "deck/u_DMData.h"
+#include "deck/u_TDeck.h"
+#include "u_frmMain.h"
+#include "widgets/u_FileDialogs.h"
+#include "widgets/u_FormPlacement.h"
+
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString kRenderingsSection = QStringLiteral("form_ren");
+const QString kPlaceholdersSection = QStringLiteral("form_hol");
+
+// The open dialog's one filter for a picture of the lower-case extension; empty for a kind the
+// dialog is not offered for.
+QString PictureFilterFor(const QString& ext)
+{
+    if (ext == u".bmp")
+        return QStringLiteral("Bitmaps (*.bmp)|*.bmp");
+    if (ext == u".jpg" || ext == u".jpeg")
+        return QStringLiteral("JPEG Image File (*.jpg; *.jpeg)|*.jpg;*.jpeg");
+    if (ext == u".gif")
+        return QStringLiteral("GIF Image File (*.gif)|*.gif");
+    if (ext == u".png")
+        return QStringLiteral("PNG Image File (*.png)|*.png");
+    if (ext == u".tif" || ext == u".tiff")
+        return QStringLiteral("TIFF Image File (*.tif; *.tiff)|*.tif;*.tiff");
+    return {};
+}
+
+} // namespace
 
 TfrmScriptList::TfrmScriptList() : CompanionWindow(QStringLiteral("frmScriptList"), QStringLiteral("Script list")) { }
 TfrmHelp::TfrmHelp() : CompanionWindow(QStringLiteral("frmHelp"), QStringLiteral("Help")) { }
-TfrmWPTools::TfrmWPTools() : CompanionWindow(QStringLiteral("frmWPTools"), QStringLiteral("Rendering")) { }
+TfrmWPTools::TfrmWPTools()
+    : CompanionWindow(QStringLiteral("frmWPTools"), QStringLiteral("Rendering"))
+{
+    // Shown during builds while the user types or clicks elsewhere: it must never take the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+}
 TfrmSections::TfrmSections() : CompanionWindow(QStringLiteral("frmSections"), QStringLiteral("Sections")) { }
-TfrmRenderings::TfrmRenderings() : CompanionWindow(QStringLiteral("frmRenderings"), QStringLiteral("Render")) { }
+
+TfrmRenderings::TfrmRenderings(TfrmMain& main)
+    : CompanionWindow(QStringLiteral("frmRenderings"), QStringLiteral("Render"))
+    , lboRenderings(new QListWidget(this))
+    , m_main(main)
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    lboRenderings->setObjectName(QStringLiteral("lboRenderings"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lboRenderings);
+    layout->addWidget(new QLabel(QStringLiteral("Click: select range - Dbl click: build range"), this));
+    connect(lboRenderings, &QListWidget::itemClicked, this, [this] { lboRenderingsClick(); });
+    connect(lboRenderings, &QListWidget::itemDoubleClicked, this, [this] { lboRenderingsDblClick(); });
+    LoadFormPlacement(*this, kRenderingsSection, 250, false, 200);
+    m_main.RenderingsWindow = this;
+}
+
+TfrmRenderings::~TfrmRenderings()
+{
+    SaveFormPlacement(*this, kRenderingsSection);
+    if (m_main.RenderingsWindow == this)
+        m_main.RenderingsWindow = nullptr;
+}
+
+void TfrmRenderings::Clear()
+{
+    lboRenderings->clear();
+}
+
+int32_t TfrmRenderings::AddRendering(const QString& name)
+{
+    lboRenderings->addItem(name);
+    return lboRenderings->count() - 1;
+}
+
+void TfrmRenderings::SelectRendering(int32_t index)
+{
+    if (index >= 0 && index < lboRenderings->count())
+        lboRenderings->setCurrentRow(index);
+}
+
+void TfrmRenderings::lboRenderingsClick()
+{
+    const int32_t index = lboRenderings->currentRow();
+    TDeck* deck = m_main.CurrentDeck();
+    if (index < 0 || !deck)
+        return;
+    const QPoint bounds = deck->GetRenderBounds(index);
+    m_main.SetRangeStartText(QString::number(bounds.x()));
+    m_main.SetRangeEndText(QString::number(bounds.y()));
+    deck->RenderRange = deck->GetRenderRange(index);
+}
+
+void TfrmRenderings::lboRenderingsDblClick()
+{
+    const int32_t index = lboRenderings->currentRow();
+    m_main.actValidateExecute();
+    if (index < 0 || index >= lboRenderings->count())
+        return;
+    SelectRendering(index);
+    lboRenderingsClick();
+    m_main.actBuildExecute();
+    bool isNumber = false;
+    const int32_t card = m_main.edStart->text().toInt(&isNumber);
+    if (TDeck* deck = m_main.CurrentDeck(); deck && isNumber)
+        deck->Store->LocateCard(card);
+}
 TfrmPlaceholders::TfrmPlaceholders()
     : CompanionWindow(QStringLiteral("frmPlaceholders"), QStringLiteral("Placeholders"))
     , lboPlaceholders(new QListWidget(this))
@@ -17,7 +123,19 @@ TfrmPlaceholders::TfrmPlaceholders()
     lboPlaceholders->setSortingEnabled(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lboPlaceholders);
+    auto* empty = new QPushButton(QStringLiteral("Create empty image"), this);
+    auto* all = new QPushButton(QStringLiteral("All"), this);
+    auto* select = new QPushButton(QStringLiteral("Select image..."), this);
+    for (QPushButton* button : { empty, all, select })
+        layout->addWidget(button);
+    connect(empty, &QPushButton::clicked, this, [this] { CreateEmptyImage(); });
+    connect(all, &QPushButton::clicked, this, [this] { CreateAllEmptyImages(); });
+    connect(select, &QPushButton::clicked, this, [this] { SelectImage(); });
+    connect(lboPlaceholders, &QListWidget::itemDoubleClicked, this, [this] { SelectImage(); });
+    LoadFormPlacement(*this, kPlaceholdersSection, 300, false, 300);
 }
+
+TfrmPlaceholders::~TfrmPlaceholders() { SaveFormPlacement(*this, kPlaceholdersSection); }
 
 void TfrmPlaceholders::Clear()
 {
@@ -29,5 +147,47 @@ int32_t TfrmPlaceholders::AddPlaceholder(const QString& fileName)
     auto* item = new QListWidgetItem(fileName);
     lboPlaceholders->addItem(item);
     return lboPlaceholders->row(item);
+}
+
+void TfrmPlaceholders::ForgetSelected()
+{
+    delete lboPlaceholders->takeItem(lboPlaceholders->currentRow());
+}
+
+void TfrmPlaceholders::SelectImage()
+{
+    const QListWidgetItem* item = lboPlaceholders->currentItem();
+    if (!m_deck || !item)
+        return;
+    const QString missing = item->text();
+    const QString filter = PictureFilterFor(LowerFileExt(missing));
+    if (filter.isEmpty())
+        return;
+    const QString chosen = FileDialogs().OpenPictureDialog(filter);
+    if (chosen.isEmpty() || !FileCopy(chosen, missing))
+        return;
+    m_deck->DeleteMissingImage(missing);
+    ForgetSelected();
+}
+
+void TfrmPlaceholders::CreateEmptyImage()
+{
+    const QListWidgetItem* item = lboPlaceholders->currentItem();
+    if (!m_deck || !item)
+        return;
+    const QString missing = item->text();
+    m_deck->DeleteMissingImage(missing);
+    TDeck::CreatePlaceholderImage(missing, QString(), qRgb(0, 0, 0), qRgb(255, 255, 255));
+    ForgetSelected();
+}
+
+void TfrmPlaceholders::CreateAllEmptyImages()
+{
+    if (!m_deck || !lboPlaceholders->currentItem())
+        return;
+    while (lboPlaceholders->count() > 0) {
+        lboPlaceholders->setCurrentRow(lboPlaceholders->count() - 1);
+        CreateEmptyImage();
+    }
 }
 TfrmWait::TfrmWait() : CompanionWindow(QStringLiteral("frmWait"), QStringLiteral("Please wait")) { }

@@ -7,6 +7,7 @@
 
 class QListWidget;
 class TDeck;
+class TfrmMain;
 
 class TfrmScriptList final : public CompanionWindow {
 public:
@@ -18,6 +19,8 @@ public:
     TfrmHelp();
 };
 
+// The parent of the rich-text and browser controls that texts create while they render; shown
+// only during the builds that need it.
 class TfrmWPTools final : public CompanionWindow {
 public:
     TfrmWPTools();
@@ -28,15 +31,39 @@ public:
     TfrmSections();
 };
 
+// The named RENDER ranges of the last validation, kept by the main window's deck: a click takes
+// a range into the build range, a double click validates again and builds it.
 class TfrmRenderings final : public CompanionWindow {
 public:
-    TfrmRenderings();
+    // Registers with main, whose validation fills the list, until destroyed.
+    explicit TfrmRenderings(TfrmMain& main);
+    ~TfrmRenderings() override;
+
+    void Clear();
+    // The row of the appended name.
+    int32_t AddRendering(const QString& name);
+    // Ignored for a row out of range.
+    void SelectRendering(int32_t index);
+
+    // The selected range of the current deck: its first and last card into the range fields
+    // (0 for one that is not an integer) and its range text as the deck's render range. Nothing
+    // without a selected row or a deck.
+    void lboRenderingsClick();
+    // Validates again; when the row selected before is still in the refilled list, selects and
+    // applies it as a click does, builds, and shows the start card. Builds nothing otherwise.
+    void lboRenderingsDblClick();
+
+    QListWidget* lboRenderings;
+
+private:
+    TfrmMain& m_main;
 };
 
 // The image files a validation stood placeholders in for, sorted, with the deck they belong to.
 class TfrmPlaceholders final : public CompanionWindow {
 public:
     TfrmPlaceholders();
+    ~TfrmPlaceholders() override;
 
     void SetDeck(TDeck* deck) { m_deck = deck; }
     TDeck* Deck() const { return m_deck; }
@@ -44,9 +71,23 @@ public:
     // The row the name landed on in the sorted list.
     int32_t AddPlaceholder(const QString& fileName);
 
+    // Each acts on the selected row and does nothing without one or without a deck. The picture
+    // chosen in the open dialog (offered for .bmp, .jpg, .jpeg, .gif, .png, .tif and .tiff only,
+    // filtered to that kind) is copied to the missing name; the copy done, the name leaves the
+    // deck's missing images and the list. The same follows a double click.
+    void SelectImage();
+    // The deck forgets the placeholder, which is replaced by a plain white picture and leaves the
+    // list.
+    void CreateEmptyImage();
+    // Empty pictures for every row, the last first.
+    void CreateAllEmptyImages();
+
     QListWidget* lboPlaceholders;
 
 private:
+    // Removes the selected row and the deck's record of it.
+    void ForgetSelected();
+
     TDeck* m_deck = nullptr;
 };
 

@@ -36,7 +36,7 @@ ProgramWindows::ProgramWindows()
     Help = std::make_unique<TfrmHelp>();
     WPTools = std::make_unique<TfrmWPTools>();
     Sections = std::make_unique<TfrmSections>();
-    Renderings = std::make_unique<TfrmRenderings>();
+    Renderings = std::make_unique<TfrmRenderings>(*Main);
     Placeholders = std::make_unique<TfrmPlaceholders>();
     GameIcons = std::make_unique<TfrmGameIcons>();
     Simulator = std::make_unique<TfrmSimulator>();

@@ -37,6 +37,7 @@ struct PdfOutputChoice;
 class TDMBase;
 class TDeck;
 class TEngine;
+class TfrmRenderings;
 class TListDeck;
 
 // The first free name of the numbered series of a script: the digits ending its base name are
@@ -371,15 +372,21 @@ public:
     // the user waits for the event loop outside busy mode and is dropped in it.
     void ProcessPendingEvents() override;
     bool SaveScriptForReaders() override;
-    // The hidden rendering window at the main window's top-left corner, 200 wide and 0 high,
-    // shown without taking the focus.
-    void ShowRenderHost() override;
+    // With show, the rendering window at the main window's top-left corner, 200 wide and 0 high,
+    // shown without taking the focus; without, hidden.
+    void ShowRenderHost(bool show) override;
     QString EditorLineText(int32_t line) const override;
     QString EditorText() const override;
     void FocusEditorLine(int32_t line) override;
     bool HintPending(int32_t hint) const override;
     void LogSeed(const QString& text) override;
     void ShowPlaceholders(TDeck* deck, bool show) override;
+    // The Render window follows the list the validation keeps.
+    void ClearRenderings() override;
+    int32_t AddRendering(const QString& caption) override;
+    void SelectRendering(int32_t index) override;
+    // The Render window while it exists (it registers itself).
+    TfrmRenderings* RenderingsWindow = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

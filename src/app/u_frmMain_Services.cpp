@@ -73,13 +73,16 @@ void TfrmMain::ProcessPendingEvents()
     QApplication::processEvents(Busy() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
-void TfrmMain::ShowRenderHost()
+void TfrmMain::ShowRenderHost(bool show)
 {
     ProgramWindows* windows = Windows();
     if (!windows || !windows->WPTools)
         return;
     QWidget& host = *windows->WPTools;
-    host.setAttribute(Qt::WA_ShowWithoutActivating);
+    if (!show) {
+        host.hide();
+        return;
+    }
     host.setGeometry(QRect(geometry().topLeft(), QSize(200, 0)));
     host.show();
 }
@@ -135,4 +138,30 @@ void TfrmMain::ShowPlaceholders(TDeck* deck, bool show)
     for (const TDeck::MissingImage& missing : deck->MissingImages)
         window.AddPlaceholder(missing.File);
     window.show();
+}
+
+void TfrmMain::ClearRenderings()
+{
+    MainWindowServices::ClearRenderings();
+    if (!RenderingsWindow)
+        return;
+    RenderingsWindow->hide();
+    RenderingsWindow->Clear();
+}
+
+int32_t TfrmMain::AddRendering(const QString& caption)
+{
+    const int32_t index = MainWindowServices::AddRendering(caption);
+    if (RenderingsWindow) {
+        RenderingsWindow->AddRendering(caption);
+        RenderingsWindow->show();
+    }
+    return index;
+}
+
+void TfrmMain::SelectRendering(int32_t index)
+{
+    MainWindowServices::SelectRendering(index);
+    if (RenderingsWindow)
+        RenderingsWindow->SelectRendering(index);
 }

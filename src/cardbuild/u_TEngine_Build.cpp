@@ -87,7 +87,7 @@ void BuildRun::Run()
     SetUp();
     if (m_ok) {
         if (Deck.HasHtmlText)
-            MainWindow().ShowRenderHost();
+            MainWindow().ShowRenderHost(true);
         Deck.RunBatchesWithFlag(u'S', 0, Log);
         PrePass();
         if (BuildsInParallel())
@@ -105,6 +105,8 @@ void BuildRun::Run()
         Deck.DeletePlaceholderImages();
         // Also after Stop: the batch may have to tidy up what the start made.
         Deck.RunBatchesWithFlag(u'E', Deck.Cards, Log);
+        if (Deck.HasHtmlText)
+            MainWindow().ShowRenderHost(false);
     }
     Finish();
     // Images made by other scripts live for one build unless the user keeps them.

@@ -206,8 +206,9 @@ public:
     double HtmlSizeFactorY = 1.005;
     // A browser render running longer is stopped and draws nothing.
     int32_t HtmlRenderTimeoutMs = 30000;
-    // Shows the hidden rendering window before a deck with HTML or RTF texts is built.
-    virtual void ShowRenderHost() { }
+    // Shows the hidden rendering window before a deck with HTML or RTF texts is built (show) and
+    // hides it again after the build.
+    virtual void ShowRenderHost(bool /*show*/) { }
     // ---- Fonts -------------------------------------------------------------------------------
     // The name of the game-icons font registered for the run (its file name without folder and
     // extension), which scripts call "game-icons-net"; empty when none was found.
