@@ -290,9 +290,9 @@ std::string WalkOdsFormula(std::string_view formula, const std::function<bool(co
         const std::optional<OdsEnd> first = SplitOdsEnd(inside.substr(0, colon));
         const std::optional<OdsEnd> last = colon == std::string_view::npos ? std::nullopt : SplitOdsEnd(inside.substr(colon + 1));
         bool mine = first.has_value() && (colon == std::string_view::npos || last.has_value());
-        for (const std::optional<OdsEnd>& end : { first, last })
-            if (end && !end->Table.empty())
-                mine = qualifier(OdsTableName(end->Table)) && mine;
+        for (const std::optional<OdsEnd>* end : { &first, &last })
+            if (*end && !(*end)->Table.empty())
+                mine = qualifier(OdsTableName((*end)->Table)) && mine;
         std::optional<RefArea> area = mine ? ParseArea(first->Point, last ? last->Point : std::string_view()) : std::nullopt;
         if (!area || !edit) {
             out += whole;

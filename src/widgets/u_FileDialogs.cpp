@@ -305,7 +305,11 @@ QString FileDialogService::OpenAnyFileDialog(const QString& initial)
 QString FileDialogService::OpenPictureDialog(const QString& filter)
 {
     const QString previous = m_openPicture.Filter;
-    const QString file = Run({ &m_openPicture, Mode::Open, filter, Initial::None }).value(0);
+    Request request;
+    request.State = &m_openPicture;
+    request.Filter = filter;
+    request.Name = Initial::None;
+    const QString file = Run(request).value(0);
     m_openPicture.Filter = previous;
     return file;
 }
