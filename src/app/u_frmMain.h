@@ -70,6 +70,10 @@ public:
     TDeck* CurrentDeck() const;
     // The editor of the current deck, or null.
     QsciScintilla* CurrentEditor() const;
+    // Puts the texts one after the other at the editor's caret, each replacing the selection:
+    // pasted through the clipboard, or with the setting paste_mode_alt straight into the editor.
+    // The clipboard gets back everything it held before, not only its text.
+    void InsertEditorText(QsciScintilla& editor, const QStringList& texts);
     int32_t DeckIndex() const { return m_deckIndex; }
 
     // The settings of section "main" that the window keeps (read at start, written at exit).
