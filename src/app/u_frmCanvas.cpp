@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -32,8 +31,7 @@ const QImage& CanvasBitmap(const TDeck& deck)
 } // namespace
 
 TfrmCanvas::TfrmCanvas(TDeck& deck, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
-    , m_deck(deck)
+    : DeckViewWindow(deck, DeckView::Canvas, parent)
 {
     setObjectName(QStringLiteral("frmCanvas"));
     setWindowTitle(QStringLiteral("Canvas view"));
@@ -72,7 +70,7 @@ TfrmCanvas::TfrmCanvas(TDeck& deck, QWidget* parent)
     connect(btnStretch, &QPushButton::clicked, this, [this](bool on) { SetFitMode(on); });
     connect(trbZoom, &QSlider::valueChanged, this, [this] { RefreshCanvas(); });
     LoadFormPlacement(*this, kFormSection, 600, false, 450);
-    m_position = pos();
+    KeepPosition();
     SetFitMode(IniReadBool(QStringLiteral("main"), kStretchKey, false));
 }
 
@@ -186,26 +184,6 @@ bool TfrmCanvas::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TfrmCanvas::showEvent(QShowEvent* event)
-{
-    move(m_position);
-    RefreshCanvas();
-    QWidget::showEvent(event);
-}
-
-void TfrmCanvas::hideEvent(QHideEvent* event)
-{
-    m_position = pos();
-    QWidget::hideEvent(event);
-}
-
-void TfrmCanvas::closeEvent(QCloseEvent* event)
-{
-    // Closing releases the deck's Canv toggle, which hides the window.
-    event->ignore();
-    m_deck.ShowCanvasView(false);
 }
 
 void TfrmCanvas::resizeEvent(QResizeEvent* event)

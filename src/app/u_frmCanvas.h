@@ -2,16 +2,16 @@
 // zoomed; dragged around, copied to the clipboard, saved as PNG, and followed during a build.
 #pragma once
 
+#include "u_DeckViewWindow.h"
+
 #include <QPoint>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class QSlider;
-class TDeck;
 
-class TfrmCanvas : public QWidget {
+class TfrmCanvas final : public DeckViewWindow {
 public:
     static constexpr int ZoomMin = 1;
     static constexpr int ZoomMax = 8;
@@ -43,10 +43,8 @@ public:
     QSlider* trbZoom;
 
 protected:
+    void Refresh() override { RefreshCanvas(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -54,11 +52,9 @@ private:
     // The picture at the size it is shown.
     QImage ShownPicture() const;
 
-    TDeck& m_deck;
     bool m_fitMode = false;
     bool m_realTime = false;
     bool m_dragging = false;
     QPoint m_dragScroll; // the scroll positions when the drag began
     QPoint m_dragCursor; // the cursor then, on the screen
-    QPoint m_position; // kept while hidden
 };

@@ -8,7 +8,6 @@
 #include "widgets/u_FormPlacement.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -36,8 +35,7 @@ QPlainTextEdit* AddPage(QTabWidget& pages, const QString& caption, const QString
 } // namespace
 
 TfrmLog::TfrmLog(TDeck& deck, std::function<QStringList()> seeds, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
-    , m_deck(deck)
+    : DeckViewWindow(deck, DeckView::Log, parent)
     , m_seeds(std::move(seeds))
 {
     setObjectName(QStringLiteral("frmLog"));
@@ -66,7 +64,7 @@ TfrmLog::TfrmLog(TDeck& deck, std::function<QStringList()> seeds, QWidget* paren
     connect(chkCurrent, &QCheckBox::clicked, this, [this] { RefreshPages(); });
     connect(btnZip, &QPushButton::clicked, this, [this] { Zip(); });
     LoadFormPlacement(*this, kFormSection, 500, false, 400);
-    m_position = pos();
+    KeepPosition();
 }
 
 TfrmLog::~TfrmLog() { SaveFormPlacement(*this, kFormSection); }
@@ -132,24 +130,4 @@ void TfrmLog::Zip()
     if (!error.isEmpty())
         text += u'\n' + error;
     ShowMessage(text);
-}
-
-void TfrmLog::showEvent(QShowEvent* event)
-{
-    move(m_position);
-    RefreshPages();
-    QWidget::showEvent(event);
-}
-
-void TfrmLog::hideEvent(QHideEvent* event)
-{
-    m_position = pos();
-    QWidget::hideEvent(event);
-}
-
-void TfrmLog::closeEvent(QCloseEvent* event)
-{
-    // Closing releases the deck's Log toggle, which hides the window.
-    event->ignore();
-    m_deck.ShowLog(false);
 }

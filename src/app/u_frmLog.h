@@ -3,9 +3,9 @@
 // numbers, and a zip of the script with those files.
 #pragma once
 
-#include <QPoint>
+#include "u_DeckViewWindow.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -15,9 +15,8 @@ class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class TDeck;
 
-class TfrmLog : public QWidget {
+class TfrmLog final : public DeckViewWindow {
 public:
     // Hidden at creation; seeds gives the main window's seed list when the pages are refreshed.
     TfrmLog(TDeck& deck, std::function<QStringList()> seeds, QWidget* parent = nullptr);
@@ -53,15 +52,11 @@ public:
     QPushButton* btnZip;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void Refresh() override { RefreshPages(); }
 
 private:
     enum Page { CounterPage, IfPage, LabelRangePage, ColorsPage, HtmlKeyPage, FilesPage, PageCount };
 
-    TDeck& m_deck;
     std::function<QStringList()> m_seeds;
     std::array<QString, PageCount> m_texts;
-    QPoint m_position; // kept while hidden
 };
