@@ -160,6 +160,16 @@ QString FileDialogService::SavePictureFilter(bool pngAndBmpOnly)
                           "JPEG Image File (*.jpg; *.jpeg)|*.jpg;*.jpeg|PNG Image File (*.png)|*.png");
 }
 
+QString FileDialogService::OpenPictureFilter()
+{
+    return QStringLiteral("All pictures (*.gif; *.svg; *.png; *.jpg; *.jpeg; *.bmp; *.tif; *.tiff)|"
+                          "*.gif;*.svg;*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff|"
+                          "GIF Image File (*.gif)|*.gif|SVG Image File (*.svg)|*.svg|"
+                          "PNG Image File (*.png)|*.png|JPEG Image File (*.jpg; *.jpeg)|*.jpg;*.jpeg|"
+                          "Bitmaps (*.bmp)|*.bmp|TIFF Image File (*.tif; *.tiff)|*.tif;*.tiff|")
+        + AllFilesFilter();
+}
+
 // ---- Running a dialog ---------------------------------------------------------------------
 
 QStringList FileDialogService::Run(const Request& request)
@@ -302,13 +312,14 @@ QString FileDialogService::OpenAnyFileDialog(const QString& initial)
     return Open(AllFilesFilter(), Initial::GivenOnNewFilter, initial);
 }
 
-QString FileDialogService::OpenPictureDialog(const QString& filter)
+QString FileDialogService::OpenPictureDialog(const QString& filter, const QString& initial)
 {
     const QString previous = m_openPicture.Filter;
     Request request;
     request.State = &m_openPicture;
     request.Filter = filter;
-    request.Name = Initial::None;
+    request.Name = initial.isEmpty() ? Initial::None : Initial::Given;
+    request.InitialName = initial;
     const QString file = Run(request).value(0);
     m_openPicture.Filter = previous;
     return file;

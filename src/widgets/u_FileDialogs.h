@@ -45,6 +45,8 @@ public:
     static QString DefaultScriptExt();
     // PNG and BMP only, or every picture format the program writes.
     static QString SavePictureFilter(bool pngAndBmpOnly);
+    // The pictures the program reads: GIF, SVG, PNG, JPEG, BMP and TIFF.
+    static QString OpenPictureFilter();
 
     // Every dialog returns the chosen file, or an empty text when it is cancelled. "Initial" is the
     // name shown when the dialog opens; the others show the name of their dialog's last use
@@ -66,8 +68,8 @@ public:
     QString OpenStoreDialog();
     QString OpenAnyFileDialog(const QString& initial);
     // The picture open dialog with the caller's filter for this use only: its next use shows the
-    // filter it had before. No name is shown.
-    QString OpenPictureDialog(const QString& filter);
+    // filter it had before. It opens on initial, or shows no name when that is empty.
+    QString OpenPictureDialog(const QString& filter, const QString& initial = QString());
     QString SavePdfDialog(const QString& initial); // ".pdf"
     QString SaveGifDialog(const QString& initial); // ".gif"
     QString SaveTiffDialog(const QString& initial); // ".tiff"
