@@ -2,6 +2,7 @@
 
 #include "core/u_Messages.h"
 #include "input/u_SheetDocument.h"
+#include "widgets/u_DialogControls.h"
 #include "widgets/u_FileDialogs.h"
 #include "widgets/u_FormPlacement.h"
 
@@ -13,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -348,6 +351,22 @@ void TfrmDirect::btnDeleteClick()
     ShowCard();
 }
 
+void TfrmDirect::WheelMessage(const QWheelEvent& event)
+{
+    const int delta = event.angleDelta().y();
+    if (!event.modifiers().testFlag(Qt::ControlModifier)) {
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        bar->setValue(bar->value() - delta);
+        return;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+    if (!edit || ColumnOf(edit) < 0 || delta == 0)
+        return;
+    QString text = edit->text();
+    if (StepIntegerText(text, delta > 0 ? 1 : -1))
+        edit->setText(text);
+}
+
 // ---- Window events and layout ---------------------------------------------------------------------
 
 void TfrmDirect::Watch(QWidget* widget)
@@ -375,6 +394,11 @@ bool TfrmDirect::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
+    case QEvent::Wheel:
+        // Every turn over the window is the window's, so an edit under the pointer never scrolls
+        // its own text instead.
+        WheelMessage(*static_cast<QWheelEvent*>(event));
+        return true;
     case QEvent::Resize:
         if (watched == m_rows)
             PlaceRows();

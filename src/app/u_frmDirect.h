@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QWheelEvent;
 class SheetDocument;
 
 class TfrmDirect final : public CompanionWindow {
@@ -88,6 +89,11 @@ public:
     // Otherwise, after "Are you sure?", the row is removed; removing the last row steps the card
     // back by one.
     void btnDeleteClick();
+
+    // A wheel turn over the window: with Ctrl the focused edit's integer (one trailing "%" kept)
+    // goes up by one for a turn away from the user, else down by one; without Ctrl the rows
+    // scroll up by the wheel's delta.
+    void WheelMessage(const QWheelEvent& event);
 
     // The edits in column order and their sheet columns.
     const std::vector<QLineEdit*>& Edits() const { return m_edits; }

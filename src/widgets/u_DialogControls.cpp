@@ -69,3 +69,14 @@ QLineEdit* AddEditRow(QGridLayout& grid, int row, const QString& label, QPushBut
         grid.addWidget(browse, row, 2);
     return edit;
 }
+
+bool StepIntegerText(QString& text, int64_t step)
+{
+    const bool percent = text.endsWith(u'%');
+    bool isInteger = false;
+    const qlonglong value = QStringView(text).chopped(percent ? 1 : 0).toLongLong(&isInteger);
+    if (!isInteger)
+        return false;
+    text = QString::number(value + step) + (percent ? QStringLiteral("%") : QString());
+    return true;
+}

@@ -1,5 +1,5 @@
 // Controls the small option dialogs share: a titled group of radio buttons with an item index,
-// and the fixed-size, close-box-only frame those dialogs have.
+// the fixed-size, close-box-only frame those dialogs have, and the wheel step of a number edit.
 #pragma once
 
 #include <QGroupBox>
@@ -33,3 +33,7 @@ void MakeFixedDialog(QDialog& dialog, const QString& caption);
 
 // One labelled row of a grid: the label, the edit and, when browse is given, its button.
 QLineEdit* AddEditRow(QGridLayout& grid, int row, const QString& label, QPushButton* browse = nullptr);
+
+// The wheel step of an edit holding a number: the integer in text (one trailing "%" aside) moved
+// by step, the "%" put back. False, text unchanged, when the text is no integer.
+bool StepIntegerText(QString& text, int64_t step);

@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "input/u_DMExcelOEX.h"
+#include "widgets/u_DialogControls.h"
 #include "widgets/u_FileDialogs.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -341,6 +345,52 @@ TEST_F(GridEditorTest, TheButtonsShareTheWidthAndClosingClearsTheRows)
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(window->Edits().empty());
     EXPECT_EQ(closings, 1);
+}
+
+TEST(WheelStep, TheIntegerMovesAndATrailingPercentStays)
+{
+    struct Case {
+        const char* Text;
+        int64_t Step;
+        const char* Result;
+        bool Stepped;
+    };
+    const Case cases[] = {
+        { "50%", 1, "51%", true }, { "50%", -1, "49%", true }, { "0", -1, "-1", true },
+        { "2.5", 1, "2.5", false }, { "50%%", 1, "50%%", false }, { "", 1, "", false }, { "abc", 1, "abc", false },
+    };
+    for (const Case& c : cases) {
+        QString text = QString::fromLatin1(c.Text);
+        EXPECT_EQ(StepIntegerText(text, c.Step), c.Stepped) << c.Text;
+        EXPECT_EQ(text, QString::fromLatin1(c.Result)) << c.Text;
+    }
+}
+
+TEST_F(GridEditorTest, CtrlAndTheWheelStepTheFocusedNumberAndTheWheelAloneScrolls)
+{
+    Load(QStringLiteral("cards.xlsx"), QString());
+    window->resize(350, 120); // too low for the seven rows
+    window->show();
+    window->SetCard(1);
+    QLineEdit* cost = window->Edits()[1];
+    cost->setFocus();
+    ASSERT_EQ(window->focusWidget(), cost);
+    const auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->Edits()[0], &wheel);
+    };
+    turn(120, Qt::ControlModifier);
+    EXPECT_EQ(cost->text(), QStringLiteral("4"));
+    EXPECT_TRUE(window->Dirty());
+    turn(-120, Qt::ControlModifier);
+    turn(-120, Qt::ControlModifier);
+    EXPECT_EQ(cost->text(), QStringLiteral("2"));
+    QScrollBar* bar = window->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    turn(-120, Qt::NoModifier);
+    EXPECT_EQ(bar->value(), std::min(120, bar->maximum()));
+    EXPECT_EQ(window->Edits()[0]->text(), QStringLiteral("Épée du Roi"));
 }
 
 } // namespace
