@@ -70,7 +70,6 @@ TfrmDirect::TfrmDirect(MainWindowHooks hooks, QWidget* parent)
     for (QWidget* widget : { m_panel, static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnDelete),
              m_scroll->viewport() })
         Watch(widget);
-    resize(350, 250);
     LoadFormPlacement(*this, kFormSection, 350, false, 250);
 }
 
@@ -231,13 +230,11 @@ void TfrmDirect::EditChange(QLineEdit* edit)
     edit->setCursorPosition(caret);
 }
 
-bool TfrmDirect::ShowRefusal()
+void TfrmDirect::ShowRefusal()
 {
     const QString reason = m_document->ReadOnly() ? m_document->Save() : m_document->LastError();
-    if (reason.isEmpty())
-        return false;
-    ShowMessage(reason);
-    return true;
+    if (!reason.isEmpty())
+        ShowMessage(reason);
 }
 
 bool TfrmDirect::SaveWorkbook()

@@ -115,9 +115,9 @@ private:
     void PlaceRows();
     // Watches a child for the right-button release, and an edit also for its double click.
     void Watch(QWidget* widget);
-    // Why the workbook refused an edit (a read-only file or a refused row edit), shown; true
-    // when there was a reason to show.
-    bool ShowRefusal();
+    // Shows why the workbook refused an edit (a read-only file or a refused row edit); an edit
+    // refused for its bounds shows nothing.
+    void ShowRefusal();
     // The multiplier cell of a row as an integer; false when it holds none.
     bool MultiplierOf(int64_t row, int64_t& value) const;
     // Sets a row's multiplier cell and its entry; then MarkChanged.

@@ -12,6 +12,7 @@
 #include "widgets/u_FileDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -288,6 +289,24 @@ TEST_F(GridEditorTest, AMultiplierFieldNoColumnCarriesIsCleared)
     EXPECT_FALSE(window->LoadSheet());
     window->SetFileName(QString());
     EXPECT_FALSE(window->LoadSheet());
+}
+
+TEST_F(GridEditorTest, AFailedSaveShowsItsMessageAndTheWorkbookStaysDirty)
+{
+    const QString file = Load(QStringLiteral("cards.xlsx"), QString());
+    window->SetCard(1);
+    window->Edits()[0]->setText(QStringLiteral("x"));
+    ASSERT_TRUE(QFile::remove(file) && QDir().rmdir(m_dir.path()));
+    RecordedMessages messages;
+    window->SaveIfDirty();
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown[0].contains(file)) << messages.Shown[0].toStdString();
+    EXPECT_TRUE(window->Dirty());
+    EXPECT_EQ(cardBuilds, 0);
+    autoBuild = true;
+    window->Edits()[0]->setText(QStringLiteral("y"));
+    EXPECT_EQ(messages.Shown.size(), 2);
+    EXPECT_EQ(rebuilds, 0);
 }
 
 TEST_F(GridEditorTest, AnXlsFileRefusesEditsWithItsMessage)
