@@ -67,13 +67,16 @@ TfrmDirect::TfrmDirect(MainWindowHooks hooks, QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_rows->installEventFilter(this);
-    for (QWidget* widget : { m_panel, static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnDelete),
-             m_scroll->viewport() })
+    for (QWidget* widget :
+        { m_panel, static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnDelete), m_scroll->viewport() })
         Watch(widget);
     LoadFormPlacement(*this, kFormSection, 350, false, 250);
 }
 
-TfrmDirect::~TfrmDirect() { SaveFormPlacement(*this, kFormSection); }
+TfrmDirect::~TfrmDirect()
+{
+    SaveFormPlacement(*this, kFormSection);
+}
 
 // ---- Settings from the main window ----------------------------------------------------------------
 
@@ -277,7 +280,8 @@ void TfrmDirect::EditDblClick(QLineEdit* edit)
     if (chosen.isEmpty())
         return;
     const QFileInfo file(chosen);
-    const bool inDeckFolder = !folder.isEmpty() && QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(QDir(folder).absolutePath());
+    const bool inDeckFolder = !folder.isEmpty()
+        && QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(QDir(folder).absolutePath());
     edit->setText(inDeckFolder ? file.fileName() : chosen);
 }
 
@@ -285,7 +289,8 @@ void TfrmDirect::EditDblClick(QLineEdit* edit)
 
 bool TfrmDirect::MultiplierOf(int64_t row, int64_t& value) const
 {
-    return row >= 1 && row < m_document->RowCount() && IntegerText(m_document->CellText(row, m_multiColumnIndex), value);
+    return row >= 1 && row < m_document->RowCount()
+        && IntegerText(m_document->CellText(row, m_multiColumnIndex), value);
 }
 
 void TfrmDirect::ChangeMultiplier(int64_t row, int64_t value)
@@ -333,7 +338,9 @@ void TfrmDirect::btnDeleteClick()
             return;
         }
     }
-    if (row == 0 || AskQuestion(QStringLiteral("Are you sure?"), QuestionButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+    if (row == 0
+        || AskQuestion(QStringLiteral("Are you sure?"), QuestionButtons::YesNo, MessageAnswer::No)
+            != MessageAnswer::Yes)
         return;
     const bool lastRow = row == m_document->RowCount() - 1;
     if (!m_document->RemoveRow(row)) {

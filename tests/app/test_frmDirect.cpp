@@ -19,8 +19,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -134,8 +134,14 @@ TEST(GridEditorRows, EachRowHoldsAsManyCardsAsItsMultiplierAndTheWalkEndsAtTheLa
         int64_t Row;
     };
     const Case cases[] = {
-        { { 2, 1, 3 }, 0, 0 }, { { 2, 1, 3 }, 1, 1 }, { { 2, 1, 3 }, 2, 1 }, { { 2, 1, 3 }, 3, 2 },
-        { { 2, 1, 3 }, 4, 3 }, { { 2, 1, 3 }, 6, 3 }, { { 2, 1, 3 }, 7, 4 }, { { 2, 1, 3 }, 1000000000, 4 },
+        { { 2, 1, 3 }, 0, 0 },
+        { { 2, 1, 3 }, 1, 1 },
+        { { 2, 1, 3 }, 2, 1 },
+        { { 2, 1, 3 }, 3, 2 },
+        { { 2, 1, 3 }, 4, 3 },
+        { { 2, 1, 3 }, 6, 3 },
+        { { 2, 1, 3 }, 7, 4 },
+        { { 2, 1, 3 }, 1000000000, 4 },
         { { 0, 2 }, 1, 2 }, // a row without an integer multiplier makes no card
         { {}, 1, 1 },
     };
@@ -149,7 +155,8 @@ TEST_F(GridEditorTest, CardsEditTheRowsTheirMultipliersGiveThem)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Edit <cards.xlsx> (LINKMULTI=QTY)"));
     EXPECT_EQ(window->Multipliers(), (std::vector<int64_t> { 2, 1, 3 }));
     ASSERT_EQ(window->Edits().size(), 6u); // Qty has no edit
-    const char* names[] = { "Épée du Roi", "Épée du Roi", "Drachen – Ω", "Two lines", "Two lines", "Two lines" };
+    const char* names[]
+        = { "Épée du Roi", "Épée du Roi", "Drachen – Ω", "Two lines", "Two lines", "Two lines" };
     for (int32_t card = 1; card <= 6; ++card) {
         window->SetCard(card);
         EXPECT_EQ(Text(0), QString::fromUtf8(names[card - 1])) << card;
@@ -375,8 +382,13 @@ TEST(WheelStep, TheIntegerMovesAndATrailingPercentStays)
         bool Stepped;
     };
     const Case cases[] = {
-        { "50%", 1, "51%", true }, { "50%", -1, "49%", true }, { "0", -1, "-1", true },
-        { "2.5", 1, "2.5", false }, { "50%%", 1, "50%%", false }, { "", 1, "", false }, { "abc", 1, "abc", false },
+        { "50%", 1, "51%", true },
+        { "50%", -1, "49%", true },
+        { "0", -1, "-1", true },
+        { "2.5", 1, "2.5", false },
+        { "50%%", 1, "50%%", false },
+        { "", 1, "", false },
+        { "abc", 1, "abc", false },
     };
     for (const Case& c : cases) {
         QString text = QString::fromLatin1(c.Text);
