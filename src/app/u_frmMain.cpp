@@ -153,6 +153,7 @@ void TfrmMain::CreateActions()
     actValidate = make(QStringLiteral("&Validate"), QStringLiteral("actValidate"));
     actBuild = make(QStringLiteral("&Build deck"), QStringLiteral("actBuild"));
     actValBuild = make(QStringLiteral("Validate+B&uild"), QStringLiteral("actValBuild"));
+    actBuildCard = make(QStringLiteral("Build card"), QStringLiteral("actBuildCard"));
     actStop = make(QStringLiteral("Cancel"), QStringLiteral("actStop"));
     actSave = make(QStringLiteral("Save"), QStringLiteral("actSave"));
     actTabAdd = make(QStringLiteral("Add new tab"), QStringLiteral("actTabAdd"));
@@ -166,10 +167,12 @@ void TfrmMain::CreateActions()
     actTabAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     actTabVersion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     actTabDel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    actBuildCard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 
     ConnectAction(actValidate, [this] { actValidateExecute(); });
     ConnectAction(actBuild, [this] { actBuildExecute(); });
     ConnectAction(actValBuild, [this] { actValBuildExecute(); });
+    ConnectAction(actBuildCard, [this] { actBuildCardExecute(); });
     ConnectAction(actStop, [this] { actStopExecute(); });
     ConnectAction(actSave, [this] { actSaveExecute(); });
     ConnectAction(actTabAdd, [this] { actTabAddExecute(); });
@@ -177,7 +180,7 @@ void TfrmMain::CreateActions()
     ConnectAction(actTabDel, [this] { actTabDelExecute(); });
     ConnectAction(actRangeAll, [this] { actRangeAllExecute(); });
     ConnectAction(actExit, [this] { actExitExecute(); });
-    addActions({ actValidate, actBuild, actValBuild, actStop, actSave, actTabAdd, actTabVersion, actTabDel,
+    addActions({ actValidate, actBuild, actValBuild, actBuildCard, actStop, actSave, actTabAdd, actTabVersion, actTabDel,
         actRangeAll, actExit });
 
     timStart = new QTimer(this);

@@ -123,6 +123,12 @@ public:
     bool OneButtonMode() const;
     // Validate when enabled, pending events, then Build when enabled.
     void actValBuildExecute();
+    // "Build card": validates without showing the script, then builds only the card shown (its
+    // number in both range fields) when the validation allows a build.
+    void actBuildCardExecute();
+    // After the grid editor changed the linked file, with "Auto build" on and no card build
+    // running: validates and builds the card shown, the log quiet meanwhile.
+    void AutoBuildAfterEdit();
     // Cancel: clears the options' running flag.
     void actStopExecute();
     void actExitExecute();
@@ -177,6 +183,7 @@ public:
     QAction* actValidate = nullptr;
     QAction* actBuild = nullptr;
     QAction* actValBuild = nullptr;
+    QAction* actBuildCard = nullptr;
     QAction* actStop = nullptr;
     QAction* actSave = nullptr;
     QAction* actTabAdd = nullptr;
@@ -333,6 +340,8 @@ public:
     QString OpenInitialDir;
     // A finished Build prints the deck, then clears this.
     bool PrintAfterBuild = false;
+    // Set while "Build card" runs: the editor's changes start no other card build meanwhile.
+    bool BuildingCard = false;
     QMenu* popMRU = nullptr;
     QMenu* popTab = nullptr;
     QAction* actNew = nullptr;

@@ -8,6 +8,7 @@
 #include "core/u_Function_Search.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TLog.h"
 #include "script/u_TEngine.h"
 #include "u_BusyInputGate.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -33,6 +35,39 @@ void TfrmMain::actValidateExecute()
     UpdateDeckActions(*deck);
     if (DMBase().BuildAfterValidate)
         actBuildExecute();
+}
+
+void TfrmMain::actBuildCardExecute()
+{
+    TDeck* deck = CurrentDeck();
+    if (!deck || BuildingCard)
+        return;
+    BuildingCard = true;
+    const QString card = QString::number(deck->Store->CurrentCardOrFirst());
+    const bool noShowScript = DMBase().NoShowScript;
+    DMBase().NoShowScript = true;
+    actValidateExecute();
+    if (actBuild->isEnabled()) {
+        SetRangeStartText(card);
+        SetRangeEndText(card);
+        actBuildExecute();
+    }
+    DMBase().NoShowScript = noShowScript;
+    BuildingCard = false;
+}
+
+void TfrmMain::AutoBuildAfterEdit()
+{
+    if (!chkAutoBuild->isChecked() || BuildingCard)
+        return;
+    TLog& log = Engine().Log();
+    const bool logging = log.Enabled();
+    log.SetEnabled(false);
+    // However the validation ends, the log speaks again.
+    const auto restore = qScopeGuard([&log, logging] { log.SetEnabled(logging); });
+    actValidateExecute();
+    if (actBuild->isEnabled())
+        actBuildCardExecute();
 }
 
 bool TfrmMain::SaveBeforeBuild()

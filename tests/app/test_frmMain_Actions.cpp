@@ -7,10 +7,13 @@
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TLog.h"
+#include "script/u_TEngine.h"
 #include "deck/u_TListDeck.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +67,54 @@ TEST_F(MainActionsTest, ValidateEnablesBuildAndBuildStoresTheCards)
     EXPECT_TRUE(DMBase().BuildOK);
     EXPECT_EQ(Deck().Store->RecordCount(), 3);
     EXPECT_EQ(QColor(Deck().Store->CurrentCardImage().pixel(10, 10)), QColor(255, 0, 0));
+}
+
+TEST_F(MainActionsTest, BuildCardRebuildsOnlyTheCardShown)
+{
+    const QByteArray tenCards = "CARDS=10\nCARDSIZE=1,1\nDPI=50\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n";
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", tenCards)));
+    main->actValidateExecute();
+    main->actBuildExecute();
+    const auto colourOf = [this](int32_t card) {
+        return Deck().Store->LocateCard(card) ? QColor(Deck().Store->CurrentCardImage().pixel(10, 10)) : QColor();
+    };
+    ASSERT_EQ(colourOf(8), QColor(255, 0, 0));
+    main->CurrentEditor()->setText(QString::fromLatin1(tenCards).replace("#FF0000", "#0000FF"));
+    Deck().Store->LocateCard(7);
+    main->actBuildCardExecute();
+    EXPECT_EQ(main->edStart->text(), "7");
+    EXPECT_EQ(main->edEnd->text(), "7");
+    // Card 7 alone was drawn with the new script.
+    EXPECT_EQ(colourOf(7), QColor(0, 0, 255));
+    EXPECT_NE(colourOf(6), QColor(0, 0, 255));
+    EXPECT_NE(colourOf(8), QColor(0, 0, 255));
+    EXPECT_FALSE(main->BuildingCard);
+
+    // A script that does not validate leaves the range as it was and builds nothing.
+    const QColor before = colourOf(3);
+    main->CurrentEditor()->setText("CARDS=10\nVISUAL=\nVISUAL=\nENDVISUAL\n");
+    Deck().Store->LocateCard(3);
+    main->actBuildCardExecute();
+    EXPECT_EQ(main->edStart->text(), "7");
+    EXPECT_EQ(colourOf(3), before);
+}
+
+TEST_F(MainActionsTest, AnEditOfLinkedDataRebuildsTheCardOnlyWithAutoBuild)
+{
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", kDeck)));
+    main->chkAutoBuild->setChecked(false);
+    main->AutoBuildAfterEdit();
+    EXPECT_FALSE(Deck().Validated);
+    main->chkAutoBuild->setChecked(true);
+    main->AutoBuildAfterEdit();
+    EXPECT_TRUE(Deck().Validated);
+    EXPECT_EQ(main->edStart->text(), "1");
+    EXPECT_EQ(QColor(Deck().Store->CurrentCardImage().pixel(10, 10)), QColor(255, 0, 0));
+    // The log speaks again afterwards, also when the validation failed.
+    EXPECT_TRUE(main->Engine().Log().Enabled());
+    main->CurrentEditor()->setText("CARDS=2\nVISUAL=\nVISUAL=\nENDVISUAL\n");
+    main->AutoBuildAfterEdit();
+    EXPECT_TRUE(main->Engine().Log().Enabled());
 }
 
 TEST_F(MainActionsTest, BuildFollowsTheValidationResult)
