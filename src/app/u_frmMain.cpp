@@ -1,5 +1,7 @@
 #include "u_frmMain.h"
 
+#include "u_frmDirect.h"
+
 #include "core/u_Const.h"
 #include "core/u_DMBase.h"
 #include "core/u_ExceptionBoundary.h"
@@ -81,6 +83,13 @@ TfrmMain::TfrmMain(QWidget* parent)
 
     m_decks = std::make_unique<TListDeck>();
     m_engine = std::make_unique<TEngine>(m_log);
+    TfrmDirect::MainWindowHooks hooks;
+    hooks.AutoBuildOn = [this] { return chkAutoBuild->isChecked(); };
+    hooks.AutoBuildAfterEdit = [this] { AutoBuildAfterEdit(); };
+    hooks.BuildCard = [this] { actBuildCardExecute(); };
+    hooks.DeckFolder = [this] { return CurrentDeck() ? CurrentDeck()->Folder : QString(); };
+    hooks.Closed = [this] { btnDirectEdit->setChecked(false); };
+    DirectEditor = std::make_unique<TfrmDirect>(std::move(hooks));
     DeckCounter = 1;
     CreateActions();
     CreateCommandActions();
@@ -113,6 +122,7 @@ TfrmMain::~TfrmMain()
     UnloadIconFont();
     if (!m_base->NoIniSave)
         WriteSettings();
+    DirectEditor.reset();
     m_engine.reset();
     m_decks->Clear();
     if (m_base->WriteLog)
@@ -361,6 +371,12 @@ QWidget* TfrmMain::CreateCardPanel()
         connect(button, &QPushButton::clicked, this,
             [this, i, button] { RunHandler(button->text(), [this, i] { ToggleDeckView(DeckView(i)); }); });
     }
+    btnDirectEdit = new QPushButton(QStringLiteral("Edit"), panel);
+    btnDirectEdit->setObjectName(QStringLiteral("btnDirectEdit"));
+    btnDirectEdit->setCheckable(true);
+    column->addWidget(btnDirectEdit);
+    connect(btnDirectEdit, &QPushButton::clicked, this,
+        [this](bool down) { RunHandler(btnDirectEdit->text(), [this, down] { btnDirectEditClick(down); }); });
     for (QAction* action : { actGotoCard, actScriptList, actTable }) {
         // The action carries the shortcut; a mnemonic on the button would make it ambiguous.
         auto* button = new QPushButton(QString(action->text()).remove(u'&'), panel);

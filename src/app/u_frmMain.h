@@ -37,6 +37,7 @@ struct PdfOutputChoice;
 class TDMBase;
 class TDeck;
 class TEngine;
+class TfrmDirect;
 class TfrmRenderings;
 class TListDeck;
 
@@ -342,6 +343,12 @@ public:
     bool PrintAfterBuild = false;
     // Set while "Build card" runs: the editor's changes start no other card build meanwhile.
     bool BuildingCard = false;
+    // The grid editor of linked data, made at start, and its "Edit" button.
+    std::unique_ptr<TfrmDirect> DirectEditor;
+    QPushButton* btnDirectEdit = nullptr;
+    // The "Edit" button pressed (down) or released: the grid editor on the card shown, or the
+    // reason it cannot be.
+    void btnDirectEditClick(bool down);
     QMenu* popMRU = nullptr;
     QMenu* popTab = nullptr;
     QAction* actNew = nullptr;
@@ -393,6 +400,8 @@ public:
     void FocusEditorLine(int32_t line) override;
     bool HintPending(int32_t hint) const override;
     void LogSeed(const QString& text) override;
+    void SetDirectEditLink(const QString& fileName, const QString& sheetName) override;
+    void SetDirectEditMultiField(const QString& field) override;
     void ShowPlaceholders(TDeck* deck, bool show) override;
     // The Render window follows the list the validation keeps.
     void ClearRenderings() override;

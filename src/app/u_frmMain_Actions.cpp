@@ -2,9 +2,11 @@
 // shown, the busy state), the mirroring of a deck's flags into the actions, and the comment
 // actions of the editor.
 #include "u_frmMain.h"
+#include "u_frmDirect.h"
 
 #include "core/u_Const_Functions.h"
 #include "core/u_DMBase.h"
+#include "core/u_Messages.h"
 #include "core/u_Function_Search.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
@@ -54,6 +56,28 @@ void TfrmMain::actBuildCardExecute()
     }
     DMBase().NoShowScript = noShowScript;
     BuildingCard = false;
+}
+
+void TfrmMain::btnDirectEditClick(bool down)
+{
+    if (!down) {
+        DirectEditor->hide();
+        DirectEditor->ClearRows();
+        return;
+    }
+    TDeck* deck = CurrentDeck();
+    if (!actBuild->isEnabled())
+        actValidateExecute();
+    const int32_t card = deck ? deck->Store->CurrentCard() : 0;
+    if (actBuild->isEnabled() && card != 0 && DirectEditor->LoadSheet()) {
+        DirectEditor->SetCard(card);
+        DirectEditor->show();
+        DirectEditor->ShowCard();
+        return;
+    }
+    btnDirectEdit->setChecked(false);
+    ShowMessage(actBuild->isEnabled() && card != 0 ? QStringLiteral("No link file in current script")
+                                                   : QStringLiteral("Please build the deck before continue"));
 }
 
 void TfrmMain::AutoBuildAfterEdit()

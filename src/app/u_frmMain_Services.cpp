@@ -5,6 +5,7 @@
 #include "deck/u_TDeck_Build.h"
 #include "u_CompanionWindows.h"
 #include "u_DeckWindows.h"
+#include "u_frmDirect.h"
 #include "u_ProgramWindows.h"
 
 #include <QApplication>
@@ -122,6 +123,17 @@ bool TfrmMain::HintPending(int32_t hint) const
 void TfrmMain::LogSeed(const QString& text)
 {
     SeedList.append(text);
+}
+
+void TfrmMain::SetDirectEditLink(const QString& fileName, const QString& sheetName)
+{
+    DirectEditor->SetFileName(fileName);
+    DirectEditor->SetSheetName(sheetName);
+}
+
+void TfrmMain::SetDirectEditMultiField(const QString& field)
+{
+    DirectEditor->SetMultiColumn(field);
 }
 
 void TfrmMain::ShowPlaceholders(TDeck* deck, bool show)

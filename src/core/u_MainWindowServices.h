@@ -83,6 +83,10 @@ public:
     virtual void SetLabelErrorSearchEnabled(bool enabled);
     // Adds a line ("SEED " and the number) to the seed page of the log window.
     virtual void LogSeed(const QString& text);
+    // The LINK pass: the spreadsheet the script links for the grid editor (empty names when the
+    // link is no spreadsheet or its file is missing), and the field LINKMULTI names.
+    virtual void SetDirectEditLink(const QString& /*fileName*/, const QString& /*sheetName*/) { }
+    virtual void SetDirectEditMultiField(const QString& /*field*/) { }
     // Shows the deck's placeholder images, or hides the Placeholders window.
     virtual void ShowPlaceholders(TDeck* deck, bool show);
     // The current editor takes the focus; with line >= 0 its caret goes to the start of that

@@ -3,10 +3,12 @@
 #include "u_TEngine_LinkPass_p.h"
 
 #include "core/u_DMBase.h"
+#include "core/u_Function_Files.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Function_Small.h"
 #include "core/u_Function_Text.h"
+#include "core/u_MainWindowServices.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "script/u_TEngine.h"
@@ -188,9 +190,13 @@ void LinkPassRun::ReadLinkFile(
     const LinkSource source = m_run.ReadLinkSource(file, m_call, line.Index);
     downloadTried = downloadTried || source.DownloadTried;
     if (!source.Found) {
+        MainWindow().SetDirectEditLink(QString(), QString());
         LinkFileMissing(file, line, downloadTried);
         return;
     }
+    // The grid editor edits spreadsheets; a text file has no sheet for it.
+    if (!source.FileName.isEmpty() && LowerFileExt(source.FileName) != u".csv")
+        MainWindow().SetDirectEditLink(source.FileName, source.SheetName);
     rows += m_run.LinkRowsToLabels(source, fields, m_call, line.Index, m_out);
 }
 

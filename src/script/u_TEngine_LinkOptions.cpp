@@ -8,6 +8,7 @@
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Text.h"
 #include "core/u_Function_Validators.h"
+#include "core/u_MainWindowServices.h"
 #include "deck/u_TDeck.h"
 
 #include <limits>
@@ -180,6 +181,7 @@ LinkPassRun::Outcome LinkPassRun::LinkMulti(const PassLine& line)
     if (line.Params.isEmpty())
         return WrongCount(line);
     m_deck.AddLinkMultiField(Unquoted(line.Params));
+    MainWindow().SetDirectEditMultiField(Unquoted(line.Params));
     // No linked file has used the entries yet.
     m_deck.LinkMultiOff = false;
     return Outcome::Drop;

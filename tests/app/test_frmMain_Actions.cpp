@@ -1,19 +1,23 @@
 // The main window's Validate and Build actions, deck files and comment actions, offscreen.
 #include "app/u_frmMain.h"
+#include "app/u_frmDirect.h"
 #include "app/u_frmGotoCard.h"
 
+#include "ProjectPaths.h"
+#include "RecordedMessages.h"
 #include "TestFiles.h"
 #include "core/u_DMBase.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TListDeck.h"
 #include "deck/u_TLog.h"
 #include "script/u_TEngine.h"
-#include "deck/u_TListDeck.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +119,36 @@ TEST_F(MainActionsTest, AnEditOfLinkedDataRebuildsTheCardOnlyWithAutoBuild)
     main->CurrentEditor()->setText("CARDS=2\nVISUAL=\nVISUAL=\nENDVISUAL\n");
     main->AutoBuildAfterEdit();
     EXPECT_TRUE(main->Engine().Log().Enabled());
+}
+
+TEST_F(MainActionsTest, TheEditButtonOpensTheGridEditorOnTheLinkedSheet)
+{
+    RecordedMessages messages;
+    // Not built yet, and no link: the two refusals.
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("plain.txt", kDeck)));
+    main->btnDirectEdit->click();
+    main->actBuildExecute();
+    main->btnDirectEdit->click();
+    EXPECT_EQ(messages.Shown,
+        (QStringList { "Please build the deck before continue", "No link file in current script" }));
+    EXPECT_FALSE(main->btnDirectEdit->isChecked());
+
+    QFile::copy(QStringLiteral(QUARVEX_FIXTURES_DIR "/linked-data/cards.xlsx"), Path("cards.xlsx"));
+    QFile::setPermissions(Path("cards.xlsx"), QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray linked = "LINK=cards.xlsx!Cards\nLINKMULTI=Qty\nCARDSIZE=1,1\nDPI=50\n"
+                              "RECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n";
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("linked.txt", linked)));
+    main->actValidateExecute();
+    main->actBuildExecute();
+    Deck().Store->LocateCard(3);
+    messages.Shown.clear();
+    main->btnDirectEdit->click();
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('\n').toStdString();
+    EXPECT_TRUE(main->DirectEditor->isVisible());
+    EXPECT_EQ(main->DirectEditor->windowTitle(), "Edit <cards.xlsx> (LINKMULTI=QTY)");
+    EXPECT_EQ(main->DirectEditor->Card(), 3);
+    main->btnDirectEdit->click();
+    EXPECT_FALSE(main->DirectEditor->isVisible());
 }
 
 TEST_F(MainActionsTest, BuildFollowsTheValidationResult)
