@@ -349,6 +349,15 @@ public:
     // The "Edit" button pressed (down) or released: the grid editor on the card shown, or the
     // reason it cannot be.
     void btnDirectEditClick(bool down);
+    // The Validate and Build buttons' right and middle buttons: validate and build, repeat a
+    // validation until it succeeds (Shift), build and print, or build from the next line that
+    // is no comment.
+    void btnValidateMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void btnBuildMouseUp(Qt::MouseButton button);
+    // The most validations one Shift and right click runs.
+    static constexpr int32_t MaxRepeatedValidations = 10001;
+    // Validates until Build is enabled, at most most times; the validations run.
+    int32_t ValidateUntilBuildable(int32_t most);
     QMenu* popMRU = nullptr;
     QMenu* popTab = nullptr;
     QAction* actNew = nullptr;

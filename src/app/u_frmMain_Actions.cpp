@@ -80,6 +80,53 @@ void TfrmMain::btnDirectEditClick(bool down)
                                                    : QStringLiteral("Please build the deck before continue"));
 }
 
+void TfrmMain::btnValidateMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (button != Qt::RightButton && button != Qt::MiddleButton)
+        return;
+    if (button == Qt::RightButton && modifiers.testFlag(Qt::ShiftModifier))
+        ValidateUntilBuildable(MaxRepeatedValidations);
+    else
+        actValidateExecute();
+    // A validation that builds by itself has built already.
+    if (!actBuild->isEnabled() || DMBase().BuildAfterValidate)
+        return;
+    if (button == Qt::MiddleButton)
+        PrintAfterBuild = true;
+    actBuildExecute();
+}
+
+int32_t TfrmMain::ValidateUntilBuildable(int32_t most)
+{
+    int32_t runs = 0;
+    do {
+        actValidateExecute();
+        ++runs;
+    } while (runs < most && !actBuild->isEnabled());
+    return runs;
+}
+
+void TfrmMain::btnBuildMouseUp(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton) {
+        PrintAfterBuild = true;
+        actBuildExecute();
+    } else if (button == Qt::MiddleButton) {
+        if (QsciScintilla* editor = CurrentEditor()) {
+            int line = 0;
+            int index = 0;
+            editor->getCursorPosition(&line, &index);
+            const auto skipped = [&](int at) {
+                const QString text = editor->text(at);
+                return DMBase().IsCommentLine(text) || text.trimmed().isEmpty();
+            };
+            while (line < editor->lines() - 1 && skipped(line))
+                editor->setCursorPosition(++line, 0);
+        }
+        actBuildExecute();
+    }
+}
+
 void TfrmMain::AutoBuildAfterEdit()
 {
     if (!chkAutoBuild->isChecked() || BuildingCard)

@@ -84,6 +84,9 @@ QWidget* TfrmMain::CreateButtonPanel()
     btnValidate = panel->findChild<QPushButton*>(QStringLiteral("btnValidate"));
     btnValBuild = panel->findChild<QPushButton*>(QStringLiteral("btnValBuild"));
     btnBuild = panel->findChild<QPushButton*>(QStringLiteral("btnBuild"));
+    for (QPushButton* button : { btnValidate, btnBuild })
+        if (button)
+            button->installEventFilter(this);
     btnCancel = new QPushButton(actStop->text(), panel);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->hide();

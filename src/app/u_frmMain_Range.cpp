@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 QString TfrmMain::RangeStartText() const
@@ -59,6 +60,13 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         preview->setChecked(!preview->isChecked());
         ToggleDeckView(DeckView::CardPreview);
         return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && (watched == btnValidate || watched == btnBuild)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == btnValidate)
+            RunHandler(btnValidate->text(), [this, mouse] { btnValidateMouseUp(mouse->button(), mouse->modifiers()); });
+        else
+            RunHandler(btnBuild->text(), [this, mouse] { btnBuildMouseUp(mouse->button()); });
     }
     if (event->type() == QEvent::MouseButtonDblClick && (watched == edStart || watched == edEnd)) {
         QLineEdit* other = watched == edStart ? edEnd : edStart;

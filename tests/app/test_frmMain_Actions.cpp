@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -149,6 +150,48 @@ TEST_F(MainActionsTest, TheEditButtonOpensTheGridEditorOnTheLinkedSheet)
     EXPECT_EQ(main->DirectEditor->Card(), 3);
     main->btnDirectEdit->click();
     EXPECT_FALSE(main->DirectEditor->isVisible());
+}
+
+// The button released over itself with the mouse button and keys.
+void ReleaseOn(QPushButton* button, Qt::MouseButton mouse, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    const QPointF at(3, 3);
+    QMouseEvent event(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), mouse, Qt::NoButton, keys);
+    QApplication::sendEvent(button, &event);
+}
+
+TEST_F(MainActionsTest, ButtonGesturesValidateRepeatBuildAndSkipComments)
+{
+    const auto count = [this](const QString& line) { return main->Engine().Log().History().count(line); };
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", kDeck)));
+    // Right click on Validate validates and builds once, also when the validation builds itself.
+    ReleaseOn(main->btnValidate, Qt::RightButton);
+    EXPECT_EQ(count("Building deck..."), 1);
+    DMBase().BuildAfterValidate = true;
+    ReleaseOn(main->btnValidate, Qt::RightButton);
+    DMBase().BuildAfterValidate = false;
+    EXPECT_EQ(count("Building deck..."), 2);
+
+    // Middle click on Build starts from the first line below the caret that is no comment.
+    main->CurrentEditor()->setText("; note\n\n" + QString::fromLatin1(kDeck));
+    main->CurrentEditor()->setCursorPosition(0, 0);
+    ReleaseOn(main->btnBuild, Qt::MiddleButton);
+    int line = -1;
+    int index = -1;
+    main->CurrentEditor()->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2);
+
+    // Repeated validations stop at the first that succeeds, or at the bound (Shift and right
+    // click use 10,001, which takes a minute to run here).
+    EXPECT_EQ(main->ValidateUntilBuildable(25), 1);
+    main->CurrentEditor()->setText("VISUAL=\nVISUAL=\nENDVISUAL\n");
+    const QString error = "2: You must use a <ENDVISUAL> to close the current visual structure, before using again "
+                          "a <VISUAL> directive";
+    const qsizetype before = count(error);
+    EXPECT_EQ(main->ValidateUntilBuildable(25), 25);
+    EXPECT_EQ(count(error) - before, 25);
+    ReleaseOn(main->btnValidate, Qt::RightButton);
+    EXPECT_EQ(count("Building deck..."), 3);
 }
 
 TEST_F(MainActionsTest, BuildFollowsTheValidationResult)
