@@ -359,6 +359,7 @@ QWidget* TfrmMain::CreateCardPanel()
     connect(chkPreview, &QCheckBox::toggled, this, [this](bool on) { PreviewOnBuild = on; });
     connect(chkHighlight_all, &QCheckBox::toggled, this, [this](bool on) { HighlightAll = on; });
     connect(chkPartial, &QCheckBox::toggled, this, [this](bool on) { PartialBuild = on; });
+    BindSwitches();
 
     const QStringList viewCaptions { QStringLiteral("Card preview"), QStringLiteral("Canv"), QStringLiteral("Log") };
     const QStringList viewNames { QStringLiteral("btnCardPre"), QStringLiteral("btnCanvasPre"), QStringLiteral("btnLog") };
@@ -642,4 +643,40 @@ void TfrmMain::resizeEvent(QResizeEvent* event)
     meLog->setMinimumWidth(m_logPanel->width() / 4);
     if (TDeck* deck = CurrentDeck())
         deck->AdjustPreviewPanel();
+}
+
+void TfrmMain::BindSwitches()
+{
+    struct Switch {
+        QAction*& Action;
+        QCheckBox* Box;
+        const char* Caption;
+        const char* Name;
+        const char* Hint;
+        QKeySequence Shortcut;
+    };
+    const Switch switches[] = {
+        { actAutoBuild, chkAutoBuild, "Auto build", "actAutoBuild", "See in real time the changes in the source script",
+            QKeySequence(Qt::Key_F5) },
+        { actPartial, chkPartial, "Partial", "actPartial", "Render the card until the position of the caret in the editor",
+            QKeySequence(Qt::Key_F10) },
+        { actHighlight_all, chkHighlight_all, "Highlight", "actHighlight_all",
+            "Highlight the lines and the corresponding elements in the card", QKeySequence(Qt::CTRL | Qt::Key_F7) },
+    };
+    for (const Switch& item : switches) {
+        item.Action = new QAction(QString::fromLatin1(item.Caption), this);
+        item.Action->setObjectName(QString::fromLatin1(item.Name));
+        item.Action->setCheckable(true);
+        item.Action->setShortcut(item.Shortcut);
+        item.Box->setToolTip(QString::fromLatin1(item.Hint));
+        addAction(item.Action);
+        // The action and its box show one state, whichever of them changes it.
+        connect(item.Action, &QAction::toggled, item.Box, &QCheckBox::setChecked);
+        connect(item.Box, &QCheckBox::toggled, item.Action, &QAction::setChecked);
+    }
+    // Highlighting shows at once on the card when cards are built live.
+    connect(actHighlight_all, &QAction::triggered, this, [this] {
+        if (chkAutoBuild->isChecked())
+            actBuildCardExecute();
+    });
 }

@@ -130,6 +130,8 @@ public:
     // After the grid editor changed the linked file, with "Auto build" on and no card build
     // running: validates and builds the card shown, the log quiet meanwhile.
     void AutoBuildAfterEdit();
+    // The switch actions made and bound to their check boxes.
+    void BindSwitches();
     // Cancel: clears the options' running flag.
     void actStopExecute();
     void actExitExecute();
@@ -185,6 +187,10 @@ public:
     QAction* actBuild = nullptr;
     QAction* actValBuild = nullptr;
     QAction* actBuildCard = nullptr;
+    // The live-build switches, bound to their check boxes (F5, F10, Ctrl+F7).
+    QAction* actAutoBuild = nullptr;
+    QAction* actPartial = nullptr;
+    QAction* actHighlight_all = nullptr;
     QAction* actStop = nullptr;
     QAction* actSave = nullptr;
     QAction* actTabAdd = nullptr;

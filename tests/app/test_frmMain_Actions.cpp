@@ -194,6 +194,26 @@ TEST_F(MainActionsTest, ButtonGesturesValidateRepeatBuildAndSkipComments)
     EXPECT_EQ(count("Building deck..."), 3);
 }
 
+TEST_F(MainActionsTest, SwitchActionsAndTheirBoxesShowOneStateAndHighlightBuildsLive)
+{
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", kDeck)));
+    main->actPartial->trigger();
+    EXPECT_TRUE(main->chkPartial->isChecked());
+    EXPECT_TRUE(main->PartialBuild);
+    main->chkAutoBuild->setChecked(false);
+    EXPECT_FALSE(main->actAutoBuild->isChecked());
+    EXPECT_EQ(main->actHighlight_all->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F7));
+    // Highlight builds the card shown only when cards are built live.
+    main->actHighlight_all->trigger();
+    EXPECT_TRUE(main->HighlightAll);
+    EXPECT_FALSE(Deck().Validated);
+    main->actAutoBuild->trigger();
+    main->actHighlight_all->trigger();
+    EXPECT_FALSE(main->HighlightAll);
+    EXPECT_TRUE(Deck().Validated);
+    EXPECT_EQ(main->edStart->text(), "1");
+}
+
 TEST_F(MainActionsTest, BuildFollowsTheValidationResult)
 {
     ASSERT_TRUE(main->OpenDeckFile(WriteFile("bad.txt", "CARDS=2\nCARDSIZE=0,9\n")));
