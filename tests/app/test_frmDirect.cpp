@@ -6,6 +6,7 @@
 #include "ProjectPaths.h"
 #include "RecordedMessages.h"
 #include "TestFiles.h"
+#include "ZipEntries.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "input/u_DMExcelOEX.h"
 #include "widgets/u_DialogControls.h"
@@ -23,7 +24,6 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <map>
 #include <memory>
@@ -34,27 +34,6 @@ namespace {
 const QString kFixtures = QStringLiteral(QUARVEX_FIXTURES_DIR "/linked-data/");
 // The Text column of the fixture's sheet, the third edit when Qty multiplies the rows.
 constexpr int kTextEdit = 2;
-
-// Every entry of a zip package, uncompressed, read with libzip.
-std::map<std::string, std::string> ZipEntries(const QString& fileName)
-{
-    std::map<std::string, std::string> entries;
-    zip_t* archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, nullptr);
-    if (!archive)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, zip_uint64_t(i), 0, &stat);
-        std::string bytes(stat.size, '\0');
-        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        if (file && zip_fread(file, bytes.data(), stat.size) == zip_int64_t(stat.size))
-            entries[stat.name] = bytes;
-        if (file)
-            zip_fclose(file);
-    }
-    zip_discard(archive);
-    return entries;
-}
 
 // The sheet's lines as the sheet reader reads them, cells joined by "|".
 QStringList ReadBack(const QString& fileName)

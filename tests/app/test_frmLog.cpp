@@ -5,6 +5,7 @@
 
 #include "RecordedMessages.h"
 #include "TestFiles.h"
+#include "ZipEntries.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
@@ -15,25 +16,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <memory>
 
 namespace {
-
-QStringList ZipEntries(const QString& file)
-{
-    QStringList names;
-    int error = 0;
-    zip_t* archive = zip_open(file.toLocal8Bit().constData(), ZIP_RDONLY, &error);
-    if (archive == nullptr)
-        return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
-        names.append(QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0)));
-    zip_discard(archive);
-    names.sort();
-    return names;
-}
 
 class LogWindowTest : public ::testing::Test {
 protected:
@@ -122,7 +108,10 @@ TEST_F(LogWindowTest, TheZipHoldsTheScriptAndItsFilesAndNeedsASavedScript)
     messages.Shown.clear();
     window->Zip();
     const QString zip = m_dir.filePath("deck.zip");
-    EXPECT_EQ(ZipEntries(zip), (QStringList { "art.png", "deck.txt" }));
+    QStringList names;
+    for (const auto& [name, bytes] : ZipEntries(zip))
+        names.append(QString::fromStdString(name));
+    EXPECT_EQ(names, (QStringList { "art.png", "deck.txt" }));
     ASSERT_EQ(messages.Shown.size(), 1);
     EXPECT_TRUE(messages.Shown[0].startsWith("Zip file saved as <" + zip + ">")) << messages.Shown[0].toStdString();
     EXPECT_TRUE(messages.Shown[0].contains("gone.png")) << messages.Shown[0].toStdString();
