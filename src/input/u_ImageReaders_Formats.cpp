@@ -5,6 +5,7 @@
 #include "u_ImageJpeg_p.h"
 #include "u_ImageTiff_p.h"
 
+#include <QFile>
 #include <QImageReader>
 
 #include <array>
@@ -227,11 +228,11 @@ ImageFileData LoadJpegFile(const QString& fileName, bool alternate, uint8_t colo
 namespace {
 
 // Kept free of C++ objects with destructors: libjpeg leaves it by longjmp on an error.
-bool ReadJpegHeader(jpeg_decompress_struct& info, JpegErrorManager& errors, const QByteArray& bytes, bool iccMarkers)
+bool ReadJpegHeader(jpeg_decompress_struct& info, JpegErrorManager& errors, FILE* file, bool iccMarkers)
 {
     if (setjmp(errors.Jump))
         return false;
-    SetJpegSource(info, bytes);
+    jpeg_stdio_src(&info, file);
     if (iccMarkers)
         jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -247,21 +248,24 @@ bool ReadIccMarkers(jpeg_decompress_struct& info, JpegErrorManager& errors, JOCT
 }
 
 // A JPEG file's header read by libjpeg, for the facts it states; Read is false when the file
-// cannot be read or its header is damaged.
+// cannot be read or its header is damaged. Only the header's bytes are read from the file:
+// IMAGE asks for the size of its picture on every card.
 class JpegHeader {
 public:
     JpegHeader(const QString& fileName, bool iccMarkers)
+        : m_file(std::fopen(QFile::encodeName(fileName).constData(), "rb"))
     {
-        if (!ReadWholeFile(fileName, m_bytes, MaxEncodedBytes))
+        if (m_file == nullptr)
             return;
         CreateJpegDecompress(Info, Errors);
-        m_created = true;
-        Read = ReadJpegHeader(Info, Errors, m_bytes, iccMarkers);
+        Read = ReadJpegHeader(Info, Errors, m_file, iccMarkers);
     }
     ~JpegHeader()
     {
-        if (m_created)
-            jpeg_destroy_decompress(&Info);
+        if (m_file == nullptr)
+            return;
+        jpeg_destroy_decompress(&Info);
+        std::fclose(m_file);
     }
     JpegHeader(const JpegHeader&) = delete;
     JpegHeader& operator=(const JpegHeader&) = delete;
@@ -271,8 +275,7 @@ public:
     bool Read = false;
 
 private:
-    QByteArray m_bytes; // libjpeg reads from it
-    bool m_created = false;
+    FILE* m_file; // libjpeg reads from it
 };
 
 } // namespace
