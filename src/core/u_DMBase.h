@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 class TDMBase {
 public:
@@ -134,6 +135,15 @@ public:
     int DirectiveCode(QStringView name) const;
 
     // ---- Zipped decks (u_DMBase_Zip.cpp) ----------------------------------------------------
+    // Progress of the four helpers below, for the main window's two meters: archivePercent for
+    // the whole zip, itemPercent for the file being packed or unpacked, both within 0..100.
+    // Within one call archivePercent never goes back, a pair is passed on only when it differs
+    // from the one before, and a call that succeeds ends with 100, 100. Packing reports each file
+    // as it is added (0, then 100) and then the archive as libzip writes it; unpacking reports
+    // every entry and, within one, about each percent of it. Reports come on the calling thread.
+    using ZipProgressFn = std::function<void(int32_t archivePercent, int32_t itemPercent)>;
+    // The program's one observer of that progress; an empty function (the default) stops reports.
+    static void SetZipProgress(ZipProgressFn observer);
     // At most this many entries and this many bytes unpacked from one zip.
     static constexpr int64_t MaxZipEntries = 10000;
     static constexpr int64_t MaxZipBytes = int64_t(1) << 30;

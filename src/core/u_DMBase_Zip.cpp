@@ -1,7 +1,7 @@
 // Zipped decks: unpacking a deck's zip into its folder and packing the files a deck uses.
 #include "u_DMBase.h"
 
-#include "u_Function_Zip.h" // AddFilesToZip, ZipErrorText
+#include "u_Function_Zip.h" // AddFilesToZip, ZipErrorText, ZipProgress
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +12,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+TDMBase::ZipProgressFn& ZipObserver()
+{
+    static TDMBase::ZipProgressFn observer;
+    return observer;
+}
 
 struct ZipCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -46,6 +53,34 @@ struct ZipEntry {
     zip_uint64_t Index = 0;
     QString Name; // "/" separated, relative
     bool Folder = false;
+    int64_t Size = 0; // as declared, at most one byte over TDMBase::MaxZipBytes
+};
+
+// Unpacking's progress: each entry counts as its size plus one, so that folders and empty files
+// move the archive meter too.
+class UnpackProgress {
+public:
+    explicit UnpackProgress(int64_t total)
+        : m_progress(ZipObserver())
+        , m_total(total)
+    {
+    }
+    void Entry(const ZipEntry& entry, int64_t written)
+    {
+        const int64_t inEntry = std::min(written, entry.Size);
+        m_progress.Report(m_done + inEntry, m_total, inEntry, entry.Size);
+    }
+    void EntryDone(const ZipEntry& entry)
+    {
+        m_done += entry.Size + 1;
+        Entry(entry, entry.Size);
+    }
+    void Finish() { m_progress.Finish(); }
+
+private:
+    ZipProgress m_progress;
+    int64_t m_done = 0;
+    int64_t m_total;
 };
 
 // The entries to unpack, or empty with error set when the zip must be refused as a whole.
@@ -70,21 +105,24 @@ std::vector<ZipEntry> CheckedEntries(zip_t* archive, QString& error)
             error = QStringLiteral("unsafe entry <%1>").arg(name);
             return {};
         }
-        if (stat.valid & ZIP_STAT_SIZE)
-            bytes += int64_t(std::min<zip_uint64_t>(stat.size, zip_uint64_t(TDMBase::MaxZipBytes) + 1));
+        const int64_t size = (stat.valid & ZIP_STAT_SIZE)
+            ? int64_t(std::min<zip_uint64_t>(stat.size, zip_uint64_t(TDMBase::MaxZipBytes) + 1))
+            : 0;
+        bytes += size;
         if (bytes > TDMBase::MaxZipBytes) {
             error = QStringLiteral("more than %1 bytes to unpack").arg(TDMBase::MaxZipBytes);
             return {};
         }
         QString relative = QString(name).replace(u'\\', u'/');
         const bool folder = relative.endsWith(u'/');
-        entries.push_back({ index, relative, folder });
+        entries.push_back({ index, relative, folder, size });
     }
     return entries;
 }
 
 // Copies one entry into target; the declared size is trusted only as far as the reads confirm.
-bool ExtractEntry(zip_t* archive, const ZipEntry& entry, const QString& target, int64_t& budget, QString& error)
+bool ExtractEntry(zip_t* archive, const ZipEntry& entry, const QString& target, int64_t& budget,
+    UnpackProgress& progress, QString& error)
 {
     zip_file_t* source = zip_fopen_index(archive, entry.Index, 0);
     if (!source) {
@@ -96,11 +134,14 @@ bool ExtractEntry(zip_t* archive, const ZipEntry& entry, const QString& target, 
         QFile::remove(target);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     char buffer[65536];
+    int64_t written = 0;
     while (ok) {
+        progress.Entry(entry, written);
         const zip_int64_t read = zip_fread(source, buffer, sizeof buffer);
         if (read == 0)
             break;
         budget -= read;
+        written += read;
         ok = read > 0 && budget >= 0 && file.write(buffer, read) == read;
     }
     zip_fclose(source);
@@ -148,6 +189,10 @@ bool TDMBase::UnzipAll(const QString& zipFile, const QString& folder, QString& e
         return false;
     }
     int64_t budget = MaxZipBytes;
+    int64_t total = 0;
+    for (const ZipEntry& entry : entries)
+        total += entry.Size + 1;
+    UnpackProgress progress(total);
     for (const ZipEntry& entry : entries) {
         const QString target = root.filePath(entry.Name);
         const QString parent = entry.Folder ? target : QFileInfo(target).path();
@@ -155,15 +200,18 @@ bool TDMBase::UnzipAll(const QString& zipFile, const QString& folder, QString& e
             error = QStringLiteral("cannot create folder <%1>").arg(parent);
             return false;
         }
-        if (!entry.Folder && !ExtractEntry(archive.get(), entry, target, budget, error))
+        if (!entry.Folder && !ExtractEntry(archive.get(), entry, target, budget, progress, error))
             return false;
+        progress.EntryDone(entry);
     }
+    progress.Finish();
     return true;
 }
 
 bool TDMBase::ZipFiles(const QString& zipFile, const QStringList& files, QString& error)
 {
     error.clear();
+    ZipProgress progress(ZipObserver());
     const QString temporary = zipFile + QStringLiteral(".partial");
     QFile::remove(temporary);
     int code = 0;
@@ -181,6 +229,7 @@ bool TDMBase::ZipFiles(const QString& zipFile, const QStringList& files, QString
             skipped.append(file);
             continue;
         }
+        progress.Report(0, 1, 0, 1);
         zip_source_t* source = zip_source_file(archive.get(), QFile::encodeName(info.absoluteFilePath()).constData(), 0, -1);
         if (!source || zip_file_add(archive.get(), name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(source);
@@ -188,9 +237,11 @@ bool TDMBase::ZipFiles(const QString& zipFile, const QStringList& files, QString
             continue;
         }
         names.insert(name.toLower());
+        progress.Report(0, 1, 1, 1);
     }
     if (!skipped.isEmpty())
         error = QStringLiteral("not packed <%1>").arg(skipped.join(QStringLiteral(">, <")));
+    progress.WatchClose(archive.get());
     // libzip writes nothing at all for an archive without entries.
     const bool written = !names.isEmpty() && zip_close(archive.get()) == 0;
     if (written)
@@ -201,12 +252,14 @@ bool TDMBase::ZipFiles(const QString& zipFile, const QStringList& files, QString
         error = QStringLiteral("cannot write <%1>").arg(zipFile);
         return false;
     }
+    progress.Finish();
     return true;
 }
 
 bool TDMBase::ZipFile(const QString& fileName, const QString& zipFile, QString& error)
 {
-    const QStringList faults = AddFilesToZip(zipFile, { { fileName, QFileInfo(fileName).fileName() } });
+    const QStringList faults
+        = AddFilesToZip(zipFile, { { fileName, QFileInfo(fileName).fileName() } }, ZipObserver());
     error = faults.join(u'\n');
     return faults.isEmpty();
 }
@@ -233,12 +286,19 @@ bool TDMBase::UnzipFile(const QString& target, const QString& zipFile, QString& 
     // Unpacked beside the target and renamed over it, so that a failure leaves the old file.
     const QString temporary = target + QStringLiteral(".partial");
     int64_t budget = MaxZipBytes;
-    if (!ExtractEntry(archive.get(), *entry, temporary, budget, error))
+    UnpackProgress progress(entry->Size + 1);
+    if (!ExtractEntry(archive.get(), *entry, temporary, budget, progress, error))
         return false;
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temporary);
         error = QStringLiteral("cannot write <%1>").arg(target);
         return false;
     }
+    progress.Finish();
     return true;
+}
+
+void TDMBase::SetZipProgress(ZipProgressFn observer)
+{
+    ZipObserver() = std::move(observer);
 }

@@ -14,6 +14,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A zip written entry by entry with libzip, names as given; link makes the entry a symbolic link.
@@ -167,6 +171,84 @@ TEST_F(DeckZipTest, UnzipFileTakesTheEntryOutOfItsFolderButRefusesUnsafeZips)
     WriteRawZip(Path("link.zip"), { { "store.qvs", "/etc/passwd" } }, true);
     EXPECT_FALSE(TDMBase::UnzipFile(Path("out/store.qvs"), Path("link.zip"), error));
     EXPECT_EQ(ReadBytes(Path("out/store.qvs")), "deep");
+}
+
+// Every pair reported while it lives; the observer is reset when it goes, even after a failure.
+class ProgressLog {
+public:
+    ProgressLog()
+    {
+        TDMBase::SetZipProgress([this](int32_t archive, int32_t item) {
+            Pairs.push_back({ archive, item });
+        });
+    }
+    ~ProgressLog() { TDMBase::SetZipProgress({}); }
+    std::vector<std::pair<int32_t, int32_t>> Pairs;
+};
+
+TEST_F(DeckZipTest, EachZipHelperReportsARisingArchiveMeterEndingFull)
+{
+    // Many reads long, with bytes that vary so that a part written twice or left out shows.
+    QByteArray big(600000, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7919 + (i >> 7) * 31) % 251);
+    WriteBytes(Path("big.png"), big);
+    WriteBytes(Path("cards.qvx"), "CARDS=2\n");
+    WriteBytes(Path("empty.txt"), "");
+    const QStringList files { Path("cards.qvx"), Path("big.png"), Path("empty.txt") };
+    struct Step {
+        const char* Name;
+        std::function<bool(QString&)> Run;
+        // Whether each meter must show a step strictly between 0 and 100: libzip reports a
+        // written archive per entry only, and packing an item is a single step.
+        bool ArchiveBetween;
+        bool ItemBetween;
+    };
+    const std::vector<Step> steps {
+        { "ZipFiles", [&](QString& e) { return TDMBase::ZipFiles(Path("deck.zip"), files, e); }, true,
+            false },
+        { "UnzipAll", [&](QString& e) { return TDMBase::UnzipAll(Path("deck.zip"), Path("out"), e); }, true,
+            true },
+        { "ZipFile", [&](QString& e) { return TDMBase::ZipFile(Path("big.png"), Path("one.zip"), e); }, false,
+            false },
+        { "UnzipFile",
+            [&](QString& e) { return TDMBase::UnzipFile(Path("back/big.png"), Path("one.zip"), e); }, true,
+            true },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        ProgressLog log;
+        QString error;
+        ASSERT_TRUE(step.Run(error)) << error.toStdString();
+        ASSERT_FALSE(log.Pairs.empty());
+        EXPECT_EQ(log.Pairs.back(), std::make_pair(100, 100));
+        EXPECT_LT(log.Pairs.size(), 1000u) << "reported per read, not per percent";
+        bool archiveBetween = false;
+        bool itemBetween = false;
+        for (size_t i = 0; i < log.Pairs.size(); ++i) {
+            const auto [archive, item] = log.Pairs[i];
+            EXPECT_TRUE(archive >= 0 && archive <= 100 && item >= 0 && item <= 100)
+                << archive << ", " << item;
+            if (i > 0) {
+                EXPECT_GE(archive, log.Pairs[i - 1].first) << "at report " << i;
+            }
+            archiveBetween |= archive > 0 && archive < 100;
+            itemBetween |= item > 0 && item < 100;
+        }
+        EXPECT_TRUE(archiveBetween || !step.ArchiveBetween);
+        EXPECT_TRUE(itemBetween || !step.ItemBetween);
+    }
+    EXPECT_EQ(ReadBytes(Path("out/big.png")), big);
+    EXPECT_EQ(ReadBytes(Path("back/big.png")), big);
+
+    // Without an observer nothing is called.
+    {
+        ProgressLog log;
+        TDMBase::SetZipProgress({});
+        QString error;
+        ASSERT_TRUE(TDMBase::UnzipAll(Path("deck.zip"), Path("out2"), error));
+        EXPECT_TRUE(log.Pairs.empty());
+    }
 }
 
 } // namespace
