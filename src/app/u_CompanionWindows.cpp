@@ -205,6 +205,7 @@ void TfrmPlaceholders::CreateAllEmptyImages()
         CreateEmptyImage();
     }
 }
+
 TfrmMessage::TfrmMessage()
     : CompanionWindow(QStringLiteral("frmMessage"), QString())
     , labMessage(new QLabel(this))
