@@ -1,6 +1,7 @@
 // Program entry of quarvex: --version and --help answer at once; anything else starts the
 // program with its main window (offscreen when there is no display).
 #include "u_CommandLine.h"
+#include "u_CompanionWindows.h"
 #include "u_ProgramWindows.h"
 #include "u_frmMain.h"
 #include "u_frmMain_Settings.h"
@@ -33,6 +34,20 @@ void PrintLine(const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), stdout);
     std::fputc('\n', stdout);
+}
+
+// The program's fonts, counted off in a message window that appears only when there are any.
+ProgramFonts RegisterProgramFontsShowingProgress()
+{
+    std::unique_ptr<TfrmMessage> message;
+    return RegisterProgramFonts([&message](int32_t index, int32_t count, const QString& fileName) {
+        if (!message) {
+            message = std::make_unique<TfrmMessage>();
+            message->SetTitle(QStringLiteral("Loading fonts..."));
+            message->show();
+        }
+        message->SetMessage(QStringLiteral("%1/%2 %3").arg(index).arg(count).arg(fileName), false);
+    });
 }
 
 void PrintHelp()
@@ -161,7 +176,7 @@ int main(int argc, char** argv)
     ProgramWindows windows;
     // The program's own fonts count as installed for every script of the run.
     if (windows.Main->Settings.FontAutoload) {
-        const ProgramFonts fonts = RegisterProgramFonts();
+        const ProgramFonts fonts = RegisterProgramFontsShowingProgress();
         for (const QString& line : fonts.LogLines)
             windows.Main->Log().AddLine(line);
         windows.Main->AddLoadedFonts(fonts.Files, fonts.IconFontName, fonts.IconFontFile);

@@ -1,16 +1,19 @@
 #include "u_CompanionWindows.h"
 
 #include "core/u_Function_Files.h"
+#include "core/u_Function_Fonts.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "u_frmMain.h"
 #include "widgets/u_FileDialogs.h"
 #include "widgets/u_FormPlacement.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,6 +36,18 @@ QString PictureFilterFor(const QString& ext)
     if (ext == u".tif" || ext == u".tiff")
         return QStringLiteral("TIFF Image File (*.tif; *.tiff)|*.tif;*.tiff");
     return {};
+}
+
+void CentreOnScreen(QWidget& window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+// The windows that show progress are changed while their caller keeps the event loop busy.
+void RepaintNow()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -190,4 +205,80 @@ void TfrmPlaceholders::CreateAllEmptyImages()
         CreateEmptyImage();
     }
 }
-TfrmWait::TfrmWait() : CompanionWindow(QStringLiteral("frmWait"), QStringLiteral("Please wait")) { }
+
+TfrmMessage::TfrmMessage()
+    : CompanionWindow(QStringLiteral("frmMessage"), QString())
+    , labMessage(new QLabel(this))
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setFixedSize(409, 27);
+    labMessage->setObjectName(QStringLiteral("labMessage"));
+    QFont font = labMessage->font();
+    font.setPointSize(14);
+    labMessage->setFont(font);
+    labMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    labMessage->setGeometry(rect());
+}
+
+void TfrmMessage::showEvent(QShowEvent* event)
+{
+    CentreOnScreen(*this);
+    CompanionWindow::showEvent(event);
+}
+
+void TfrmMessage::SetTitle(const QString& text)
+{
+    setWindowTitle(text);
+    RepaintNow();
+}
+
+void TfrmMessage::SetMessage(const QString& text, bool centred)
+{
+    labMessage->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    labMessage->setText(centred ? text : u' ' + text);
+    RepaintNow();
+}
+
+TfrmWait::TfrmWait()
+    : CompanionWindow(QStringLiteral("frmWait"), QStringLiteral("Please wait..."))
+    , labWait(new QLabel(this))
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    labWait->setObjectName(QStringLiteral("labWait"));
+    const QString family = ResolveFontFamily(u"Arial");
+    QFont font = family.isEmpty() ? labWait->font() : QFont(family);
+    font.setPointSize(24);
+    labWait->setFont(font);
+    labWait->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(labWait);
+    setMinimumSize(360, 100);
+}
+
+void TfrmWait::showEvent(QShowEvent* event)
+{
+    CentreOnScreen(*this);
+    CompanionWindow::showEvent(event);
+}
+
+void TfrmWait::SetMessage(const QString& text)
+{
+    labWait->setText(text);
+}
+
+WaitWindowShown::WaitWindowShown(TfrmWait* wait, const QString& title, const QString& message)
+    : m_wait(wait)
+{
+    if (!m_wait)
+        return;
+    m_wait->setWindowTitle(title);
+    m_wait->SetMessage(message);
+    m_wait->show();
+    RepaintNow();
+}
+
+WaitWindowShown::~WaitWindowShown()
+{
+    if (m_wait)
+        m_wait->hide();
+}

@@ -1,10 +1,12 @@
-// The main window's companion windows made at start and kept for the whole run.
+// The main window's companion windows made at start and kept for the whole run, and the message
+// window that shows progress while the program starts.
 #pragma once
 
 #include "widgets/u_CompanionWindow.h"
 
 #include <cstdint>
 
+class QLabel;
 class QListWidget;
 class TDeck;
 class TfrmMain;
@@ -91,7 +93,45 @@ private:
     TDeck* m_deck = nullptr;
 };
 
+// A one-line progress window, always on top and centred on the screen, made where it is needed.
+class TfrmMessage final : public CompanionWindow {
+public:
+    TfrmMessage();
+
+    // Each lets pending events run (user input excepted) so that the window shows the change at
+    // once, even while its caller keeps the event loop busy.
+    void SetTitle(const QString& text);
+    // Centred shows the text centred; otherwise it is left-aligned after one blank.
+    void SetMessage(const QString& text, bool centred);
+
+    QLabel* labMessage;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// The window shown, always on top and centred, while a long step keeps the program busy.
 class TfrmWait final : public CompanionWindow {
 public:
     TfrmWait();
+
+    void SetMessage(const QString& text);
+
+    QLabel* labWait;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// Shows the wait window with the caption and the message while alive and hides it again; shows
+// nothing when there is no wait window.
+class WaitWindowShown {
+public:
+    WaitWindowShown(TfrmWait* wait, const QString& title, const QString& message);
+    ~WaitWindowShown();
+    WaitWindowShown(const WaitWindowShown&) = delete;
+    WaitWindowShown& operator=(const WaitWindowShown&) = delete;
+
+private:
+    TfrmWait* m_wait;
 };

@@ -1,6 +1,8 @@
 #include "u_frmReport.h"
 
+#include "u_CompanionWindows.h"
 #include "u_PictureView.h"
+#include "u_ProgramWindows.h"
 
 #include "core/u_Function_Expressions.h"
 #include "core/u_Function_Settings.h"
@@ -399,7 +401,13 @@ void TfrmReport::PrintPreview()
     const std::unique_ptr<QPrintPreviewDialog> dialog = MakePrintPreview();
     if (!dialog)
         return;
-    dialog->showMaximized();
+    {
+        // The pages are laid out and painted as the preview first shows.
+        const ProgramWindows* windows = Windows();
+        const WaitWindowShown wait(windows ? windows->Wait.get() : nullptr, QStringLiteral("Print preview"),
+            QStringLiteral("Please wait..."));
+        dialog->showMaximized();
+    }
     dialog->exec();
 }
 

@@ -210,26 +210,34 @@ void RemoveProgramFonts()
     RegisteredFontFiles().clear();
 }
 
-ProgramFonts RegisterFontFolders(const QStringList& folders)
+ProgramFonts RegisterFontFolders(const QStringList& folders, const FontProgress& progress)
 {
     ProgramFonts result;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return result;
+    // Every folder is read before the first file registers, so that progress knows the count.
+    QStringList pending;
     for (const QString& folder : folders) {
         for (const QString& path : CollectFontFiles(folder, false)) {
             if (!RegisteredFontFiles().contains(QFileInfo(path).absoluteFilePath()))
-                RegisterFontFile(path, result);
+                pending.append(path);
         }
+    }
+    const auto count = int32_t(pending.size());
+    for (int32_t i = 0; i < count; ++i) {
+        if (progress)
+            progress(i + 1, count, QFileInfo(pending[i]).fileName());
+        RegisterFontFile(pending[i], result);
     }
     return result;
 }
 
-ProgramFonts RegisterProgramFonts()
+ProgramFonts RegisterProgramFonts(const FontProgress& progress)
 {
     const QString program = ProgramFolder();
     QStringList folders { program + QStringLiteral("fonts"), program };
     const QString settings = SettingsFolder();
     if (QDir(settings) != QDir(program))
         folders.append(settings + QStringLiteral("fonts"));
-    return RegisterFontFolders(folders);
+    return RegisterFontFolders(folders, progress);
 }

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 
 class QFont;
 
@@ -88,11 +89,16 @@ struct ProgramFonts {
     QString IconFontFile;
 };
 
+// Told before each font file is registered: its place (from 1) among the count of files about to
+// be registered, and its name without folder. Never called when there is nothing to register.
+using FontProgress = std::function<void(int32_t index, int32_t count, const QString& fileName)>;
+
 // Registers for the run the font files of each folder in order, without subfolders; a file
-// already registered this run is skipped. Needs a QGuiApplication (none: nothing registered).
-ProgramFonts RegisterFontFolders(const QStringList& folders);
+// already registered this run is skipped (and not counted by progress). Needs a
+// QGuiApplication (none: nothing registered, no progress).
+ProgramFonts RegisterFontFolders(const QStringList& folders, const FontProgress& progress = {});
 
 // RegisterFontFolders of the program's "fonts" folder, the program folder, and the "fonts"
 // folder beside the settings when the settings live elsewhere (an installed program whose folder
 // is not writable). Called once at start by the main window and by batch runs.
-ProgramFonts RegisterProgramFonts();
+ProgramFonts RegisterProgramFonts(const FontProgress& progress = {});

@@ -1,5 +1,5 @@
-// The small tool windows beside the main window: the Render list, the Placeholders list and the
-// expression dialog.
+// The small tool windows beside the main window: the Render list, the Placeholders list, the
+// message and wait windows and the expression dialog.
 #include "app/u_CompanionWindows.h"
 
 #include "TestFiles.h"
@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -245,6 +246,51 @@ TEST(RenderHostTest, ShowingItLeavesTheFocusWhereItWas)
 
     windows.Main->ShowRenderHost(false);
     EXPECT_FALSE(host.isVisible());
+}
+
+// ---- Message and wait windows ------------------------------------------------------------------
+
+TEST(MessageWindowTest, AMessageIsCentredOrLeftAlignedAfterABlank)
+{
+    TfrmMessage message;
+    EXPECT_EQ(message.size(), QSize(409, 27));
+    EXPECT_TRUE(message.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(message.labMessage->font().pointSize(), 14);
+    message.SetTitle(QStringLiteral("Loading fonts..."));
+    EXPECT_EQ(message.windowTitle(), "Loading fonts...");
+
+    const struct {
+        bool centred;
+        const char* shown;
+        Qt::Alignment alignment;
+    } cases[] = {
+        { false, " 2/5 a.ttf", Qt::AlignLeft | Qt::AlignVCenter },
+        { true, "2/5 a.ttf", Qt::AlignHCenter | Qt::AlignVCenter },
+        { false, " 2/5 a.ttf", Qt::AlignLeft | Qt::AlignVCenter },
+    };
+    for (const auto& c : cases) {
+        message.SetMessage(QStringLiteral("2/5 a.ttf"), c.centred);
+        EXPECT_EQ(message.labMessage->text(), c.shown) << c.centred;
+        EXPECT_EQ(message.labMessage->alignment(), c.alignment) << c.centred;
+    }
+}
+
+TEST(WaitWindowTest, ShownWithItsCaptionAndMessageWhileTheGuardLives)
+{
+    TfrmWait wait;
+    EXPECT_EQ(wait.windowTitle(), "Please wait...");
+    EXPECT_EQ(wait.labWait->font().pointSize(), 24);
+    EXPECT_EQ(wait.labWait->alignment(), Qt::AlignCenter);
+    EXPECT_TRUE(wait.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(wait.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    {
+        const WaitWindowShown shown(&wait, QStringLiteral("Print preview"), QStringLiteral("Please wait..."));
+        EXPECT_TRUE(wait.isVisible());
+        EXPECT_EQ(wait.windowTitle(), "Print preview");
+        EXPECT_EQ(wait.labWait->text(), "Please wait...");
+    }
+    EXPECT_FALSE(wait.isVisible());
+    const WaitWindowShown none(nullptr, QStringLiteral("Print preview"), QStringLiteral("Please wait..."));
 }
 
 // ---- Expression dialog -------------------------------------------------------------------------

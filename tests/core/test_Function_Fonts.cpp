@@ -145,6 +145,29 @@ TEST_F(Fonts, FolderFontsAreRegisteredOnceWithTheirLogLines)
     EXPECT_EQ(again.LogLines, QStringList({ "ERROR: font not loaded <broken.otf>" }));
 }
 
+TEST_F(Fonts, ProgressCountsTheFilesOfEveryFolderBeforeEachRegisters)
+{
+    const QByteArray font = RenamedDejaVuSans("Quarvex Prg");
+    if (font.isEmpty())
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    QTemporaryDir first;
+    QTemporaryDir second;
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    WriteBytes(QDir(first.path()).filePath("b.ttf"), font);
+    WriteBytes(QDir(second.path()).filePath("a.otf"), font);
+    QStringList calls;
+    const FontProgress record = [&calls](int32_t index, int32_t count, const QString& name) {
+        calls.append(QStringLiteral("%1/%2 %3 %4").arg(index).arg(count).arg(name).arg(FontExists(u"Quarvex Prg")));
+    };
+
+    EXPECT_EQ(RegisterFontFolders({ first.path(), second.path() }, record).Files.size(), 2);
+    EXPECT_EQ(calls, QStringList({ "1/2 b.ttf 0", "2/2 a.otf 1" }));
+    calls.clear();
+    RegisterFontFolders({ first.path(), second.path() }, record);
+    EXPECT_TRUE(calls.isEmpty());
+    RemoveProgramFonts();
+}
+
 TEST_F(Fonts, PrivateFontsAreRemovedAgain)
 {
     QTemporaryDir dir;
