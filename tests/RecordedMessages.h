@@ -19,9 +19,11 @@ public:
         Asked.append(text);
         return safe;
     }
+    void Beep() override { ++Beeps; }
 
     QStringList Shown;
     QStringList Asked;
+    int Beeps = 0;
 
 private:
     MessageHandler* m_previous = nullptr;

@@ -126,6 +126,7 @@ int AnswerInformationSwitches(const QStringList& arguments)
 // Messages and questions as dialog boxes, for a person at a desktop.
 class DialogMessages final : public MessageHandler {
 public:
+    void Beep() override { QApplication::beep(); }
     void ShowMessage(const QString& text) override
     {
         QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Quarvex"), text);

@@ -46,6 +46,7 @@ void QtDeckWindows::BuildEnded(double oversample)
 
 void QtDeckWindows::TracesChanged()
 {
+    ++m_generation;
     m_log->TakeDeckTraces();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -28,10 +29,14 @@ public:
     TfrmReport& Preview() const { return *m_preview; }
     TfrmLog& Log() const { return *m_log; }
     TfrmCanvas& Canvas() const { return *m_canvas; }
+    // Raised by every validation and build, so that what was computed from the deck's last
+    // state is known to be stale.
+    uint64_t Generation() const { return m_generation; }
 
 private:
     std::unique_ptr<TfrmReport> m_preview;
     std::unique_ptr<TfrmLog> m_log;
     std::unique_ptr<TfrmCanvas> m_canvas;
     bool m_canvasHiddenForBuild = false;
+    uint64_t m_generation = 0;
 };

@@ -1,4 +1,5 @@
 #include "u_frmLog.h"
+#include "u_frmMain.h"
 
 #include "core/u_DMBase.h"
 #include "core/u_Messages.h"
@@ -122,6 +123,7 @@ void TfrmLog::Zip()
     // The zip is written beside under a temporary name and renamed over an old one, so a failed
     // write leaves the old zip whole; files that cannot be read are named and left out.
     QString error;
+    const ZipProgressShown meters;
     if (!TDMBase::ZipFiles(zipName, files, error)) {
         ShowMessage(error);
         return;

@@ -164,6 +164,7 @@ void TfrmMain::CreateActions()
     actBuild = make(QStringLiteral("&Build deck"), QStringLiteral("actBuild"));
     actValBuild = make(QStringLiteral("Validate+B&uild"), QStringLiteral("actValBuild"));
     actBuildCard = make(QStringLiteral("Build card"), QStringLiteral("actBuildCard"));
+    actBuildPreVisual = make(QStringLiteral("Build pre visual"), QStringLiteral("actBuildPreVisual"));
     actStop = make(QStringLiteral("Cancel"), QStringLiteral("actStop"));
     actSave = make(QStringLiteral("Save"), QStringLiteral("actSave"));
     actTabAdd = make(QStringLiteral("Add new tab"), QStringLiteral("actTabAdd"));
@@ -183,6 +184,7 @@ void TfrmMain::CreateActions()
     ConnectAction(actBuild, [this] { actBuildExecute(); });
     ConnectAction(actValBuild, [this] { actValBuildExecute(); });
     ConnectAction(actBuildCard, [this] { actBuildCardExecute(); });
+    ConnectAction(actBuildPreVisual, [this] { actBuildPreVisualExecute(); });
     ConnectAction(actStop, [this] { actStopExecute(); });
     ConnectAction(actSave, [this] { actSaveExecute(); });
     ConnectAction(actTabAdd, [this] { actTabAddExecute(); });
@@ -190,7 +192,7 @@ void TfrmMain::CreateActions()
     ConnectAction(actTabDel, [this] { actTabDelExecute(); });
     ConnectAction(actRangeAll, [this] { actRangeAllExecute(); });
     ConnectAction(actExit, [this] { actExitExecute(); });
-    addActions({ actValidate, actBuild, actValBuild, actBuildCard, actStop, actSave, actTabAdd, actTabVersion, actTabDel,
+    addActions({ actValidate, actBuild, actValBuild, actBuildCard, actBuildPreVisual, actStop, actSave, actTabAdd, actTabVersion, actTabDel,
         actRangeAll, actExit });
 
     timStart = new QTimer(this);
@@ -330,16 +332,7 @@ QWidget* TfrmMain::CreateCardPanel()
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("pnRight"));
     auto* column = new QVBoxLayout(panel);
-    m_cardPanel = new QWidget(panel);
-    m_cardPanel->setObjectName(QStringLiteral("pnRightTop"));
-    m_cardView = new QLabel(m_cardPanel);
-    m_cardView->setObjectName(QStringLiteral("dbiCard"));
-    m_cardView->setAlignment(Qt::AlignCenter);
-    auto* top = new QVBoxLayout(m_cardPanel);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(m_cardView);
-    m_cardView->installEventFilter(this);
-    column->addWidget(m_cardPanel);
+    CreateCardView(panel);
 
     auto check = [panel](const QString& caption, const QString& name) {
         auto* box = new QCheckBox(caption, panel);
@@ -356,7 +349,9 @@ QWidget* TfrmMain::CreateCardPanel()
         column->addWidget(box);
     connect(chkTestLink, &QCheckBox::toggled, this, [this](bool on) { LinkFirstOnly = on; });
     connect(chkTestLinkDis, &QCheckBox::toggled, this, [this](bool on) { LinkFieldNamesOnly = on; });
-    connect(chkPreview, &QCheckBox::toggled, this, [this](bool on) { PreviewOnBuild = on; });
+    chkPreview->setToolTip(QStringLiteral("The image preview above is shown only if checked"));
+    chkPreview->setChecked(true);
+    connect(chkPreview, &QCheckBox::toggled, this, [this] { RunHandler(chkPreview->text(), [this] { ApplyPreviewSwitch(); }); });
     connect(chkHighlight_all, &QCheckBox::toggled, this, [this](bool on) { HighlightAll = on; });
     connect(chkPartial, &QCheckBox::toggled, this, [this](bool on) { PartialBuild = on; });
     BindSwitches();

@@ -2,6 +2,7 @@
 // build range, the log panel and the status bar; it is also the engine's view of the windows.
 #pragma once
 
+#include "cardbuild/u_CardBoxes.h"
 #include "core/u_MainWindowServices.h"
 #include "deck/u_TLog.h"
 #include "u_frmMain_Settings.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class BusyInputGate;
 class QAction;
@@ -35,6 +37,7 @@ class QsciScintilla;
 class QsciPrinter;
 struct PdfOutputChoice;
 class TDMBase;
+class TDMData;
 class TDeck;
 class TEngine;
 class TfrmDirect;
@@ -45,6 +48,16 @@ class TListDeck;
 // the number (none: 1), raised while a file of that name exists. "cards007.txt" gives
 // "cards7.txt" when that is free.
 QString NextVersionFileName(const QString& fileName);
+
+// The main window's zip meters shown, bound to the zip progress, while it lives; nothing without
+// a main window.
+class ZipProgressShown {
+public:
+    ZipProgressShown();
+    ~ZipProgressShown();
+    ZipProgressShown(const ZipProgressShown&) = delete;
+    ZipProgressShown& operator=(const ZipProgressShown&) = delete;
+};
 
 class TfrmMain final : public QMainWindow, public MainWindowServices, private LogView {
 public:
@@ -106,8 +119,58 @@ public:
     void actSaveAsExecute();
     // The active tab's deck becomes current; status bar, actions and deck windows follow.
     void pcEditChange();
-    // The card view shows the current deck's current card.
-    void UpdateCardNavigation();
+    // ---- Card view and card navigation (u_frmMain_CardView.cpp) ---------------------------
+    // On: the card view and the card number show the current deck's store; off: both blank.
+    void AttachCardView(bool attach);
+    // AttachCardView as "View 1" says.
+    void ApplyPreviewSwitch();
+    // The navigation actions from the store's position, the card view, the grid editor on the
+    // current card, the log window's card filter and, with refreshPreview, the deck's preview.
+    void UpdateCardNavigation(bool refreshPreview = true);
+    void EnableCardNavigation(bool enabled);
+    // The store's current card; 1 when the store shows none.
+    int32_t CurrentCardNumber() const;
+    // The caret goes to the next script line after its own (wrapping to the top) whose element
+    // covers the card pixel; it stays when none does.
+    void FindLineAtPoint(QPoint pixel);
+    // The hint for a point of a shown card: its coordinates and the lines drawn under it.
+    QString PointHintText(const CardPoint& point);
+    // Alt+click: the point's coordinates at the caret, the editor focused.
+    void InsertCardPoint(const CardPoint& point);
+    // Shows the two zip meters bound to the zip progress, or hides them.
+    void ShowZipProgress(bool show);
+    // Storage 1 or 2 of the current deck's store becomes the one shown.
+    void SelectStorage(int32_t index);
+    void actStoreSaveExecute();
+    void actStoreLoadExecute();
+    // The mouse released on the card view: find a line (Ctrl+left), insert coordinates
+    // (Alt+left), empty the store (middle), build the card (right).
+    void dbiCardMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
+    // The card view's hint for the pointer at a point of the image.
+    void dbiCardMouseMove(QPoint at, Qt::KeyboardModifiers modifiers);
+    void dbiCardKeyUp(int key);
+    // Right button on "<" or ">": steps over the run of cards equal to the one shown.
+    void SkipEqualCards(bool forward);
+    // The card number box: shown over the number, and taken when it is left.
+    void dbtNumClick();
+    void edtNumExit();
+    QLabel* dbiCard = nullptr;
+    QLabel* dbtNum = nullptr;
+    QLineEdit* edtNum = nullptr;
+    QProgressBar* metZip1 = nullptr;
+    QProgressBar* metZip2 = nullptr;
+    QAction* actMoveFirst = nullptr;
+    QAction* actMovePrior = nullptr;
+    QAction* actMoveNext = nullptr;
+    QAction* actMoveLast = nullptr;
+    QAction* actSelectStorage1 = nullptr;
+    QAction* actSelectStorage2 = nullptr;
+    QAction* actStoreSave = nullptr;
+    QAction* actStoreLoad = nullptr;
+    // "Build pre visual": builds without validating, keeping nothing in the store.
+    QAction* actBuildPreVisual = nullptr;
+    void actBuildPreVisualExecute();
+    // ---- End of card view --------------------------------------------------------------------
     // The editor look from the settings: colours, font size, gutter, tabs.
     void ApplyEditorLook(QsciScintilla& editor) const;
 
@@ -360,6 +423,9 @@ public:
     // is no comment.
     void btnValidateMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void btnBuildMouseUp(Qt::MouseButton button);
+    // The caret moves down line by line until it is on a line that is neither a comment nor
+    // blank, or on the last line.
+    void MoveCaretToCodeLine(QsciScintilla& editor);
     // The most validations one Shift and right click runs.
     static constexpr int32_t MaxRepeatedValidations = 10001;
     // Validates until Build is enabled, at most most times; the validations run.
@@ -504,5 +570,33 @@ private:
     // ---- End of preview panes ----
     // The font files registered by LoadIconFont, with their ids in the font database.
     QHash<QString, int> m_iconFontIds;
-    QLabel* m_cardView = nullptr;
+    // A build of cards for a look (Build card, Build pre visual): the card view unbound, the
+    // progress bars still and the script not shown after validation while it lives.
+    class QuietCardBuild {
+    public:
+        explicit QuietCardBuild(TfrmMain& main);
+        ~QuietCardBuild();
+        QuietCardBuild(const QuietCardBuild&) = delete;
+        QuietCardBuild& operator=(const QuietCardBuild&) = delete;
+
+    private:
+        TfrmMain& m_main;
+        bool m_showProgress;
+        bool m_noShowScript;
+    };
+    // ---- Card view ----
+    // The card view and its navigation row, appended to the panel's column.
+    void CreateCardView(QWidget* panel);
+    void MoveCard(void (TDMData::*move)());
+    // The card view shows the store's card (attached), else stays blank.
+    void ShowCardView();
+    // The mouse, keys and wheel on the card view, its number and the step buttons; true when
+    // the event was used up.
+    bool CardViewEvent(QObject* watched, QEvent* event);
+    const std::vector<CardBox>& CurrentCardBoxes();
+    bool m_cardViewAttached = true;
+    // Raised by every change of a script, so that the boxes under the pointer follow it.
+    uint64_t m_scriptRevision = 0;
+    CardBoxIndex m_cardBoxes;
+    // ---- End of card view ----
 };

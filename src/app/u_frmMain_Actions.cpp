@@ -45,17 +45,47 @@ void TfrmMain::actBuildCardExecute()
     if (!deck || BuildingCard)
         return;
     BuildingCard = true;
-    const QString card = QString::number(deck->Store->CurrentCardOrFirst());
-    const bool noShowScript = DMBase().NoShowScript;
-    DMBase().NoShowScript = true;
-    actValidateExecute();
-    if (actBuild->isEnabled()) {
-        SetRangeStartText(card);
-        SetRangeEndText(card);
-        actBuildExecute();
+    const QString card = QString::number(CurrentCardNumber());
+    {
+        const QuietCardBuild quiet(*this);
+        actValidateExecute();
+        if (actBuild->isEnabled()) {
+            SetRangeStartText(card);
+            SetRangeEndText(card);
+            actBuildExecute();
+        }
     }
-    DMBase().NoShowScript = noShowScript;
     BuildingCard = false;
+}
+
+void TfrmMain::actBuildPreVisualExecute()
+{
+    TDeck* deck = CurrentDeck();
+    if (!deck)
+        return;
+    const QuietCardBuild quiet(*this);
+    // The visual editor shows what this build draws; the store keeps the cards it had.
+    const bool storeCards = deck->StoreCards;
+    deck->StoreCards = false;
+    actBuildExecute();
+    deck->StoreCards = storeCards;
+}
+
+TfrmMain::QuietCardBuild::QuietCardBuild(TfrmMain& main)
+    : m_main(main)
+    , m_showProgress(main.Engine().ShowProgress())
+    , m_noShowScript(DMBase().NoShowScript)
+{
+    m_main.AttachCardView(false);
+    m_main.Engine().SetShowProgress(false);
+    DMBase().NoShowScript = true;
+}
+
+TfrmMain::QuietCardBuild::~QuietCardBuild()
+{
+    DMBase().NoShowScript = m_noShowScript;
+    m_main.Engine().SetShowProgress(m_showProgress);
+    m_main.ApplyPreviewSwitch();
 }
 
 void TfrmMain::btnDirectEditClick(bool down)
@@ -112,19 +142,23 @@ void TfrmMain::btnBuildMouseUp(Qt::MouseButton button)
         PrintAfterBuild = true;
         actBuildExecute();
     } else if (button == Qt::MiddleButton) {
-        if (QsciScintilla* editor = CurrentEditor()) {
-            int line = 0;
-            int index = 0;
-            editor->getCursorPosition(&line, &index);
-            const auto skipped = [&](int at) {
-                const QString text = editor->text(at);
-                return DMBase().IsCommentLine(text) || text.trimmed().isEmpty();
-            };
-            while (line < editor->lines() - 1 && skipped(line))
-                editor->setCursorPosition(++line, 0);
-        }
+        if (QsciScintilla* editor = CurrentEditor())
+            MoveCaretToCodeLine(*editor);
         actBuildExecute();
     }
+}
+
+void TfrmMain::MoveCaretToCodeLine(QsciScintilla& editor)
+{
+    int line = 0;
+    int index = 0;
+    editor.getCursorPosition(&line, &index);
+    const auto skipped = [&editor](int at) {
+        const QString text = editor.text(at);
+        return DMBase().IsCommentLine(text) || text.trimmed().isEmpty();
+    };
+    while (line < editor.lines() - 1 && skipped(line))
+        editor.setCursorPosition(++line, 0);
 }
 
 void TfrmMain::AutoBuildAfterEdit()
@@ -186,7 +220,7 @@ void TfrmMain::actBuildExecute()
         PrintAfterBuild = false;
     }
     if (Settings.BeepBuild)
-        QApplication::beep();
+        Beep();
 }
 
 void TfrmMain::UpdateDeckActions(const TDeck& deck)

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <optional>
 
 #include "u_Qsci.h"
 
@@ -76,7 +77,12 @@ bool TfrmMain::LoadDeckFile(const QString& fileName)
     deck->Folder = QFileInfo(fileName).absolutePath();
     Log().AddSeparator();
     Log().AddLine(QStringLiteral("Loading <") + fileName + QStringLiteral(">..."));
-    const DeckFileText read = ReadDeckFile(fileName);
+    const DeckFileText read = [&fileName] {
+        std::optional<ZipProgressShown> meters;
+        if (IsZippedDeckName(fileName))
+            meters.emplace();
+        return ReadDeckFile(fileName);
+    }();
     deck->ZipFolder = read.ZipFolder;
     if (!read.Ok()) {
         Log().AddProblem(read.Error);
@@ -112,7 +118,12 @@ bool TfrmMain::SaveDeckFile(const QString& initialName)
     }
     auto encoding = TextEncoding(deck->ScriptEncoding);
     QString error;
-    const bool saved = WriteDeckFile(*deck, CurrentEditor()->text(), encoding, error);
+    const bool saved = [&] {
+        std::optional<ZipProgressShown> meters;
+        if (IsZippedDeckName(deck->FileName))
+            meters.emplace();
+        return WriteDeckFile(*deck, CurrentEditor()->text(), encoding, error);
+    }();
     if (!error.isEmpty())
         ShowMessage(error);
     if (!saved)

@@ -55,7 +55,9 @@ void TfrmMain::OnRangeEdited(QLineEdit* edit, bool start)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(m_cardView)) {
+    if (CardViewEvent(watched, event))
+        return true;
+    if (event->type() == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(dbiCard)) {
         QPushButton* preview = m_viewButtons[size_t(DeckView::CardPreview)];
         preview->setChecked(!preview->isChecked());
         ToggleDeckView(DeckView::CardPreview);

@@ -90,18 +90,6 @@ void TfrmMain::SelectDeck(int32_t index)
     SetRangeEndText(QString::number(deck->RangeEnd));
 }
 
-void TfrmMain::UpdateCardNavigation()
-{
-    const TDeck* deck = CurrentDeck();
-    const QImage card = deck && deck->Store ? deck->Store->CurrentCardImage() : QImage();
-    if (card.isNull()) {
-        m_cardView->clear();
-        return;
-    }
-    m_cardView->setPixmap(QPixmap::fromImage(card).scaled(
-        m_cardView->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
 void TfrmMain::pcEditChange()
 {
     const int32_t tag = PageTag(pcEdit->currentWidget());
@@ -255,6 +243,7 @@ void TfrmMain::UpdateDeckFolder()
 
 void TfrmMain::OnEditorChanged(QsciScintilla* editor)
 {
+    ++m_scriptRevision;
     for (int32_t i = 0; i < m_decks->Count(); ++i) {
         TDeck& deck = *m_decks->GetItem(i);
         // Also when modified already: an edit after a validation makes it stale.

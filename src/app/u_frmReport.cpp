@@ -3,7 +3,9 @@
 #include "u_CompanionWindows.h"
 #include "u_PictureView.h"
 #include "u_ProgramWindows.h"
+#include "u_frmMain.h"
 
+#include "cardbuild/u_CardBoxes.h"
 #include "core/u_Function_Expressions.h"
 #include "core/u_Function_Settings.h"
 #include "deck/u_DMData.h"
@@ -18,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QAction>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,9 +42,11 @@ int RoundInt(double value)
     return int(std::nearbyint(value));
 }
 
-QString TwoDecimals(double value)
+// The main window while this deck is its current one: the links to the script go there.
+TfrmMain* MainWindowOf(const TDeck& deck)
 {
-    return QString::number(value, 'f', 2);
+    TfrmMain* main = TfrmMain::Instance();
+    return main && main->CurrentDeck() == &deck ? main : nullptr;
 }
 
 } // namespace
@@ -207,7 +212,7 @@ void TfrmReport::First()
 {
     if (m_deck.Store)
         m_deck.Store->First();
-    UpdateNavigation();
+    Moved();
 }
 
 void TfrmReport::Prior()
@@ -224,19 +229,14 @@ void TfrmReport::Last()
 {
     if (m_deck.Store)
         m_deck.Store->Last();
-    UpdateNavigation();
+    Moved();
 }
 
 void TfrmReport::Move(int steps)
 {
-    TDMData* store = m_deck.Store.get();
-    if (!store)
-        return;
-    for (int i = 0; i < steps && !store->IsLastRecord(); ++i)
-        store->Next();
-    for (int i = 0; i > steps && !store->IsFirstRecord(); --i)
-        store->Prior();
-    UpdateNavigation();
+    if (m_deck.Store)
+        m_deck.Store->MoveBy(steps);
+    Moved();
 }
 
 // ---- Keys, wheel and size ---------------------------------------------------------------
@@ -293,27 +293,9 @@ void TfrmReport::resizeEvent(QResizeEvent* event)
 
 // ---- Mouse on the image -----------------------------------------------------------------
 
-QPoint TfrmReport::CardPixel(QPoint onImage) const
+CardPoint TfrmReport::PointAt(QPoint onImage, bool percent) const
 {
-    const QSize image = ImageSize();
-    if (image.isEmpty())
-        return {};
-    const QImage& card = m_deck.WorkBitmaps[0];
-    return { RoundInt(double(onImage.x()) * card.width() / image.width()),
-        RoundInt(double(onImage.y()) * card.height() / image.height()) };
-}
-
-QString TfrmReport::PointText(QPoint onImage, bool percent) const
-{
-    const QSize image = ImageSize();
-    if (image.isEmpty())
-        return {};
-    const double fx = double(onImage.x()) / image.width();
-    const double fy = double(onImage.y()) / image.height();
-    if (percent)
-        return TwoDecimals(fx * 100) + QStringLiteral("%,") + TwoDecimals(fy * 100) + u'%';
-    return TwoDecimals(CmToUnit(m_deck.Units, m_deck.CardWidth * fx)) + u','
-        + TwoDecimals(CmToUnit(m_deck.Units, m_deck.CardHeight * fy));
+    return CardPointAt(m_deck, onImage, ImageSize(), percent);
 }
 
 bool TfrmReport::eventFilter(QObject* watched, QEvent* event)
@@ -336,7 +318,13 @@ bool TfrmReport::ImageMouseEvent(QEvent* event)
     case QEvent::MouseMove: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();
-        m_image->setToolTip(PointText(at, mouse->modifiers().testFlag(Qt::ShiftModifier)));
+        const CardPoint point = PointAt(at, mouse->modifiers().testFlag(Qt::ShiftModifier));
+        TfrmMain* main = MainWindowOf(m_deck);
+        const QString hint = main ? main->PointHintText(point) : CardPointText(point);
+        m_image->setToolTip(hint);
+        // The hint follows the pointer at once rather than after the usual pause.
+        if (!hint.isEmpty() && m_image->isVisible())
+            QToolTip::showText(m_image->mapToGlobal(at), hint, m_image);
         if (m_dragging) {
             const QPoint moved = m_dragStart - mouse->globalPosition().toPoint();
             m_scroll->horizontalScrollBar()->setValue(m_scrollStart.x() + moved.x());
@@ -346,6 +334,15 @@ bool TfrmReport::ImageMouseEvent(QEvent* event)
     }
     case QEvent::MouseButtonRelease:
         m_dragging = false;
+        ImageMouseUp(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonDblClick:
+        if (TfrmMain* main = MainWindowOf(m_deck)) {
+            if (main->actBuild->isEnabled())
+                main->actBuild->trigger();
+            else if (main->actValidate->isEnabled())
+                main->actValidate->trigger();
+        }
         return true;
     case QEvent::Wheel:
         wheelEvent(static_cast<QWheelEvent*>(event));
@@ -353,6 +350,25 @@ bool TfrmReport::ImageMouseEvent(QEvent* event)
     default:
         return false;
     }
+}
+
+void TfrmReport::ImageMouseUp(const QMouseEvent& mouse)
+{
+    TfrmMain* main = MainWindowOf(m_deck);
+    if (!main || mouse.button() != Qt::LeftButton)
+        return;
+    const CardPoint point = PointAt(mouse.position().toPoint(), mouse.modifiers().testFlag(Qt::ShiftModifier));
+    if (mouse.modifiers().testFlag(Qt::ControlModifier))
+        main->FindLineAtPoint(point.Pixel);
+    else if (mouse.modifiers().testFlag(Qt::AltModifier))
+        main->InsertCardPoint(point);
+}
+
+void TfrmReport::Moved()
+{
+    UpdateNavigation();
+    if (TfrmMain* main = MainWindowOf(m_deck))
+        main->UpdateCardNavigation(false);
 }
 
 // ---- Saving -----------------------------------------------------------------------------

@@ -16,6 +16,7 @@ class QPushButton;
 class QScrollArea;
 class QSlider;
 class TDeck;
+struct CardPoint;
 
 class TfrmReport : public QWidget {
 public:
@@ -54,12 +55,9 @@ public:
 
     // The size the card is shown at.
     QSize ImageSize() const;
-    // The pointer's place on the shown image as coordinate texts: with percent, "x%" and "y%"
-    // of the image's size, else the card's size in the script's unit; numbers with two
-    // decimals and "." as separator.
-    QString PointText(QPoint onImage, bool percent) const;
-    // The card pixel under a point of the shown image.
-    QPoint CardPixel(QPoint onImage) const;
+    // The card point under a point of the shown image: in percent of the card or in the
+    // script's unit.
+    CardPoint PointAt(QPoint onImage, bool percent) const;
 
     // The store's current card as PNG with the deck's DPI as its resolution; false when there
     // is no card or it cannot be written.
@@ -101,6 +99,11 @@ protected:
 
 private:
     QSize CardSize() const;
+    // After a move of the store: the window and the main window's card view follow it.
+    void Moved();
+    // The mouse released on the image: Ctrl+left finds the script line drawn there, Alt+left
+    // puts the coordinates into the script.
+    void ImageMouseUp(const QMouseEvent& mouse);
     void ShowCurrentCard();
     void SaveAs();
     bool ImageMouseEvent(QEvent* event);

@@ -125,8 +125,6 @@ void BuildRun::SetUp()
     if (Deck.UpdateMainForm) {
         ++window.BuildsThisRun;
         ++window.BuildsEver;
-        if (window.PreviewOnBuild && !Deck.PreviewShown)
-            Deck.ShowCardPreview(true);
     }
     if (Deck.UpdateMainForm && !window.SimRunning) {
         window.SetBusy(true, true);
@@ -172,7 +170,7 @@ void BuildRun::SetUp()
     if (Deck.Windows)
         Deck.Windows->BuildStarted();
     Deck.AdjustPreviewPanel();
-    if (!window.SimRunning)
+    if (ProgressShown())
         window.SetBuildProgress(0, std::max(0, Deck.Cards));
     m_copies.Copies.assign(size_t(std::max(0, Deck.Cards)), 0);
     m_copies.Rotations.assign(m_copies.Copies.size(), 0);
@@ -434,9 +432,14 @@ void BuildRun::ShowProgress(int32_t card)
 {
     if (Deck.Windows)
         Deck.Windows->CardDrawn();
-    if (!MainWindow().SimRunning)
+    if (ProgressShown())
         MainWindow().SetBuildProgress(card, std::max(0, Deck.Cards));
     MainWindow().ProcessPendingEvents();
+}
+
+bool BuildRun::ProgressShown() const
+{
+    return Engine.ShowProgress() && !MainWindow().SimRunning;
 }
 
 int32_t BuildRun::FinalCopySource(int32_t card) const

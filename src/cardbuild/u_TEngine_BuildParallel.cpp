@@ -106,7 +106,7 @@ void BuildRun::BuildParallel()
             m_workersFailed = true;
         }
         loaded += part.Last - part.First + 1;
-        if (!MainWindow().SimRunning)
+        if (ProgressShown())
             MainWindow().SetBuildProgress(loaded, std::max(0, Deck.Cards));
     });
 }

@@ -204,6 +204,8 @@ private:
     // kernel and reduced to DEPTH.
     QImage StoredImage() const;
     void ShowProgress(int32_t card);
+    // The progress bars follow the build: the engine shows progress and no simulation runs.
+    bool ProgressShown() const;
     // The card drawn from the script that a copy card shows in the end; 0 for none (a loop, or
     // a source outside the deck).
     int32_t FinalCopySource(int32_t card) const;

@@ -191,8 +191,6 @@ public:
     // The whole text of the current script editor, unsaved changes included; empty without one.
     virtual QString EditorText() const { return {}; }
 
-    // "View 1": show the card view when a build starts.
-    bool PreviewOnBuild = false;
     // Build only up to the line of the editor's caret (1-based, CaretLine).
     bool PartialBuild = false;
     int32_t CaretLine = 0;

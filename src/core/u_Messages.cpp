@@ -42,6 +42,12 @@ MessageAnswer AskQuestion(const QString& text, QuestionButtons buttons, MessageA
     return safeAnswer;
 }
 
+void Beep()
+{
+    if (MessageHandler* handler = Installed())
+        handler->Beep();
+}
+
 MessageHandler* SetMessageHandler(MessageHandler* handler)
 {
     MessageHandler* previous = Installed();

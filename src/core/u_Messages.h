@@ -15,12 +15,16 @@ public:
     virtual ~MessageHandler() = default;
     virtual void ShowMessage(const QString& text) = 0;
     virtual MessageAnswer AskQuestion(const QString& text, QuestionButtons buttons, MessageAnswer safeAnswer) = 0;
+    // The short sound that confirms a change; silent unless the handler has a speaker.
+    virtual void Beep() { }
 };
 
 // Shows the text and waits until it was seen.
 void ShowMessage(const QString& text);
 // Asks the question; safeAnswer is what a run without a person answers.
 MessageAnswer AskQuestion(const QString& text, QuestionButtons buttons, MessageAnswer safeAnswer);
+// The confirming sound; nothing without a handler.
+void Beep();
 
 // Installs the handler (nullptr returns to stderr and the safe answers); the caller keeps
 // ownership. The previous handler is returned so that a scope can put it back.

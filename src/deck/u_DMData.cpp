@@ -305,6 +305,14 @@ void TDMData::Last()
     Move(Step::Last);
 }
 
+void TDMData::MoveBy(int32_t steps)
+{
+    for (int32_t i = 0; i < steps && !IsLastRecord(); ++i)
+        Next();
+    for (int32_t i = 0; i > steps && !IsFirstRecord(); --i)
+        Prior();
+}
+
 void TDMData::Move(Step step)
 {
     CardTable* table = CurrentTable();

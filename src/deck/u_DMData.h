@@ -120,6 +120,8 @@ public:
     void Prior();
     void Next();
     void Last();
+    // steps records on (back when negative), stopping at either end.
+    void MoveBy(int32_t steps);
 
     // ---- Filter ---------------------------------------------------------------------------
     void SetFilterRange(const QString& range) { m_filterRange = range; }

@@ -39,6 +39,9 @@ public:
     // True after construction; a failing script function clears it.
     bool Valid() const { return m_valid; }
     void SetValid(bool valid) override { m_valid = valid; }
+    // Whether a build moves the progress bars; off while one card is built for a preview.
+    bool ShowProgress() const { return m_showProgress; }
+    void SetShowProgress(bool show) { m_showProgress = show; }
 
     // The text with every complete call replaced by its result, innermost first.
     QString ExpandFunctions(TDeck& deck, const QString& text);
@@ -490,6 +493,7 @@ private:
     TLog& m_log;
     QString m_lineText;
     bool m_valid = true;
+    bool m_showProgress = true;
 };
 
 // A QUARVEX line read for a card: the child's script and switches, and the line's own range.

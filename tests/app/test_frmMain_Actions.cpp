@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -86,9 +87,14 @@ TEST_F(MainActionsTest, BuildCardRebuildsOnlyTheCardShown)
     ASSERT_EQ(colourOf(8), QColor(255, 0, 0));
     main->CurrentEditor()->setText(QString::fromLatin1(tenCards).replace("#FF0000", "#0000FF"));
     Deck().Store->LocateCard(7);
+    main->pbCard->setValue(3);
     main->actBuildCardExecute();
     EXPECT_EQ(main->edStart->text(), "7");
     EXPECT_EQ(main->edEnd->text(), "7");
+    // The progress bars stayed still; the card view shows the card again.
+    EXPECT_EQ(main->pbCard->value(), 3);
+    EXPECT_TRUE(main->Engine().ShowProgress());
+    EXPECT_FALSE(main->dbiCard->pixmap().isNull());
     // Card 7 alone was drawn with the new script.
     EXPECT_EQ(colourOf(7), QColor(0, 0, 255));
     EXPECT_NE(colourOf(6), QColor(0, 0, 255));
@@ -102,6 +108,22 @@ TEST_F(MainActionsTest, BuildCardRebuildsOnlyTheCardShown)
     main->actBuildCardExecute();
     EXPECT_EQ(main->edStart->text(), "7");
     EXPECT_EQ(colourOf(3), before);
+}
+
+TEST_F(MainActionsTest, BuildPreVisualDrawsWithoutValidatingAndKeepsTheStore)
+{
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", kDeck)));
+    main->actValidateExecute();
+    main->actBuildExecute();
+    const bool noShowScript = DMBase().NoShowScript;
+    const int32_t builds = main->BuildsThisRun;
+    main->actBuildPreVisual->trigger();
+    // Built, and no card image stored.
+    EXPECT_EQ(main->BuildsThisRun, builds + 1);
+    EXPECT_TRUE(Deck().Store->CurrentCardImage().isNull());
+    EXPECT_TRUE(Deck().StoreCards);
+    EXPECT_EQ(DMBase().NoShowScript, noShowScript);
+    EXPECT_TRUE(main->Engine().ShowProgress());
 }
 
 TEST_F(MainActionsTest, AnEditOfLinkedDataRebuildsTheCardOnlyWithAutoBuild)

@@ -1,6 +1,7 @@
 // The card preview window offscreen: zoom, fit to window, navigation, coordinates and saving.
 #include "app/u_frmReport.h"
 #include "app/u_PictureView.h"
+#include "cardbuild/u_CardBoxes.h"
 
 #include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
@@ -159,11 +160,11 @@ TEST_F(PreviewTest, PointerCoordinatesInPercentOrScriptUnits)
     preview->SetZoom(1);
     const QSize image = preview->ImageSize();
     const QPoint centre(image.width() / 2, image.height() / 2);
-    EXPECT_EQ(preview->PointText(QPoint(0, 0), true), "0.00%,0.00%");
-    EXPECT_EQ(preview->PointText(QPoint(image.width(), image.height()), true), "100.00%,100.00%");
+    EXPECT_EQ(CardPointText(preview->PointAt(QPoint(0, 0), true)), "0.00%,0.00%");
+    EXPECT_EQ(CardPointText(preview->PointAt(QPoint(image.width(), image.height()), true)), "100.00%,100.00%");
     deck->Units = 1; // mm
-    EXPECT_EQ(preview->PointText(QPoint(image.width(), 0), false), "60.00,0.00");
-    EXPECT_EQ(preview->CardPixel(centre), QPoint(354, 531));
+    EXPECT_EQ(CardPointText(preview->PointAt(QPoint(image.width(), 0), false)), "60.00,0.00");
+    EXPECT_EQ(preview->PointAt(centre, false).Pixel, QPoint(354, 531));
 }
 
 TEST_F(PreviewTest, SaveProposesTheFirstFreeNameAndWritesTheResolution)
