@@ -84,6 +84,10 @@ void ValidationRun::Run(const QString& scriptText)
 {
     const bool canvasShown = Deck.CanvasShown;
     Engine.SetLineText(QString());
+    // The grid editor edits what this script links, or nothing: never the sheet of another
+    // script validated before.
+    MainWindow().SetDirectEditLink(QString(), QString());
+    MainWindow().SetDirectEditMultiField(QString());
     bool completed = false;
     // A library may throw from anywhere in a validation (memory, a damaged file): it stops there
     // and the deck is not valid, with the failure logged at the line at hand.

@@ -172,6 +172,15 @@ TEST_F(MainActionsTest, TheEditButtonOpensTheGridEditorOnTheLinkedSheet)
     EXPECT_EQ(main->DirectEditor->Card(), 3);
     main->btnDirectEdit->click();
     EXPECT_FALSE(main->DirectEditor->isVisible());
+
+    // A script linking no sheet does not edit the sheet of the script validated before.
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("plain.txt", kDeck)));
+    main->actValidateExecute();
+    main->actBuildExecute();
+    messages.Shown.clear();
+    main->btnDirectEdit->click();
+    EXPECT_EQ(messages.Shown, QStringList { "No link file in current script" });
+    EXPECT_FALSE(main->DirectEditor->isVisible());
 }
 
 // The button released over itself with the mouse button and keys.
