@@ -590,6 +590,9 @@ private:
     void MoveCard(void (TDMData::*move)());
     // The card view shows the store's card (attached), else stays blank.
     void ShowCardView();
+    // The card shown, scaled to the view's size.
+    void ScaleCardView();
+    QImage m_shownCard;
     // The mouse, keys and wheel on the card view, its number and the step buttons; true when
     // the event was used up.
     bool CardViewEvent(QObject* watched, QEvent* event);

@@ -68,7 +68,7 @@ void TfrmMain::CreateCardView(QWidget* panel)
     dbiCard->installEventFilter(this);
     auto* top = new QHBoxLayout(m_cardPanel);
     top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(dbiCard, 1);
+    top->addWidget(dbiCard);
     const auto meter = [this](const QString& name) {
         auto* bar = new QProgressBar(m_cardPanel);
         bar->setObjectName(name);
@@ -78,10 +78,9 @@ void TfrmMain::CreateCardView(QWidget* panel)
         bar->hide();
         return bar;
     };
+    // The meters stand over the card's right edge, outside the layout.
     metZip1 = meter(QStringLiteral("metZip1"));
     metZip2 = meter(QStringLiteral("metZip2"));
-    top->addWidget(metZip1);
-    top->addWidget(metZip2);
     column->addWidget(m_cardPanel);
 
     auto* row = new QWidget(panel);
@@ -171,16 +170,23 @@ void TfrmMain::ShowCardView()
 {
     const TDeck* deck = CurrentDeck();
     const bool shown = m_cardViewAttached && deck && deck->Store && !deck->IsStoreEmpty();
-    // One record decoded per move: the image is read once and scaled for the view.
-    const QImage card = shown ? deck->Store->CurrentCardImage() : QImage();
-    if (card.isNull()) {
+    // One record decoded per move; a resize of the view scales the decoded card again.
+    m_shownCard = shown ? deck->Store->CurrentCardImage() : QImage();
+    if (m_shownCard.isNull()) {
         dbiCard->clear();
         dbtNum->clear();
         return;
     }
-    dbiCard->setPixmap(
-        QPixmap::fromImage(card.scaled(dbiCard->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    ScaleCardView();
     dbtNum->setText(QString::number(deck->Store->CurrentCard()));
+}
+
+void TfrmMain::ScaleCardView()
+{
+    if (m_shownCard.isNull() || dbiCard->size().isEmpty())
+        return;
+    dbiCard->setPixmap(QPixmap::fromImage(
+        m_shownCard.scaled(dbiCard->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TfrmMain::UpdateCardNavigation(bool refreshPreview)
@@ -315,6 +321,10 @@ bool TfrmMain::CardViewEvent(QObject* watched, QEvent* event)
             const int key = static_cast<QKeyEvent*>(event)->key();
             RunHandler(QStringLiteral("Card view"), [this, key] { dbiCardKeyUp(key); });
             return true;
+        }
+        if (type == QEvent::Resize) {
+            ScaleCardView();
+            return false;
         }
         if (type == QEvent::Wheel && dbiCard->hasFocus()) {
             const TDeck* deck = CurrentDeck();
@@ -500,10 +510,14 @@ void TfrmMain::actStoreLoadExecute()
 
 void TfrmMain::ShowZipProgress(bool show)
 {
-    for (QProgressBar* meter : { metZip1, metZip2 }) {
+    constexpr int Width = 12;
+    int right = dbiCard->geometry().right();
+    for (QProgressBar* meter : { metZip2, metZip1 }) {
         meter->setValue(0);
-        meter->setFixedHeight(std::max(0, dbiCard->height() - 20));
+        meter->setGeometry(right - Width, dbiCard->y() + 10, Width, std::max(0, dbiCard->height() - 20));
         meter->setVisible(show);
+        meter->raise();
+        right -= Width + 4;
     }
     if (!show) {
         TDMBase::SetZipProgress({});
