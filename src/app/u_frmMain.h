@@ -8,6 +8,7 @@
 #include "u_frmMain_Settings.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,8 @@
 
 class BusyInputGate;
 class QAction;
+class QWheelEvent;
+class WheelHook;
 struct CommandLineRequest;
 enum class TCommandAction;
 class QCheckBox;
@@ -149,6 +152,8 @@ public:
     // The card view's hint for the pointer at a point of the image.
     void dbiCardMouseMove(QPoint at, Qt::KeyboardModifiers modifiers);
     void dbiCardKeyUp(int key);
+    // A wheel turn over the window while the card view has the focus: down steps on, up back.
+    bool FormMouseWheel(QObject* target, const QWheelEvent& event);
     // Right button on "<" or ">": steps over the run of cards equal to the one shown.
     void SkipEqualCards(bool forward);
     // The card number box: shown over the number, and taken when it is left.
@@ -593,6 +598,7 @@ private:
     // The card shown, scaled to the view's size.
     void ScaleCardView();
     QImage m_shownCard;
+    WheelHook* m_cardWheel = nullptr;
     // The mouse, keys and wheel on the card view, its number and the step buttons; true when
     // the event was used up.
     bool CardViewEvent(QObject* watched, QEvent* event);

@@ -11,6 +11,7 @@
 #include "u_frmLog.h"
 #include "u_frmReport.h"
 #include "widgets/u_FileDialogs.h"
+#include "widgets/u_WheelHook.h"
 
 #include <algorithm>
 
@@ -66,6 +67,9 @@ void TfrmMain::CreateCardView(QWidget* panel)
     dbiCard->setFocusPolicy(Qt::ClickFocus);
     dbiCard->setMouseTracking(true);
     dbiCard->installEventFilter(this);
+    m_cardWheel = new WheelHook([this](QObject* target, const QWheelEvent& event) {
+        return FormMouseWheel(target, event);
+    }, this);
     auto* top = new QHBoxLayout(m_cardPanel);
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(dbiCard);
@@ -326,12 +330,9 @@ bool TfrmMain::CardViewEvent(QObject* watched, QEvent* event)
             ScaleCardView();
             return false;
         }
-        if (type == QEvent::Wheel && dbiCard->hasFocus()) {
-            const TDeck* deck = CurrentDeck();
-            if (deck && deck->Store && deck->Store->IsOpen())
-                (static_cast<QWheelEvent*>(event)->angleDelta().y() <= 0 ? actMoveNext : actMovePrior)->trigger();
-            return true;
-        }
+        // While the card view has the focus, the wheel anywhere on the window steps the cards.
+        if (type == QEvent::FocusIn || type == QEvent::FocusOut)
+            m_cardWheel->SetActive(type == QEvent::FocusIn);
         return false;
     }
     if (watched == dbtNum && type == QEvent::MouseButtonRelease) {
@@ -351,6 +352,17 @@ bool TfrmMain::CardViewEvent(QObject* watched, QEvent* event)
         }
     }
     return false;
+}
+
+bool TfrmMain::FormMouseWheel(QObject* target, const QWheelEvent& event)
+{
+    const auto* widget = static_cast<QWidget*>(target);
+    if (widget->window() != this || !dbiCard->hasFocus())
+        return false;
+    const TDeck* deck = CurrentDeck();
+    if (deck && deck->Store && deck->Store->IsOpen())
+        (event.angleDelta().y() <= 0 ? actMoveNext : actMovePrior)->trigger();
+    return true;
 }
 
 // ---- Links to the script ---------------------------------------------------------------------

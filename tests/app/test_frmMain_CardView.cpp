@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,19 @@ TEST_F(CardViewTest, NavigationFollowsTheStoresPosition)
         QApplication::sendEvent(main->dbiCard, &release);
         EXPECT_EQ(Card(), key.Card) << key.Code;
     }
+
+    // With the focus on the card view the wheel steps the cards wherever the pointer stands.
+    main->dbiCard->setFocus();
+    QApplication::processEvents();
+    for (const int delta : { 120, 120, -120 }) {
+        QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), {}, QPoint(0, delta), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(main->edEnd, &turn);
+    }
+    EXPECT_EQ(Card(), 7);
+    main->CurrentEditor()->setFocus();
+    QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(main->edEnd, &turn);
+    EXPECT_EQ(Card(), 7);
 
     // The number box: limited to the cards; text that is no number changes nothing.
     struct Typed {
