@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class BusyInputGate;
@@ -588,6 +589,8 @@ private:
         TfrmMain& m_main;
         bool m_showProgress;
         bool m_noShowScript;
+        // QuickBuild, BuildingOneCard, KeepStore
+        std::tuple<bool, bool, bool> m_flags;
     };
     // ---- Card view ----
     // The card view and its navigation row, appended to the panel's column.

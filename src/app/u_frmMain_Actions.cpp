@@ -24,6 +24,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <tuple>
 
 #include "u_Qsci.h"
 
@@ -75,14 +76,20 @@ TfrmMain::QuietCardBuild::QuietCardBuild(TfrmMain& main)
     : m_main(main)
     , m_showProgress(main.Engine().ShowProgress())
     , m_noShowScript(DMBase().NoShowScript)
+    , m_flags { main.QuickBuild, main.BuildingOneCard, main.KeepStore }
 {
     m_main.AttachCardView(false);
     m_main.Engine().SetShowProgress(false);
     DMBase().NoShowScript = true;
+    // The other cards stay in the store; the validation asks nothing and keeps the caret.
+    m_main.QuickBuild = true;
+    m_main.BuildingOneCard = true;
+    m_main.KeepStore = true;
 }
 
 TfrmMain::QuietCardBuild::~QuietCardBuild()
 {
+    std::tie(m_main.QuickBuild, m_main.BuildingOneCard, m_main.KeepStore) = m_flags;
     DMBase().NoShowScript = m_noShowScript;
     m_main.Engine().SetShowProgress(m_showProgress);
     m_main.ApplyPreviewSwitch();

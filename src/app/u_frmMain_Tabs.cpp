@@ -250,4 +250,9 @@ void TfrmMain::OnEditorChanged(QsciScintilla* editor)
         if (deck.Editor == editor)
             deck.SetModified(true);
     }
+    // Auto build: the card shown follows every change of the script.
+    if (chkAutoBuild->isChecked() && !BuildingCard && editor == CurrentEditor()) {
+        RunHandler(chkAutoBuild->text(), [this] { actBuildCardExecute(); });
+        editor->setFocus();
+    }
 }

@@ -97,8 +97,10 @@ TEST_F(MainActionsTest, BuildCardRebuildsOnlyTheCardShown)
     EXPECT_FALSE(main->dbiCard->pixmap().isNull());
     // Card 7 alone was drawn with the new script.
     EXPECT_EQ(colourOf(7), QColor(0, 0, 255));
-    EXPECT_NE(colourOf(6), QColor(0, 0, 255));
-    EXPECT_NE(colourOf(8), QColor(0, 0, 255));
+    EXPECT_EQ(colourOf(6), QColor(255, 0, 0));
+    EXPECT_EQ(colourOf(8), QColor(255, 0, 0));
+    EXPECT_FALSE(main->QuickBuild);
+    EXPECT_FALSE(main->KeepStore);
     EXPECT_FALSE(main->BuildingCard);
 
     // A script that does not validate leaves the range as it was and builds nothing.
@@ -110,6 +112,23 @@ TEST_F(MainActionsTest, BuildCardRebuildsOnlyTheCardShown)
     EXPECT_EQ(colourOf(3), before);
 }
 
+TEST_F(MainActionsTest, WithAutoBuildEachChangeOfTheScriptRebuildsTheCardShown)
+{
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", kDeck)));
+    main->actValidateExecute();
+    main->actBuildExecute();
+    Deck().Store->LocateCard(2);
+    main->chkAutoBuild->setChecked(true);
+    QsciScintilla& editor = *main->CurrentEditor();
+    editor.findFirst("#FF0000", false, false, false, true);
+    editor.replaceSelectedText("#0000FF");
+    EXPECT_EQ(main->edStart->text(), "2");
+    EXPECT_EQ(QColor(Deck().Store->CurrentCardImage().pixel(10, 10)), QColor(0, 0, 255));
+    Deck().Store->LocateCard(1);
+    EXPECT_EQ(QColor(Deck().Store->CurrentCardImage().pixel(10, 10)), QColor(255, 0, 0));
+    EXPECT_FALSE(main->BuildingCard);
+}
+
 TEST_F(MainActionsTest, BuildPreVisualDrawsWithoutValidatingAndKeepsTheStore)
 {
     ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", kDeck)));
@@ -118,9 +137,11 @@ TEST_F(MainActionsTest, BuildPreVisualDrawsWithoutValidatingAndKeepsTheStore)
     const bool noShowScript = DMBase().NoShowScript;
     const int32_t builds = main->BuildsThisRun;
     main->actBuildPreVisual->trigger();
-    // Built, and no card image stored.
+    // Built, and the store keeps the cards it had.
     EXPECT_EQ(main->BuildsThisRun, builds + 1);
-    EXPECT_TRUE(Deck().Store->CurrentCardImage().isNull());
+    EXPECT_EQ(Deck().Store->RecordCount(), 3);
+    EXPECT_EQ(QColor(Deck().Store->CurrentCardImage().pixel(10, 10)), QColor(255, 0, 0));
+    EXPECT_FALSE(main->KeepStore);
     EXPECT_TRUE(Deck().StoreCards);
     EXPECT_EQ(DMBase().NoShowScript, noShowScript);
     EXPECT_TRUE(main->Engine().ShowProgress());
