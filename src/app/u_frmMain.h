@@ -23,6 +23,8 @@
 class BusyInputGate;
 class QAction;
 class QWheelEvent;
+class QKeyEvent;
+class QEvent;
 class WheelHook;
 struct CommandLineRequest;
 enum class TCommandAction;
@@ -464,6 +466,40 @@ public:
     QAction* actAutoIndRem = nullptr;
     // ---- End of new deck, recent files and commands ---------------------------------------
 
+    // ---- Script editors: what colouring, commands and the syntax context share -----------
+    // Set by every key press in an editor; cleared by the keys and insertions that must not
+    // start the line completion of the key release.
+    bool CompletionArmed = false;
+    // The directive-table row (1..190) of the caret's line as the syntax context last found
+    // it; 0 for none.
+    int32_t ContextDirective = 0;
+    void SetContextDirective(int32_t row) { ContextDirective = row; }
+    // The directive-table row whose flag letters the flag list shows; 0 while it is hidden.
+    int32_t FlagDirective = 0;
+
+    // ---- Script editor colouring, brackets and indentation (u_frmMain_Colouring.cpp) -------
+    // A new editor's lexer, line colours and bracket matching.
+    void SetUpEditorColouring(QsciScintilla& editor);
+    // A typed character, before the editor inserts it; true when it was used up.
+    bool EditorKeyPress(QsciScintilla& editor, QKeyEvent& event);
+    // ---- End of colouring --------------------------------------------------------------------
+
+    // ---- Script editor commands (u_frmMain_EditCommands.cpp) ---------------------------------
+    // A new editor's key bindings and command actions.
+    void SetUpEditorCommands(QsciScintilla& editor);
+    // A key down in an editor, before the editor sees it; true when it was used up.
+    bool EditorKeyDown(QsciScintilla& editor, QKeyEvent& event);
+    // The mouse on an editor's text area (release, wheel); true when it was used up.
+    bool EditorMouseEvent(QsciScintilla& editor, QEvent& event);
+    // ---- End of editor commands --------------------------------------------------------------
+
+    // ---- Syntax lines, flag list, previews, find and syntax context (u_frmMain_Syntax*.cpp) --
+    // A new editor's context: the syntax hint follows its caret.
+    void SetUpEditorContext(QsciScintilla& editor);
+    // A key released in an editor.
+    void EditorKeyUp(QsciScintilla& editor, QKeyEvent& event);
+    // ---- End of syntax context ---------------------------------------------------------------
+
     // ---- MainWindowServices --------------------------------------------------------------
     void ShowHintPanel(bool show) override;
     std::unique_ptr<DeckWindows> CreateDeckWindows(TDeck& deck) override;
@@ -605,6 +641,9 @@ private:
     // The mouse, keys and wheel on the card view, its number and the step buttons; true when
     // the event was used up.
     bool CardViewEvent(QObject* watched, QEvent* event);
+    // Keys and mouse of a script editor (or its text area) to the editor's handlers; true when
+    // the event was used up.
+    bool ScriptEditorEvent(QObject* watched, QEvent* event);
     const std::vector<CardBox>& CurrentCardBoxes();
     bool m_cardViewAttached = true;
     // Raised by every change of a script, so that the boxes under the pointer follow it.

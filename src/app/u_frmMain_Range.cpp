@@ -55,7 +55,7 @@ void TfrmMain::OnRangeEdited(QLineEdit* edit, bool start)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (CardViewEvent(watched, event))
+    if (CardViewEvent(watched, event) || ScriptEditorEvent(watched, event))
         return true;
     if (event->type() == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(dbiCard)) {
         QPushButton* preview = m_viewButtons[size_t(DeckView::CardPreview)];

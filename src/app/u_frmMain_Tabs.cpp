@@ -62,6 +62,11 @@ QsciScintilla* TfrmMain::CreateEditor()
 {
     auto* editor = new QsciScintilla;
     ApplyEditorLook(*editor);
+    SetUpEditorColouring(*editor);
+    SetUpEditorCommands(*editor);
+    SetUpEditorContext(*editor);
+    editor->installEventFilter(this);
+    editor->viewport()->installEventFilter(this);
     connect(editor, &QsciScintilla::textChanged, this, [this, editor] { OnEditorChanged(editor); });
     return editor;
 }
