@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -94,19 +95,31 @@ QString BareName(QString name)
     return name;
 }
 
-// Elements naming a file of the deck (or an absolute one) make the label an image.
-bool NamesExistingFile(const TDeck& deck, const QString& element)
-{
-    if (element.isEmpty())
-        return false;
-    const QString path = QFileInfo(element).isAbsolute() ? element : QDir(deck.Folder).filePath(element);
-    return QFileInfo(path).isFile();
-}
+// Elements naming a file of the deck (or an absolute one) make the label an image. Linked
+// columns repeat their values: each distinct element is looked up on the disk once.
+class ExistingFiles {
+public:
+    explicit ExistingFiles(const TDeck& deck) : m_folder(deck.Folder) { }
+    bool Named(const QString& element)
+    {
+        if (element.isEmpty())
+            return false;
+        const auto known = m_known.constFind(element);
+        if (known != m_known.cend())
+            return *known;
+        const QString path = QFileInfo(element).isAbsolute() ? element : m_folder.filePath(element);
+        return *m_known.insert(element, QFileInfo(path).isFile());
+    }
 
-void Classify(const TDeck& deck, AutoLabel& label, const QString& value)
+private:
+    QDir m_folder;
+    QHash<QString, bool> m_known;
+};
+
+void Classify(ExistingFiles& files, AutoLabel& label, const QString& value)
 {
     for (const QString& element : SplitSequence(value)) {
-        if (NamesExistingFile(deck, element))
+        if (files.Named(element))
             label.IsImage = true;
         else
             label.MaxLength = std::max(label.MaxLength, int32_t(element.size()));
@@ -180,6 +193,7 @@ QStringList GenerateAutoLayout(TDeck& deck, bool colours, bool inverse, bool ran
     const std::vector<int32_t> order = VisitOrder(int32_t(names.size()), randomOrder);
     std::vector<AutoLabel> labels(order.size());
 
+    ExistingFiles files(deck);
     int32_t row = 1;
     int32_t inRow = 0;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -198,7 +212,7 @@ QStringList GenerateAutoLayout(TDeck& deck, bool colours, bool inverse, bool ran
         } else if (label.Name.startsWith(QStringLiteral("REM_"))) {
             label.Included = false;
         }
-        Classify(deck, label, values.value(k));
+        Classify(files, label, values.value(k));
         if (label.IsImage || label.MaxLength >= LongTextLength) {
             if (inRow > 0)
                 ++row;
