@@ -52,7 +52,6 @@ void RepaintNow()
 
 } // namespace
 
-TfrmScriptList::TfrmScriptList() : CompanionWindow(QStringLiteral("frmScriptList"), QStringLiteral("Script list")) { }
 TfrmHelp::TfrmHelp() : CompanionWindow(QStringLiteral("frmHelp"), QStringLiteral("Help")) { }
 TfrmWPTools::TfrmWPTools()
     : CompanionWindow(QStringLiteral("frmWPTools"), QStringLiteral("Rendering"))

@@ -11,11 +11,6 @@ class QListWidget;
 class TDeck;
 class TfrmMain;
 
-class TfrmScriptList final : public CompanionWindow {
-public:
-    TfrmScriptList();
-};
-
 class TfrmHelp final : public CompanionWindow {
 public:
     TfrmHelp();

@@ -5,6 +5,7 @@
 #include "play/u_frmTable.h"
 #include "visual/u_frmGameIcons.h"
 #include "u_frmMain.h"
+#include "u_frmScriptList.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -31,7 +32,7 @@ ProgramWindows::ProgramWindows()
 {
     Current() = this;
     Main = std::make_unique<TfrmMain>();
-    ScriptList = std::make_unique<TfrmScriptList>();
+    ScriptList = std::make_unique<TfrmScriptList>(*Main);
     Table = std::make_unique<TfrmTable>();
     Help = std::make_unique<TfrmHelp>();
     WPTools = std::make_unique<TfrmWPTools>();

@@ -13,7 +13,9 @@
 #include "script/u_TEngine.h"
 #include "u_CommandLine.h"
 #include "u_DeckWindows.h"
+#include "u_ProgramWindows.h"
 #include "u_frmReport.h"
+#include "u_frmScriptList.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,6 +26,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -172,8 +175,13 @@ int TfrmMain::RunBatch(const CommandLineRequest& request)
         return ExitUsage;
     }
     if (request.ListMode) {
-        PrintError(QStringLiteral("/LIST is not available yet"));
-        return ExitFailed;
+        const qsizetype logStart = Log().History().size();
+        ProgramWindows* windows = Windows();
+        std::unique_ptr<TfrmScriptList> own;
+        TfrmScriptList& list = windows && windows->ScriptList ? *windows->ScriptList : *(own = std::make_unique<TfrmScriptList>(*this));
+        const bool complete = list.RunList(request.ScriptFile, request.ListOutputKind);
+        PrintLogProblems(Log(), logStart);
+        return complete ? 0 : ExitFailed;
     }
     if (request.AutoLayout != AutoLayoutMode::None) {
         PrintError(QStringLiteral("the automatic layouts (/AUTOMONO, /AUTOCOLOR, /AUTOINV) are not available yet"));

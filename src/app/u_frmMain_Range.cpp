@@ -8,6 +8,7 @@
 #include "u_CompanionWindows.h"
 #include "play/u_frmTable.h"
 #include "u_ProgramWindows.h"
+#include "u_frmScriptList.h"
 
 #include <QAction>
 #include <QEvent>

@@ -924,3 +924,29 @@ TEST_F(BatchRunTest, BatchesRunOnlyWhenTheSettingsAllowThemWithTheCardNumbers)
         EXPECT_EQ(lines, runs) << setting;
     }
 }
+
+TEST_F(BatchRunTest, AListRunsItsScriptsInOrderAndStopsAtOneThatFails)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("scripts")) && QDir().mkpath(Path("lists")) && QDir().mkpath(Path("elsewhere")));
+    WriteDeck("scripts/a.txt", SmallDeck(2));
+    WriteDeck("scripts/b.txt", QStringLiteral("CARDS=2\nVISUAL=\nVISUAL=\nENDVISUAL\n"));
+    WriteDeck("scripts/c.txt", SmallDeck(1));
+    // Relative names stand for the list file's folder, wherever the program runs from.
+    WriteBytes(Path("lists/list.txt"), "../scripts/a.txt\n../scripts/b.txt\n../scripts/c.txt\n");
+    const RunResult result = Run({ "/LIST", "/CREATEPNG", Path("lists/list.txt") });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_NE(result.ExitCode, 0);
+    EXPECT_TRUE(result.Errors.contains("List completed (")) << result.Errors.toStdString();
+    EXPECT_EQ(FilesIn(Path("scripts"), "*.png"), (QStringList { "a_1.png", "a_2.png" }));
+
+    // Every script written: each gets its PDF, titled with its name; a missing one fails the run
+    // by name.
+    WriteBytes(Path("lists/list.txt"), "../scripts/a.txt\n../scripts/c.txt\n../scripts/gone.txt\n");
+    const RunResult pdfs = Run({ "/LIST", "/CREATEPDF", Path("lists/list.txt") });
+    EXPECT_NE(pdfs.ExitCode, 0);
+    EXPECT_TRUE(pdfs.Errors.contains("File not found <../scripts/gone.txt>")) << pdfs.Errors.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(Path("scripts/a.pdf")) && QFileInfo::exists(Path("scripts/c.pdf")));
+    if (!HasPdfInfo())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    EXPECT_EQ(PdfInfoField(Path("scripts/c.pdf"), "Title"), "c");
+}
