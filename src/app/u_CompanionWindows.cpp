@@ -60,7 +60,6 @@ TfrmWPTools::TfrmWPTools()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 }
-TfrmSections::TfrmSections() : CompanionWindow(QStringLiteral("frmSections"), QStringLiteral("Sections")) { }
 
 TfrmRenderings::TfrmRenderings(TfrmMain& main)
     : CompanionWindow(QStringLiteral("frmRenderings"), QStringLiteral("Render"))

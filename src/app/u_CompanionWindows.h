@@ -23,11 +23,6 @@ public:
     TfrmWPTools();
 };
 
-class TfrmSections final : public CompanionWindow {
-public:
-    TfrmSections();
-};
-
 // The named RENDER ranges of the last validation, kept by the main window's deck: a click takes
 // a range into the build range, a double click validates again and builds it.
 class TfrmRenderings final : public CompanionWindow {

@@ -6,6 +6,7 @@
 #include "visual/u_frmGameIcons.h"
 #include "u_frmMain.h"
 #include "u_frmScriptList.h"
+#include "u_frmSections.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -36,7 +37,7 @@ ProgramWindows::ProgramWindows()
     Table = std::make_unique<TfrmTable>();
     Help = std::make_unique<TfrmHelp>();
     WPTools = std::make_unique<TfrmWPTools>();
-    Sections = std::make_unique<TfrmSections>();
+    Sections = std::make_unique<TfrmSections>(*Main);
     Renderings = std::make_unique<TfrmRenderings>(*Main);
     Placeholders = std::make_unique<TfrmPlaceholders>();
     GameIcons = std::make_unique<TfrmGameIcons>();

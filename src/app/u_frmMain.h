@@ -48,6 +48,7 @@ class TDeck;
 class TEngine;
 class TfrmDirect;
 class TfrmRenderings;
+class TfrmSections;
 class TListDeck;
 
 // The first free name of the numbered series of a script: the digits ending its base name are
@@ -528,6 +529,10 @@ public:
     void ShowPlaceholders(TDeck* deck, bool show) override;
     // The Render window follows the list the validation keeps.
     void ClearRenderings() override;
+    // The sections window shown or hidden for the validation that lists sections.
+    void ShowSections(bool show) override;
+    // The sections window while it exists (it registers itself).
+    TfrmSections* SectionsWindow = nullptr;
     int32_t AddRendering(const QString& caption) override;
     void SelectRendering(int32_t index) override;
     // The Render window while it exists (it registers itself).
@@ -551,6 +556,7 @@ private:
     int RunBatch(const CommandLineRequest& request);
     bool OpenBuildAndWrite(const CommandLineRequest& request);
     bool BuildForBatch(const CommandLineRequest& request);
+    void CycleBuildForBatch();
     bool RunBatchAction(TCommandAction action, const CommandLineRequest& request, const QString& outputFolder);
     // ---- End of validate, build and the batch run ----
 

@@ -3,6 +3,7 @@
 // actions of the editor.
 #include "u_frmMain.h"
 #include "u_frmDirect.h"
+#include "u_frmSections.h"
 
 #include "core/u_Const_Functions.h"
 #include "core/u_DMBase.h"
@@ -36,8 +37,12 @@ void TfrmMain::actValidateExecute()
     Engine().Validate(*deck, CurrentEditor()->text());
     // A failed validation clears the flag without mirroring it.
     UpdateDeckActions(*deck);
+    if (SectionsWindow)
+        SectionsWindow->Refill();
     if (DMBase().BuildAfterValidate)
         actBuildExecute();
+    if (SectionsWindow && SectionsWindow->isVisible() && deck->AutoCycleBuild && !deck->CycleBuildRunning)
+        SectionsWindow->CycleBuild();
 }
 
 void TfrmMain::actBuildCardExecute()

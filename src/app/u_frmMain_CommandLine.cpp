@@ -4,6 +4,7 @@
 #include "u_frmMain.h"
 
 #include "core/u_DMBase.h"
+#include "core/u_Function_Files.h"
 #include "core/u_Messages.h"
 #include "core/u_TStringListD.h"
 #include "deck/u_DMData.h"
@@ -16,13 +17,16 @@
 #include "u_ProgramWindows.h"
 #include "u_frmReport.h"
 #include "u_frmScriptList.h"
+#include "u_frmSections.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <exception>
@@ -234,12 +238,39 @@ bool TfrmMain::BuildForBatch(const CommandLineRequest& request)
     }
     if (request.Oversample != 1.0)
         deck.Oversample = request.Oversample;
-    actBuildExecute();
+    if (request.CycleBuild && !Sections.empty())
+        CycleBuildForBatch();
+    else
+        actBuildExecute();
     if (!DMBase().BuildOK) {
         PrintError(QStringLiteral("the build did not complete: nothing was written"));
         return false;
     }
     return true;
+}
+
+void TfrmMain::CycleBuildForBatch()
+{
+    TDeck& deck = *CurrentDeck();
+    std::unique_ptr<TfrmSections> own;
+    TfrmSections& window = SectionsWindow ? *SectionsWindow : *(own = std::make_unique<TfrmSections>(*this));
+    window.Refill();
+    // The builds of the cycle may save the script with their own switches; nobody saves the
+    // switches put back afterwards, so the file gets its own bytes back.
+    const QTemporaryDir backup;
+    const QString copy = backup.filePath(QStringLiteral("script"));
+    if (!backup.isValid() || !FileCopy(deck.FileName, copy)) {
+        PrintError(QStringLiteral("Unable to keep a copy of <") + deck.FileName + QStringLiteral(">: no cycle build"));
+        DMBase().BuildOK = false;
+        return;
+    }
+    window.CycleBuild();
+    const auto bytes = [](const QString& fileName) {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    if (bytes(deck.FileName) != bytes(copy) && !FileCopy(copy, deck.FileName))
+        PrintError(QStringLiteral("Unable to restore <") + deck.FileName + u'>');
 }
 
 bool TfrmMain::RunBatchAction(TCommandAction action, const CommandLineRequest& request, const QString& outputFolder)

@@ -1,5 +1,6 @@
 // What the engine asks of the main window, answered by its controls.
 #include "u_frmMain.h"
+#include "u_frmSections.h"
 
 #include "deck/u_TDeck.h"
 #include "deck/u_TDeck_Build.h"
@@ -150,6 +151,14 @@ void TfrmMain::ShowPlaceholders(TDeck* deck, bool show)
     for (const TDeck::MissingImage& missing : deck->MissingImages)
         window.AddPlaceholder(missing.File);
     window.show();
+}
+
+void TfrmMain::ShowSections(bool show)
+{
+    if (!SectionsWindow)
+        return;
+    SectionsWindow->Refill();
+    SectionsWindow->setVisible(show && !BatchRun);
 }
 
 void TfrmMain::ClearRenderings()

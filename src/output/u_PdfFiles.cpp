@@ -34,10 +34,12 @@ QString UnableToCreate(const QString& fileName)
 }
 
 // The document saved to the file; the message service tells a failure.
-void SaveOrTell(const PdfDocument& pdf, const QString& fileName)
+bool SaveOrTell(const PdfDocument& pdf, const QString& fileName)
 {
-    if (!pdf.Save(fileName))
-        ShowMessage(UnableToCreate(fileName));
+    if (pdf.Save(fileName))
+        return true;
+    ShowMessage(UnableToCreate(fileName));
+    return false;
 }
 
 // The quarter turns clockwise of an angle in degrees: 1 from 45 to under 135, 2 up to 225,
@@ -172,6 +174,26 @@ void MergePdfFiles(TDeck& deck, TLog& log)
                 + QStringLiteral("> : ") + QString::fromLocal8Bit(error.what()));
         }
     }
+}
+
+bool MergeWholePdfFiles(const QStringList& sources, const QString& result, TLog& log)
+{
+    PdfSources loaded(log);
+    PdfDocument merged;
+    try {
+        for (const QString& fileName : sources) {
+            const PdfDocument* source = loaded.Get(fileName);
+            if (!source)
+                return false;
+            for (int32_t page = 1; page <= source->PageCount(); ++page)
+                merged.AppendPage(*source, page, 0);
+        }
+    } catch (const std::exception& error) {
+        log.AddProblem(QStringLiteral("Unable to merge <") + result + QStringLiteral("> : ")
+            + QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+    return SaveOrTell(merged, result);
 }
 
 void WritePdfFormFields(TDeck& deck, TLog& log)

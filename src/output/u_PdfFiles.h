@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TDeck;
 class TLog;
@@ -14,6 +15,10 @@ class TLog;
 // request goes on. A result that cannot be written shows "Unable to create <file>" through the
 // message service.
 void MergePdfFiles(TDeck& deck, TLog& log);
+// Every page of the sources in order as one new file. A source that cannot be read is logged by
+// name and nothing is written; a result that cannot be written is told as above. True when the
+// result was written.
+bool MergeWholePdfFiles(const QStringList& sources, const QString& result, TLog& log);
 // Writes every result of the deck's pending form fields: each source loaded once per result,
 // its fields named "field1", "field2" ... in order. A missing source skips its result.
 void WritePdfFormFields(TDeck& deck, TLog& log);

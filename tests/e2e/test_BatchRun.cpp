@@ -950,3 +950,18 @@ TEST_F(BatchRunTest, AListRunsItsScriptsInOrderAndStopsAtOneThatFails)
         GTEST_SKIP() << "pdfinfo is not installed";
     EXPECT_EQ(PdfInfoField(Path("scripts/c.pdf"), "Title"), "c");
 }
+
+TEST_F(BatchRunTest, ACycleBuildBuildsEachSectionAloneAndLeavesTheScriptAsItWas)
+{
+    const QByteArray script = "CARDS=1\nCARDSIZE=1,1\nDPI=50\n"
+                              "SECTION=A,ON\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\nENDSECTION\n"
+                              "SECTION=B,OFF,N\nRECTANGLE=,0,0,50%,50%,#000000,#00FF00,0\nENDSECTION\n"
+                              "section=C,on\nRECTANGLE=,0,0,100%,100%,#000000,#0000FF,0\nENDSECTION\n";
+    WriteBytes(Path("deck.txt"), script);
+    const RunResult result = Run({ Path("deck.txt"), "/CYCLEBUILD", "/CREATEPNG" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    // The last build drew C alone.
+    EXPECT_EQ(QImage(Path("deck_1.png")).pixel(10, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(ReadBytes(Path("deck.txt")), script);
+}

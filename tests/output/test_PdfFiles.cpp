@@ -4,6 +4,7 @@
 
 #include "GuiFonts.h"
 #include "OutsideTools.h"
+#include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_PageDecorations.h"
 #include "deck/u_TDeck.h"
@@ -232,3 +233,21 @@ TEST_F(PdfFilesTest, FormFieldPlacesRoundTheirLastDecimalHalfToEven)
 }
 
 } // namespace
+
+TEST_F(PdfFilesTest, WholeFilesMergeInOrderAndAnUnreadableOneWritesNothing)
+{
+    const QStringList sources { MakeSource("a.pdf", 1), MakeSource("b.pdf", 3), MakeSource("c.pdf", 2) };
+    ASSERT_TRUE(MergeWholePdfFiles(sources, Path("all.pdf"), log));
+    EXPECT_EQ(PdfPageCount(Path("all.pdf")), 6);
+    if (HasPdfInfo()) {
+        std::vector<int> widths;
+        for (const auto& [width, turn] : PageSizesAndTurns(Path("all.pdf")))
+            widths.push_back(width);
+        EXPECT_EQ(widths, (std::vector<int> { 110, 110, 120, 130, 110, 120 }));
+    }
+    // A source that is no PDF: named, and the old result stays.
+    WriteBytes(Path("bad.pdf"), "not a PDF");
+    EXPECT_FALSE(MergeWholePdfFiles({ sources[0], Path("bad.pdf") }, Path("all.pdf"), log));
+    EXPECT_EQ(PdfPageCount(Path("all.pdf")), 6);
+    EXPECT_TRUE(log.History().join('\n').contains("bad.pdf"));
+}
