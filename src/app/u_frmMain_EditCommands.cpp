@@ -422,10 +422,8 @@ void TfrmMain::actAutocompleteExecute()
     TDeck* deck = CurrentDeck();
     if (!editor || !deck || deck->LabelNames().isEmpty())
         return;
-    const ScriptEditorText::Completion completion = ScriptEditorText::CompletionAtCaret(editor->hasSelectedText()
-            ? QString()
-            : ScriptEditorText::CaretLine(editor),
-        ScriptEditorText::CaretColumn(editor));
+    const ScriptEditorText::Completion completion =
+        ScriptEditorText::CompletionAtCaret(ScriptEditorText::CaretLine(*editor), ScriptEditorText::CaretColumn(*editor));
     QList<std::pair<QString, QString>> items; // (inserted text, shown value)
     const auto offer = [&items](const QStringList& names, const QStringList& values, const QString& prefix) {
         for (qsizetype i = 0; i < names.size(); ++i)
