@@ -375,8 +375,6 @@ bool TfrmMain::EditorMouseEvent(QsciScintilla& editor, QEvent& event)
     return false;
 }
 
-// ---- Actions and menus --------------------------------------------------------------------------
-
 // ---- Commands ------------------------------------------------------------------------------------
 
 void TfrmMain::JumpToParam(QsciScintilla& editor, bool forward)

@@ -2,6 +2,7 @@
 #include "app/u_frmMain.h"
 
 #include "core/u_Const.h"
+#include "core/u_DMBase.h"
 #include "core/u_Function_Lines.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_TDeck.h"
@@ -14,7 +15,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextBlock>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +294,42 @@ TEST_F(EditCommandsTest, RightAndMiddleButtonsOpenTheMenus)
     // Ten editing entries, then every directive.
     EXPECT_EQ(main->popEditDir->actions().size(), 10 + DirectiveCount);
     EXPECT_EQ(main->popEditDir->actions().at(10)->text(), QString::fromLatin1(DirectiveTable[0].Name));
+}
+
+TEST_F(EditCommandsTest, TheWheelWithShiftScrollsSideways)
+{
+    main->show();
+    editor->setText(QString(2000, u'x'));
+    const auto turn = [this](int delta) {
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, editor->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(editor->viewport(), &wheel);
+        return editor->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
+    };
+    const long right = turn(-120);
+    EXPECT_GT(right, 0);
+    EXPECT_EQ(turn(120), 0);
+}
+
+TEST_F(EditCommandsTest, RightClicksOnTheCommentButtonsActOnOneDirective)
+{
+    const QString prefix = DMBase().CommentPrefix();
+    editor->setText(QStringLiteral("text=1\nFONT=x\n  TEXT=2"));
+    editor->setCursorPosition(0, 0);
+    const auto rightClick = [this](const char* name) {
+        auto* button = main->pnLeft->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        QMouseEvent event(QEvent::MouseButtonRelease, QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)),
+            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &event);
+    };
+    rightClick("btnComAdd");
+    EXPECT_EQ(editor->text(), prefix + "text=1\nFONT=x\n" + prefix + "  TEXT=2");
+    editor->setCursorPosition(0, 0);
+    rightClick("btnComRem");
+    // The prefix went before the blanks, so the indented line no longer starts with the key.
+    EXPECT_EQ(editor->text(), "text=1\nFONT=x\n" + prefix + "  TEXT=2");
 }
 
 TEST_F(EditCommandsTest, BookmarksAreEditorMarkers)
