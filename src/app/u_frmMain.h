@@ -492,6 +492,63 @@ public:
     bool EditorKeyDown(QsciScintilla& editor, QKeyEvent& event);
     // The mouse on an editor's text area (release, wheel); true when it was used up.
     bool EditorMouseEvent(QsciScintilla& editor, QEvent& event);
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous parameter of the caret's line selected,
+    // the caret at its start; past the line's end the next line's name, before its start the
+    // previous line's last parameter.
+    void JumpToParam(QsciScintilla& editor, bool forward);
+    // Shift+Alt+Down and Up: the selection, or else the caret's line, one line down or up; the
+    // clipboard is not used.
+    void MoveLines(QsciScintilla& editor, bool down);
+    // Shift+Ctrl+D: a copy of the selection, or of the caret's line, put above it.
+    void actDuplicateLineExecute();
+    // Ctrl+Y: the selected whole lines, or the caret's line, removed.
+    void actDeleteLineExecute();
+    // Shift+F3: the selection in upper case, or in lower case when it is all upper case.
+    void actCaseChangeExecute();
+    // Ctrl+Space: the labels (or frames after "<") that begin with the text typed, in popAuto.
+    void actAutocompleteExecute();
+    // F11 and Ctrl+F11: the installed font named by the caret's parameter becomes the next or
+    // the previous installed font; any other text stays.
+    void actFontNextExecute();
+    void actFontPreviousExecute();
+    // Ctrl+F12 and Shift+Ctrl+F12: the next or every missing parameter of the caret's line
+    // appended with its default (ContextDirective's directive); the first parameter never is.
+    void actAutoParaExecute();
+    void actAutoParaFullExecute();
+    void actEditorUndoExecute();
+    void actEditorRedoExecute();
+    // The right button released on "Add" or "Rem": every line of the caret line's directive
+    // commented out, or every commented one back.
+    void btnComAddMouseUp();
+    void btnComRemMouseUp();
+    // The caret to the script line that log line logLine (0-based) names ("12: ... <text>"),
+    // with text found from there on selected; false when the line names no script line or text
+    // is not found. Nothing moves for a line number outside the script.
+    bool GoToLogLine(int32_t logLine);
+    // The ten bookmarks of the current editor as markers in its margin.
+    void ClearBookmarks() override;
+    bool IsBookmarkSet(int32_t n) const override;
+    void SetBookmark(int32_t n, int32_t column, int32_t line) override;
+    // The directive wizard for directive code, for the caret's line, and the visual editor.
+    void RunDirectiveWizard(int32_t directive);
+    void EditLineWithWizard();
+    void actVisualExecute();
+    QAction* actDuplicateLine = nullptr;
+    QAction* actDeleteLine = nullptr;
+    QAction* actCaseChange = nullptr;
+    QAction* actAutocomplete = nullptr;
+    QAction* actFontNext = nullptr;
+    QAction* actFontPrevious = nullptr;
+    QAction* actAutoPara = nullptr;
+    QAction* actAutoParaFull = nullptr;
+    QAction* actEditorUndo = nullptr;
+    QAction* actEditorRedo = nullptr;
+    // Undo, Redo, Cut, Copy, Paste, Delete and Select All of the editor menus, with separators.
+    QList<QAction*> EditActions;
+    // The right button's directive and function menus, and the completion menu.
+    QMenu* popEditDir = nullptr;
+    QMenu* popEditFun = nullptr;
+    QMenu* popAuto = nullptr;
     // ---- End of editor commands --------------------------------------------------------------
 
     // ---- Syntax lines, flag list, previews, find and syntax context (u_frmMain_Syntax*.cpp) --
