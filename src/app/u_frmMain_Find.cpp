@@ -64,13 +64,17 @@ QString ReplacedMessage(int64_t count, const QString& where)
 
 void TfrmMain::CreateFindActions()
 {
+    // Find and rpl of the button panel made their actions already; the others are new.
     auto make = [this](const QString& caption, const QString& name, QKeySequence shortcut, auto handler) {
-        auto* action = new QAction(caption, this);
-        action->setObjectName(name);
+        QAction* action = findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+        if (!action) {
+            action = new QAction(caption, this);
+            action->setObjectName(name);
+            addAction(action);
+        }
         action->setShortcut(shortcut);
         action->setProperty("category", QStringLiteral("FindReplace"));
         ConnectAction(action, handler);
-        addAction(action);
         return action;
     };
     actSearch = make(QStringLiteral("Find"), QStringLiteral("actSearch"), QKeySequence(Qt::CTRL | Qt::Key_F),

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -191,6 +192,20 @@ TEST_F(FindTest, CompletionCopesWithLongAndUnbalancedLines)
     editor->setCursorPosition(2, 0);
     Type(u'q');
     EXPECT_EQ(Line(2), "q");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FindTest, TheButtonPanelsFindAndReplaceButtonsShowTheBars)
+{
+    main->pnLeft->findChild<QPushButton*>(QStringLiteral("btnSearch"))->click();
+    EXPECT_FALSE(main->pnSearch->isHidden());
+    EXPECT_TRUE(main->pnReplace->isHidden());
+    main->pnLeft->findChild<QPushButton*>(QStringLiteral("btnReplace"))->click();
+    EXPECT_FALSE(main->pnReplace->isHidden());
+    EXPECT_EQ(main->findChildren<QAction*>(QStringLiteral("actSearch")).size(), 1);
 }
 
 } // namespace
