@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string.h> // memrchr
 
 namespace {
 
@@ -30,20 +31,48 @@ bool EqualIgnoringCase(const char* a, const char* b, qsizetype length)
     return true;
 }
 
-// The first byte of sub in both cases: memchr finds each candidate start at memory speed,
-// which keeps a search through megabytes of script well under a keystroke's time.
-qsizetype NextCandidate(QByteArrayView text, qsizetype from, qsizetype lastStart, char lower, char upper)
-{
-    const char* const data = text.data();
-    const size_t span = size_t(lastStart - from + 1);
-    const void* a = std::memchr(data + from, lower, span);
-    const void* b = lower == upper ? nullptr : std::memchr(data + from, upper, span);
-    if (!a && !b)
-        return -1;
-    if (!a || (b && b < a))
-        return static_cast<const char*>(b) - data;
-    return static_cast<const char*>(a) - data;
-}
+// The starts of sub, found by its first byte in either case: memchr finds each at memory
+// speed, which keeps a search through megabytes of script well under a keystroke's time. Each
+// case keeps its own next position, so neither is searched for again before it is passed.
+class Candidates {
+public:
+    Candidates(QByteArrayView text, qsizetype lastStart, char first)
+        : m_text(text)
+        , m_end(lastStart + 1)
+        , m_upper(char(Fold(first)))
+        , m_lower(m_upper >= 'A' && m_upper <= 'Z' ? char(m_upper + 32) : m_upper)
+    {
+    }
+
+    // The first start at or after from; -1 when none.
+    qsizetype Next(qsizetype from)
+    {
+        if (m_nextLower < from)
+            m_nextLower = Find(m_lower, from);
+        if (m_lower == m_upper)
+            return m_nextLower;
+        if (m_nextUpper < from)
+            m_nextUpper = Find(m_upper, from);
+        if (m_nextLower < 0 || (m_nextUpper >= 0 && m_nextUpper < m_nextLower))
+            return m_nextUpper;
+        return m_nextLower;
+    }
+
+private:
+    // Positions past the end are remembered as m_end, which no from reaches: never again.
+    qsizetype Find(char c, qsizetype from) const
+    {
+        const void* found = from < m_end ? std::memchr(m_text.data() + from, c, size_t(m_end - from)) : nullptr;
+        return found ? static_cast<const char*>(found) - m_text.data() : m_end;
+    }
+
+    QByteArrayView m_text;
+    qsizetype m_end;
+    char m_upper;
+    char m_lower;
+    qsizetype m_nextLower = -1;
+    qsizetype m_nextUpper = -1;
+};
 
 } // namespace
 
@@ -52,11 +81,10 @@ qsizetype FindIgnoringCase(QByteArrayView text, QByteArrayView sub, qsizetype fr
     const qsizetype lastStart = text.size() - sub.size();
     if (sub.isEmpty() || lastStart < 0)
         return -1;
-    const char upper = char(Fold(sub[0]));
-    const char lower = upper >= 'A' && upper <= 'Z' ? char(upper + 32) : upper;
+    Candidates candidates(text, lastStart, sub[0]);
     for (qsizetype at = std::max<qsizetype>(from, 0); at <= lastStart; ++at) {
-        at = NextCandidate(text, at, lastStart, lower, upper);
-        if (at < 0)
+        at = candidates.Next(at);
+        if (at > lastStart)
             return -1;
         if (EqualIgnoringCase(text.data() + at + 1, sub.data() + 1, sub.size() - 1))
             return at;
@@ -97,9 +125,9 @@ qsizetype FindLineAboveStartingWith(QByteArrayView text, qsizetype lineStart, QB
     // end is the "\n" that ends the line above the one being looked at.
     qsizetype end = std::min(lineStart, text.size()) - 1;
     while (end >= 0) {
-        qsizetype start = end;
-        while (start > 0 && text[start - 1] != '\n')
-            --start;
+        // memrchr finds the line break before the line at memory speed.
+        const void* previous = ::memrchr(text.data(), '\n', size_t(end));
+        const qsizetype start = previous ? static_cast<const char*>(previous) - text.data() + 1 : 0;
         if (end - start >= prefix.size() && EqualIgnoringCase(text.data() + start, prefix.data(), prefix.size()))
             return start;
         end = start - 1;
