@@ -236,8 +236,8 @@ void TfrmMain::CreateLayout()
     base->setLayout(new QVBoxLayout);
     base->layout()->setContentsMargins(0, 0, 0, 0);
     pcEdit->addTab(base, QString());
-    centre->addWidget(pcEdit);
-    centre->addWidget(CreateLogPanel());
+    centre->addWidget(CreateFindBars(pcEdit));
+    centre->addWidget(CreateHintPanel(CreateLogPanel()));
     row->addWidget(centre, 1);
     pnTag = CreateSidePanel(QStringLiteral("pnTag"));
     row->addWidget(pnTag);
@@ -307,7 +307,9 @@ void TfrmMain::ApplyPreviewWidths()
     for (size_t i = 0; i < m_previewPanes.size(); ++i) {
         const int width = std::clamp(percent[i], 0, 100);
         sizes[m_logPanel->indexOf(m_previewPanes[i])] = width * 100;
-        rest -= width;
+        // The log takes the share of a hidden pane.
+        if (!m_previewPanes[i]->isHidden())
+            rest -= width;
     }
     sizes[0] = std::max(rest, 0) * 100;
     m_logPanel->setSizes(sizes);
@@ -323,8 +325,10 @@ void TfrmMain::ReadPreviewWidths()
     if (total <= 0)
         return;
     const std::array<int32_t*, 3> percent { &Settings.WidMemPreview, &Settings.WidImgPreview, &Settings.WidClbPreview };
+    // A hidden pane has no width in the splitter; it keeps the one it had when shown.
     for (size_t i = 0; i < m_previewPanes.size(); ++i)
-        *percent[i] = RoundToInt32(double(sizes[m_logPanel->indexOf(m_previewPanes[i])]) * 100.0 / total);
+        if (!m_previewPanes[i]->isHidden())
+            *percent[i] = RoundToInt32(double(sizes[m_logPanel->indexOf(m_previewPanes[i])]) * 100.0 / total);
 }
 
 QWidget* TfrmMain::CreateCardPanel()

@@ -554,8 +554,98 @@ public:
     // ---- Syntax lines, flag list, previews, find and syntax context (u_frmMain_Syntax*.cpp) --
     // A new editor's context: the syntax hint follows its caret.
     void SetUpEditorContext(QsciScintilla& editor);
-    // A key released in an editor.
+    // A key released in an editor: the syntax context follows the caret; caret keys build the
+    // card up to the caret (Partial and Auto build on, no card build running); other keys
+    // complete the line from the nearest line above that starts the same way (auto_complete
+    // on and completion armed by the key press), the completion selected.
     void EditorKeyUp(QsciScintilla& editor, QKeyEvent& event);
+    // The syntax text in the label: directive parameters firstBold to lastBold bold (firstBold
+    // -1: none, the part in braces italic as for functions), optional ones italic.
+    void ShowSyntaxLine(QLabel& control, const QString& syntax, int32_t lastBold, int32_t firstBold);
+    // The flag list: one item per "|" part of the help; items whose letter occurs in the
+    // parameter text ticked and sorted first; the ticked letters in list order.
+    void FillFlagList(const QString& flagHelp);
+    void CheckFlagLetters(const QString& flags);
+    QString CheckedFlagLetters() const;
+    // The preview panes of the log panel shown or hidden; ResetPreviewWidths gives each 15%.
+    void ShowTextPreview(bool show);
+    void ShowImagePreview(bool show);
+    void ShowFlagList(bool show);
+    void ResetPreviewWidths();
+    // A tick changed: the ticked letters become the caret's line's flag parameter. A double
+    // click toggles the selected item first. The right button writes them to every line of the
+    // caret's line's directive. A click on the image copies it to the clipboard.
+    void clbPreviewClickCheck();
+    void clbPreviewDblClick();
+    void clbPreviewMouseDown(Qt::MouseButton button);
+    void imgPreviewClick();
+    // The directive row of an upper-cased line (0 for comments and unknown names); the function
+    // row of a label line such as [x]=CONCAT(a,b) (0 for none).
+    int32_t DirectiveRowOfLine(const QString& upperLine) const;
+    int32_t FunctionIndexOfLine(const QString& line) const;
+    // The hint, the previews and the flag list for the caret's line of the current editor.
+    void UpdateSyntaxContext();
+    // Select the next (previous) occurrence of text in the current editor, letter case ignored,
+    // wrapping round ("wrapped"); false, with "not found" and the selection reduced to the
+    // caret, when there is none. An empty text is found and clears the state. showState
+    // false leaves the search state label alone.
+    bool FindForward(const QString& text, bool showState);
+    bool FindBackward(const QString& text, bool showState);
+    // The next occurrence after the selection start, wrapping silently.
+    bool FindInEditor(const QString& text);
+    void actSearchExecute();
+    void actSearch_NextExecute();
+    void actSearch_PrevExecute();
+    void actSearch_CloseExecute();
+    void actReplaceExecute();
+    void actReplace_NextExecute();
+    // Every occurrence in the whole text (in the selection) replaced as one undo step, then
+    // "Replaced N occurrence(s) in all the text" ("in the selected text"); nothing is changed,
+    // nor the deck marked modified, when there is none.
+    void actReplace_AllExecute();
+    void actReplace_AllSelExecute();
+    QWidget* pnHint = nullptr;
+    QLabel* rieHint = nullptr;
+    QWidget* pnSearch = nullptr;
+    QLineEdit* edtSearch = nullptr;
+    QLabel* labSearch = nullptr;
+    QWidget* pnReplace = nullptr;
+    QLineEdit* edtReplace = nullptr;
+    QPlainTextEdit* memPreview = nullptr;
+    QLabel* imgPreview = nullptr;
+    class QListWidget* clbPreview = nullptr;
+    QAction* actSearch = nullptr;
+    QAction* actSearch_Next = nullptr;
+    QAction* actSearch_Prev = nullptr;
+    QAction* actSearch_Close = nullptr;
+    QAction* actReplace = nullptr;
+    QAction* actReplace_Next = nullptr;
+    QAction* actReplace_All = nullptr;
+    QAction* actReplace_AllSel = nullptr;
+    // The image file and the label the panes show, so that an unchanged preview is not loaded
+    // again.
+    QString PreviewImageName;
+    QString PreviewLabelName;
+
+private:
+    // The editors' column with the search and replace bars under it; the log panel with the
+    // hint panel above it. Made once by CreateLayout.
+    QWidget* CreateFindBars(QWidget* editors);
+    QWidget* CreateHintPanel(QWidget* logPanel);
+    void CreateFindActions();
+    void SetPreviewPaneShown(QWidget& pane, bool show);
+    void UpdateSyntaxHint(const QString& line, int32_t column, int32_t row);
+    void UpdateValuePreview(const QString& line, int32_t column);
+    bool PreviewImageFile(const QString& fileName);
+    void UpdateFlagList(const QString& line, int32_t row);
+    // Writes the ticked letters into the editor line; whether it changed.
+    bool WriteFlagLetters(QsciScintilla& editor, int32_t line);
+    void CompleteLine(QsciScintilla& editor);
+    bool FindFrom(QsciScintilla& editor, const QString& text, qsizetype from, bool forward, bool showState);
+    void SetSearchState(const QString& state);
+    void ReplaceAllIn(bool selection);
+
+public:
     // ---- End of syntax context ---------------------------------------------------------------
 
     // ---- MainWindowServices --------------------------------------------------------------

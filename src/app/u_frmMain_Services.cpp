@@ -17,7 +17,12 @@
 
 #include "u_Qsci.h"
 
-void TfrmMain::ShowHintPanel(bool) { }
+// With show_hint off the syntax context shows the panel only while the caret's line has a syntax.
+void TfrmMain::ShowHintPanel(bool show)
+{
+    if (pnHint)
+        pnHint->setVisible(show);
+}
 
 std::unique_ptr<DeckWindows> TfrmMain::CreateDeckWindows(TDeck& deck)
 {

@@ -701,6 +701,8 @@ TEST_F(MainWindowTest, SidePanelsAndPreviewWidthsFollowTheSettings)
         EXPECT_GT(row->indexOf(main.pnTag), row->indexOf(main.findChild<QWidget*>(QStringLiteral("pnCenter"))));
         main.resize(1200, 800);
         main.show();
+        // The panes show while the caret's line has something to preview.
+        main.ShowTextPreview(true);
         const auto* log = main.findChild<QSplitter*>(QStringLiteral("pnLog"));
         ASSERT_TRUE(log);
         const QList<int> sizes = log->sizes();
