@@ -347,7 +347,8 @@ TEST_F(EditCommandsTest, BookmarksAreEditorMarkers)
 TEST_F(EditCommandsTest, TheEditorLeavesTheWindowsKeysToItsActions)
 {
     for (const QKeySequence& keys : { QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::Key_D),
-             QKeySequence(Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_U) })
+             QKeySequence(Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_U), QKeySequence(Qt::CTRL | Qt::Key_L),
+             QKeySequence(Qt::CTRL | Qt::Key_P) })
         EXPECT_EQ(editor->standardCommands()->boundTo(keys[0].toCombined()), nullptr) << keys.toString().toStdString();
     EXPECT_NE(editor->standardCommands()->boundTo(QKeySequence(Qt::CTRL | Qt::Key_Z)[0].toCombined()), nullptr);
 }
