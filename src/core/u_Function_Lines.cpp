@@ -3,6 +3,7 @@
 
 #include "u_Const.h"
 #include "u_Function_Search.h"
+#include "u_Function_Text.h"
 
 #include <algorithm>
 #include <array>
@@ -14,16 +15,6 @@ constexpr QChar kQuote = u'"';
 int32_t ToPosition(qsizetype index)
 {
     return static_cast<int32_t>(index + 1);
-}
-
-// Blanks and control characters are what a directive line is trimmed of.
-QStringView TrimControls(QStringView text)
-{
-    while (!text.isEmpty() && text.front().unicode() <= u' ')
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back().unicode() <= u' ')
-        text.chop(1);
-    return text;
 }
 
 // Calls onComma(position) for every comma of line outside double quotes and at depth 0 of (), []
@@ -144,8 +135,8 @@ ParamBounds ParamSpan(QStringView line, int32_t index)
 QString ReplaceRangeParam(QStringView line, int32_t number)
 {
     const qsizetype equals = line.indexOf(u'=');
-    const QString name = UpperAscii(TrimControls(equals < 0 ? line : line.left(equals)));
-    QString params = equals < 0 ? QString() : TrimControls(line.mid(equals + 1)).toString();
+    const QString name = UpperAscii(TrimBlanksView(equals < 0 ? line : line.left(equals)));
+    QString params = equals < 0 ? QString() : TrimBlanksView(line.mid(equals + 1)).toString();
 
     const int code = DirectiveCode(name);
     const int rangeSlot = code > 0 ? LastRangeTemplate(*KeywordByCode(code)) : 0;

@@ -125,13 +125,18 @@ bool HasLeadingZero(QStringView digits)
 
 } // namespace
 
-QString TrimBlanks(QStringView text)
+QStringView TrimBlanksView(QStringView text)
 {
     while (!text.isEmpty() && text.front().unicode() <= 32)
         text = text.sliced(1);
     while (!text.isEmpty() && text.back().unicode() <= 32)
         text.chop(1);
-    return text.toString();
+    return text;
+}
+
+QString TrimBlanks(QStringView text)
+{
+    return TrimBlanksView(text).toString();
 }
 
 QString WithoutBlanks(QStringView text)

@@ -20,6 +20,8 @@ class TStringListD;
 
 // The text without the characters of codes 0 to 32 at either end (a no-break space is kept).
 QString TrimBlanks(QStringView text);
+// The same part of the text, not copied.
+QStringView TrimBlanksView(QStringView text);
 
 // The text with every blank (code 32) taken out; other white space stays.
 QString WithoutBlanks(QStringView text);

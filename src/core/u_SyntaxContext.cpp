@@ -6,6 +6,7 @@
 #include "u_Function_Items.h"
 #include "u_Function_Lines.h"
 #include "u_Function_Search.h"
+#include "u_Function_Text.h"
 
 #include <algorithm>
 
@@ -18,15 +19,6 @@ constexpr int32_t kFramePositions = 3;
 bool HasFrameReference(QStringView line)
 {
     return FindAngleParam(line, 2, 4) >= 0;
-}
-
-QStringView TrimControls(QStringView text)
-{
-    while (!text.isEmpty() && text.front().unicode() <= u' ')
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back().unicode() <= u' ')
-        text.chop(1);
-    return text;
 }
 
 // Splitting at top-level commas would move the flag to a different place once the line is
@@ -82,7 +74,7 @@ std::vector<SyntaxRun> FunctionSyntaxRuns(QStringView syntax)
 int DirectiveRowOfLine(QStringView upperLine)
 {
     const qsizetype equals = upperLine.indexOf(u'=');
-    return DirectiveCode(TrimControls(equals < 0 ? upperLine : upperLine.left(equals)));
+    return DirectiveCode(TrimBlanksView(equals < 0 ? upperLine : upperLine.left(equals)));
 }
 
 int FunctionIndexOfLine(QStringView line)
@@ -92,7 +84,7 @@ int FunctionIndexOfLine(QStringView line)
         return 0;
     const QStringView rest = line.mid(equals + 1);
     const qsizetype paren = rest.indexOf(u'(');
-    return FindFunction(UpperAscii(TrimControls(paren < 0 ? rest : rest.left(paren))));
+    return FindFunction(UpperAscii(TrimBlanksView(paren < 0 ? rest : rest.left(paren))));
 }
 
 BoldParams HintBoldParams(QStringView line, int32_t column)
@@ -221,5 +213,5 @@ QString TokenAtColumn(QStringView line, int32_t column)
             break;
         }
     }
-    return TrimControls(line.mid(start, std::max<qsizetype>(end - start, 0))).toString();
+    return TrimBlanksView(line.mid(start, std::max<qsizetype>(end - start, 0))).toString();
 }
