@@ -216,7 +216,8 @@ void TDeck::ResetCardBuildState()
         &TDeck::FontOutlineY, &TDeck::FontStepX, &TDeck::FontStepY, &TDeck::ImageBriConSat, &TDeck::ImageColor,
         &TDeck::AutoRangeLast, &TDeck::OriginWidth, &TDeck::OriginHeight, &TDeck::ImageFilter,
         &TDeck::ImageBlend, &TDeck::ImageMask, &TDeck::Correction, &TDeck::GradientBands, &TDeck::PolyPoints,
-        &TDeck::DrawnRects, &TDeck::ContourSegments, &TDeck::Highlights, &TDeck::DirectiveFlags);
+        &TDeck::DrawnRects, &TDeck::ContourSegments, &TDeck::Highlights, &TDeck::HighlightIndex, &TDeck::DirectiveFlags);
+    ++LineColoursVersion;
     AutoRangeExpr = QStringLiteral("0");
     ClearFrameSnaps();
     ClearIconRects();
