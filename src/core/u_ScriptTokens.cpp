@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // The option words of the directives that the editor shows as keywords besides the directive
@@ -24,6 +27,9 @@ constexpr const char* kOptionWords[] = { "MACRO", "END", "RECTANGLE", "ROUNDED",
     "NONE/SUB/UP/AVERAGE/PAETH", "AUTO", "GRAY", "RGB", "CMYK", "YCBCR", "YCBCRK", "YCCK", "MULTI", "TRIMVALUE",
     "SEPARATOR", "TEXT", "CHECKBOX" };
 
+// Longer words are no keywords: they are looked up from a buffer of this size.
+constexpr qsizetype kLongestKeyword = 48;
+
 const QSet<QString>& Keywords()
 {
     static const QSet<QString> words = [] {
@@ -34,6 +40,8 @@ const QSet<QString>& Keywords()
             set.insert(QString::fromLatin1(row.Name).toUpper());
         for (const char* word : kOptionWords)
             set.insert(QString::fromLatin1(word));
+        Q_ASSERT_X(std::all_of(set.begin(), set.end(), [](const QString& w) { return w.size() <= kLongestKeyword; }),
+            "Keywords", "a keyword longer than the lookup buffer");
         return set;
     }();
     return words;
@@ -126,7 +134,14 @@ ScriptToken ScriptTokenAt(QStringView line, qsizetype column, int32_t commentSty
 
 bool IsScriptKeyword(QStringView word)
 {
-    return !word.isEmpty() && Keywords().contains(word.toString().toUpper());
+    // Every identifier of every shown line comes here: the word is upper-cased on the stack.
+    std::array<QChar, kLongestKeyword> upper;
+    if (word.isEmpty() || word.size() > qsizetype(upper.size()))
+        return false;
+    std::transform(word.begin(), word.end(), upper.begin(), [](QChar c) {
+        return c.unicode() >= u'a' && c.unicode() <= u'z' ? QChar(c.unicode() - 32) : c;
+    });
+    return Keywords().contains(QString::fromRawData(upper.data(), word.size()));
 }
 
 bool IsBracketChar(QChar c)
