@@ -123,6 +123,22 @@ TEST_F(EditorColouringTest, TokensLineColoursAndTheirOrderShowInTheEditor)
     EXPECT_EQ(StyleAt(5, 0), 2) << "identifier again";
 }
 
+TEST_F(EditorColouringTest, ChangedSettingsAndCommentStylesShowAtTheNextPaint)
+{
+    editor->setText("TEXT=1,a 'x ;y\nENDIF");
+    PaintAndStyle();
+    EXPECT_EQ(StyleAt(0, 9), 6);
+    EXPECT_EQ(StyleAt(0, 12), 1);
+    main->Settings.SetColor(EditorColor::Keyword, 0x123456);
+    main->Settings.SetColor(EditorColor::Structure, 0x00FF00);
+    DMBase().CommentStyle = 0;
+    PaintAndStyle();
+    EXPECT_EQ(ForeOf(StyleAt(0, 0)), TColor(0x123456));
+    EXPECT_EQ(StyleAt(0, 9), 1) << "the apostrophe now begins the comment";
+    EXPECT_EQ(LineColours(1).first, TColor(0x00FF00));
+    DMBase().CommentStyle = 1;
+}
+
 TEST_F(EditorColouringTest, HighlightCurrentTwiceRemovesTheHighlight)
 {
     QTemporaryDir folder;
