@@ -26,7 +26,9 @@ QStringList ScriptLines()
     for (int i = 0; lines.size() < kLines; ++i) {
         lines.append(QStringLiteral("IF=[count%1]>2").arg(i));
         lines.append(QStringLiteral("\tRECTANGLE=1-%1,0,0,100%,%2%,#FF0000").arg(i % 90 + 1).arg(i % 100));
-        lines.append(QStringLiteral("\tTEXT=1-%1,\"Card (%2) [name]\",0,0,6,1,center,wwcenter ;note").arg(i % 90 + 1).arg(i));
+        lines.append(QStringLiteral("\tTEXT=1-%1,\"Card (%2) [name]\",0,0,6,1,center,wwcenter ;note")
+                         .arg(i % 90 + 1)
+                         .arg(i));
         lines.append(QStringLiteral("ELSE"));
         lines.append(QStringLiteral("\t[label%1]={[count%1]*2+(3-1)}").arg(i));
         lines.append(QStringLiteral("ENDIF"));
@@ -42,7 +44,8 @@ struct ColouredScript {
     ColouredScript()
     {
         for (int k = 0; k < kHighlights; ++k)
-            Deck.AddHighlight({ UpperCaseNoSpaces(Lines[k * 701 + 1]), QStringLiteral("#FFCC99"), QStringLiteral("#003366") });
+            Deck.AddHighlight({ UpperCaseNoSpaces(Lines[k * 701 + 1]), QStringLiteral("#FFCC99"),
+                QStringLiteral("#003366") });
         for (int k = 0; k < kErrorLines; ++k)
             Deck.AddErrorLine(Lines[k * 39 + 2]);
     }
@@ -69,8 +72,9 @@ void BM_EditorLineColours(benchmark::State& state)
     const ColouredScript script;
     const LineColourSettings settings;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(StyleLines(
-            script.Lines, [&](const QString& line) { return SpecialLineColoursOf(script.Deck, line, settings).has_value(); }));
+        benchmark::DoNotOptimize(StyleLines(script.Lines, [&](const QString& line) {
+            return SpecialLineColoursOf(script.Deck, line, settings).has_value();
+        }));
     }
     state.SetItemsProcessed(state.iterations() * script.Lines.size());
 }
@@ -87,7 +91,8 @@ void BM_EditorLineColoursLinearLookup(benchmark::State& state)
     const auto linear = [&](const QString& line) {
         const QString key = UpperCaseNoSpaces(line);
         const auto& highlights = script.Deck.Highlights;
-        if (std::any_of(highlights.begin(), highlights.end(), [&key](const auto& h) { return h.Text == key; }))
+        if (std::any_of(
+                highlights.begin(), highlights.end(), [&key](const auto& h) { return h.Text == key; }))
             return true;
         if (errors.contains(TDeck::ErrorLineKey(line)))
             return true;

@@ -10,10 +10,16 @@
 
 namespace {
 
-QColor ToQColor(TColor color) { return QColor(ColorToQRgb(color)); }
+QColor ToQColor(TColor color)
+{
+    return QColor(ColorToQRgb(color));
+}
 
 // Styles 32 to 39 are the editor's own (default, line numbers, brace highlights and others).
-bool IsReservedStyle(int style) { return style >= 32 && style <= 39; }
+bool IsReservedStyle(int style)
+{
+    return style >= 32 && style <= 39;
+}
 constexpr int kLastStyle = 127;
 
 int LineOf(QsciScintilla& editor, long position)
@@ -37,18 +43,23 @@ long LineBytes(QsciScintilla& editor, int line)
 
 } // namespace
 
-ScriptLexer::ScriptLexer(QsciScintilla& editor, const MainSettings& settings, std::function<const TDeck*()> deckOf)
+ScriptLexer::ScriptLexer(
+    QsciScintilla& editor, const MainSettings& settings, std::function<const TDeck*()> deckOf)
     : QsciLexerCustom(&editor)
     , m_settings(settings)
     , m_deckOf(std::move(deckOf))
 {
 }
 
-const char* ScriptLexer::language() const { return "Quarvex script"; }
+const char* ScriptLexer::language() const
+{
+    return "Quarvex script";
+}
 
 QString ScriptLexer::description(int style) const
 {
-    static const char* const tokens[] = { "Default", "Comment", "Identifier", "Keyword", "Number", "String", "Symbol" };
+    static const char* const tokens[]
+        = { "Default", "Comment", "Identifier", "Keyword", "Number", "String", "Symbol" };
     if (style >= 0 && style < int(std::size(tokens)))
         return QString::fromLatin1(tokens[style]);
     if (IsLineStyle(style) && style <= kLastStyle && !IsReservedStyle(style))
@@ -63,7 +74,10 @@ QFont ScriptLexer::BaseFont() const
     return font;
 }
 
-QColor ScriptLexer::Paper() const { return ToQColor(m_settings.Color(EditorColor::Back)); }
+QColor ScriptLexer::Paper() const
+{
+    return ToQColor(m_settings.Color(EditorColor::Back));
+}
 
 ScriptLexer::Look ScriptLexer::CurrentLook() const
 {

@@ -4,6 +4,7 @@
 
 #include "core/u_ScriptTokens.h"
 #include "deck/u_EditorLineColours.h"
+#include "u_Qsci.h"
 
 #include <QFont>
 
@@ -12,12 +13,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#include <Qsci/qscilexercustom.h>
-#undef slots
-#undef signals
 
 struct MainSettings;
 class TDeck;

@@ -34,12 +34,14 @@ long LineStart(QsciScintilla& editor, int line)
 void SetBracketColours(QsciScintilla& editor, TColor text, TColor back)
 {
     using Base = QsciScintillaBase;
-    editor.SendScintilla(Base::SCI_INDICSETSTYLE, kBracketBackIndicator, long(QsciScintilla::StraightBoxIndicator));
+    editor.SendScintilla(
+        Base::SCI_INDICSETSTYLE, kBracketBackIndicator, long(QsciScintilla::StraightBoxIndicator));
     editor.SendScintilla(Base::SCI_INDICSETFORE, kBracketBackIndicator, long(back));
     editor.SendScintilla(Base::SCI_INDICSETALPHA, kBracketBackIndicator, 255L);
     editor.SendScintilla(Base::SCI_INDICSETOUTLINEALPHA, kBracketBackIndicator, 255L);
     editor.SendScintilla(Base::SCI_INDICSETUNDER, kBracketBackIndicator, 1L);
-    editor.SendScintilla(Base::SCI_INDICSETSTYLE, kBracketTextIndicator, long(QsciScintilla::TextColorIndicator));
+    editor.SendScintilla(
+        Base::SCI_INDICSETSTYLE, kBracketTextIndicator, long(QsciScintilla::TextColorIndicator));
     editor.SendScintilla(Base::SCI_INDICSETFORE, kBracketTextIndicator, long(text));
 }
 
@@ -48,8 +50,8 @@ void FillIndicators(QsciScintilla& editor, long position, long length, bool fill
     for (int indicator : { kBracketBackIndicator, kBracketTextIndicator }) {
         editor.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
         editor.SendScintilla(
-            fill ? QsciScintillaBase::SCI_INDICATORFILLRANGE : QsciScintillaBase::SCI_INDICATORCLEARRANGE, position,
-            length);
+            fill ? QsciScintillaBase::SCI_INDICATORFILLRANGE : QsciScintillaBase::SCI_INDICATORCLEARRANGE,
+            position, length);
     }
 }
 
@@ -98,7 +100,8 @@ void TfrmMain::UpdateBracketPair(QsciScintilla& editor)
     if (!column || BracketPartner(text[*column]).isNull()
         || ScriptTokenAt(text, *column, commentStyle) != ScriptToken::Symbol)
         return;
-    SetBracketColours(editor, Settings.Color(EditorColor::BracketFront), Settings.Color(EditorColor::BracketBack));
+    SetBracketColours(
+        editor, Settings.Color(EditorColor::BracketFront), Settings.Color(EditorColor::BracketBack));
     MarkBracket(editor, line, text, *column);
     const auto lineText = [&](int32_t n) { return n == line ? text : EditorLine(editor, n); };
     const std::optional<TextPosition> partner

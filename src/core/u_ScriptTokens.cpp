@@ -15,17 +15,17 @@ namespace {
 // The option words of the directives that the editor shows as keywords besides the directive
 // and function names, each once. "MASK=" and "NONE/SUB/UP/AVERAGE/PAETH" hold characters that end an
 // identifier, so they never colour a word; they stay for a complete list.
-constexpr const char* kOptionWords[] = { "MACRO", "END", "RECTANGLE", "ROUNDED", "MARK", "NONE", "SOLID", "DOTTED",
-    "DASHED", "MARKDOT", "MARKDASH", "CROSS", "CROSSDOT", "CROSSDASH", "LINE", "LINEDOT", "LINEDASH", "LANDSCAPE",
-    "PORTRAIT", "LEFT", "CENTER", "RIGHT", "TOP", "BOTTOM", "WORDWRAP", "CHARWRAP", "WWTOP", "WWCENTER", "WWBOTTOM",
-    "JUSTIFY", "TOPLEFT", "TOPRIGHT", "BOTTOMLEFT", "BOTTOMRIGHT", "CM", "MM", "INCH", "INLINE", "EMPTY", "CLEAR",
-    "NEAREST", "DRAFT", "LINEAR", "COSINE", "SPLINE", "LANCZOS", "MITCHELL", "ADD", "SUB", "MOD", "DIV", "DARKEN",
-    "LIGHTEN", "SCREEN", "DODGE", "BURN", "DIFFERENCE", "EXCLUSION", "AVERAGE", "SCALE", "BLENDADD", "BLENDMOD",
-    "_TRUE_", "_FALSE_", "_NOT_", "_AND_", "_OR_", "INSIDE", "DOT", "DASH", "DASHDOT", "DASHDOTDOT", "NULL", "CUSTOM",
-    "ROUND", "SQUARE", "FLAT", "BEVEL", "MITER", "DIAGLEFT", "DIAGRIGHT", "HORIZONTAL", "VERTICAL", "ON", "OFF",
-    "MASK=", "COUNT", "UP", "DOWN", "DOUBLE", "GROOVE", "RIDGE", "INSET", "OUTSET", "PAETH",
-    "NONE/SUB/UP/AVERAGE/PAETH", "AUTO", "GRAY", "RGB", "CMYK", "YCBCR", "YCBCRK", "YCCK", "MULTI", "TRIMVALUE",
-    "SEPARATOR", "TEXT", "CHECKBOX" };
+constexpr const char* kOptionWords[] = { "MACRO", "END", "RECTANGLE", "ROUNDED", "MARK", "NONE", "SOLID",
+    "DOTTED", "DASHED", "MARKDOT", "MARKDASH", "CROSS", "CROSSDOT", "CROSSDASH", "LINE", "LINEDOT",
+    "LINEDASH", "LANDSCAPE", "PORTRAIT", "LEFT", "CENTER", "RIGHT", "TOP", "BOTTOM", "WORDWRAP", "CHARWRAP",
+    "WWTOP", "WWCENTER", "WWBOTTOM", "JUSTIFY", "TOPLEFT", "TOPRIGHT", "BOTTOMLEFT", "BOTTOMRIGHT", "CM",
+    "MM", "INCH", "INLINE", "EMPTY", "CLEAR", "NEAREST", "DRAFT", "LINEAR", "COSINE", "SPLINE", "LANCZOS",
+    "MITCHELL", "ADD", "SUB", "MOD", "DIV", "DARKEN", "LIGHTEN", "SCREEN", "DODGE", "BURN", "DIFFERENCE",
+    "EXCLUSION", "AVERAGE", "SCALE", "BLENDADD", "BLENDMOD", "_TRUE_", "_FALSE_", "_NOT_", "_AND_", "_OR_",
+    "INSIDE", "DOT", "DASH", "DASHDOT", "DASHDOTDOT", "NULL", "CUSTOM", "ROUND", "SQUARE", "FLAT", "BEVEL",
+    "MITER", "DIAGLEFT", "DIAGRIGHT", "HORIZONTAL", "VERTICAL", "ON", "OFF", "MASK=", "COUNT", "UP", "DOWN",
+    "DOUBLE", "GROOVE", "RIDGE", "INSET", "OUTSET", "PAETH", "NONE/SUB/UP/AVERAGE/PAETH", "AUTO", "GRAY",
+    "RGB", "CMYK", "YCBCR", "YCBCRK", "YCCK", "MULTI", "TRIMVALUE", "SEPARATOR", "TEXT", "CHECKBOX" };
 
 // Longer words are no keywords: they are looked up from a buffer of this size.
 constexpr qsizetype kLongestKeyword = 48;
@@ -40,7 +40,8 @@ const QSet<QString>& Keywords()
             set.insert(QString::fromLatin1(row.Name).toUpper());
         for (const char* word : kOptionWords)
             set.insert(QString::fromLatin1(word));
-        Q_ASSERT_X(std::all_of(set.begin(), set.end(), [](const QString& w) { return w.size() <= kLongestKeyword; }),
+        Q_ASSERT_X(
+            std::all_of(set.begin(), set.end(), [](const QString& w) { return w.size() <= kLongestKeyword; }),
             "Keywords", "a keyword longer than the lookup buffer");
         return set;
     }();
@@ -54,9 +55,15 @@ bool IsIdentifierChar(QChar c)
         || u == u'%' || u == u'.' || u == u'\\' || u == u'_';
 }
 
-bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool IsDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
-bool IsBlank(QChar c) { return c.unicode() <= u' '; }
+bool IsBlank(QChar c)
+{
+    return c.unicode() <= u' ';
+}
 
 bool StartsComment(QChar c, int32_t commentStyle)
 {
@@ -138,9 +145,8 @@ bool IsScriptKeyword(QStringView word)
     std::array<QChar, kLongestKeyword> upper;
     if (word.isEmpty() || word.size() > qsizetype(upper.size()))
         return false;
-    std::transform(word.begin(), word.end(), upper.begin(), [](QChar c) {
-        return c.unicode() >= u'a' && c.unicode() <= u'z' ? QChar(c.unicode() - 32) : c;
-    });
+    std::transform(word.begin(), word.end(), upper.begin(),
+        [](QChar c) { return c.unicode() >= u'a' && c.unicode() <= u'z' ? QChar(c.unicode() - 32) : c; });
     return Keywords().contains(QString::fromRawData(upper.data(), word.size()));
 }
 
@@ -168,13 +174,14 @@ QChar BracketPartner(QChar c)
     return QChar();
 }
 
-std::optional<TextPosition> MatchingBracket(const std::function<QString(int32_t)>& lineText, int32_t lineCount,
-    TextPosition at, int32_t commentStyle)
+std::optional<TextPosition> MatchingBracket(
+    const std::function<QString(int32_t)>& lineText, int32_t lineCount, TextPosition at, int32_t commentStyle)
 {
     if (at.Line < 0 || at.Line >= lineCount)
         return std::nullopt;
     const QString first = lineText(at.Line);
-    if (at.Column < 0 || at.Column >= first.size() || ScriptTokenAt(first, at.Column, commentStyle) != ScriptToken::Symbol)
+    if (at.Column < 0 || at.Column >= first.size()
+        || ScriptTokenAt(first, at.Column, commentStyle) != ScriptToken::Symbol)
         return std::nullopt;
     const QChar bracket = first[at.Column];
     const QChar partner = BracketPartner(bracket);

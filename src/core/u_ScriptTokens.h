@@ -57,8 +57,8 @@ struct TextPosition {
 // from an opening and backward from a closing one through lines 0 to lineCount - 1 (lineText
 // gives each), counting nested pairs; brackets in strings and comments do not count. None when
 // `at` holds no paired symbol bracket or its partner is missing.
-std::optional<TextPosition> MatchingBracket(const std::function<QString(int32_t)>& lineText, int32_t lineCount,
-    TextPosition at, int32_t commentStyle);
+std::optional<TextPosition> MatchingBracket(const std::function<QString(int32_t)>& lineText,
+    int32_t lineCount, TextPosition at, int32_t commentStyle);
 
 // What typing c inserts with auto-closing: the opening bracket, the selected text and the
 // closing bracket for "(", "[" and "{"; none for any other character.

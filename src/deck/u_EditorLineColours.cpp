@@ -18,8 +18,8 @@ bool IsBlockLine(const QString& key)
 
 } // namespace
 
-std::optional<SpecialLineColours> SpecialLineColoursOf(const TDeck& deck, QStringView line,
-    const LineColourSettings& settings)
+std::optional<SpecialLineColours> SpecialLineColoursOf(
+    const TDeck& deck, QStringView line, const LineColourSettings& settings)
 {
     const QString key = UpperCaseNoSpaces(line);
     if (const TDeck::LineHighlight* highlight = deck.HighlightOfKey(key))

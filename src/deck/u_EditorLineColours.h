@@ -30,5 +30,5 @@ struct SpecialLineColours {
 // (compared without leading blanks, case ignored), the current highlight, and last a key that
 // begins with a block keyword (structure colour on the editor's background). Never fails: an
 // empty or very long line is only a longer key.
-std::optional<SpecialLineColours> SpecialLineColoursOf(const TDeck& deck, QStringView line,
-    const LineColourSettings& settings);
+std::optional<SpecialLineColours> SpecialLineColoursOf(
+    const TDeck& deck, QStringView line, const LineColourSettings& settings);

@@ -92,7 +92,8 @@ protected:
 
 TEST_F(EditorColouringTest, TokensLineColoursAndTheirOrderShowInTheEditor)
 {
-    editor->setText("TEXT=1,\"a\" ;note\nENDIF\n  linkmulti=x\nELLIPSE=1,0,0,1,1\nellipse = 1,0,0,1,1\nB=2\n");
+    editor->setText(
+        "TEXT=1,\"a\" ;note\nENDIF\n  linkmulti=x\nELLIPSE=1,0,0,1,1\nellipse = 1,0,0,1,1\nB=2\n");
     PaintAndStyle();
     EXPECT_EQ(StyleAt(0, 0), 3) << "keyword";
     EXPECT_EQ(StyleAt(0, 4), 6) << "symbol";
@@ -107,12 +108,14 @@ TEST_F(EditorColouringTest, TokensLineColoursAndTheirOrderShowInTheEditor)
     EXPECT_EQ(StyleAt(3, 0), 3);
 
     // Lines of the same text ignoring blanks and case share the highlight.
-    Deck().AddHighlight({ QStringLiteral("ELLIPSE=1,0,0,1,1"), QStringLiteral("#00FF00"), QStringLiteral("#0000FF") });
+    Deck().AddHighlight(
+        { QStringLiteral("ELLIPSE=1,0,0,1,1"), QStringLiteral("#00FF00"), QStringLiteral("#0000FF") });
     Deck().AddErrorLine(u"B=2");
     const QImage shot = PaintAndStyle();
     EXPECT_EQ(LineColours(3), std::make_pair(TColor(0xFF0000), TColor(0x00FF00)));
     EXPECT_EQ(LineColours(4), LineColours(3));
-    EXPECT_EQ(LineColours(5), std::make_pair(TColor(0xFFFFFF), TColor(0x000000))) << "error lines white on black";
+    EXPECT_EQ(LineColours(5), std::make_pair(TColor(0xFFFFFF), TColor(0x000000)))
+        << "error lines white on black";
     EXPECT_EQ(PixelRightOf(shot, 5), qRgb(0, 0, 0)) << "the background reaches the edge";
     EXPECT_EQ(PixelRightOf(shot, 3), qRgb(0, 255, 0));
     EXPECT_EQ(PixelRightOf(shot, 1), QColor(ColorToQRgb(paper)).rgb());
@@ -229,7 +232,8 @@ TEST(IndentScript, BlocksFollowTheirOpenersMiddlesAndClosers)
         { "\n  \n", "\n\n" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TfrmMain::IndentScript(QString::fromLatin1(c.script), 4), QString::fromLatin1(c.indented)) << c.script;
+        EXPECT_EQ(TfrmMain::IndentScript(QString::fromLatin1(c.script), 4), QString::fromLatin1(c.indented))
+            << c.script;
 }
 
 } // namespace

@@ -21,9 +21,11 @@ std::optional<SpecialLineColours> ColoursOf(const TDeck& deck, const char* line)
 TEST(EditorLineColours, LinesOfTheSameTextIgnoringBlanksAndCaseShareAHighlight)
 {
     TDeck deck;
-    deck.AddHighlight({ QStringLiteral("RECTANGLE=1,0,0,1,1"), QStringLiteral("#FF0000"), QStringLiteral("#FFFFFF") });
+    deck.AddHighlight(
+        { QStringLiteral("RECTANGLE=1,0,0,1,1"), QStringLiteral("#FF0000"), QStringLiteral("#FFFFFF") });
     deck.AddHighlight({ QStringLiteral("TEXT=1,A"), QStringLiteral("#00FF00"), QStringLiteral("#000000") });
-    deck.AddHighlight({ QStringLiteral("RECTANGLE=1,0,0,1,1"), QStringLiteral("#0000FF"), QStringLiteral("#FFFF00") });
+    deck.AddHighlight(
+        { QStringLiteral("RECTANGLE=1,0,0,1,1"), QStringLiteral("#0000FF"), QStringLiteral("#FFFF00") });
     const SpecialLineColours later { 0x00FFFF, 0xFF0000 };
     EXPECT_EQ(ColoursOf(deck, "RECTANGLE=1,0,0,1,1"), later) << "the last equal entry wins";
     EXPECT_EQ(ColoursOf(deck, "  rectangle = 1, 0,0,1,1"), later);
@@ -91,7 +93,8 @@ TEST(EditorLineColours, AVeryLongLineIsOnlyALongKey)
     TDeck deck;
     const QString line = QStringLiteral("IF=") + QString(100'000, u'(');
     deck.AddErrorLine(line);
-    EXPECT_EQ(SpecialLineColoursOf(deck, line, LineColourSettings {}), (SpecialLineColours { kWhite, kBlack }));
+    EXPECT_EQ(
+        SpecialLineColoursOf(deck, line, LineColourSettings {}), (SpecialLineColours { kWhite, kBlack }));
 }
 
 } // namespace
