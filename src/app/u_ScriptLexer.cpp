@@ -177,26 +177,37 @@ void ScriptLexer::styleText(int start, int end)
     const LineColourSettings lineSettings { m_settings.Color(EditorColor::Structure),
         m_settings.Color(EditorColor::ErrFront), m_settings.Color(EditorColor::ErrBack) };
     const int32_t commentStyle = DMBase().CommentStyle;
-    startStyling(LineStart(*view, first));
+    const long from = LineStart(*view, first);
+    // The editor's own bytes, read in place, and the styles of the lines given to it in one go:
+    // a restyle from the top after a build passes every line up to the view.
+    const char* text
+        = static_cast<const char*>(view->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    QByteArray styles;
     for (int line = first; line <= last; ++line) {
-        QString text = view->text(line);
-        while (text.endsWith(u'\n') || text.endsWith(u'\r'))
-            text.chop(1);
+        const long lineStart = LineStart(*view, line);
         const long bytes = LineBytes(*view, line);
+        QByteArrayView content(text + lineStart, bytes);
+        while (content.endsWith('\n') || content.endsWith('\r'))
+            content.chop(1);
+        const QString lineText = QString::fromUtf8(content);
         const std::optional<SpecialLineColours> special
-            = deck ? SpecialLineColoursOf(*deck, text, lineSettings) : std::nullopt;
+            = deck ? SpecialLineColoursOf(*deck, lineText, lineSettings) : std::nullopt;
         if (special) {
-            setStyling(int(bytes), LineStyle(*special));
+            styles.append(qsizetype(bytes), char(LineStyle(*special)));
             continue;
         }
-        ScriptLineTokens(text, commentStyle, m_tokens);
-        long styled = 0;
-        for (const ScriptTokenSpan& token : m_tokens) {
-            const long length = long(Utf8Length(QStringView(text).mid(token.Start, token.Length)));
-            setStyling(int(length), TokenStyle(token.Kind));
-            styled += length;
-        }
-        if (bytes > styled)
-            setStyling(int(bytes - styled), TokenStyle(ScriptToken::Space));
+        ScriptLineTokens(lineText, commentStyle, m_tokens);
+        const qsizetype lineEnd = styles.size() + bytes;
+        for (const ScriptTokenSpan& token : m_tokens)
+            styles.append(Utf8Length(QStringView(lineText).mid(token.Start, token.Length)),
+                char(TokenStyle(token.Kind)));
+        // The line break gets the plain style; bytes that were no valid UTF-8 became replacement
+        // characters of another length, so the line's styles are cut or padded to its bytes.
+        if (styles.size() < lineEnd)
+            styles.append(lineEnd - styles.size(), char(TokenStyle(ScriptToken::Space)));
+        styles.truncate(lineEnd);
     }
+    startStyling(from);
+    view->SendScintilla(
+        QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.constData());
 }
