@@ -32,13 +32,11 @@ public:
     // shown again.
     void RefreshIfChanged();
 
+private:
     // The style of the token kinds; the styles of special lines come after them.
     static int TokenStyle(ScriptToken kind) { return int(kind); }
-    // Whether style colours the whole line specially.
-    static bool IsLineStyle(int style) { return style >= kFirstLineStyle; }
-
-private:
     static constexpr int kFirstLineStyle = 8;
+    static bool IsLineStyle(int style) { return style >= kFirstLineStyle; }
     // What the styles are made from: a change of any of it restyles the text.
     struct Look {
         std::array<TColor, 16> Colors {};
