@@ -481,8 +481,19 @@ public:
     // ---- Script editor colouring, brackets and indentation (u_frmMain_Colouring.cpp) -------
     // A new editor's lexer, line colours and bracket matching.
     void SetUpEditorColouring(QsciScintilla& editor);
-    // A typed character, before the editor inserts it; true when it was used up.
+    // A typed character, before the editor inserts it; true when it was used up. With
+    // auto_closing "(", "[" and "{" insert their pair around the selection, the caret before
+    // the closing bracket.
     bool EditorKeyPress(QsciScintilla& editor, QKeyEvent& event);
+    // Marks the bracket at the caret and its partner in the bracket colours, or only clears the
+    // marks: with a selection, beside no bracket, or at a bracket inside a string or comment.
+    void UpdateBracketPair(QsciScintilla& editor);
+    // The deck whose script the editor holds; null for none.
+    TDeck* DeckOfEditor(const QsciScintilla& editor) const;
+    // "Highlight current" (F7): validates when the deck cannot be built yet, toggles the
+    // current highlight of the caret's line and builds the current card.
+    void actHighlight_currentExecute();
+    QAction* actHighlight_current = nullptr;
     // ---- End of colouring --------------------------------------------------------------------
 
     // ---- Script editor commands (u_frmMain_EditCommands.cpp) ---------------------------------

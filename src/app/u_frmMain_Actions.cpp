@@ -488,7 +488,7 @@ void TfrmMain::ReplaceScriptKeepingCaretLine(const QString& text)
     editor.getCursorPosition(&line, &index);
     // One replacement of the whole text is one step to undo.
     editor.selectAll(true);
-    editor.replaceSelectedText(text);
+    InsertEditorText(editor, { text });
     editor.setFocus();
     editor.setCursorPosition(line, 0);
 }

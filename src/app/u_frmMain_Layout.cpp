@@ -119,6 +119,10 @@ void TfrmMain::CreateCommandActions()
         QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { actCommentToggleExecute(); });
     actAutoIndAdd = make(QStringLiteral("Indent."), QStringLiteral("actAutoIndAdd"), {}, [this] { actAutoIndAddExecute(); });
     actAutoIndRem = make(QStringLiteral("No ind."), QStringLiteral("actAutoIndRem"), {}, [this] { actAutoIndRemExecute(); });
+    actHighlight_current = make(QStringLiteral("Highlight"), QStringLiteral("actHighlight_current"),
+        QKeySequence(Qt::Key_F7), [this] { actHighlight_currentExecute(); });
+    actHighlight_current->setToolTip(
+        QStringLiteral("Highlight the current line in the editor and the corresponding element in the card"));
     actScriptList = make(QStringLiteral("Script &list"), QStringLiteral("actScriptList"),
         QKeySequence(Qt::ALT | Qt::Key_L), [this] { actScriptListExecute(); });
     actTable = make(QStringLiteral("Table"), QStringLiteral("actTable"), {}, [this] { actTableExecute(); });

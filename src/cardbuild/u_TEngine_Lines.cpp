@@ -235,7 +235,7 @@ void BuildRun::Highlight(int32_t index, const QString& text)
         if (isNumber) {
             const PlaceholderColorPair pair = PlaceholderColorsOf(int(Deck.Highlights.size()));
             const QString background = QString::fromLatin1(pair.Background);
-            Deck.Highlights.push_back({ UpperCaseNoSpaces(window.EditorLineText(line)), background,
+            Deck.AddHighlight({ UpperCaseNoSpaces(window.EditorLineText(line)), background,
                 QString::fromLatin1(pair.Text) });
             BlendRectWithColor(bitmap, area, ColorToQRgb(HtmlToColor(background)), HighlightKeep);
         }

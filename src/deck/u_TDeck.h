@@ -1216,11 +1216,18 @@ public:
     struct UsedFile;
     std::vector<VisualBlock> VisualBlocks; // always ends with one empty block
     QStringList WarningLines; // the text of every line a warning was given for
+    // The script lines validation reported (errors and warnings), each by its ErrorLineKey.
+    QSet<QString> ErrorLines;
     QStringList TodoLines; // the text after "TODO" of the script's TODO comments
     std::vector<UsedFile> UsedFiles;
 
-    // Empties the four records above and adds the empty visual block.
+    // Empties the five records above and adds the empty visual block.
     void ResetValidationRecords();
+    // The key a line is found by in ErrorLines: leading blanks dropped, upper-cased.
+    static QString ErrorLineKey(QStringView line);
+    // Records a reported script line; a repeat (same key) changes nothing.
+    void AddErrorLine(QStringView line);
+    bool IsErrorLine(QStringView line) const { return ErrorLines.contains(ErrorLineKey(line)); }
     void AddVisualBlock();
     // Each ignores a block index out of range.
     void SetVisualBlockStart(int32_t block, int32_t line);
@@ -1470,9 +1477,15 @@ public:
     // conditional state, conditions evaluated on a copy of counters; false for any other name.
     bool ApplyBlockWord(const QString& name, const QString& params, const TarCounters& counters);
 
-    // The highlighted lines of the current card (u_TDeck_Build.h).
+    // The highlighted lines of the current card (u_TDeck_Build.h), and for each line key the
+    // index of its last highlight, so that an editor repaint finds a line's colours at once.
     struct LineHighlight;
     std::vector<LineHighlight> Highlights;
+    QHash<QString, int32_t> HighlightIndex;
+    // Appends a highlight; a later one of the same key takes its place in the index.
+    void AddHighlight(LineHighlight highlight);
+    // The last highlight whose Text is key; nullptr for none.
+    const LineHighlight* HighlightOfKey(const QString& key) const;
     // The log lines of the files the last build was asked to write after its cards and could
     // not: a batch run must not end as if they were there.
     QStringList UnsavedOutputs;
@@ -1480,6 +1493,14 @@ public:
     // drawn area is tinted toward HighlightColor; empty for none.
     QString HighlightText;
     TColor HighlightColor = 0x00FFFF;
+    // The editor colours of the line of HighlightText: white on red.
+    TColor CurrentHighlightColor = 0xFFFFFF;
+    TColor CurrentHighlightBackColor = 0x0000FF;
+    // Raised by every change of the highlights, the current highlight and ErrorLines: an editor
+    // showing this deck restyles its lines when the number moved since its last paint.
+    uint64_t LineColoursVersion = 0;
+    // Stores HighlightText: key empty for none.
+    void SetHighlightText(const QString& key);
 
     // ---- Files SAVE leaves for the end of a build (u_TDeck_SaveFiles.cpp) -------------------
     // Written images with the zip archives they are to be added to (u_TDeck_Build.h).

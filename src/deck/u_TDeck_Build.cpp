@@ -1,6 +1,7 @@
 // What the build keeps in the deck: the work bitmaps, the copy test of linked cards, the
-// frame-name character of a line and the conditional words.
+// frame-name character of a line, the conditional words and the highlighted lines.
 #include "u_TDeck.h"
+#include "u_TDeck_Build.h"
 
 #include "core/u_DMBase.h"
 
@@ -90,4 +91,23 @@ bool TDeck::ApplyBlockWord(const QString& name, const QString& params, const Tar
     else
         return false;
     return true;
+}
+
+void TDeck::AddHighlight(LineHighlight highlight)
+{
+    HighlightIndex.insert(highlight.Text, int32_t(Highlights.size()));
+    Highlights.push_back(std::move(highlight));
+    ++LineColoursVersion;
+}
+
+const TDeck::LineHighlight* TDeck::HighlightOfKey(const QString& key) const
+{
+    const auto found = HighlightIndex.constFind(key);
+    return found == HighlightIndex.cend() ? nullptr : &Highlights[size_t(*found)];
+}
+
+void TDeck::SetHighlightText(const QString& key)
+{
+    HighlightText = key;
+    ++LineColoursVersion;
 }

@@ -209,6 +209,9 @@ void TDeck::ApplyZoomToCardSize()
 
 void TDeck::ResetCardBuildState()
 {
+    // Every card starts here: an editor showing the deck restyles only when highlights go.
+    if (!Highlights.empty())
+        ++LineColoursVersion;
     ResetCardStartSettings();
     const TDeck& values = NewValues();
     CopyFields(*this, values, &TDeck::ChromaKeyMode, &TDeck::FontTransparent, &TDeck::FontNoClip,
@@ -216,7 +219,7 @@ void TDeck::ResetCardBuildState()
         &TDeck::FontOutlineY, &TDeck::FontStepX, &TDeck::FontStepY, &TDeck::ImageBriConSat, &TDeck::ImageColor,
         &TDeck::AutoRangeLast, &TDeck::OriginWidth, &TDeck::OriginHeight, &TDeck::ImageFilter,
         &TDeck::ImageBlend, &TDeck::ImageMask, &TDeck::Correction, &TDeck::GradientBands, &TDeck::PolyPoints,
-        &TDeck::DrawnRects, &TDeck::ContourSegments, &TDeck::Highlights, &TDeck::DirectiveFlags);
+        &TDeck::DrawnRects, &TDeck::ContourSegments, &TDeck::Highlights, &TDeck::HighlightIndex, &TDeck::DirectiveFlags);
     AutoRangeExpr = QStringLiteral("0");
     ClearFrameSnaps();
     ClearIconRects();

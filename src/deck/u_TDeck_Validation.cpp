@@ -30,6 +30,22 @@ void TDeck::ResetValidationRecords()
     WarningLines.clear();
     TodoLines.clear();
     UsedFiles.clear();
+    ErrorLines.clear();
+    ++LineColoursVersion;
+}
+
+QString TDeck::ErrorLineKey(QStringView line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && line[start].unicode() <= u' ')
+        ++start;
+    return line.mid(start).toString().toUpper();
+}
+
+void TDeck::AddErrorLine(QStringView line)
+{
+    ErrorLines.insert(ErrorLineKey(line));
+    ++LineColoursVersion;
 }
 
 void TDeck::AddVisualBlock() { VisualBlocks.push_back({}); }

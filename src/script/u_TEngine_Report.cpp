@@ -7,12 +7,14 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 
-void ValidationRun::ReportFirstErrorLine(int32_t line)
+void ValidationRun::ReportErrorLine(int32_t line)
 {
     if (line < 0 || line >= Deck.WorkLines.size())
         return;
     const std::optional<int32_t> origin = TryStrToInt(Deck.GetLineOrigin(line));
     m_firstErrorLine = origin ? *origin - 1 : -1;
+    if (m_firstErrorLine >= 0 && m_firstErrorLine < m_scriptLines.size())
+        Deck.AddErrorLine(m_scriptLines[m_firstErrorLine]);
 }
 
 void ValidationRun::ReportError(const QString& message, int32_t line)
@@ -20,7 +22,7 @@ void ValidationRun::ReportError(const QString& message, int32_t line)
     if (!m_valid)
         return;
     Log.AddProblem(message, Deck.GetLineOrigin(line));
-    ReportFirstErrorLine(line);
+    ReportErrorLine(line);
     m_valid = false;
 }
 
@@ -33,7 +35,7 @@ void ValidationRun::ReportWarning(const QString& message, int32_t line, bool com
     if (!m_valid)
         return;
     Log.AddProblem(message, Deck.GetLineOrigin(line));
-    ReportFirstErrorLine(line);
+    ReportErrorLine(line);
     if (line >= 0 && line < Deck.WorkLines.size()) {
         Deck.WarningLines.append(Deck.WorkLines[line]);
         // An apostrophe whatever the comment style: the name then begins with it and is no

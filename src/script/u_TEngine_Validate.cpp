@@ -121,7 +121,8 @@ bool ValidationRun::ResetAndCheck(const QString& scriptText)
     m_firstErrorLine = -1;
     DMBase().BuildAfterValidate = false;
 
-    Deck.SetWorkLines(SplitTextLines(scriptText));
+    m_scriptLines = SplitTextLines(scriptText);
+    Deck.SetWorkLines(m_scriptLines);
     if (!Deck.FileName.isEmpty()) {
         const QString folder = QFileInfo(Deck.FileName).absolutePath();
         if (QDir::setCurrent(folder))

@@ -336,7 +336,9 @@ private:
     static DirectiveCheck OwnCheckOf(const QString& name);
     // The check of a directive that has none written yet: the line is accepted.
     void AcceptUnchecked(DirectiveLine&) { }
-    void ReportFirstErrorLine(int32_t line);
+    // Remembers the script line of working line `line` as the line to show and records its
+    // text in the deck's ErrorLines; a line without a script line of its own is passed over.
+    void ReportErrorLine(int32_t line);
 
     // ---- Checks of shapes, fills, page files and DISPLAY ----------------------------------
     // The count, the plain-zero size warning, then every rule in order
@@ -454,6 +456,8 @@ private:
 
     bool m_valid = true;
     int32_t m_firstErrorLine = -1;
+    // The script as validation received it, by script line: the text the editor shows.
+    QStringList m_scriptLines;
     std::array<int32_t, 3> m_linkRows {};
     int32_t m_highestCard = 0;
     int32_t m_rangeOffset = 0;

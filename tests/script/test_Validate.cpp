@@ -65,6 +65,18 @@ TEST_F(ValidateDriverTest, ABadLineIsLoggedAndCommentedOutWhileTheDeckStaysValid
     EXPECT_TRUE(deck.ValidationErrors);
 }
 
+TEST_F(ValidateDriverTest, ReportedLinesAreRecordedAsTheScriptShowsThemUntilTheNextValidation)
+{
+    Validate({ "CARDS=3", "", "  nothing  x", "ALSO" });
+    EXPECT_TRUE(deck.IsErrorLine(u"NOTHING  X"));
+    EXPECT_TRUE(deck.IsErrorLine(u"\tnothing  x"));
+    EXPECT_TRUE(deck.IsErrorLine(u"also"));
+    EXPECT_FALSE(deck.IsErrorLine(u"NOTHING X"));
+    EXPECT_FALSE(deck.IsErrorLine(u"CARDS=3"));
+    Validate({ "CARDS=3" });
+    EXPECT_TRUE(deck.ErrorLines.isEmpty());
+}
+
 TEST_F(ValidateDriverTest, WithStopErrorsABadLineMakesTheDeckNotValidAndMovesTheCaret)
 {
     DMBase().StopErrors = true;
