@@ -229,6 +229,7 @@ void TfrmMain::CreateLayout()
 
     auto* centre = new QSplitter(Qt::Vertical, central);
     centre->setObjectName(QStringLiteral("pnCenter"));
+    m_centre = centre;
     pcEdit = new QTabWidget(centre);
     pcEdit->setObjectName(QStringLiteral("pcEdit"));
     auto* base = new QWidget(pcEdit);
@@ -238,6 +239,9 @@ void TfrmMain::CreateLayout()
     pcEdit->addTab(base, QString());
     centre->addWidget(CreateFindBars(pcEdit));
     centre->addWidget(CreateHintPanel(CreateLogPanel()));
+    // A larger window gives its height to the script; the log keeps its own (log_height).
+    centre->setStretchFactor(0, 1);
+    centre->setStretchFactor(1, 0);
     row->addWidget(centre, 1);
     pnTag = CreateSidePanel(QStringLiteral("pnTag"));
     row->addWidget(pnTag);
@@ -291,10 +295,23 @@ QWidget* TfrmMain::CreateLogPanel()
 void TfrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // The panes' widths are shares of the log panel, which has its width only once shown.
-    if (!m_previewWidthsApplied)
+    // The panes' widths are shares of the log panel, which has its width only once shown; the
+    // log's height is what is left of the centre's.
+    if (!m_previewWidthsApplied) {
         ApplyPreviewWidths();
+        ApplyLogHeight();
+    }
     m_previewWidthsApplied = true;
+}
+
+void TfrmMain::ApplyLogHeight()
+{
+    const QList<int> sizes = m_centre->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    // The log panel holds the memo and what stands above it (its label, the hint).
+    const int around = sizes.value(1) - meLog->height();
+    const int log = std::clamp(Settings.LogHeight + std::max(0, around), 0, total);
+    m_centre->setSizes({ total - log, log });
 }
 
 // The splitter keeps the proportions of the sizes it is given, so the percentages themselves
@@ -501,7 +518,6 @@ void TfrmMain::ApplySettings()
     PdfConvertExe = Settings.PdfConvertExe;
     GscriptCmd = Settings.GscriptCmd;
     meLog->setMinimumHeight(0);
-    meLog->resize(meLog->width(), Settings.LogHeight);
     pnRight->setFixedWidth(Settings.PanRightWidth);
     if (TDeck* deck = CurrentDeck()) {
         deck->ShowCardPreview(Settings.ShowPreview);

@@ -768,6 +768,9 @@ private:
     QWidget* m_cardPanel = nullptr;
     // ---- Preview panes of the log panel ----
     void ApplyPreviewWidths();
+    // The log memo at the height of the setting log_height, the script above taking the rest.
+    void ApplyLogHeight();
+    QSplitter* m_centre = nullptr;
     void ReadPreviewWidths();
     QSplitter* m_logPanel = nullptr;
     // memPreview, imgPreview and clbPreview, in the order of their width keys.

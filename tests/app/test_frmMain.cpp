@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QLineEdit>
@@ -689,7 +690,7 @@ TEST_F(MainWindowTest, ADoubleClickOnTheCardViewTogglesTheCardPreview)
 
 TEST_F(MainWindowTest, SidePanelsAndPreviewWidthsFollowTheSettings)
 {
-    WriteIni(QStringLiteral("[main]\ncustom_panel=2\ntag_panel=0\nwid_mem_preview=20\nwid_img_preview=10\n"));
+    WriteIni(QStringLiteral("[main]\ncustom_panel=2\ntag_panel=0\nwid_mem_preview=20\nwid_img_preview=10\nlog_height=150\n"));
     {
         TfrmMain& main = Open();
         EXPECT_TRUE(main.pnCustom->isHidden());
@@ -701,6 +702,7 @@ TEST_F(MainWindowTest, SidePanelsAndPreviewWidthsFollowTheSettings)
         EXPECT_GT(row->indexOf(main.pnTag), row->indexOf(main.findChild<QWidget*>(QStringLiteral("pnCenter"))));
         main.resize(1200, 800);
         main.show();
+        EXPECT_NEAR(main.meLog->height(), 150, 2);
         // The panes show while the caret's line has something to preview.
         main.ShowTextPreview(true);
         const auto* log = main.findChild<QSplitter*>(QStringLiteral("pnLog"));
@@ -715,6 +717,7 @@ TEST_F(MainWindowTest, SidePanelsAndPreviewWidthsFollowTheSettings)
     EXPECT_EQ(file.ReadInteger(QStringLiteral("main"), QStringLiteral("wid_img_preview"), 0), 10);
     EXPECT_EQ(file.ReadInteger(QStringLiteral("main"), QStringLiteral("wid_clb_preview"), 0), 15);
     EXPECT_EQ(file.ReadInteger(QStringLiteral("main"), QStringLiteral("tag_panel"), 0), 1);
+    EXPECT_NEAR(file.ReadInteger(QStringLiteral("main"), QStringLiteral("log_height"), 0), 150, 2);
 }
 
 TEST_F(MainWindowTest, AnIconFontIsLoadedOnceAndUnloaded)

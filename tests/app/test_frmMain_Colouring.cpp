@@ -32,7 +32,10 @@ protected:
         main = std::make_unique<TfrmMain>();
         editor = main->CurrentEditor();
         ASSERT_NE(editor, nullptr);
-        editor->resize(640, 300);
+        // The window lays the editor out; shown large, it holds every line of the tests.
+        main->resize(1200, 900);
+        main->show();
+        QCoreApplication::processEvents();
     }
     void TearDown() override { main.reset(); }
 
