@@ -629,6 +629,10 @@ public:
     QAction* actSearch_Next = nullptr;
     QAction* actSearch_Prev = nullptr;
     QAction* actSearch_Close = nullptr;
+    // "Label error": the caret to the first log line that names a script line and its text.
+    QAction* actSearch_labellErr = nullptr;
+    void actSearch_labellErrExecute();
+    void SetLabelErrorSearchEnabled(bool enabled) override;
     QAction* actReplace = nullptr;
     QAction* actReplace_Next = nullptr;
     QAction* actReplace_All = nullptr;

@@ -491,6 +491,7 @@ void TfrmMain::ReplaceScriptKeepingCaretLine(const QString& text)
     InsertEditorText(editor, { text });
     editor.setFocus();
     editor.setCursorPosition(line, 0);
+    UpdateSyntaxContext();
 }
 
 void TfrmMain::actAutoIndRemExecute()

@@ -500,6 +500,18 @@ void TfrmMain::btnComRemMouseUp()
         ScriptEditorText::CommentDirective(*editor, DMBase(), false);
 }
 
+void TfrmMain::actSearch_labellErrExecute()
+{
+    for (int32_t line = 0; line < meLog->blockCount(); ++line)
+        if (GoToLogLine(line))
+            return;
+}
+
+void TfrmMain::SetLabelErrorSearchEnabled(bool enabled)
+{
+    actSearch_labellErr->setEnabled(enabled);
+}
+
 bool TfrmMain::GoToLogLine(int32_t logLine)
 {
     QsciScintilla* editor = CurrentEditor();

@@ -91,6 +91,10 @@ void TfrmMain::CreateFindActions()
     actReplace_All = make(QStringLiteral("Replace all"), QStringLiteral("actReplace_All"), {}, [this] { actReplace_AllExecute(); });
     actReplace_AllSel = make(QStringLiteral("Repl. all sel."), QStringLiteral("actReplace_AllSel"), {},
         [this] { actReplace_AllSelExecute(); });
+    // Enabled by a validation that stopped at a label it could not read.
+    actSearch_labellErr = make(QStringLiteral("Label error"), QStringLiteral("actSearch_labellErr"), {},
+        [this] { actSearch_labellErrExecute(); });
+    actSearch_labellErr->setEnabled(false);
 }
 
 QWidget* TfrmMain::CreateFindBars(QWidget* editors)
@@ -115,6 +119,7 @@ QWidget* TfrmMain::CreateFindBars(QWidget* editors)
     search->addWidget(ActionButton(actSearch_Prev, pnSearch));
     search->addWidget(labSearch);
     search->addWidget(ActionButton(actReplace, pnSearch));
+    search->addWidget(ActionButton(actSearch_labellErr, pnSearch));
     search->addWidget(ActionButton(actSearch_Close, pnSearch));
 
     pnReplace = new QWidget(column);

@@ -354,3 +354,24 @@ TEST_F(EditCommandsTest, TheEditorLeavesTheWindowsKeysToItsActions)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditCommandsTest, LabelErrorGoesToTheFirstLogLineThatNamesTheScript)
+{
+    editor->setText("CARDS=1\nFONT=Arial,12,,#000000\nTEXT=1,[NOPE],0,0,1,1\n");
+    main->actValidateExecute();
+    ASSERT_FALSE(main->CurrentDeck()->Validated);
+    ASSERT_TRUE(main->actSearch_labellErr->isEnabled()) << main->LogText().toStdString();
+    editor->setCursorPosition(0, 0);
+    main->actSearch_labellErr->trigger();
+    int line = 0;
+    int index = 0;
+    editor->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2) << main->LogText().toStdString();
+    editor->setText("CARDS=1\n");
+    main->actValidateExecute();
+    EXPECT_FALSE(main->actSearch_labellErr->isEnabled());
+}
+
+} // namespace
