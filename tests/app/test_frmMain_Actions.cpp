@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -127,6 +128,26 @@ TEST_F(MainActionsTest, WithAutoBuildEachChangeOfTheScriptRebuildsTheCardShown)
     Deck().Store->LocateCard(1);
     EXPECT_EQ(QColor(Deck().Store->CurrentCardImage().pixel(10, 10)), QColor(255, 0, 0));
     EXPECT_FALSE(main->BuildingCard);
+}
+
+TEST_F(MainActionsTest, WithPartialAndAutoBuildTheCaretKeysRebuildTheCard)
+{
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", kDeck)));
+    main->actValidateExecute();
+    main->actBuildExecute();
+    const auto release = [this](int key) {
+        QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(main->CurrentEditor(), &event);
+    };
+    int32_t builds = main->BuildsThisRun;
+    release(Qt::Key_Down);
+    EXPECT_EQ(main->BuildsThisRun, builds) << "Partial and Auto build are off";
+    main->chkPartial->setChecked(true);
+    main->chkAutoBuild->setChecked(true);
+    release(Qt::Key_Down);
+    EXPECT_EQ(main->BuildsThisRun, builds + 1);
+    release(Qt::Key_A);
+    EXPECT_EQ(main->BuildsThisRun, builds + 1) << "only caret keys";
 }
 
 TEST_F(MainActionsTest, BuildPreVisualDrawsWithoutValidatingAndKeepsTheStore)
