@@ -467,6 +467,25 @@ public:
     QAction* actAutoIndRem = nullptr;
     // ---- End of new deck, recent files and commands ---------------------------------------
 
+    // ---- Script export as forum markup and mail (u_frmMain_ScriptExport.cpp) ---------------
+    // "Copy script" and "Copy to..." at the right of the hint panel.
+    QWidget* CreateCopyButtons(QWidget* parent);
+    // The current editor's script on the clipboard.
+    void actCopyAllExecute();
+    // The "Copy to..." menu below its button.
+    void actCopyToExecute();
+    // The selection, or else the whole script, in a forum's markup on the clipboard.
+    void actCopyToBGGExecute();
+    void actCopyToRedditExecute();
+    void actCopyToBGDFExecute();
+    void actCopyToDiscordExecute();
+    // A new mail message holding the script, through the desktop's mail program.
+    void actCopyToEmailExecute();
+    QAction* actCopyAll = nullptr;
+    QAction* actCopyTo = nullptr;
+    QMenu* popCopyTo = nullptr;
+    // ---- End of script export -----------------------------------------------------------------
+
     // ---- Script editors: what colouring, commands and the syntax context share -----------
     // Set by every key press in an editor; cleared by the keys and insertions that must not
     // start the line completion of the key release.

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -57,13 +58,14 @@ QWidget* TfrmMain::CreateHintPanel(QWidget* logPanel)
     layout->setSpacing(0);
     pnHint = new QWidget(column);
     pnHint->setObjectName(QStringLiteral("pnHint"));
-    auto* hintRow = new QVBoxLayout(pnHint);
+    auto* hintRow = new QHBoxLayout(pnHint);
     hintRow->setContentsMargins(4, 2, 4, 2);
     rieHint = new QLabel(pnHint);
     rieHint->setObjectName(QStringLiteral("rieHint"));
     rieHint->setTextFormat(Qt::RichText);
     rieHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    hintRow->addWidget(rieHint);
+    hintRow->addWidget(rieHint, 1);
+    hintRow->addWidget(CreateCopyButtons(pnHint));
     pnHint->setVisible(m_base->GetShowHint());
     layout->addWidget(pnHint);
     layout->addWidget(logPanel, 1);
