@@ -93,6 +93,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     DeckCounter = 1;
     CreateActions();
     CreateCommandActions();
+    CreateLayoutActions();
     CreateLayout();
     ConnectOutputActions();
     CreateTabMenu();

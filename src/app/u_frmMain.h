@@ -486,6 +486,24 @@ public:
     QMenu* popCopyTo = nullptr;
     // ---- End of script export -----------------------------------------------------------------
 
+    // ---- Automatic layout and TEXT to HTMLTEXT (u_frmMain_AutoLayout.cpp) ------------------
+    // The six layout actions (Ctrl+F1 .. Ctrl+F3, with Shift at random) and "Convert TEXT in
+    // HTMLTEXT"; made before the first editor, so that it leaves their keys to them.
+    void CreateLayoutActions();
+    // Saves, validates, appends the deck's automatic layout to the script and validates again;
+    // false, with nothing appended, when the script is not saved or does not validate.
+    bool AutoLayout(bool colour, bool randomOrder, bool inverted);
+    // The current script's FONT and TEXT lines as HTML lines, one step to undo.
+    void actConvertTEXTExecute();
+    QAction* actAutoLayoutMono = nullptr;
+    QAction* actAutoLayoutColor = nullptr;
+    QAction* actAutoLayoutMonoInv = nullptr;
+    QAction* actAutoLayoutMonoRandom = nullptr;
+    QAction* actAutoLayoutColorRandom = nullptr;
+    QAction* actAutoLayoutMonoInvRandom = nullptr;
+    QAction* actConvertTEXT = nullptr;
+    // ---- End of automatic layout ------------------------------------------------------------
+
     // ---- Script editors: what colouring, commands and the syntax context share -----------
     // Set by every key press in an editor; cleared by the keys and insertions that must not
     // start the line completion of the key release.

@@ -188,8 +188,15 @@ int TfrmMain::RunBatch(const CommandLineRequest& request)
         return complete ? 0 : ExitFailed;
     }
     if (request.AutoLayout != AutoLayoutMode::None) {
-        PrintError(QStringLiteral("the automatic layouts (/AUTOMONO, /AUTOCOLOR, /AUTOINV) are not available yet"));
-        return ExitFailed;
+        // The layout is the run's whole work: the script is saved with it, nothing else is written.
+        const qsizetype logStart = Log().History().size();
+        const bool added = OpenDeckFile(request.ScriptFile)
+            && AutoLayout(request.AutoLayout == AutoLayoutMode::Color, false, request.AutoLayout == AutoLayoutMode::Inverse)
+            && SaveDeckFile(CurrentDeck()->FileName);
+        if (!added)
+            PrintError(QStringLiteral("the automatic layout was not added: the script does not validate or cannot be saved"));
+        PrintLogProblems(Log(), logStart);
+        return added ? 0 : ExitFailed;
     }
     // A problem the cards were built with does not fail the run by itself, but the user must
     // learn of it without looking at every card: all of them are named after the outputs.

@@ -965,3 +965,24 @@ TEST_F(BatchRunTest, ACycleBuildBuildsEachSectionAloneAndLeavesTheScriptAsItWas)
     EXPECT_EQ(QImage(Path("deck_1.png")).pixel(10, 10), qRgb(0, 0, 255));
     EXPECT_EQ(ReadBytes(Path("deck.txt")), script);
 }
+
+TEST_F(BatchRunTest, AnAutomaticLayoutIsAppendedAndSavedAndNothingElseIsWritten)
+{
+    const QByteArray script = "CARDS=2\nCARDSIZE=2,2\nDPI=50\n[NAME]=Ann|Bob\n[COST]=1|2\n";
+    WriteBytes(Path("deck.txt"), script);
+    const RunResult result = Run({ Path("deck.txt"), "/AUTOMONO", "/CREATEPDF" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QString saved = QString::fromUtf8(ReadBytes(Path("deck.txt")));
+    EXPECT_TRUE(saved.startsWith(QString::fromUtf8(script)));
+    EXPECT_TRUE(saved.contains("<FRAME_NAME>=0%,0%,100%,50%")) << saved.toStdString();
+    EXPECT_TRUE(saved.trimmed().endsWith("ENDVISUAL"));
+    EXPECT_FALSE(QFileInfo::exists(Path("deck.pdf")));
+
+    // A script that does not validate gets nothing appended.
+    const QByteArray broken = "CARDS=2\nVISUAL=\nVISUAL=\nENDVISUAL\n";
+    WriteBytes(Path("broken.txt"), broken);
+    const RunResult failed = Run({ Path("broken.txt"), "/AUTOCOLOR" });
+    EXPECT_NE(failed.ExitCode, 0);
+    EXPECT_EQ(ReadBytes(Path("broken.txt")), broken);
+}
