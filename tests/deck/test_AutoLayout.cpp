@@ -105,7 +105,7 @@ TEST_F(AutoLayoutTest, RandomColoursDifferInBrightnessAndTheOrderIsAPermutation)
     for (const QString name : { "A", "B", "C", "D", "E" })
         deck.SetLabel(name, QString(20, u'x'));
     ScriptRandom::Process().SetSeed(7);
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 0; run < 1000; ++run) {
         const QStringList lines = GenerateAutoLayout(deck, true, false, true);
         const QString font = lines.filter(QRegularExpression("^FONT=")).first();
         const QStringList parts = font.split(u',');
