@@ -47,8 +47,8 @@ std::vector<ChildRun> ExportRuns(const ExportInstances& all, const QStringList& 
         ChildRun run;
         run.Script = all.Script;
         run.Switches = all.Switches
-            + QStringList { QStringLiteral("/ID=") + QString::number(i + 1), QStringLiteral("/RANGE=") + ranges[i],
-                  QStringLiteral("/OUTPUT=") + all.Folder };
+            + QStringList { QStringLiteral("/ID=") + QString::number(i + 1),
+                  QStringLiteral("/RANGE=") + ranges[i], QStringLiteral("/OUTPUT=") + all.Folder };
         run.WorkingFolder = all.Folder;
         run.Detached = true;
         runs.push_back(std::move(run));
@@ -76,18 +76,19 @@ void TfrmMain::actSaveImgMTExecute()
         // The window goes on at once; the timer ends with the window, taking the starts still due.
         auto* timer = new QTimer(this);
         timer->setInterval(StartIntervalMs);
-        connect(timer, &QTimer::timeout, this, [this, timer, runs = std::move(runs), next = size_t(0)]() mutable {
-            const ChildRun& run = runs[next++];
-            // Neither a refused start nor a failing instance is reported: the images tell.
-            if (StartExportInstance)
-                StartExportInstance(run);
-            else
-                RunChildInstance(run);
-            if (next == runs.size()) {
-                timer->stop();
-                timer->deleteLater();
-            }
-        });
+        connect(
+            timer, &QTimer::timeout, this, [this, timer, runs = std::move(runs), next = size_t(0)]() mutable {
+                const ChildRun& run = runs[next++];
+                // Neither a refused start nor a failing instance is reported: the images tell.
+                if (StartExportInstance)
+                    StartExportInstance(run);
+                else
+                    RunChildInstance(run);
+                if (next == runs.size()) {
+                    timer->stop();
+                    timer->deleteLater();
+                }
+            });
         timer->start();
     });
 }

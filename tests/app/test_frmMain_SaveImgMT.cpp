@@ -77,7 +77,8 @@ protected:
     // A deck of ten cards, validated and built from a script in the temporary folder.
     void BuildTenCards()
     {
-        WriteBytes(Path("deck.txt"), "CARDS=10\nCARDSIZE=1,1\nDPI=50\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n");
+        WriteBytes(
+            Path("deck.txt"), "CARDS=10\nCARDSIZE=1,1\nDPI=50\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n");
         ASSERT_TRUE(main->OpenDeckFile(Path("deck.txt")));
         main->actValidateExecute();
         main->edStart->setText(QStringLiteral("1"));
@@ -138,8 +139,8 @@ TEST_F(SaveImgMTTest, TenCardsOverThreeInstancesStartInOrderApart)
         const ChildRun& run = Started[i];
         // Without a DPI text and with oversampling 1 neither switch is given.
         EXPECT_EQ(run.Switches,
-            (QStringList { "/CREATEPNG", "/ID=" + QString::number(i + 1), "/RANGE=" + QString::fromLatin1(ranges[i]),
-                "/OUTPUT=" + folder }))
+            (QStringList { "/CREATEPNG", "/ID=" + QString::number(i + 1),
+                "/RANGE=" + QString::fromLatin1(ranges[i]), "/OUTPUT=" + folder }))
             << i;
         EXPECT_EQ(run.Script, Path("deck.txt"));
         EXPECT_EQ(run.WorkingFolder, folder);
@@ -158,7 +159,8 @@ TEST_F(SaveImgMTTest, TheResolutionAndOversamplingGivenArePassedOn)
     WaitForStarts(1, 10000);
     ASSERT_EQ(Started.size(), 1u);
     EXPECT_EQ(Started[0].Switches,
-        (QStringList { "/CREATEPDFA", "/DPI=300", "/OVERSAMPLE=2", "/ID=1", "/RANGE=1-10", "/OUTPUT=" + Path("out") + '/' }));
+        (QStringList { "/CREATEPDFA", "/DPI=300", "/OVERSAMPLE=2", "/ID=1", "/RANGE=1-10",
+            "/OUTPUT=" + Path("out") + '/' }));
 }
 
 TEST_F(SaveImgMTTest, AnEmptyStoreStopsBeforeTheDialog)

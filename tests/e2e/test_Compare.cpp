@@ -11,10 +11,11 @@
 
 namespace {
 
-// Ten cards, every one alike, then the lines.
-QString TenCards(const QString& lines, int cards = 10)
+// Cards alike (ten unless told), then the lines.
+QString RedCards(const QString& lines, int cards = 10)
 {
-    return QStringLiteral("CARDS=%1\nCARDSIZE=1,1.5\nDPI=100\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n").arg(cards)
+    return QStringLiteral("CARDS=%1\nCARDSIZE=1,1.5\nDPI=100\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n")
+               .arg(cards)
         + lines;
 }
 
@@ -39,13 +40,14 @@ TEST_F(BatchRunTest, PrintCompareLogsAndPrintsTheChangedCards)
     const QStringList allCards { "deck_01.png", "deck_02.png", "deck_03.png", "deck_04.png", "deck_05.png",
         "deck_06.png", "deck_07.png", "deck_08.png", "deck_09.png", "deck_10.png" };
     const CompareCase cases[] = {
-        { "itself", QString(), TenCards(QStringLiteral("COMPARE=deck.txt\n") + printCompare),
+        { "itself", QString(), RedCards(QStringLiteral("COMPARE=deck.txt\n") + printCompare),
             "COMPARE: no difference, printing full deck", allCards },
-        { "card 5 edited", TenCards(QString()),
-            TenCards(QStringLiteral("RECTANGLE=5,0,0,50%,50%,#00FF00\nCOMPARE=old.txt\n") + printCompare),
+        { "card 5 edited", RedCards(QString()),
+            RedCards(QStringLiteral("RECTANGLE=5,0,0,50%,50%,#00FF00\nCOMPARE=old.txt\n") + printCompare),
             "COMPARE: printing range 5", { "deck_05.png" } },
-        { "two cards added", TenCards(QString()), TenCards(QStringLiteral("COMPARE=old.txt\n") + printCompare, 12),
-            "COMPARE: printing range 11-12", { "deck_11.png", "deck_12.png" } },
+        { "two cards added", RedCards(QString()),
+            RedCards(QStringLiteral("COMPARE=old.txt\n") + printCompare, 12), "COMPARE: printing range 11-12",
+            { "deck_11.png", "deck_12.png" } },
     };
     for (const CompareCase& c : cases) {
         for (const QString& image : FilesIn(m_dir.path(), "deck_*.png"))
