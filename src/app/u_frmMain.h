@@ -42,6 +42,8 @@ class IniFile;
 class QsciScintilla;
 class QsciPrinter;
 struct PdfOutputChoice;
+struct ChildResult;
+struct ChildRun;
 class TDMBase;
 class TDMData;
 class TDeck;
@@ -371,6 +373,14 @@ public:
     bool SaveImagesOfDialog(TDeck& deck, const QString& path, bool countNumbering, int32_t kind);
     // The PostScript/PDF interpreter's path (setting pdf_convert_exe).
     void SetGhostscriptPath(const QString& path) { Settings.PdfConvertExe = PdfConvertExe = path; }
+    // "Save images - multi threaded": after the export dialog, one batch instance of the program
+    // per card range (SplitCardRange over the dialog's instance count), each writing its range of
+    // the saved script into the output folder (also its working folder); they start one every
+    // 500 ms and are not waited for. An empty store stops with "No cards were created with this
+    // script."; an empty folder (Cancel) starts none.
+    void actSaveImgMTExecute();
+    // Starts one instance of the export; empty: RunChildInstance. Tests record the runs here.
+    std::function<ChildResult(const ChildRun&)> StartExportInstance;
     // ---- End of output actions ------------------------------------------------------------
     // ---- New deck, recent files and the commands of the panels ---------------------------
     // New deck: after the save question, a fresh script in the current tab (or a new one with

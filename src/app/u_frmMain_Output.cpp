@@ -14,6 +14,7 @@
 #include "output/u_TPageReport.h"
 #include "u_DeckWindows.h"
 #include "u_frmConvertPDF.h"
+#include "u_frmMain_Output_p.h"
 #include "u_frmReport.h"
 #include "u_frmSaveGIF.h"
 #include "u_frmSaveImg.h"
@@ -97,12 +98,15 @@ void TfrmMain::ConnectOutputActions()
         { "actGIFa", [this] { actCreateGIFExecute(); } },
         { "actTIFF", [this] { actCreateTIFFExecute(); } },
         { "actSaveImg", [this] { actSaveImgExecute(); } },
+        { "actSaveImgMT", [this] { actSaveImgMTExecute(); } },
     };
     for (const auto& [name, command] : commands)
         if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
             ConnectAction(action, command);
     if (auto* pdf = findChild<QAction*>(QStringLiteral("actCreatePDF")))
         pdf->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
+    if (auto* multi = findChild<QAction*>(QStringLiteral("actSaveImgMT")))
+        multi->setToolTip(QStringLiteral("Save images - multi threaded"));
 }
 
 // ---- Printing -------------------------------------------------------------------------------
@@ -152,8 +156,8 @@ private:
     MainWindowServices& m_window;
 };
 
-// The frame of the store's outputs: an empty store stops with a message; otherwise the body
-// runs in busy mode, and the hint (0: none) follows when it is pending.
+} // namespace
+
 void RunOutputAction(TfrmMain& window, int32_t hint, const std::function<void(TDeck&)>& body)
 {
     if (window.RefusedWhileBusy())
@@ -172,8 +176,6 @@ void RunOutputAction(TfrmMain& window, int32_t hint, const std::function<void(TD
     if (hint > 0 && window.HintPending(hint))
         window.ShowHintBar(hint);
 }
-
-} // namespace
 
 // ---- PDF -------------------------------------------------------------------------------------
 

@@ -67,9 +67,11 @@ QPushButton* ButtonPanel::AddPanelButton(int row, QAction* action, const QString
     button->setEnabled(action->isEnabled());
     button->setVisible(action->isVisible());
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    // Buttons follow their action's caption, enabled state and visibility, as bound controls do.
+    // Buttons follow their action's caption, hint, enabled state and visibility, as bound controls
+    // do.
     connect(action, &QAction::changed, button, [button, action] {
         button->setText(action->text());
+        button->setToolTip(action->toolTip());
         button->setEnabled(action->isEnabled());
         button->setVisible(action->isVisible());
     });

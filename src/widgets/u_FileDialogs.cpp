@@ -22,13 +22,6 @@ DialogRunner& CurrentRunner()
     return runner;
 }
 
-bool RunDialog(QDialog& dialog)
-{
-    if (const DialogRunner& runner = CurrentRunner())
-        return runner(dialog);
-    return dialog.exec() == QDialog::Accepted;
-}
-
 bool ScriptsQvxFirst()
 {
     return IniReadInteger(kMain, kDefExtKey, 0) == 1;
@@ -67,6 +60,13 @@ DialogRunner SetDialogRunner(DialogRunner runner)
     DialogRunner previous = std::move(CurrentRunner());
     CurrentRunner() = std::move(runner);
     return previous;
+}
+
+bool RunDialog(QDialog& dialog)
+{
+    if (const DialogRunner& runner = CurrentRunner())
+        return runner(dialog);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QStringList QtNameFilters(const QString& filter)

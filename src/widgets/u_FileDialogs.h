@@ -15,6 +15,8 @@ class QDialog;
 using DialogRunner = std::function<bool(QDialog& dialog)>;
 // Installs runner (an empty one restores the modal loop) and returns the one it replaces.
 DialogRunner SetDialogRunner(DialogRunner runner);
+// Shows the dialog through the current runner; whether it was confirmed.
+bool RunDialog(QDialog& dialog);
 
 // Filters are written as descriptions and patterns joined by bars ("PDF files (*.pdf)|*.pdf"),
 // several patterns of one description joined by ";".
