@@ -710,6 +710,15 @@ private:
 public:
     // ---- End of syntax context ---------------------------------------------------------------
 
+    // ---- Hint bars, to-do list, tag list and seed list (u_frmMain_Hints.cpp) ---------------
+    // ---- End of hint bars and side lists ----------------------------------------------------
+
+    // ---- Linked-data versions and go-to dialogs (u_frmMain_Versions.cpp) -----------------
+    // ---- End of linked-data versions ---------------------------------------------------------
+
+    // ---- Symbol dialog, key tester and about box (u_frmMain_About.cpp) ---------------------
+    // ---- End of symbol dialog, key tester and about box --------------------------------------
+
     // ---- MainWindowServices --------------------------------------------------------------
     void ShowHintPanel(bool show) override;
     std::unique_ptr<DeckWindows> CreateDeckWindows(TDeck& deck) override;
