@@ -69,6 +69,7 @@ def main():
     out = os.path.join(here, "..", "src", "core", "u_DefaultColors_Table.inc")
     with open(out, "w", encoding="utf-8") as table:
         table.write("// Written by scripts/make_color_table.py; do not edit by hand.\n")
+        table.write("// Colours from color-name-list, Copyright (c) 2017 David Aerne, MIT License.\n")
         for name, colour in rows:
             table.write('    { u"%s", "%s" },\n' % (name.replace('"', '\\"'), colour))
     print("%d rows, %d not named by the list:" % (len(rows), len(unmatched)))
