@@ -96,6 +96,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     CreateLayoutActions();
     CreateLayout();
     ConnectOutputActions();
+    CreateAboutActions();
     CreateTabMenu();
     m_log.SetLines(this);
     m_log.SetStatusLabel(true);

@@ -717,6 +717,15 @@ public:
     // ---- End of linked-data versions ---------------------------------------------------------
 
     // ---- Symbol dialog, key tester and about box (u_frmMain_About.cpp) ---------------------
+    // "Symbol": the symbol dialog; its text replaces the current editor's selection and the
+    // editor takes the focus. The font and style of an Insert are remembered (symbol_font,
+    // symbol_type), also when it returns no text; Cancel changes nothing.
+    QAction* actPickSymbol = nullptr;
+    void actPickSymbolExecute();
+    // "&Info": the about box, with the cards built ever and the builds of this run and of all.
+    void actInfoExecute();
+    // Makes the symbol action and gives the Info button's action its command.
+    void CreateAboutActions();
     // ---- End of symbol dialog, key tester and about box --------------------------------------
 
     // ---- MainWindowServices --------------------------------------------------------------
