@@ -26,33 +26,42 @@ namespace {
 const char* const kHintTexts[HintCount] = {
     "as a start, you can enter all card data into a spreadsheet (one row for each card, one column for each "
     "data), save it, and drag that file here.",
-    "in Windows it is better to add the <b>E</b> flag to <b>HTMLTEXT</b>, so the Explorer engine is used, which "
+    "in Windows it is better to add the <b>E</b> flag to <b>HTMLTEXT</b>, so the Explorer engine is used, "
+    "which "
     "has more features than the internal one.",
-    "in <b>HTMLTEXT</b>, with the Explorer engine, is better to use <b>B</b> flag for the transparency, instead of "
+    "in <b>HTMLTEXT</b>, with the Explorer engine, is better to use <b>B</b> flag for the transparency, "
+    "instead of "
     "<b>T</b>.",
-    "in <b>HTMLTEXT</b>, instead of the flags <b>2</b>/<b>4</b>/<b>8</b> is better to use an <b>OVERSAMPLE</b> "
+    "in <b>HTMLTEXT</b>, instead of the flags <b>2</b>/<b>4</b>/<b>8</b> is better to use an "
+    "<b>OVERSAMPLE</b> "
     "line.",
-    "if key strings longer than one character are used in <b>ICON</b>, the length must be specified as the 14th "
+    "if key strings longer than one character are used in <b>ICON</b>, the length must be specified as the "
+    "14th "
     "parameter of the <b>ICONS</b> command.",
     "if you use a spreadsheet, it is better to link directly the .xlsx/.xls/.ods file.",
     "if you specify <b>1</b> as the range, the <b>ICON</b> line is applied only to the first card.",
-    "in Linux it is better to add the <b>A</b> flag to <b>HTMLTEXT</b>, so the alternative internal engine is "
+    "in Linux it is better to add the <b>A</b> flag to <b>HTMLTEXT</b>, so the alternative internal engine "
+    "is "
     "used, which has more features than the old internal one.",
     "the path for the Chrome executable in the Config is not valid.",
     "you have used more than one <b>BORDER</b> line, only the last is considered.",
-    "remember that <b>LINKMULTI</b> makes copies of all duplicate cards. If you want to actually create them, you "
+    "remember that <b>LINKMULTI</b> makes copies of all duplicate cards. If you want to actually create "
+    "them, you "
     "need to add a line <b>LINKMULCOPY=OFF</b> before it.",
     "you can get the same results as the \"Save images\" button using the command SAVE in the script.",
     "you can get the same results as the \"PDF\" button using the command SAVEPDF in the script.",
     "you can get the same results as the \"GIFa\" button using the command SAVEGIFA in the script.",
-    "remember that vertical alignments in HTMLMARGINS do not work with the internal HTMLTEXT engine, better to "
+    "remember that vertical alignments in HTMLMARGINS do not work with the internal HTMLTEXT engine, better "
+    "to "
     "indicate another engine (E, A, or K).",
     "it is best to remove special characters from column names in your spreadsheet.",
     "THREADS is not used when RENDER or a manual range render is present.",
     "if you use the N flag to read transparency from .png files, you do not need to use the T flag as well.",
-    "if you save a script with the name \"newScriptTemplate.txt\" in the same folder as the program, it will be "
+    "if you save a script with the name \"newScriptTemplate.txt\" in the same folder as the program, it will "
+    "be "
     "displayed every time you press the \"New\" button, instead of an empty script.",
-    "in the PAGE directive it is better to specify the HV flags so the result is always centered on the page.",
+    "in the PAGE directive it is better to specify the HV flags so the result is always centered on the "
+    "page.",
 };
 
 constexpr int kHintBarHeight = 28;
@@ -114,7 +123,8 @@ QWidget* TfrmMain::AddHintBars(QWidget* editorColumn)
 
 void TfrmMain::ShowHintBar(int32_t hint)
 {
-    const bool shown = std::any_of(m_hintBars.begin(), m_hintBars.end(), [&](const HintBar& bar) { return bar.Hint == hint; });
+    const bool shown = std::any_of(
+        m_hintBars.begin(), m_hintBars.end(), [&](const HintBar& bar) { return bar.Hint == hint; });
     if (hint < 1 || hint > HintCount || shown)
         return;
     auto* panel = new QWidget(pnHintBars);
@@ -125,7 +135,8 @@ void TfrmMain::ShowHintBar(int32_t hint)
     auto* text = new QLabel(QStringLiteral("<b>Hint:</b> ") + QString::fromUtf8(kHintTexts[hint - 1]), panel);
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
-    auto* dismiss = new DismissButton(panel, [this] { RunHandler(QStringLiteral("Dismiss"), [this] { DismissAllHints(); }); });
+    auto* dismiss = new DismissButton(
+        panel, [this] { RunHandler(QStringLiteral("Dismiss"), [this] { DismissAllHints(); }); });
     dismiss->setFixedWidth(kDismissWidth);
     connect(dismiss, &QPushButton::clicked, this,
         [this, hint] { RunHandler(QStringLiteral("Dismiss"), [this, hint] { DismissHint(hint); }); });
@@ -147,7 +158,8 @@ void TfrmMain::RemoveHintBar(size_t index)
 void TfrmMain::DismissHint(int32_t hint)
 {
     Settings.SetHintSeen(hint, true);
-    const auto bar = std::find_if(m_hintBars.begin(), m_hintBars.end(), [&](const HintBar& b) { return b.Hint == hint; });
+    const auto bar = std::find_if(
+        m_hintBars.begin(), m_hintBars.end(), [&](const HintBar& b) { return b.Hint == hint; });
     if (bar != m_hintBars.end())
         RemoveHintBar(size_t(bar - m_hintBars.begin()));
 }
@@ -225,7 +237,8 @@ void TfrmMain::RefreshTagList()
     const QString text = deck->TagListText();
     QStringList items = text.isEmpty() ? QStringList() : text.split(u'\n');
     if (m_tagListSorted)
-        std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        std::sort(items.begin(), items.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     ListModel(*lboTagList).setStringList(items);
 }
 
@@ -242,7 +255,8 @@ void TfrmMain::lboTodoListClick(int32_t row)
         return;
     // One on, so that a click on the same item again finds the next such line.
     const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const long next = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, static_cast<unsigned long>(start));
+    const long next
+        = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, static_cast<unsigned long>(start));
     editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(next));
     if (FindForward(QStringLiteral("TODO") + items[row].toUpper(), false))
         editor->setFocus();

@@ -112,7 +112,8 @@ QString SeedLine(uint32_t seed, int32_t card, bool range)
 {
     if (!range)
         return QStringLiteral("SEED ") + QString::number(seed);
-    return QStringLiteral("SEEDRANGE (") + QString::number(card) + QStringLiteral(") ") + QString::number(seed);
+    return QStringLiteral("SEEDRANGE (") + QString::number(card) + QStringLiteral(") ")
+        + QString::number(seed);
 }
 
 void ShowHintOnce(int32_t hint)

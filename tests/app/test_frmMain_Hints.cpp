@@ -110,8 +110,8 @@ TEST_F(MainHintsTest, RightButtonOnDismissClosesEveryBarAndTheNextSaveImagesShow
     ShowHintOnce(HintSavePdfCommand);
     ASSERT_EQ(main->ShownHints().size(), 2);
     QPushButton* dismiss = DismissButtons().back();
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), dismiss->mapToGlobal(QPointF(5, 5)),
-        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+        dismiss->mapToGlobal(QPointF(5, 5)), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(dismiss, &release);
     EXPECT_TRUE(main->ShownHints().isEmpty());
     EXPECT_TRUE(main->HintPending(HintSaveImagesCommand));
@@ -196,7 +196,8 @@ TEST_F(MainHintsTest, ATagItemEndingInACardNumberMovesTheCardView)
 {
     Built("CARDS=3\nCARDSIZE=1,1\nDPI=50\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n", 3);
     QStringList items = Model(*main->lboTagList).stringList();
-    ASSERT_EQ(items, (QStringList { QStringLiteral("CARD 1"), QStringLiteral("CARD 2"), QStringLiteral("CARD 3") }));
+    ASSERT_EQ(items,
+        (QStringList { QStringLiteral("CARD 1"), QStringLiteral("CARD 2"), QStringLiteral("CARD 3") }));
     main->lboTagListClick(2);
     EXPECT_EQ(main->CurrentCardNumber(), 3);
     items.append(QStringLiteral("VALUE (2) x"));
