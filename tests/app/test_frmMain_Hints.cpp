@@ -176,6 +176,7 @@ TEST_F(MainHintsTest, ScriptsRaiseTheirHints)
         { "IMAGE=,pic.png,0,0,1,1,0,NT\n", HintImageAlphaAndKey },
         { "ICON=1,A,pic.png\n", HintIconFirstCardOnly },
         { "ICON=,AB,pic.png\nICONS=,AB,0,0,1,1,0.5,0.5\n", HintIconKeyLength },
+        { "THREADS=2\nRENDER=1,1\n", HintThreadsWithRange },
     };
     for (const auto& c : cases) {
         Open();
