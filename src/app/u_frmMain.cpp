@@ -239,7 +239,7 @@ void TfrmMain::CreateLayout()
     base->setLayout(new QVBoxLayout);
     base->layout()->setContentsMargins(0, 0, 0, 0);
     pcEdit->addTab(base, QString());
-    centre->addWidget(CreateFindBars(pcEdit));
+    centre->addWidget(AddHintBars(CreateFindBars(pcEdit)));
     centre->addWidget(CreateHintPanel(CreateLogPanel()));
     // A larger window gives its height to the script; the log keeps its own (log_height).
     centre->setStretchFactor(0, 1);
@@ -247,6 +247,7 @@ void TfrmMain::CreateLayout()
     row->addWidget(centre, 1);
     pnTag = CreateSidePanel(QStringLiteral("pnTag"));
     row->addWidget(pnTag);
+    CreateSideLists();
 
     pnRight = CreateCardPanel();
     row->addWidget(pnRight);
@@ -302,6 +303,7 @@ void TfrmMain::showEvent(QShowEvent* event)
     if (!m_previewWidthsApplied) {
         ApplyPreviewWidths();
         ApplyLogHeight();
+        ShowHintOnce(HintDropSpreadsheet);
     }
     m_previewWidthsApplied = true;
 }

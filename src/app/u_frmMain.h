@@ -711,6 +711,59 @@ public:
     // ---- End of syntax context ---------------------------------------------------------------
 
     // ---- Hint bars, to-do list, tag list and seed list (u_frmMain_Hints.cpp) ---------------
+    // Shows the bar of hint n (1 to 20) above the editor tabs: "<b>Hint:</b> " and the hint's
+    // text beside a "Dismiss" button. A hint already on screen is not shown twice; other numbers
+    // do nothing. Raisers ask HintPending first.
+    void ShowHintBar(int32_t hint) override;
+    // "Dismiss": hint n (1 to 20) is seen for good (hints_log keeps it) and its bar goes.
+    void DismissHint(int32_t hint);
+    // The right button released on "Dismiss": every bar goes and the hints stay unseen.
+    void DismissAllHints();
+    // Removes every bar without marking a hint seen.
+    void CloseHintBars();
+    // All twenty hints unseen again (the settings dialog's "Reset").
+    void ResetHints();
+    // The hint numbers whose bars are on screen, top to bottom.
+    QList<int32_t> ShownHints() const;
+    // The deck's to-do texts, one item each; empty without a deck.
+    void RefreshTodoList();
+    // While the tag panel is shown: the deck's tag list text, one item per line, sorted when
+    // the list was switched to sorted order.
+    void RefreshTagList();
+    void ClearTagList();
+    // The script's next "TODO" comment with the item's text (letter case ignored, wrapping)
+    // selected in the editor, which takes the focus; nothing moves when there is none.
+    void lboTodoListClick(int32_t row);
+    // An item ending in a blank and a card number moves the card view to that card; any other
+    // item does nothing.
+    void lboTagListClick(int32_t row);
+    // Sorted and unsorted order swap, and the list is filled anew.
+    void lboTagListDblClick();
+    // "To-do line": the comment prefix and "TODO" at the caret, the editor focused.
+    void actTodoLineExecute();
+    // The tag list in color_front on color_back.
+    void ColourTagList();
+    class QListView* lboTagList = nullptr;
+    class QListView* lboTodoList = nullptr;
+    QAction* actTodoLine = nullptr;
+    // The column the hint bars stack in, above the editor tabs.
+    QWidget* pnHintBars = nullptr;
+
+private:
+    struct HintBar {
+        int32_t Hint;
+        QWidget* Panel;
+    };
+    // Puts the hint bars' column above the editor tabs of the column CreateFindBars made; gives
+    // that column.
+    QWidget* AddHintBars(QWidget* editorColumn);
+    // The tag list, the to-do list and the "To-do line" action, in the tag panel.
+    void CreateSideLists();
+    void RemoveHintBar(size_t index);
+    std::vector<HintBar> m_hintBars;
+    bool m_tagListSorted = false;
+
+public:
     // ---- End of hint bars and side lists ----------------------------------------------------
 
     // ---- Linked-data versions and go-to dialogs (u_frmMain_Versions.cpp) -----------------
@@ -750,7 +803,7 @@ public:
     QString EditorText() const override;
     void FocusEditorLine(int32_t line) override;
     bool HintPending(int32_t hint) const override;
-    void LogSeed(const QString& text) override;
+    void LogSeed(uint32_t seed, int32_t card, bool range) override;
     void SetDirectEditLink(const QString& fileName, const QString& sheetName) override;
     void SetDirectEditMultiField(const QString& field) override;
     void ShowPlaceholders(TDeck* deck, bool show) override;

@@ -34,7 +34,9 @@ void TfrmMain::actValidateExecute()
     TDeck* deck = CurrentDeck();
     if (!deck || !CurrentEditor() || RefusedWhileBusy())
         return;
+    SeedList.clear();
     Engine().Validate(*deck, CurrentEditor()->text());
+    RefreshTodoList();
     // A failed validation clears the flag without mirroring it.
     UpdateDeckActions(*deck);
     if (SectionsWindow)
@@ -226,6 +228,7 @@ void TfrmMain::actBuildExecute()
     EnableBuildOptions(true);
     deck.Store->LocateCard(shown);
     UpdateCardNavigation();
+    RefreshTagList();
     if (PrintAfterBuild) {
         if (QAction* print = PrintAction())
             print->trigger();

@@ -98,6 +98,7 @@ bool TfrmMain::LoadDeckFile(const QString& fileName)
     if (DMBase().StoreAdjust)
         deck->LoadAdjustments();
     ClearBookmarks();
+    ClearTagList();
     return true;
 }
 
@@ -222,6 +223,7 @@ void TfrmMain::actNewExecute()
     QsciScintilla& editor = *CurrentEditor();
     editor.clear();
     ClearBookmarks();
+    ClearTagList();
     DecodedText script;
     if (const QString name = SettingsFolder() + QStringLiteral("newScriptTemplate.txt"); ReadTextFile(name, script)) {
         editor.setText(script.text);

@@ -187,6 +187,7 @@ void TfrmMain::SetTagPanel(int32_t dock)
 {
     Settings.TagPanel = dock;
     DockSidePanel(pnTag, dock);
+    ColourTagList();
 }
 
 QAction* TfrmMain::PrintAction() const

@@ -126,9 +126,9 @@ bool TfrmMain::HintPending(int32_t hint) const
     return Settings.HintsEnabled && !Settings.HintSeen(hint);
 }
 
-void TfrmMain::LogSeed(const QString& text)
+void TfrmMain::LogSeed(uint32_t seed, int32_t card, bool range)
 {
-    SeedList.append(text);
+    SeedList.append(SeedLine(seed, card, range));
 }
 
 void TfrmMain::SetDirectEditLink(const QString& fileName, const QString& sheetName)

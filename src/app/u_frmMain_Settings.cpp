@@ -161,8 +161,7 @@ void MainSettings::Write(IniFile& file) const
     }
     for (int i = 0; i < EditorColorCount; ++i)
         file.WriteInteger(kMain, QString::fromLatin1(kColorKeys[i]), int32_t(Colors[size_t(i)]));
-    // Always twenty flags, whatever the file held.
-    file.WriteString(kMain, QStringLiteral("hints_log"), HintsLog.leftJustified(HintCount, u'0', true));
+    file.WriteString(kMain, QStringLiteral("hints_log"), HintFlags());
 }
 
 void MainSettings::FixUnreadableColors()
@@ -182,6 +181,15 @@ void MainSettings::SetHintSeen(int32_t hint, bool seen)
 {
     if (hint < 1 || hint > HintCount)
         return;
-    HintsLog = HintsLog.leftJustified(HintCount, u'0', true);
+    HintsLog = HintFlags();
     HintsLog[hint - 1] = seen ? u'1' : u'0';
+}
+
+QString MainSettings::HintFlags() const
+{
+    QString flags(HintCount, u'0');
+    for (int32_t hint = 1; hint <= HintCount; ++hint)
+        if (HintSeen(hint))
+            flags[hint - 1] = u'1';
+    return flags;
 }

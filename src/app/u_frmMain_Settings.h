@@ -114,6 +114,9 @@ struct MainSettings {
     // Whether hint n (1 to 20) was dismissed: character n of HintsLog is "1".
     bool HintSeen(int32_t hint) const;
     void SetHintSeen(int32_t hint, bool seen);
+    // HintsLog as written back: always twenty characters, "1" for a seen hint, else "0", whatever
+    // the file held.
+    QString HintFlags() const;
 };
 
 // The single-instance switch, read before any window is made.

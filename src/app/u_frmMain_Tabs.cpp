@@ -109,6 +109,8 @@ void TfrmMain::pcEditChange()
     deck.AdjustPreviewPanel();
     ShowDeckWindows();
     chkPreview->setText(QStringLiteral("View ") + QString::number(deck.Store ? deck.Store->StorageIndex() : 1));
+    RefreshTodoList();
+    RefreshTagList();
 }
 
 void TfrmMain::ShowDeckWindows()

@@ -251,8 +251,10 @@ void BuildRun::LimitThreads()
 {
     if (Deck.Threads == 1)
         return;
-    if (Deck.UserRangeStart != 0 || Deck.UserRangeEnd != 0 || !Deck.RenderRange.isEmpty() || Deck.RenderUsed)
-        Deck.Threads = 1;
+    if (Deck.UserRangeStart == 0 && Deck.UserRangeEnd == 0 && Deck.RenderRange.isEmpty() && !Deck.RenderUsed)
+        return;
+    Deck.Threads = 1;
+    ShowHintOnce(HintThreadsWithRange);
 }
 
 // ---- Passes -----------------------------------------------------------------------------

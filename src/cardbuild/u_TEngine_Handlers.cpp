@@ -6,7 +6,6 @@
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Function_Text.h"
-#include "core/u_MainWindowServices.h"
 #include "deck/u_HtmlFonts.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
@@ -122,11 +121,4 @@ QString KnownHtmlFontTag(const HandlerCall& call, const QString& tag)
         return tag;
     call.Report(QStringLiteral("Font tag <") + tag + QStringLiteral("> not found"));
     return {};
-}
-
-void ShowHintOnce(int32_t hint)
-{
-    MainWindowServices& window = MainWindow();
-    if (window.HintPending(hint))
-        window.ShowHintBar(hint);
 }

@@ -86,7 +86,3 @@ inline double Finite(double value)
 // The tag when the deck's HTMLFONT table has a row for it; otherwise "Font tag <tag> not found"
 // is reported and the text is empty. The empty tag is returned unreported.
 QString KnownHtmlFontTag(const HandlerCall& call, const QString& tag);
-
-// Shows hint n of the main window's hint table in its hint bar while it is pending (hints on and
-// the hint not dismissed).
-void ShowHintOnce(int32_t hint);

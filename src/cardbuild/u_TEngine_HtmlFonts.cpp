@@ -30,8 +30,6 @@ namespace {
 
 // The engine kind whose CSS the table holds: the browser control.
 constexpr uint8_t kTableEngine = 2;
-// The hint of the main window's hint table that HTMLMARGINS's vertical alignments raise.
-constexpr int32_t kHintMarginsAlignment = 15;
 // Font sizes in card points to CSS pixels.
 constexpr double kCssFontDivisor = 2.26;
 
@@ -584,7 +582,7 @@ private:
             return;
         margins.AlignCode = code;
         // The rich-text engine ignores the positioned divs these alignments make.
-        ShowHintOnce(kHintMarginsAlignment);
+        ShowHintOnce(HintHtmlMarginsAlignment);
         if (m_row.Font.TableCell) {
             static const char* const aligns[] = { "top", "middle", "bottom" };
             margins.AlignDiv

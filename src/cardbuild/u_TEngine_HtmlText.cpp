@@ -46,20 +46,16 @@ QString Quoted(const QString& text)
     return u'"' + text + u'"';
 }
 
-// Hint numbers of the main window's hint table.
-enum HtmlTextHint : int32_t { InternalOnWindows = 2, ExplorerTransparency = 3, RenderFactor = 4, InternalOnLinux = 8,
-    ChromeMissing = 9 };
-
 void ShowEngineHints(const HtmlTextFlags& flags)
 {
     if (flags.Engine == HtmlEngineKind::I)
-        ShowHintOnce(DMBase().NotWine ? InternalOnWindows : InternalOnLinux);
+        ShowHintOnce(DMBase().NotWine ? HintHtmlInternalOnWindows : HintHtmlInternalOnLinux);
     if (flags.Engine == HtmlEngineKind::E && flags.Transparent)
-        ShowHintOnce(ExplorerTransparency);
+        ShowHintOnce(HintHtmlExplorerTransparency);
     if (flags.RenderFactor != 0)
-        ShowHintOnce(RenderFactor);
+        ShowHintOnce(HintHtmlRenderFactor);
     if (flags.Engine == HtmlEngineKind::K && !QFileInfo::exists(MainWindow().ChromeExe))
-        ShowHintOnce(ChromeMissing);
+        ShowHintOnce(HintChromeMissing);
 }
 
 // Items 13 and 14: a percentage; not a number, 0 or less reads as 100.

@@ -10,6 +10,7 @@
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Small.h" // ShiftChars
 #include "core/u_Function_Text.h"
+#include "core/u_MainWindowServices.h"
 #include "deck/u_DeckRecords.h"
 #include "deck/u_ImageLoading.h"
 #include "deck/u_SvgConversions.h"
@@ -267,6 +268,8 @@ bool TEngine::DoIcon(TDeck& deck, const QString& params, int32_t card, bool forc
     std::optional<HandlerCall> call = OpenHandler(deck, m_log, params, card, force, line, false);
     if (!call)
         return false;
+    if (call->Range.trimmed() == u"1")
+        ShowHintOnce(HintIconFirstCardOnly);
     const QString key = UpperAscii(call->ExpandBraces(call->Item(1)).trimmed());
     const QString name = ImageParameterFile(deck, call->ExpandBraces(call->Element(2)), line, m_log);
     if (name.isEmpty())
@@ -298,6 +301,8 @@ bool TEngine::DoIcons(QImage& bitmap, TDeck& deck, const QString& params, int32_
     const int32_t keyLength = call->Has(13) && !call->Item(13).trimmed().isEmpty()
         ? RoundToInt32(EvalExpression(call->NumberParam(13), deck.Counters))
         : 1;
+    if (keyLength == 1 && deck.MinIconKeyLength() > 1)
+        ShowHintOnce(HintIconKeyLength);
     if (keyLength < 1) {
         call->Report(QStringLiteral("Invalid key length <%1>").arg(keyLength));
         return true;

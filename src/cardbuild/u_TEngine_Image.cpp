@@ -9,6 +9,7 @@
 #include "core/u_Function_Expressions.h"
 #include "core/u_Function_Files.h"
 #include "core/u_Function_Search.h"
+#include "core/u_MainWindowServices.h"
 #include "deck/u_ImageLoading.h"
 #include "deck/u_TDeck.h"
 #include "input/u_ImageReaders.h"
@@ -347,6 +348,8 @@ bool TEngine::DoImage(
             flags.MirrorV ^= orientation.MirrorVertical;
         }
     }
+    if (flags.PngAlpha && flags.Key)
+        ShowHintOnce(HintImageAlphaAndKey);
     if (DMBase().FlagNPng && pngLike)
         flags.PngAlpha = true;
     const bool useAlpha = flags.PngAlpha && !image.Bitmap32.isNull() && (image.AlphaChannel || image.PaletteTransparency);

@@ -284,13 +284,11 @@ bool TEngine::DoSeedRange(TDeck& deck, const QString& params, int32_t card, bool
         return true;
     }
     random.Randomize();
-    const QString text = QStringLiteral("SEEDRANGE (") + QString::number(card) + QStringLiteral(") ")
-        + QString::number(random.Seed());
     // Without a window the seed would be lost: the log keeps it.
     if (deck.Windows)
-        MainWindow().LogSeed(text);
+        MainWindow().LogSeed(random.Seed(), card, true);
     else
-        m_log.AddLine(text);
+        m_log.AddLine(SeedLine(random.Seed(), card, true));
     return true;
 }
 

@@ -27,7 +27,7 @@ void MainWindowServices::SetPreviewPanelHeight(int32_t) { }
 void MainWindowServices::ResetTableForDeck(TDeck&) { }
 void MainWindowServices::SaveModifiedLinkEditors(TDeck&) { }
 void MainWindowServices::SetLabelErrorSearchEnabled(bool) { }
-void MainWindowServices::LogSeed(const QString&) { }
+void MainWindowServices::LogSeed(uint32_t, int32_t, bool) { }
 void MainWindowServices::ShowPlaceholders(TDeck*, bool) { }
 void MainWindowServices::FocusEditorLine(int32_t) { }
 void MainWindowServices::ClearBookmarks()
@@ -107,6 +107,21 @@ MainWindowServices& MainWindow()
 }
 
 void SetMainWindow(MainWindowServices* window) { Registered() = window; }
+
+QString SeedLine(uint32_t seed, int32_t card, bool range)
+{
+    if (!range)
+        return QStringLiteral("SEED ") + QString::number(seed);
+    return QStringLiteral("SEEDRANGE (") + QString::number(card) + QStringLiteral(") ")
+        + QString::number(seed);
+}
+
+void ShowHintOnce(int32_t hint)
+{
+    MainWindowServices& window = MainWindow();
+    if (window.HintPending(hint))
+        window.ShowHintBar(hint);
+}
 
 void MainWindowServices::AddCachedSheet(const QString& file)
 {

@@ -16,6 +16,30 @@
 
 class TDeck;
 
+// The main window's one-time hints, numbered as its hint table and the setting hints_log.
+enum OneTimeHint : int32_t {
+    HintDropSpreadsheet = 1,
+    HintHtmlInternalOnWindows = 2,
+    HintHtmlExplorerTransparency = 3,
+    HintHtmlRenderFactor = 4,
+    HintIconKeyLength = 5,
+    HintLinkSpreadsheetDirectly = 6,
+    HintIconFirstCardOnly = 7,
+    HintHtmlInternalOnLinux = 8,
+    HintChromeMissing = 9,
+    HintSeveralBorders = 10,
+    HintLinkMultiCopies = 11,
+    HintSaveImagesCommand = 12,
+    HintSavePdfCommand = 13,
+    HintSaveGifaCommand = 14,
+    HintHtmlMarginsAlignment = 15,
+    HintLinkColumnNames = 16,
+    HintThreadsWithRange = 17,
+    HintImageAlphaAndKey = 18,
+    HintNewScriptTemplate = 19,
+    HintPageCentring = 20,
+};
+
 // The three windows a deck shows beside the main window.
 enum class DeckView {
     CardPreview, // the card preview, which also carries the page report
@@ -81,8 +105,8 @@ public:
     virtual void SaveModifiedLinkEditors(TDeck& deck);
     // The "Label error" search action.
     virtual void SetLabelErrorSearchEnabled(bool enabled);
-    // Adds a line ("SEED " and the number) to the seed page of the log window.
-    virtual void LogSeed(const QString& text);
+    // Adds the line of a seed drawn from the clock (SeedLine) to the seed page of the log window.
+    virtual void LogSeed(uint32_t seed, int32_t card, bool range);
     // The LINK pass: the spreadsheet the script links for the grid editor (empty names when the
     // link is no spreadsheet or its file is missing), and the field LINKMULTI names.
     virtual void SetDirectEditLink(const QString& /*fileName*/, const QString& /*sheetName*/) { }
@@ -250,3 +274,9 @@ public:
 MainWindowServices& MainWindow();
 // Registers the main window (nullptr returns to the stand-in); the caller keeps ownership.
 void SetMainWindow(MainWindowServices* window);
+// The seed page's line of a seed drawn from the clock: "SEEDRANGE (card) seed" for a SEEDRANGE
+// line, else "SEED seed".
+QString SeedLine(uint32_t seed, int32_t card, bool range);
+// Shows hint n of the main window's hint table in its hint bar while it is pending (hints on and
+// the hint not dismissed); nothing without a window.
+void ShowHintOnce(int32_t hint);

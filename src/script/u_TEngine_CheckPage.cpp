@@ -16,9 +16,6 @@ namespace {
 
 constexpr int32_t kPageBookmark = 1;
 constexpr int32_t kPageColumn = 6;
-// Hints of the main window's hint table.
-constexpr int32_t kHintSeveralBorders = 10;
-constexpr int32_t kHintPageCentring = 20;
 
 constexpr QStringView kGuideKinds
     = u"NONE/SOLID/DOTTED/DASHED/MARK/MARKDOT/MARKDASH/CROSS/CROSSDOT/CROSSDASH/LINE/LINEDOT/LINEDASH";
@@ -86,8 +83,8 @@ void ValidationRun::CheckPage(DirectiveLine& line)
             *edges[i] = 0;
     }
     MarkFirstLine(line, kPageBookmark, kPageColumn);
-    if (MainWindow().HintPending(kHintPageCentring) && !(Deck.PageCenterH && Deck.PageCenterV))
-        MainWindow().ShowHintBar(kHintPageCentring);
+    if (!(Deck.PageCenterH && Deck.PageCenterV))
+        ShowHintOnce(HintPageCentring);
 }
 
 void ValidationRun::ApplyPageFlags(DirectiveLine& line)
@@ -155,8 +152,8 @@ void ValidationRun::CheckBorder(DirectiveLine& line)
     if (!AcceptParamCount(line, CountsFrom(1, 12)))
         return;
     // Only the last BORDER line counts.
-    if (m_layout.BorderSeen && MainWindow().HintPending(kHintSeveralBorders))
-        MainWindow().ShowHintBar(kHintSeveralBorders);
+    if (m_layout.BorderSeen)
+        ShowHintOnce(HintSeveralBorders);
     m_layout.BorderSeen = true;
     const TStringListD& p = line.Params;
     if (const std::optional<int32_t> type

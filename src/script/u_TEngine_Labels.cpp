@@ -318,7 +318,7 @@ void LabelPassRun::ApplyEarlyDirective(const QString& name, const QString& param
             return;
         }
         random.Randomize();
-        MainWindow().LogSeed(QStringLiteral("SEED ") + QString::number(random.Seed()));
+        MainWindow().LogSeed(random.Seed(), 0, false);
     } else if (name == u"FRAMEREC") {
         bool ok = false;
         const int32_t runs = LabelValueOrText(m_deck, params).toInt(&ok);

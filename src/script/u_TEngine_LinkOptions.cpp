@@ -182,6 +182,7 @@ LinkPassRun::Outcome LinkPassRun::LinkMulti(const PassLine& line)
         return WrongCount(line);
     m_deck.AddLinkMultiField(Unquoted(line.Params));
     MainWindow().SetDirectEditMultiField(Unquoted(line.Params));
+    ShowHintOnce(HintLinkMultiCopies);
     // No linked file has used the entries yet.
     m_deck.LinkMultiOff = false;
     return Outcome::Drop;

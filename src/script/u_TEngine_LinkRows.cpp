@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Output rows of one source beyond this are dropped: each is a card.
@@ -378,6 +380,9 @@ void ValidationRun::AppendLinkLabelLines(LinkRowsRun& run, int32_t line, NewWork
     Deck.AddLinkVersion(lines.join(u'\n'));
     for (const QString& text : lines)
         out.Append(text, origin);
+    if (std::any_of(run.Fields.Names.begin(), run.Fields.Names.end(),
+            [](const QString& name) { return name.contains(QStringLiteral("&#")); }))
+        ShowHintOnce(HintLinkColumnNames);
 }
 
 void ValidationRun::AppendLinkExecLines(const LinkRowsRun& run, int32_t line, NewWorkLines& out)

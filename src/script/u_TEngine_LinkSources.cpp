@@ -154,6 +154,8 @@ void ValidationRun::ReadLinkFile(
         return;
     }
     const LinkReadMode mode = LinkReadModeOf(Deck, file);
+    if (mode != LinkReadMode::Sheet)
+        ShowHintOnce(HintLinkSpreadsheetDirectly);
     const bool read = mode == LinkReadMode::CsvLines ? ReadLinkCsvDirectly(readFrom, line, source)
                                                       : ReadLinkSheet(readFrom, mode == LinkReadMode::SheetCsv, call, line, source);
     if (!read)

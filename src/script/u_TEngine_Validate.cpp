@@ -32,7 +32,7 @@ void SeedSharedRandom()
         return;
     }
     random.Randomize();
-    MainWindow().LogSeed(QStringLiteral("SEED ") + QString::number(random.Seed()));
+    MainWindow().LogSeed(random.Seed(), 0, false);
 }
 
 } // namespace

@@ -17,7 +17,10 @@ namespace {
 class RecordingMainWindow : public MainWindowServices {
 public:
     void ShowHintPanel(bool) override { }
-    void LogSeed(const QString& text) override { Seeds.append(text); }
+    void LogSeed(uint32_t seed, int32_t card, bool range) override
+    {
+        Seeds.append(SeedLine(seed, card, range));
+    }
     void FocusEditorLine(int32_t line) override { Focus.append(line); }
     void ShowPlaceholders(TDeck* deck, bool show) override { Placeholders.append({ deck, show }); }
 
