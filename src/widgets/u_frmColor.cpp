@@ -108,7 +108,10 @@ public:
         return listRow >= 0 && listRow < int(m_rows.size()) ? m_rows[size_t(listRow)] : -1;
     }
 
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         const int32_t row = TableRowOf(index.row());
@@ -141,8 +144,8 @@ TfrmColor::TfrmColor(QWidget* parent)
     lboColor->setFixedWidth(190);
 
     auto* sliders = new QGridLayout;
-    const std::pair<const char*, QColor> channels[] = { { "Red", Qt::red }, { "Green", Qt::green },
-        { "Blue", Qt::blue } };
+    const std::pair<const char*, QColor> channels[]
+        = { { "Red", Qt::red }, { "Green", Qt::green }, { "Blue", Qt::blue } };
     for (int c = Red; c <= Blue; ++c) {
         const QString name = QString::fromLatin1(channels[c].first);
         m_edits[c] = new QLineEdit(this);
@@ -160,7 +163,8 @@ TfrmColor::TfrmColor(QWidget* parent)
         sliders->addWidget(bar, c, 1);
         sliders->addWidget(m_sliders[c], c, 2);
         const auto channel = Channel(c);
-        connect(m_sliders[c], &QSlider::valueChanged, this, [this, channel](int value) { SetChannel(channel, value); });
+        connect(m_sliders[c], &QSlider::valueChanged, this,
+            [this, channel](int value) { SetChannel(channel, value); });
         connect(m_edits[c], &QLineEdit::textEdited, this,
             [this, channel](const QString& text) { ChannelEdited(channel, text); });
     }
@@ -215,7 +219,8 @@ TfrmColor::TfrmColor(QWidget* parent)
     grid->addLayout(sliders, 0, 1);
     grid->addLayout(right, 0, 2);
 
-    connect(edtFilter, &QLineEdit::textChanged, this, [this](const QString& filter) { FilterChanged(filter); });
+    connect(
+        edtFilter, &QLineEdit::textChanged, this, [this](const QString& filter) { FilterChanged(filter); });
     connect(lboColor->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex& current) {
             if (!m_selectingRow && current.isValid())

@@ -1,15 +1,15 @@
 // The shared dialog service, answered offscreen by a runner that plays the user: the filters
 // each dialog offers, the names it shows and the extension rules applied to the answer.
 #include "widgets/u_FileDialogs.h"
-#include "widgets/u_frmColor.h"
 #include "app/u_frmSaveTIFF.h"
 
 #include "core/u_Function_Settings.h"
 #include "deck/ScopedSettingsFolder.h"
+#include "widgets/u_frmColor.h"
 
-#include <QPushButton>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
