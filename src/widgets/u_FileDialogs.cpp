@@ -1,10 +1,10 @@
 #include "u_FileDialogs.h"
 
+#include "u_frmColor.h"
+
 #include "core/u_Function_Settings.h"
 
 #include <QApplication>
-#include <QColor>
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -384,12 +384,13 @@ bool FileDialogService::SelectFolder(const QString& caption, QString& folder)
     return true;
 }
 
-QString FileDialogService::PickColor(const QString& colorText)
+QString FileDialogService::PickColor(const QString& colorText, std::function<void(const QString&)> follow)
 {
-    QColorDialog dialog(QColor::fromString(colorText), QApplication::activeWindow());
-    if (!RunDialog(dialog))
-        return QString();
-    return dialog.selectedColor().name(QColor::HexRgb).toUpper();
+    TfrmColor dialog(QApplication::activeWindow());
+    dialog.SetColorText(colorText);
+    dialog.SetSelectionFollower(std::move(follow));
+    RunDialog(dialog);
+    return dialog.Confirmed ? dialog.GetColorText() : QString();
 }
 
 FileDialogService& FileDialogs()

@@ -88,9 +88,10 @@ public:
     // The folder browser with the caption, starting at folder; true with the chosen folder in
     // folder when one was chosen, false (folder unchanged) otherwise.
     bool SelectFolder(const QString& caption, QString& folder);
-    // The colour dialog on colorText ("#RRGGBB"); the chosen colour as "#RRGGBB" in upper case,
-    // or an empty text when it is not confirmed.
-    QString PickColor(const QString& colorText);
+    // The colour picker on colorText ("#RRGGBB"; black for a shorter text); the chosen colour as
+    // "#RRGGBB" in upper case, or an empty text when it is not confirmed. follow, when given, is
+    // called with the colour text at every change while the picker is open.
+    QString PickColor(const QString& colorText, std::function<void(const QString&)> follow = {});
 
 private:
     // What one of the reused dialogs keeps between its uses.

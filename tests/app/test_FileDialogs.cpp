@@ -5,10 +5,11 @@
 
 #include "core/u_Function_Settings.h"
 #include "deck/ScopedSettingsFolder.h"
+#include "widgets/u_frmColor.h"
 
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -56,13 +57,13 @@ protected:
             files->selectFile(*Next.Name);
             return true;
         }
-        if (auto* colors = qobject_cast<QColorDialog*>(&dialog)) {
-            ShownColor = colors->currentColor();
+        if (auto* colors = dynamic_cast<TfrmColor*>(&dialog)) {
+            ShownColor = colors->GetColorText();
             if (!Next.Name)
                 return false;
-            colors->setCurrentColor(QColor::fromString(*Next.Name));
-            // The selected colour is set by the dialog's own accept.
-            colors->accept();
+            colors->SetColorText(*Next.Name);
+            // The answer is the colour the picker holds when "Confirm" closes it.
+            colors->btnConfirm->click();
             return true;
         }
         return false;
@@ -74,7 +75,7 @@ protected:
     FileDialogService service;
     FileAnswer Next;
     ShownDialog Shown;
-    QColor ShownColor;
+    QString ShownColor;
 };
 
 TEST_F(FileDialogsTest, ScriptFilterFollowsTheDefaultExtension)
@@ -209,9 +210,16 @@ TEST_F(FileDialogsTest, FoldersAndColours)
 
     Next = { QStringLiteral("#1a2b3c"), 0 };
     EXPECT_EQ(service.PickColor(QStringLiteral("#FF0000")), QStringLiteral("#1A2B3C"));
-    EXPECT_EQ(ShownColor, QColor(255, 0, 0));
+    EXPECT_EQ(ShownColor, QStringLiteral("#FF0000"));
     Next = {};
     EXPECT_EQ(service.PickColor(QStringLiteral("#FF0000")), QString());
+    // A text that is no colour opens on black; the follower hears the changes.
+    QStringList followed;
+    Next = { QStringLiteral("#00FF00"), 0 };
+    EXPECT_EQ(service.PickColor(QString(), [&](const QString& text) { followed.append(text); }),
+        QStringLiteral("#00FF00"));
+    EXPECT_EQ(ShownColor, QStringLiteral("#000000"));
+    EXPECT_EQ(followed, QStringList({ "#00FF00" }));
 }
 
 TEST_F(FileDialogsTest, TheTiffDialogsBrowseGoesThroughTheService)

@@ -46,4 +46,35 @@ TEST(DefaultColors, SortedUniqueAndKnownRowsExact)
         EXPECT_FALSE(colourOf(name).isEmpty()) << QString::fromUtf16(name).toStdString();
 }
 
+TEST(DefaultColors, FilterKeepsTableOrderAndIgnoresCase)
+{
+    EXPECT_EQ(FilterColorNames(u"").size(), size_t(DefaultColorCount));
+    EXPECT_TRUE(FilterColorNames(u"no such colour").empty());
+    std::vector<int32_t> expected;
+    for (int32_t i = 0; i < DefaultColorCount; ++i)
+        if (DefaultColors[i].Name.toString().toLower().contains(QStringLiteral("blue")))
+            expected.push_back(i);
+    EXPECT_GT(expected.size(), 50u);
+    for (const char16_t* filter : { u"blue", u"BLUE", u"bLuE" })
+        EXPECT_EQ(FilterColorNames(filter), expected) << QString::fromUtf16(filter).toStdString();
+    // A word inside a name, and a qualifier in parentheses.
+    const std::vector<int32_t> blanched = FilterColorNames(u"(blanched");
+    ASSERT_EQ(blanched.size(), 1u);
+    EXPECT_EQ(DefaultColors[blanched[0]].Name, u"Almond (Blanched)");
+}
+
+TEST(DefaultColors, RowsAreFoundByExactNameAndColourText)
+{
+    const int32_t black = DefaultColorOfName(u"Black");
+    ASSERT_GE(black, 0);
+    EXPECT_EQ(DefaultColorOfHtml(u"#000000"), black);
+    EXPECT_EQ(DefaultColorOfHtml(u"#0048BA"), 0);
+    EXPECT_EQ(DefaultColorOfName(u"Zomp"), DefaultColorCount - 1);
+    // Exact: letter case and partial texts do not match.
+    EXPECT_EQ(DefaultColorOfName(u"black"), -1);
+    EXPECT_EQ(DefaultColorOfHtml(u"#0048ba"), -1);
+    EXPECT_EQ(DefaultColorOfHtml(u"#0048B"), -1);
+    EXPECT_EQ(DefaultColorOfHtml(u""), -1);
+}
+
 } // namespace
