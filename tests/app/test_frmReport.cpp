@@ -4,6 +4,7 @@
 #include "cardbuild/u_CardBoxes.h"
 
 #include "TestFiles.h"
+#include "WidgetsEnvironment.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
@@ -19,20 +20,6 @@
 #include <memory>
 
 namespace {
-
-// Widgets need an application object, which must go before the program's statics do.
-class WidgetsEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override { m_app = std::make_unique<QApplication>(m_argc, m_argv); }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[10] = "tests_app";
-    char* m_argv[2] = { m_name, nullptr };
-    std::unique_ptr<QApplication> m_app;
-};
-[[maybe_unused]] const auto* const g_widgets = ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
 
 class PreviewTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "core/u_DefaultColors.h"
 #include "core/u_Function_Colors.h"
 #include "core/u_Function_Settings.h"
+#include "WidgetsEnvironment.h"
 #include "deck/ScopedSettingsFolder.h"
 
 #include <QAction>
@@ -24,20 +25,6 @@
 #include <memory>
 
 namespace {
-
-// Widgets need an application object, which must go before the program's statics do.
-class WidgetsEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override { m_app = std::make_unique<QApplication>(m_argc, m_argv); }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[14] = "tests_widgets";
-    char* m_argv[2] = { m_name, nullptr };
-    std::unique_ptr<QApplication> m_app;
-};
-[[maybe_unused]] const auto* const g_widgets = ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
 
 // Replaces the edit's text by typing: the text selected, then erased, then the new text keyed in.
 void Type(QLineEdit& edit, const QString& text)
