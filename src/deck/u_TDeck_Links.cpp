@@ -3,6 +3,7 @@
 #include "u_TDeck.h"
 
 #include "core/u_Function_Numbers.h"
+#include "core/u_MainWindowServices.h"
 
 #include <QFileInfo>
 
@@ -29,11 +30,26 @@ bool TDeck::LinkedFilesChanged() const
     return false;
 }
 
-int32_t TDeck::AddLinkVersion(const QString& text)
+int32_t TDeck::FindLinkVersion(const QString& text) const
 {
-    if (const qsizetype known = LinkVersions.indexOf(text); known >= 0)
-        return int32_t(known);
+    const size_t hash = qHash(text);
+    for (size_t i = 0; i < LinkVersionHashes.size(); ++i)
+        if (LinkVersionHashes[i] == hash && LinkVersions[qsizetype(i)] == text)
+            return int32_t(i);
+    return -1;
+}
+
+int32_t TDeck::AddLinkVersion(const QString& text, bool select)
+{
+    if (const int32_t known = FindLinkVersion(text); known >= 0) {
+        if (select && UpdateMainForm)
+            MainWindow().CheckVersion(known);
+        return known;
+    }
     LinkVersions.append(text);
     LinkVersionCaptions.append(CurrentTimeText());
+    LinkVersionHashes.push_back(qHash(text));
+    if (UpdateMainForm)
+        MainWindow().RefreshVersionList();
     return int32_t(LinkVersions.size() - 1);
 }
