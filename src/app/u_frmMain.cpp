@@ -93,6 +93,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     DeckCounter = 1;
     CreateActions();
     CreateCommandActions();
+    CreateGotoLineAction();
     CreateLayoutActions();
     CreateLayout();
     ConnectOutputActions();
@@ -246,6 +247,7 @@ void TfrmMain::CreateLayout()
     row->addWidget(centre, 1);
     pnTag = CreateSidePanel(QStringLiteral("pnTag"));
     row->addWidget(pnTag);
+    CreateVersionList(pnTag);
 
     pnRight = CreateCardPanel();
     row->addWidget(pnRight);

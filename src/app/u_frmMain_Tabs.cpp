@@ -109,6 +109,7 @@ void TfrmMain::pcEditChange()
     deck.AdjustPreviewPanel();
     ShowDeckWindows();
     chkPreview->setText(QStringLiteral("View ") + QString::number(deck.Store ? deck.Store->StorageIndex() : 1));
+    FillVersionList(false);
 }
 
 void TfrmMain::ShowDeckWindows()
