@@ -30,25 +30,36 @@ bool TDeck::LinkedFilesChanged() const
     return false;
 }
 
-int32_t TDeck::FindLinkVersion(const QString& text) const
+namespace {
+
+// The index of the version equal to text, whose hash is given; -1 when none. Whole texts (a
+// megabyte for a large sheet) are compared only when their hashes agree.
+int32_t IndexOfVersion(const QStringList& versions, const std::vector<size_t>& hashes, const QString& text, size_t hash)
 {
-    const size_t hash = qHash(text);
-    for (size_t i = 0; i < LinkVersionHashes.size(); ++i)
-        if (LinkVersionHashes[i] == hash && LinkVersions[qsizetype(i)] == text)
+    for (size_t i = 0; i < hashes.size(); ++i)
+        if (hashes[i] == hash && versions[qsizetype(i)] == text)
             return int32_t(i);
     return -1;
 }
 
+} // namespace
+
+int32_t TDeck::FindLinkVersion(const QString& text) const
+{
+    return IndexOfVersion(LinkVersions, LinkVersionHashes, text, qHash(text));
+}
+
 int32_t TDeck::AddLinkVersion(const QString& text, bool select)
 {
-    if (const int32_t known = FindLinkVersion(text); known >= 0) {
+    const size_t hash = qHash(text);
+    if (const int32_t known = IndexOfVersion(LinkVersions, LinkVersionHashes, text, hash); known >= 0) {
         if (select && UpdateMainForm)
             MainWindow().CheckVersion(known);
         return known;
     }
     LinkVersions.append(text);
     LinkVersionCaptions.append(CurrentTimeText());
-    LinkVersionHashes.push_back(qHash(text));
+    LinkVersionHashes.push_back(hash);
     if (UpdateMainForm)
         MainWindow().RefreshVersionList();
     return int32_t(LinkVersions.size() - 1);
