@@ -1,7 +1,7 @@
 // The versions of linked data in the tag panel, their differences and spreadsheets, and the
 // go-to-line command.
-#include "u_frmMain.h"
 #include "u_frmGoto.h"
+#include "u_frmMain.h"
 
 #include "core/u_Function_Links.h"
 #include "core/u_Function_Settings.h"
@@ -48,7 +48,8 @@ void TfrmMain::CreateVersionList(QWidget* tagPanel)
     clbVerList->setFixedHeight(kVersionListHeight);
     clbVerList->setContextMenuPolicy(Qt::CustomContextMenu);
     tagPanel->layout()->addWidget(clbVerList);
-    connect(clbVerList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { clbVerListClickCheck(item); });
+    connect(clbVerList, &QListWidget::itemChanged, this,
+        [this](QListWidgetItem* item) { clbVerListClickCheck(item); });
     connect(clbVerList, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& position) { clbVerListMouseDown(position); });
 
@@ -166,8 +167,8 @@ void TfrmMain::actVersionExportExecute()
                QuestionButtons::YesNo, MessageAnswer::No)
             != MessageAnswer::Yes)
         return;
-    const QString failure
-        = TDMExcelOEX::WriteSheet(fileName, sheetName, VersionSheetRows(deck->GetLinkVersion(SelectedVersion)));
+    const QString failure = TDMExcelOEX::WriteSheet(
+        fileName, sheetName, VersionSheetRows(deck->GetLinkVersion(SelectedVersion)));
     ShowMessage(failure.isEmpty() ? QStringLiteral("Exported spreadsheet: ") + fileName : failure);
 }
 

@@ -165,7 +165,8 @@ class GotoCardTest : public GotoTest {
 protected:
     void BuildFiftyCards()
     {
-        WriteBytes(Path("deck.txt"), "CARDS=50\nCARDSIZE=0.5,0.5\nDPI=20\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n");
+        WriteBytes(Path("deck.txt"),
+            "CARDS=50\nCARDSIZE=0.5,0.5\nDPI=20\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n");
         ASSERT_TRUE(main->OpenDeckFile(Path("deck.txt")));
         main->actValidateExecute();
         main->actBuildExecute();

@@ -158,7 +158,8 @@ TEST_F(VersionsTest, MissingChoicesAreReported)
     Tick(1);
     main->actVersionDiff->trigger();
     EXPECT_EQ(messages.Shown,
-        QStringList({ "You must select a version.", "You must select a version.", "You must have activated a version.",
+        QStringList({ "You must select a version.", "You must select a version.",
+            "You must have activated a version.",
             "You must select a different version than the active one." }));
     EXPECT_EQ(Deck().LinkVersions.size(), 2);
 }
