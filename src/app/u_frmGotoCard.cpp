@@ -1,4 +1,6 @@
+// The go-to-card dialog.
 #include "u_frmGotoCard.h"
+#include "u_frmDirect.h"
 
 #include "deck/u_DMData.h"
 
@@ -8,9 +10,10 @@
 #include <QPushButton>
 #include <QSlider>
 
-TfrmGotoCard::TfrmGotoCard(TDMData& store, QWidget* parent)
+TfrmGotoCard::TfrmGotoCard(TDMData& store, TfrmDirect* gridEditor, QWidget* parent)
     : QDialog(parent)
     , m_store(store)
+    , m_gridEditor(gridEditor)
 {
     setObjectName(QStringLiteral("frmGotoCard"));
     setWindowTitle(QStringLiteral("Go to card"));
@@ -60,6 +63,8 @@ void TfrmGotoCard::UpdateLabel()
 void TfrmGotoCard::trbCardChange()
 {
     m_store.LocateCard(trbCard->value());
+    if (m_gridEditor && m_gridEditor->isVisible())
+        m_gridEditor->SetCard(m_store.CurrentCard());
     edtCard->setText(QString::number(trbCard->value()));
 }
 

@@ -11,11 +11,13 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class TDMData;
+class TfrmDirect;
 
 class TfrmGotoCard final : public QDialog {
 public:
     // The dialog moves the store's current card; the caller puts it back when not confirmed.
-    explicit TfrmGotoCard(TDMData& store, QWidget* parent = nullptr);
+    // The grid editor, when given and shown, follows each card the slider locates.
+    explicit TfrmGotoCard(TDMData& store, TfrmDirect* gridEditor = nullptr, QWidget* parent = nullptr);
 
     // Stores the number, shows it and moves the slider (which locates the card it lands on).
     void SetCard(int32_t card);
@@ -44,4 +46,5 @@ private:
     void UpdateLabel();
 
     TDMData& m_store;
+    TfrmDirect* m_gridEditor = nullptr;
 };

@@ -93,6 +93,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     DeckCounter = 1;
     CreateActions();
     CreateCommandActions();
+    CreateGotoLineAction();
     CreateLayoutActions();
     CreateLayout();
     ConnectOutputActions();
@@ -248,6 +249,11 @@ void TfrmMain::CreateLayout()
     pnTag = CreateSidePanel(QStringLiteral("pnTag"));
     row->addWidget(pnTag);
     CreateSideLists();
+    CreateVersionList(pnTag);
+    // The side panel reads tags, versions and the to-do list from the top.
+    auto* side = static_cast<QBoxLayout*>(pnTag->layout());
+    side->removeWidget(clbVerList);
+    side->insertWidget(side->indexOf(lboTodoList), clbVerList);
 
     pnRight = CreateCardPanel();
     row->addWidget(pnRight);

@@ -767,6 +767,44 @@ public:
     // ---- End of hint bars and side lists ----------------------------------------------------
 
     // ---- Linked-data versions and go-to dialogs (u_frmMain_Versions.cpp) -----------------
+    // The version list at the bottom of the tag panel: one item per version caption of the
+    // current deck, at most one ticked. The tick is the active version the LINK pass uses
+    // (CheckedLinkVersion follows it).
+    class QListWidget* clbVerList = nullptr;
+    QMenu* popVersion = nullptr;
+    QAction* actVersionDiff = nullptr;
+    QAction* actVersionExport = nullptr;
+    // "Go to line..." (Ctrl+G).
+    QAction* actGotoExecute = nullptr;
+    // The item last right-clicked; -1 when none.
+    int32_t SelectedVersion = -1;
+    // The last ticked item; -1 when none is ticked or the list is empty.
+    int32_t ActiveVersion() const;
+    // The items become the current deck's captions; a tick stays on its item.
+    void RefreshVersionList() override;
+    void CheckVersion(int32_t index) override;
+    void SetSelectedVersion(int32_t index) { SelectedVersion = index; }
+    // A ticked item unticks every other one; unticking leaves no active version.
+    void clbVerListClickCheck(class QListWidgetItem* item);
+    // The right button: the item under position (list coordinates) becomes the selected version
+    // and popVersion opens there; over empty space nothing is selected.
+    void clbVerListMouseDown(const QPoint& position);
+    // The selected version reduced to the cards that differ from the active one, added as a
+    // version (or ticked when it is one); messages when either is missing or both are the same.
+    void actVersionDiffExecute();
+    // The selected version as the sheet "hh_mm_ss" of the workbook beside the script (script
+    // name, "_", sheet name, ".xlsx"; the program folder for an unnamed script), after asking
+    // to overwrite an existing file.
+    void actVersionExportExecute();
+    // The version list takes the flag list's height.
+    void splCenterMoved();
+    // The go-to-line dialog on the caret's line; confirmed, the caret goes to the start of the
+    // chosen line (the first or last line when beyond the script).
+    void actGotoExecuteExecute();
+    void CreateVersionList(QWidget* tagPanel);
+    void CreateGotoLineAction();
+    // The list filled from the current deck; the tick kept on its index, or cleared.
+    void FillVersionList(bool keepTick);
     // ---- End of linked-data versions ---------------------------------------------------------
 
     // ---- Symbol dialog, key tester and about box (u_frmMain_About.cpp) ---------------------

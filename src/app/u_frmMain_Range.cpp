@@ -9,6 +9,7 @@
 #include "play/u_frmTable.h"
 #include "u_ProgramWindows.h"
 #include "u_frmScriptList.h"
+#include "widgets/u_FileDialogs.h"
 
 #include <QAction>
 #include <QEvent>
@@ -140,11 +141,11 @@ void TfrmMain::actGotoCardExecute()
     if (!deck || !deck->Store)
         return;
     const int32_t shown = deck->Store->CurrentCard();
-    TfrmGotoCard dialog(*deck->Store, this);
+    TfrmGotoCard dialog(*deck->Store, DirectEditor.get(), this);
     dialog.SetMin(1);
     dialog.SetMax(deck->Cards);
     dialog.SetCard(shown);
-    dialog.exec();
+    RunDialog(dialog);
     if (!dialog.Confirmed)
         deck->Store->LocateCard(shown);
     UpdateCardNavigation();

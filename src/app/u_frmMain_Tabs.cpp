@@ -111,6 +111,7 @@ void TfrmMain::pcEditChange()
     chkPreview->setText(QStringLiteral("View ") + QString::number(deck.Store ? deck.Store->StorageIndex() : 1));
     RefreshTodoList();
     RefreshTagList();
+    FillVersionList(false);
 }
 
 void TfrmMain::ShowDeckWindows()

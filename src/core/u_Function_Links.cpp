@@ -1,6 +1,14 @@
 #include "u_Function_Links.h"
 
 #include "u_Function_Html.h"
+#include "u_Function_Ranges.h"
+#include "u_Function_Sequences.h"
+#include "u_Function_Small.h"
+#include "u_Function_Text.h"
+#include "u_TStringListD.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -86,4 +94,92 @@ QString FormatColumnSequence(const QStringList& rows, int32_t column, int32_t li
             cells.append(row[column]);
     }
     return cells.join(u'|');
+}
+
+namespace {
+
+// A version line's name and values, or nothing for a line without "=".
+struct VersionLine {
+    QString Name;
+    QStringList Values;
+};
+
+std::optional<VersionLine> ReadVersionLine(const QString& line)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    return VersionLine { line.left(equals), line.mid(equals + 1).split(u'|') };
+}
+
+} // namespace
+
+QString ChangedSequenceItems(const QString& a, const QString& b)
+{
+    const QStringList linesB = SplitTextLines(b);
+    QStringList changed;
+    for (const QString& lineA : SplitTextLines(a)) {
+        const std::optional<VersionLine> fieldA = ReadVersionLine(lineA);
+        if (!fieldA)
+            continue;
+        for (const QString& lineB : linesB) {
+            if (!lineB.startsWith(fieldA->Name))
+                continue;
+            const std::optional<VersionLine> fieldB = ReadVersionLine(lineB);
+            if (!fieldB)
+                continue;
+            const qsizetype countB = fieldB->Values.size();
+            for (qsizetype k = 0; k < fieldA->Values.size(); ++k)
+                if (fieldA->Values[k] != fieldB->Values[k % countB])
+                    changed.append(QString::number(k + 1));
+        }
+    }
+    return CompactRange(changed.join(u','));
+}
+
+QString FilterSequenceItems(const QString& text, const QString& range)
+{
+    const QStringList positions = RangeToList(range, false);
+    QStringList lines;
+    for (const QString& line : SplitTextLines(text)) {
+        const std::optional<VersionLine> field = ReadVersionLine(line);
+        if (!field) {
+            lines.append(line);
+            continue;
+        }
+        QStringList kept;
+        for (const QString& position : positions) {
+            bool isNumber = false;
+            const qsizetype k = position.toLongLong(&isNumber);
+            if (isNumber && k >= 1 && k <= field->Values.size())
+                kept.append(field->Values[k - 1]);
+        }
+        lines.append(field->Name + u'=' + kept.join(u'|'));
+    }
+    return lines.join(u'\n');
+}
+
+QStringList VersionSheetRows(const QString& text)
+{
+    TStringListD names;
+    std::vector<TStringListD> columns;
+    qsizetype cards = 0;
+    for (const QString& line : SplitTextLines(text)) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        names.append(StripBrackets(QStringView(line).left(equals)));
+        columns.push_back(SplitSequence(QStringView(line).mid(equals + 1)));
+        cards = std::max(cards, columns.back().size());
+    }
+    if (names.isEmpty())
+        return {};
+    QStringList rows { names.GetCommaText() };
+    for (qsizetype card = 0; card < cards; ++card) {
+        TStringListD cells;
+        for (const TStringListD& values : columns)
+            cells.append(values.value(card));
+        rows.append(cells.GetCommaText());
+    }
+    return rows;
 }

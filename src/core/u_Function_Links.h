@@ -1,5 +1,5 @@
 // Row lists of linked data: refilling ragged rows, dropping trailing empty rows, cutting a cell
-// into segments and reading one column of a format list.
+// into segments and reading one column of a format list; and the versions of linked data.
 //
 // A row list holds one text line per row, its cells joined by a separator character. Nothing
 // here reports errors.
@@ -35,3 +35,24 @@ QString SplitIntoSegments(
 // The cells of one column (0-based, rows split at tabs) of every row after the first, joined by
 // "|"; a row without that cell adds nothing. With limit >= 0 only rows before that index count.
 QString FormatColumnSequence(const QStringList& rows, int32_t column, int32_t limit);
+
+// ---- Versions of linked data ----------------------------------------------------------------
+// A version text holds one line per field: its name, "=" and the values of the cards joined by
+// "|". Values are split at every "|" (quotes are ordinary characters here) and keep their blanks.
+
+// The positions k (1-based) of a's values that differ from value ((k - 1) mod n) + 1 of the n
+// values of every line of b that begins with the same name (the text before a's first "=") and
+// holds "=", compacted as a range ("1-3,8"); empty when nothing differs. Lines without "=" and
+// lines of b with no values take no part.
+QString ChangedSequenceItems(const QString& a, const QString& b);
+
+// The text with every line that holds "=" reduced to the name, "=" and the values at the
+// positions of the range (RangeToList, in its order; positions beyond the values are skipped),
+// joined by "|". Lines without "=" are kept as they are.
+QString FilterSequenceItems(const QString& text, const QString& range);
+
+// The version as the rows of a sheet in comma text: first the field names (without their square
+// brackets), then one row per card with one cell per field; a field with fewer values than the
+// longest leaves its cell empty. Values are read as sequences (a value quoted as a whole loses
+// its quotes). An empty text gives no rows.
+QStringList VersionSheetRows(const QString& text);

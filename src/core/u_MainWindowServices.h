@@ -190,6 +190,10 @@ public:
     bool LinkFieldNamesOnly = false;
     // The ticked entry of the linked-data version list; -1 for none.
     int32_t CheckedLinkVersion = -1;
+    // The version list shows the current deck's versions anew; nothing without a window.
+    virtual void RefreshVersionList() { }
+    // Ticks version index alone when it is in the list; nothing otherwise or without a window.
+    virtual void CheckVersion(int32_t /*index*/) { }
     // Online sheets cached beside their scripts, which the window deletes when it closes.
     QStringList CachedSheets;
     // Remembers an existing file once.

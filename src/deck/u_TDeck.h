@@ -1296,13 +1296,20 @@ public:
     void RestoreBackups();
     // ---- End of linked-file backups ----
     // The label lines that linked data gave, one text per distinct result, with the time
-    // ("hh:mm:ss") each was first made; kept for the whole life of the deck.
+    // ("hh:mm:ss") each was first made; kept for the whole life of the deck. Add versions only
+    // through AddLinkVersion, which keeps the hashes beside them.
     QStringList LinkVersions;
     QStringList LinkVersionCaptions;
-    // Appends the text unless it is a version already; the index of its version.
-    int32_t AddLinkVersion(const QString& text);
+    // Appends the text unless it is a version already, and the main window's version list
+    // follows (when the deck mirrors into it); a known text is ticked there when select is on.
+    // The index of its version.
+    int32_t AddLinkVersion(const QString& text, bool select);
+    // The index of the version equal to text; -1 when none.
+    int32_t FindLinkVersion(const QString& text) const;
     // The text of version index; empty out of range.
     QString GetLinkVersion(int32_t index) const { return LinkVersions.value(index); }
+    // Parallel to LinkVersions: whole texts are compared only when their hashes agree.
+    std::vector<size_t> LinkVersionHashes;
 
     // ---- Frame helpers (u_TDeck_Frames.cpp) ----------------------------------------------
     // References are resolved against Frames with the deck's labels and counters. Nothing here

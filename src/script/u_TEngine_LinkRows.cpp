@@ -377,7 +377,7 @@ void ValidationRun::AppendLinkLabelLines(LinkRowsRun& run, int32_t line, NewWork
                 + FormatColumnSequence(run.OutFormats[size_t(kind)], run.Fields.Columns[size_t(f)], -1));
         }
     }
-    Deck.AddLinkVersion(lines.join(u'\n'));
+    Deck.AddLinkVersion(lines.join(u'\n'), false);
     for (const QString& text : lines)
         out.Append(text, origin);
     if (std::any_of(run.Fields.Names.begin(), run.Fields.Names.end(),

@@ -1,4 +1,4 @@
-// Row lists of linked data: refilling, trimming, segmenting and format columns.
+// Row lists of linked data: refilling, trimming, segmenting, format columns and versions.
 #include "core/u_Function_Links.h"
 
 namespace {
@@ -82,4 +82,49 @@ TEST(FunctionLinks, FormatColumnSkipsTheHeaderAndMissingCells)
     EXPECT_EQ(FormatColumnSequence(rows, 1, -1), "#00FF00|#222222");
     EXPECT_EQ(FormatColumnSequence(rows, 0, 3), "#FF0000|#0000FF");
     EXPECT_EQ(FormatColumnSequence(rows, 5, -1), "");
+}
+
+TEST(FunctionLinks, ChangedItemsCompareByNameWithTheShorterLineCycling)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* changed;
+    };
+    const Case cases[] = {
+        { "[A]=1|2|3", "[A]=1|2|3", "" },
+        { "[A]=1|2|3\n[B]=x|y|z", "[A]=1|9|3\n[B]=x|y|w", "2-3" },
+        // b's single value stands for every card.
+        { "[A]=1|1|2", "[A]=1", "3" },
+        // Lines of other names and lines without "=" compare nothing.
+        { "[A]=1|2\ncomment", "[C]=5|5\ncomment", "" },
+        { "[A]=1|2|3|4|5", "[A]=0|2|0|4|0", "1,3,5" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChangedSequenceItems(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), QString::fromUtf8(c.changed))
+            << c.a << " / " << c.b;
+}
+
+TEST(FunctionLinks, FilterKeepsTheValuesAtTheRangesPositions)
+{
+    const QString text = QStringLiteral("[A]=a|b|c|d\nnote\n[B]=1|2");
+    EXPECT_EQ(FilterSequenceItems(text, QStringLiteral("2-3")), QStringLiteral("[A]=b|c\nnote\n[B]=2"));
+    EXPECT_EQ(FilterSequenceItems(text, QStringLiteral("4,1")), QStringLiteral("[A]=d|a\nnote\n[B]=1"));
+    EXPECT_EQ(FilterSequenceItems(text, QString()), QStringLiteral("[A]=\nnote\n[B]="));
+}
+
+TEST(FunctionLinks, DifferenceOfTwoVersionsHoldsTheChangedCardsOnly)
+{
+    const QString active = QStringLiteral("[Name]=Orc|Elf|Imp\n[Cost]=1|2|3");
+    const QString selected = QStringLiteral("[Name]=Orc|Elf|Gob\n[Cost]=1|5|3");
+    EXPECT_EQ(FilterSequenceItems(selected, ChangedSequenceItems(active, selected)),
+        QStringLiteral("[Name]=Elf|Gob\n[Cost]=5|3"));
+}
+
+TEST(FunctionLinks, VersionRowsHaveTheHeaderThenOneRowPerCard)
+{
+    EXPECT_EQ(VersionSheetRows(QStringLiteral("[Name]=\"Orc, big|Elf\"\n[Cost]=1|2|3")),
+        (QStringList { QStringLiteral("Name,Cost"), QStringLiteral("\"Orc, big\",1"), QStringLiteral("Elf,2"),
+            QStringLiteral(",3") }));
+    EXPECT_TRUE(VersionSheetRows(QString()).isEmpty());
 }

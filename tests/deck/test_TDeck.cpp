@@ -76,6 +76,8 @@ public:
     {
         calls.append(QStringLiteral("panel height %1").arg(height));
     }
+    void RefreshVersionList() override { calls.append("versions"); }
+    void CheckVersion(int32_t index) override { calls.append(QStringLiteral("check %1").arg(index)); }
 
     QStringList calls;
     QStringList windowLog;
@@ -641,6 +643,29 @@ TEST_F(DeckTest, NothingIsMirroredDuringConstruction)
     EXPECT_TRUE(window.calls.isEmpty()) << window.calls.join("; ").toStdString();
     EXPECT_TRUE(window.windowsMadeWithStore);
     ASSERT_TRUE(deck.Windows);
+}
+
+TEST_F(DeckTest, LinkVersionsAreKeptOnceAndTickedWhenSelected)
+{
+    RecordingMainWindow window;
+    SetMainWindow(&window);
+    TDeck deck;
+    EXPECT_EQ(deck.AddLinkVersion("[A]=1|2", false), 0);
+    EXPECT_EQ(deck.AddLinkVersion("[A]=1|2", false), 0);
+    EXPECT_EQ(deck.AddLinkVersion("[A]=1|3", true), 1);
+    EXPECT_EQ(deck.AddLinkVersion("[A]=1|2", true), 0);
+    EXPECT_EQ(window.calls, QStringList({ "versions", "versions", "check 0" }));
+    EXPECT_EQ(deck.LinkVersions, QStringList({ "[A]=1|2", "[A]=1|3" }));
+    ASSERT_EQ(deck.LinkVersionCaptions.size(), 2);
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(deck.LinkVersionCaptions[1]).hasMatch());
+    EXPECT_EQ(deck.FindLinkVersion("[A]=1|3"), 1);
+    EXPECT_EQ(deck.FindLinkVersion("[A]=9"), -1);
+
+    window.calls.clear();
+    deck.UpdateMainForm = false;
+    deck.AddLinkVersion("[A]=7", true);
+    deck.AddLinkVersion("[A]=7", true);
+    EXPECT_TRUE(window.calls.isEmpty());
 }
 
 TEST_F(DeckTest, SettersMirrorIntoTheMainWindowWhileUpdateMainFormIsOn)
