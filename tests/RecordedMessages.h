@@ -1,14 +1,20 @@
 // Records the messages shown and the questions asked while it lives; every question takes its
-// safe answer.
+// safe answer, or the answer it was made with.
 #pragma once
 
 #include "core/u_Messages.h"
 
 #include <QStringList>
 
+#include <optional>
+
 class RecordedMessages final : public MessageHandler {
 public:
-    RecordedMessages() { m_previous = SetMessageHandler(this); }
+    explicit RecordedMessages(std::optional<MessageAnswer> answer = std::nullopt)
+        : m_answer(answer)
+    {
+        m_previous = SetMessageHandler(this);
+    }
     ~RecordedMessages() override { SetMessageHandler(m_previous); }
     RecordedMessages(const RecordedMessages&) = delete;
     RecordedMessages& operator=(const RecordedMessages&) = delete;
@@ -17,7 +23,7 @@ public:
     MessageAnswer AskQuestion(const QString& text, QuestionButtons, MessageAnswer safe) override
     {
         Asked.append(text);
-        return safe;
+        return m_answer.value_or(safe);
     }
     void Beep() override { ++Beeps; }
 
@@ -26,5 +32,6 @@ public:
     int Beeps = 0;
 
 private:
+    std::optional<MessageAnswer> m_answer;
     MessageHandler* m_previous = nullptr;
 };

@@ -48,26 +48,6 @@ QStringList ReadBack(const QString& fileName)
     return lists.Values;
 }
 
-// Answers every question with Yes and records it.
-class YesAnswers final : public MessageHandler {
-public:
-    YesAnswers() { m_previous = SetMessageHandler(this); }
-    ~YesAnswers() override { SetMessageHandler(m_previous); }
-    YesAnswers(const YesAnswers&) = delete;
-    YesAnswers& operator=(const YesAnswers&) = delete;
-    void ShowMessage(const QString& text) override { Shown.append(text); }
-    MessageAnswer AskQuestion(const QString& text, QuestionButtons, MessageAnswer) override
-    {
-        Asked.append(text);
-        return MessageAnswer::Yes;
-    }
-    QStringList Shown;
-    QStringList Asked;
-
-private:
-    MessageHandler* m_previous = nullptr;
-};
-
 class GridEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -214,7 +194,7 @@ TEST_F(GridEditorTest, AddCopiesTheRowAndDeleteRemovesItAfterConfirmation)
         EXPECT_FALSE(window->Dirty());
     }
     window->SetCard(4); // the last row
-    YesAnswers yes;
+    RecordedMessages yes(MessageAnswer::Yes);
     window->btnDelete->click();
     EXPECT_EQ(window->Card(), 3);
     EXPECT_EQ(Text(0), QStringLiteral("Two lines"));
@@ -226,7 +206,7 @@ TEST_F(GridEditorTest, AddCopiesTheRowAndDeleteRemovesItAfterConfirmation)
 TEST_F(GridEditorTest, DeleteLowersAMultiplierAndRemovesTheRowOfASingleCard)
 {
     const QString file = Load(QStringLiteral("cards.xlsx"), QStringLiteral("qty"));
-    YesAnswers yes;
+    RecordedMessages yes(MessageAnswer::Yes);
     window->SetCard(5);
     window->btnDelete->click();
     EXPECT_EQ(window->Multipliers(), (std::vector<int64_t> { 2, 1, 2 }));

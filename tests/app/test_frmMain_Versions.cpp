@@ -20,26 +20,6 @@
 
 namespace {
 
-// Answers every question with Yes and keeps what it was shown.
-class AnsweringYes final : public MessageHandler {
-public:
-    AnsweringYes() { m_previous = SetMessageHandler(this); }
-    ~AnsweringYes() override { SetMessageHandler(m_previous); }
-    AnsweringYes(const AnsweringYes&) = delete;
-    AnsweringYes& operator=(const AnsweringYes&) = delete;
-    void ShowMessage(const QString& text) override { Shown.append(text); }
-    MessageAnswer AskQuestion(const QString& text, QuestionButtons, MessageAnswer) override
-    {
-        Asked.append(text);
-        return MessageAnswer::Yes;
-    }
-    QStringList Shown;
-    QStringList Asked;
-
-private:
-    MessageHandler* m_previous = nullptr;
-};
-
 const QByteArray kScript = "CARDSIZE=1,1\nDPI=50\nLINK=data.csv\n";
 const QByteArray kData = "name,cost\nOrc,1\nElf,2\nImp,3\n";
 
@@ -196,7 +176,7 @@ TEST_F(VersionsTest, ExportWritesTheVersionBesideTheScript)
     ASSERT_EQ(TDMExcelOEX::ReadSheet(lists, options), QString());
     EXPECT_EQ(lists.Values.size(), 4);
     {
-        AnsweringYes messages;
+        RecordedMessages messages(MessageAnswer::Yes);
         main->actVersionExport->trigger();
         EXPECT_EQ(messages.Asked.size(), 1);
     }
