@@ -819,6 +819,12 @@ public:
     void CreateAboutActions();
     // ---- End of symbol dialog, key tester and about box --------------------------------------
 
+    // ---- Settings dialog (u_frmMain_Setup.cpp) -------------------------------------------
+    // ---- End of settings dialog -----------------------------------------------------------
+
+    // ---- Snippets, custom buttons and key bindings (u_frmMain_Snippets.cpp) ----------------
+    // ---- End of snippets, custom buttons and key bindings ---------------------------------
+
     // ---- MainWindowServices --------------------------------------------------------------
     void ShowHintPanel(bool show) override;
     std::unique_ptr<DeckWindows> CreateDeckWindows(TDeck& deck) override;
