@@ -98,6 +98,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     CreateLayout();
     ConnectOutputActions();
     CreateAboutActions();
+    CreateSetupAction();
     CreateTabMenu();
     m_log.SetLines(this);
     m_log.SetStatusLabel(true);
@@ -520,13 +521,7 @@ void TfrmMain::ApplySettings()
     BuildsEver = Settings.RunGlobal;
     SectionLoop = 1;
     BuildingOneCard = false;
-    AutoCounters = Settings.AutoCounters;
-    ChromeExe = Settings.ChromeExe;
-    ChromeCmd = Settings.ChromeCmd;
-    InkscapeExe = Settings.InkscapeExe;
-    InkscapeOld = Settings.InkscapeOld;
-    PdfConvertExe = Settings.PdfConvertExe;
-    GscriptCmd = Settings.GscriptCmd;
+    ApplyToolSettings();
     meLog->setMinimumHeight(0);
     pnRight->setFixedWidth(Settings.PanRightWidth);
     if (TDeck* deck = CurrentDeck()) {
@@ -539,12 +534,8 @@ void TfrmMain::ApplySettings()
             ApplyEditorLook(*editor);
     SetCustomPanel(Settings.CustomPanel);
     SetTagPanel(Settings.TagPanel);
-    if (Settings.ButtonSize != 8)
-        for (QPushButton* button : findChildren<QPushButton*>()) {
-            QFont font = button->font();
-            font.setPointSize(Settings.ButtonSize);
-            button->setFont(font);
-        }
+    if (Settings.ButtonSize != MainSettings().ButtonSize)
+        ApplyButtonTextSize();
 }
 
 void TfrmMain::WriteSettings()

@@ -820,6 +820,24 @@ public:
     // ---- End of symbol dialog, key tester and about box --------------------------------------
 
     // ---- Settings dialog (u_frmMain_Setup.cpp) -------------------------------------------
+    // "Config": the settings dialog loaded with the current settings; after OK every setting
+    // goes back to its holder and takes effect, Cancel applies nothing.
+    QAction* actSetup = nullptr;
+    void actSetupExecute();
+    // Gives the left panel's Config button its command.
+    void CreateSetupAction();
+    // Every setting into the dialog: the file's keys from section "main", the options from the
+    // options module, the window's own from Settings.
+    void LoadSetup(class TfrmSetup& dialog) const;
+    // Every setting of an accepted dialog to its holder, then applied: the button mode, the
+    // comment style, the side panels, the preview panes (hidden when turned off), the hint
+    // panel, each editor's look and the buttons' text size.
+    void ApplySetup(const class TfrmSetup& dialog);
+    // The outside programs' paths and templates and the counters switch from Settings into the
+    // fields the engine reads.
+    void ApplyToolSettings();
+    // Every button of the window at the button text size.
+    void ApplyButtonTextSize();
     // ---- End of settings dialog -----------------------------------------------------------
 
     // ---- Snippets, custom buttons and key bindings (u_frmMain_Snippets.cpp) ----------------
