@@ -381,8 +381,10 @@ QWidget* TfrmSetup::CreatePathsTab()
     grid->addWidget(new QLabel(QStringLiteral("Chrome cmd"), tab), 7, 0);
     grid->addWidget(memChromeCmd, 7, 1, 1, 2);
     grid->addWidget(btnChromeCmdDefault, 7, 3);
-    for (QPlainTextEdit* memo : { memGhostscriptCmd, memChromeCmd })
+    for (QPlainTextEdit* memo : { memGhostscriptCmd, memChromeCmd }) {
         memo->setMinimumWidth(420);
+        memo->setMaximumHeight(90);
+    }
 
     // Asking the desktop for the ".rtf" program takes seconds: only when pressed.
     connect(btnRTFDefault, &QPushButton::clicked, this,
