@@ -238,6 +238,7 @@ void TfrmMain::ApplyToolSettings()
     InkscapeOld = Settings.InkscapeOld;
     PdfConvertExe = Settings.PdfConvertExe;
     GscriptCmd = Settings.GscriptCmd;
+    KeepImageCreate = Settings.KeepImageCreate;
 }
 
 void TfrmMain::ApplyButtonTextSize()

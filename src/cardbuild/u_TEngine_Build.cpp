@@ -110,7 +110,7 @@ void BuildRun::Run()
     }
     Finish();
     // Images made by other scripts live for one build unless the user keeps them.
-    if (!IniReadBool(QStringLiteral("main"), QStringLiteral("keep_imagecreate"), false))
+    if (!MainWindow().KeepImageCreate)
         Deck.DeleteImageCreateFiles();
 }
 

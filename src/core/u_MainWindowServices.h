@@ -251,6 +251,9 @@ public:
     bool InkscapeOld = false;
     QString PdfConvertExe;
     QString GscriptCmd;
+    // Images that other scripts made for IMAGECREATE are kept after the build that made them
+    // (setting keep_imagecreate) rather than deleted with it.
+    bool KeepImageCreate = false;
     // ---- Timers and lists of the main window ------------------------------------------------
     // The LINKAUTO timer, on after a validation that read LINKAUTO=ON, off after any other.
     virtual void SetLinkAutoTimer(bool on);

@@ -128,6 +128,7 @@ std::vector<RoundTrip> RoundTrips()
         { "cbBeepBuild", true, Main(&MainSettings::BeepBuild), {} },
         { "cbJustOne", true, Main(&MainSettings::JustOne), {} },
         { "cbKeepImagecreate", true, Main(&MainSettings::KeepImageCreate), {} },
+        { "cbKeepImagecreate", true, [](const TfrmMain& main) { return QVariant(main.KeepImageCreate); }, {} },
         { "cbHintsEnabled", false, Main(&MainSettings::HintsEnabled), {} },
         { "cbStoreAdjust", true, Option(&TDMBase::StoreAdjust), {} },
         { "cbIntermediate", true, Option(&TDMBase::SaveIntermediate), {} },
