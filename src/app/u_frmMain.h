@@ -829,7 +829,7 @@ public:
     // default file when it is missing.
     void LoadSnippets();
     // One button per snippet header of ordinals 1 to 22 on the custom panel, in the row of its
-    // ordinal, showing its caption or else its letter.
+    // ordinal, showing its caption or else its letter. Called once.
     void FillCustomPanel();
     // A custom button's click: the snippet whose caption or letter the caption is (the last
     // match; Ctrl+Alt+Shift entries after Ctrl+Alt ones) goes into the current editor.

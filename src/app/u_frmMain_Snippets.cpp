@@ -3,12 +3,9 @@
 #include "u_frmMain.h"
 
 #include "core/u_Function_Settings.h"
-#include "core/u_Function_Small.h"
 #include "core/u_KeyBindings.h"
 #include "core/u_Messages.h"
-#include "core/u_ScriptMarkup.h"
 #include "core/u_Snippets.h"
-#include "core/u_TextFile.h"
 #include "core/u_VirtualKeys.h"
 #include "u_frmMain_Panels.h"
 
@@ -22,17 +19,13 @@
 
 namespace {
 
-QString SnippetFileName() { return SettingsFolder() + QStringLiteral("shortcuts.txt"); }
-QString KeysFileName() { return SettingsFolder() + QStringLiteral("keys.txt"); }
-
-// The file's lines; none when it cannot be read.
-QStringList FileLines(const QString& fileName, TextEncoding& encoding)
+QString SnippetFileName()
 {
-    DecodedText decoded;
-    if (!ReadTextFile(fileName, decoded))
-        return {};
-    encoding = decoded.encoding;
-    return SplitTextLines(decoded.text);
+    return SettingsFolder() + QStringLiteral("shortcuts.txt");
+}
+QString KeysFileName()
+{
+    return SettingsFolder() + QStringLiteral("keys.txt");
 }
 
 struct ActionKeys {
@@ -67,13 +60,7 @@ void TfrmMain::CreateSnippets()
 
 void TfrmMain::LoadSnippets()
 {
-    const QString fileName = SnippetFileName();
-    if (!QFileInfo::exists(fileName)) {
-        TextEncoding encoding = TextEncoding::Windows1252;
-        WriteTextFile(fileName, JoinTextLines(DefaultSnippetLines()), encoding);
-    }
-    TextEncoding encoding = TextEncoding::Windows1252;
-    const SnippetFile file = ReadSnippets(FileLines(fileName, encoding));
+    const SnippetFile file = LoadSnippetFile(SnippetFileName());
     SnippetsCtrlAlt = file.CtrlAlt.Texts;
     SnippetCaptionsCtrlAlt = file.CtrlAlt.Captions;
     SnippetOrdinalsCtrlAlt = file.CtrlAlt.Ordinals;
@@ -84,12 +71,9 @@ void TfrmMain::LoadSnippets()
 
 void TfrmMain::FillCustomPanel()
 {
-    auto* panel = pnCustom->findChild<ButtonPanel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!panel) {
-        panel = new ButtonPanel(QStringLiteral("pnCustomButtons"), pnCustom);
-        panel->setMinimumWidth(80);
-        pnCustom->layout()->addWidget(panel);
-    }
+    auto* panel = new ButtonPanel(QStringLiteral("pnCustomButtons"), pnCustom);
+    panel->setMinimumWidth(80);
+    pnCustom->layout()->addWidget(panel);
     for (const SnippetButton& entry : SnippetButtons(SnippetsOf(*this))) {
         QPushButton* button = panel->AddCustomButton(entry.Slot, entry.Caption, 0);
         connect(button, &QPushButton::clicked, this,
@@ -144,8 +128,7 @@ void TfrmMain::LoadKeys()
 {
     const QList<QAction*> actions = MainActions();
     ActionKeys keys = KeysOf(actions);
-    TextEncoding encoding = TextEncoding::Windows1252;
-    ApplyKeyBindings(FileLines(KeysFileName(), encoding), keys.Names, keys.Shortcuts);
+    ApplyKeyBindingsFile(KeysFileName(), keys.Names, keys.Shortcuts);
     DropRepeatedShortcuts(keys.Shortcuts);
     for (qsizetype index = 0; index < actions.size(); ++index)
         if (actions[index]->shortcut() != keys.Shortcuts[index])
@@ -155,16 +138,13 @@ void TfrmMain::LoadKeys()
 bool TfrmMain::SaveKeys()
 {
     const QString fileName = KeysFileName();
-    TextEncoding encoding = TextEncoding::Windows1252;
-    if (QFileInfo::exists(fileName)) {
-        if (AskQuestion(QStringLiteral("Do you want to overwrite the keys' file?"), QuestionButtons::YesNo,
-                MessageAnswer::No)
+    if (QFileInfo::exists(fileName)
+        && AskQuestion(QStringLiteral("Do you want to overwrite the keys' file?"), QuestionButtons::YesNo,
+               MessageAnswer::No)
             != MessageAnswer::Yes)
-            return false;
-        FileLines(fileName, encoding);
-    }
+        return false;
     const ActionKeys keys = KeysOf(MainActions());
-    if (!WriteTextFile(fileName, JoinTextLines(KeyBindingLines(keys.Names, keys.Shortcuts)), encoding)) {
+    if (!WriteKeyBindingsFile(fileName, keys.Names, keys.Shortcuts)) {
         ShowMessage(QStringLiteral("Unable to write the file <") + fileName + u'>');
         return false;
     }

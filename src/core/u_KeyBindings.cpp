@@ -1,5 +1,8 @@
 #include "u_KeyBindings.h"
 
+#include "u_Function_Small.h"
+#include "u_ScriptMarkup.h"
+#include "u_TextFile.h"
 #include "u_VirtualKeys.h"
 
 #include <QHash>
@@ -31,7 +34,9 @@ QString CombinationText(QKeyCombination key)
     if (modifiers & Qt::MetaModifier)
         text += QStringLiteral("Meta+");
     // The key alone (with the numeric pad's mark) in the portable notation, which reads back.
-    return text + QKeySequence(QKeyCombination(modifiers & Qt::KeypadModifier, key.key())).toString(QKeySequence::PortableText);
+    return text
+        + QKeySequence(QKeyCombination(modifiers & Qt::KeypadModifier, key.key()))
+              .toString(QKeySequence::PortableText);
 }
 
 } // namespace
@@ -39,14 +44,19 @@ QString CombinationText(QKeyCombination key)
 const QStringList& MainActionNames()
 {
     static const QStringList names = QStringLiteral(
-        "actNew actNewWizard actVisual actNewLibrary actOpen actRename actOpenAll actReopen actValidate actBuild "
-        "actBuildCard actBuildPreVisual actValBuild actPrint actSaveImg actSaveImgMT actCreatePDF actCreateGIF "
-        "actCreateTIFF actExit actVisualKey actScriptList actRangeAll actStop actHelp actPickColor actPickFont "
-        "actPickHTMLfont actPickImage actPickSymbol actPickGradient actInsert actSave actSaveAs actSetup actInfo "
+        "actNew actNewWizard actVisual actNewLibrary actOpen actRename actOpenAll actReopen actValidate "
+        "actBuild "
+        "actBuildCard actBuildPreVisual actValBuild actPrint actSaveImg actSaveImgMT actCreatePDF "
+        "actCreateGIF "
+        "actCreateTIFF actExit actVisualKey actScriptList actRangeAll actStop actHelp actPickColor "
+        "actPickFont "
+        "actPickHTMLfont actPickImage actPickSymbol actPickGradient actInsert actSave actSaveAs actSetup "
+        "actInfo "
         "actPickInclude actPickLink actSearch actSearch_Next actSearch_Prev actSearch_Close actPickLabel "
         "actGotoCard actReplace actReplace_Next actReplace_All actPrintScript actTable actCommentAdd "
         "actCommentRem actTabAdd actTabDel actModify actLinks actPickFrame actModTGC actGotoExecute "
-        "actPickFolder actConvertPDF actAutoBuild actPartial actHighlight_all actHighlight_current actCopyAll "
+        "actPickFolder actConvertPDF actAutoBuild actPartial actHighlight_all actHighlight_current "
+        "actCopyAll "
         "actCopyTo actInsertNumCard actInsertNumFrame actAutoLayoutMono actAutoLayoutColor "
         "actAutoLayoutMonoInv actInsertNameFrame actInsertLineSplit actTabVersion actReplace_AllSel "
         "actTileWindows actDuplicateLine actCommentToggle actDeleteLine actAutocomplete actConvertTEXT "
@@ -56,7 +66,8 @@ const QStringList& MainActionNames()
         "actTabPrev actTabNext actCopyToBGG actCopyToReddit actCopyToBGDF actCopyToDiscord actLoremIpsum "
         "actMissingLabels actMissingFonts actNull actModSGG actModTTS actExport actEditorUndo actEditorRedo "
         "actSearch_labellErr actReadPDFModY actReadPDFModN actStoreSave actStoreLoad actCopyToEmail "
-        "actSelectStorage1 actSelectStorage2 actPickExpression actVersionDiff actVersionExport actBatchCreate "
+        "actSelectStorage1 actSelectStorage2 actPickExpression actVersionDiff actVersionExport "
+        "actBatchCreate "
         "actTodoLine actObjectFrames")
                                          .split(u' ');
     return names;
@@ -102,6 +113,13 @@ void ApplyKeyBindings(const QStringList& lines, const QStringList& names, QList<
     }
 }
 
+void ApplyKeyBindingsFile(const QString& fileName, const QStringList& names, QList<QKeySequence>& shortcuts)
+{
+    DecodedText decoded;
+    if (ReadTextFile(fileName, decoded))
+        ApplyKeyBindings(SplitTextLines(decoded.text), names, shortcuts);
+}
+
 void DropRepeatedShortcuts(QList<QKeySequence>& shortcuts)
 {
     QSet<QKeySequence> taken;
@@ -121,4 +139,12 @@ QStringList KeyBindingLines(const QStringList& names, const QList<QKeySequence>&
     for (qsizetype index = 0; index < names.size(); ++index)
         lines.append(names[index] + u',' + ShortcutText(shortcuts.value(index)));
     return lines;
+}
+
+bool WriteKeyBindingsFile(
+    const QString& fileName, const QStringList& names, const QList<QKeySequence>& shortcuts)
+{
+    DecodedText previous;
+    TextEncoding encoding = ReadTextFile(fileName, previous) ? previous.encoding : TextEncoding::Windows1252;
+    return WriteTextFile(fileName, JoinTextLines(KeyBindingLines(names, shortcuts)), encoding);
 }

@@ -25,9 +25,17 @@ QString ShortcutText(const QKeySequence& shortcut);
 // action wins. An action no line names keeps its shortcut.
 void ApplyKeyBindings(const QStringList& lines, const QStringList& names, QList<QKeySequence>& shortcuts);
 
+// ApplyKeyBindings with the lines of the file; nothing changes when it is missing or unreadable.
+void ApplyKeyBindingsFile(const QString& fileName, const QStringList& names, QList<QKeySequence>& shortcuts);
+
 // A shortcut shared by several entries stays with the first only, so that the key runs that
 // action instead of none.
 void DropRepeatedShortcuts(QList<QKeySequence>& shortcuts);
 
 // The file's lines for the actions: name, ",", shortcut text.
 QStringList KeyBindingLines(const QStringList& names, const QList<QKeySequence>& shortcuts);
+
+// Replaces the file with KeyBindingLines, in the encoding of the file it replaces (8-bit text
+// for a new one); false when it cannot be written.
+bool WriteKeyBindingsFile(
+    const QString& fileName, const QStringList& names, const QList<QKeySequence>& shortcuts);

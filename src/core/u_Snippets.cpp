@@ -1,5 +1,11 @@
 #include "u_Snippets.h"
 
+#include "u_Function_Small.h"
+#include "u_ScriptMarkup.h"
+#include "u_TextFile.h"
+
+#include <QFileInfo>
+
 namespace {
 
 constexpr int32_t kLetters = 26;
@@ -15,19 +21,30 @@ SnippetSlots EmptySlots()
     return slots;
 }
 
-bool IsSmallLetter(QChar c) { return c >= u'a' && c <= u'z'; }
-bool IsCapitalLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
+bool IsSmallLetter(QChar c)
+{
+    return c >= u'a' && c <= u'z';
+}
+bool IsCapitalLetter(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
 
 // The first colon in the second character or later makes a header line.
-bool IsHeaderLine(const QString& line) { return line.indexOf(u':') >= 1; }
+bool IsHeaderLine(const QString& line)
+{
+    return line.indexOf(u':') >= 1;
+}
 
-void AppendButtons(std::vector<SnippetButton>& buttons, const SnippetSlots& slots, int32_t ordinal, char16_t first)
+void AppendButtons(
+    std::vector<SnippetButton>& buttons, const SnippetSlots& slots, int32_t ordinal, char16_t first)
 {
     for (int32_t letter = 0; letter < kLetters; ++letter) {
         if (slots.Ordinals[letter] != ordinal)
             continue;
         const QString& caption = slots.Captions[letter];
-        buttons.push_back({ ordinal, caption.isEmpty() ? QString(QChar(char16_t(first + letter))) : caption });
+        buttons.push_back(
+            { ordinal, caption.isEmpty() ? QString(QChar(char16_t(first + letter))) : caption });
     }
 }
 
@@ -70,7 +87,9 @@ SnippetFile ReadSnippets(const QStringList& lines)
         }
         ++ordinal;
         const QChar first = line.front();
-        SnippetSlots* slots = IsSmallLetter(first) ? &file.CtrlAlt : IsCapitalLetter(first) ? &file.CtrlAltShift : nullptr;
+        SnippetSlots* slots = IsSmallLetter(first) ? &file.CtrlAlt
+            : IsCapitalLetter(first)               ? &file.CtrlAltShift
+                                                   : nullptr;
         if (!slots)
             continue;
         const qsizetype colon = line.indexOf(u':');
@@ -81,6 +100,17 @@ SnippetFile ReadSnippets(const QStringList& lines)
         last = &slots->Texts[letter];
     }
     return file;
+}
+
+SnippetFile LoadSnippetFile(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        TextEncoding encoding = TextEncoding::Windows1252;
+        WriteTextFile(fileName, JoinTextLines(DefaultSnippetLines()), encoding);
+    }
+    DecodedText decoded;
+    ReadTextFile(fileName, decoded);
+    return ReadSnippets(SplitTextLines(decoded.text));
 }
 
 std::vector<SnippetButton> SnippetButtons(const SnippetFile& file)
@@ -103,8 +133,8 @@ QString SnippetOfCaption(const SnippetFile& file, const QString& caption)
 
 QString ReplaceSnippetCounters(const QString& text, SnippetCounters& counters)
 {
-    static const char* const kPlaceholders[] = { "_#COUNTER1#_", "_#COUNTER2#_", "_#COUNTER3#_", "_#COUNTERA#_",
-        "_#COUNTERB#_", "_#COUNTERC#_" };
+    static const char* const kPlaceholders[]
+        = { "_#COUNTER1#_", "_#COUNTER2#_", "_#COUNTER3#_", "_#COUNTERA#_", "_#COUNTERB#_", "_#COUNTERC#_" };
     constexpr size_t kFirstLettered = 3;
     QString result = text;
     for (size_t index = 0; index < counters.size(); ++index) {

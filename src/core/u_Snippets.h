@@ -20,7 +20,7 @@ struct SnippetSlots {
 };
 
 struct SnippetFile {
-    SnippetSlots CtrlAlt;      // headers starting with a small letter
+    SnippetSlots CtrlAlt; // headers starting with a small letter
     SnippetSlots CtrlAltShift; // headers starting with a capital letter
 };
 
@@ -35,12 +35,16 @@ QStringList DefaultSnippetLines();
 // first letter header are dropped.
 SnippetFile ReadSnippets(const QStringList& lines);
 
+// The snippets of the file, which is first written with DefaultSnippetLines when it is missing.
+// A file that cannot be read gives no snippets.
+SnippetFile LoadSnippetFile(const QString& fileName);
+
 // The custom panel shows the headers of this many ordinals; later snippets have keys only.
 constexpr int32_t kSnippetButtonSlots = 22;
 
 struct SnippetButton {
     int32_t Slot = 0; // the header's ordinal, 1 to kSnippetButtonSlots
-    QString Caption;  // the caption, or the letter when the caption is empty
+    QString Caption; // the caption, or the letter when the caption is empty
 };
 
 // The custom panel's buttons in order: by ordinal, the small letters before the capital ones.

@@ -75,8 +75,9 @@ TEST_F(SnippetsTest, AMissingFileIsWrittenWithTheDefaultsWhoseKeysCountUp)
     ASSERT_EQ(lines.size(), 9); // eight lines, each ended
     EXPECT_EQ(lines[0], "lLINK:LINK=data.xlsx\r");
     EXPECT_EQ(lines[7], "IICONS:ICONS=1-{(ico)},[ico],0,0,100%,100%,20%,20%,0,PN\r");
-    EXPECT_EQ(Captions(), (QStringList { QStringLiteral("LINK"), QStringLiteral("TEXT"), QStringLiteral("HTMLTEXT"),
-                              QStringLiteral("IMAGE"), QStringLiteral("ICON"), QStringLiteral("ICONS") }));
+    EXPECT_EQ(Captions(),
+        (QStringList { QStringLiteral("LINK"), QStringLiteral("TEXT"), QStringLiteral("HTMLTEXT"),
+            QStringLiteral("IMAGE"), QStringLiteral("ICON"), QStringLiteral("ICONS") }));
 
     for (int press = 0; press < 3; ++press)
         Press(Qt::Key_H, kCtrlAlt);
@@ -109,8 +110,9 @@ TEST_F(SnippetsTest, KeysAndButtonsInsertTheirSnippets)
 
     const QStringList captions = Captions();
     ASSERT_EQ(captions.size(), 22);
-    EXPECT_EQ(captions.mid(0, 4), (QStringList { QStringLiteral("C"), QStringLiteral("x"), QStringLiteral("key"),
-                                      QStringLiteral("d") }));
+    EXPECT_EQ(captions.mid(0, 4),
+        (QStringList {
+            QStringLiteral("C"), QStringLiteral("x"), QStringLiteral("key"), QStringLiteral("d") }));
     EXPECT_FALSE(captions.contains(QStringLiteral("w")));
     editor->setText(QString());
     Buttons()[1]->click(); // "x": empty
@@ -145,7 +147,8 @@ TEST_F(SnippetsTest, KeysFileSetsTheShortcutsOfTheMainList)
     Start();
     EXPECT_EQ(Action(QStringLiteral("actSave"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S));
     EXPECT_TRUE(Action(QStringLiteral("actTabAdd"))->shortcut().isEmpty());
-    EXPECT_EQ(Action(QStringLiteral("actGotoCard"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F5));
+    EXPECT_EQ(
+        Action(QStringLiteral("actGotoCard"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F5));
     EXPECT_TRUE(Action(QStringLiteral("actDeleteLine"))->shortcut().isEmpty());
     EXPECT_TRUE(Action(QStringLiteral("actCommentAdd"))->shortcut().isEmpty());
     EXPECT_EQ(Action(QStringLiteral("actSearch"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -176,7 +179,8 @@ TEST_F(SnippetsTest, SaveKeysWritesTheMainListAndAsksBeforeOverwriting)
         RecordedMessages messages;
         ASSERT_TRUE(main->SaveKeys());
         EXPECT_TRUE(messages.Asked.isEmpty());
-        EXPECT_EQ(messages.Shown, QStringList { QStringLiteral("File saved <") + Path(QStringLiteral("keys.txt")) + u'>' });
+        EXPECT_EQ(messages.Shown,
+            QStringList { QStringLiteral("File saved <") + Path(QStringLiteral("keys.txt")) + u'>' });
     }
     const QList<QByteArray> lines = ReadFile(QStringLiteral("keys.txt")).trimmed().split('\n');
     const QList<QAction*> actions = main->MainActions();
@@ -186,7 +190,8 @@ TEST_F(SnippetsTest, SaveKeysWritesTheMainListAndAsksBeforeOverwriting)
     EXPECT_TRUE(lines.contains("actTabAdd,Ctrl+N\r"));
     EXPECT_TRUE(lines.contains("actGotoCard,F6\r"));
     for (qsizetype index = 0; index < actions.size(); ++index)
-        EXPECT_TRUE(lines[index].startsWith(QByteArray(actions[index]->objectName().toLatin1() + ','))) << index;
+        EXPECT_TRUE(lines[index].startsWith(QByteArray(actions[index]->objectName().toLatin1() + ',')))
+            << index;
 
     main->findChild<QAction*>(QStringLiteral("actGotoCard"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
     {

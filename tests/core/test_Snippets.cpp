@@ -2,11 +2,17 @@
 // the run counters.
 #include "core/u_Snippets.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-int32_t Letter(char letter) { return QChar(letter).toLower().unicode() - u'a'; }
+int32_t Letter(char letter)
+{
+    return QChar(letter).toLower().unicode() - u'a';
+}
 
 } // namespace
 
@@ -40,7 +46,7 @@ TEST(Snippets, TheDefaultLinesDefineSixSnippets)
 TEST(Snippets, HeadersContinuationsAndReplacedLetters)
 {
     const SnippetFile file = ReadSnippets({
-        QStringLiteral("#dropped: no letter header yet"),  // a header of no letter
+        QStringLiteral("#dropped: no letter header yet"), // a header of no letter
         QStringLiteral(":continuation before any letter"), // a colon in the first place only
         QStringLiteral("x:"),
         QStringLiteral("aOne:first"),
@@ -49,7 +55,7 @@ TEST(Snippets, HeadersContinuationsAndReplacedLetters)
         QStringLiteral("still a"),
         QStringLiteral("aTwo:second:with colon"),
         QStringLiteral("Zcap:Z text"),
-        QStringLiteral("\xe9" "accent:not a letter slot"),
+        QStringLiteral("\u00e9accent:not a letter slot"),
     });
     EXPECT_EQ(file.CtrlAlt.Texts[Letter('x')], QString());
     EXPECT_EQ(file.CtrlAlt.Ordinals[Letter('x')], 2);
@@ -75,7 +81,7 @@ TEST(Snippets, ButtonsFollowTheOrdinalsUpToTheTwentySecond)
     for (int32_t header = 0; header < 23; ++header)
         lines.append(QChar(char16_t(u'a' + header)) + QStringLiteral(":text"));
     lines.append(QStringLiteral("Acap:shifted")); // ordinal 24: no button
-    lines[2] = QStringLiteral("CC:shift c");    // ordinal 3 now a capital letter
+    lines[2] = QStringLiteral("CC:shift c"); // ordinal 3 now a capital letter
     lines[1] = QStringLiteral("bBee:x");
     const SnippetFile file = ReadSnippets(lines);
     const std::vector<SnippetButton> buttons = SnippetButtons(file);
@@ -92,7 +98,8 @@ TEST(Snippets, ButtonsFollowTheOrdinalsUpToTheTwentySecond)
 
 TEST(Snippets, AReplacedHeaderLeavesItsSlotEmpty)
 {
-    const SnippetFile file = ReadSnippets({ QStringLiteral("aA:1"), QStringLiteral("a:2"), QStringLiteral("B:3") });
+    const SnippetFile file
+        = ReadSnippets({ QStringLiteral("aA:1"), QStringLiteral("a:2"), QStringLiteral("B:3") });
     const std::vector<SnippetButton> buttons = SnippetButtons(file);
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0].Slot, 2);
@@ -127,4 +134,25 @@ TEST(Snippets, CountersRiseOncePerInsertionAndOnlyWhenUsed)
         QStringLiteral("1|1|A"));
     EXPECT_EQ(ReplaceSnippetCounters(QStringLiteral("plain"), counters), QStringLiteral("plain"));
     EXPECT_EQ(counters, (SnippetCounters { 2, 1, 1, 1, 1, 2 }));
+}
+
+TEST(Snippets, AMissingFileIsWrittenWithTheDefaultsAndAnExistingOneRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("shortcuts.txt"));
+    const SnippetFile defaults = LoadSnippetFile(name);
+    EXPECT_EQ(defaults.CtrlAlt.Captions[Letter('h')], QStringLiteral("HTMLTEXT"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), DefaultSnippetLines().join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    file.close();
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("q\xe9t\xe9:\xe9t\xe9\n"); // Windows-1252
+    file.close();
+    const SnippetFile read = LoadSnippetFile(name);
+    EXPECT_EQ(read.CtrlAlt.Captions[Letter('q')], QStringLiteral("\u00e9t\u00e9"));
+    EXPECT_EQ(read.CtrlAlt.Texts[Letter('q')], QStringLiteral("\u00e9t\u00e9"));
+    EXPECT_EQ(read.CtrlAlt.Ordinals.count(0), 25);
 }
