@@ -840,7 +840,7 @@ public:
     // The snippet with its counters replaced at the editor's caret (replacing the selection),
     // the editor focused; an empty snippet inserts nothing. False when nothing was inserted.
     bool InsertSnippet(QsciScintilla& editor, const QString& snippet);
-    // The main action list's actions made so far, in order, with their names.
+    // The actions of the main action list made so far, in the list's order.
     QList<QAction*> MainActions() const;
     // Applies keys.txt from the program folder when it exists; a shortcut of several actions of
     // the main list then stays with the first of them.

@@ -113,10 +113,12 @@ bool TfrmMain::InsertSnippet(QsciScintilla& editor, const QString& snippet)
 
 QList<QAction*> TfrmMain::MainActions() const
 {
+    // The window's own actions first: a tool window inside it may name an action of its own alike.
     QHash<QString, QAction*> byName;
-    for (QAction* action : findChildren<QAction*>())
-        if (!action->objectName().isEmpty() && !byName.contains(action->objectName()))
-            byName.insert(action->objectName(), action);
+    for (const Qt::FindChildOptions options : { Qt::FindDirectChildrenOnly, Qt::FindChildrenRecursively })
+        for (QAction* action : findChildren<QAction*>(QString(), options))
+            if (!byName.contains(action->objectName()))
+                byName.insert(action->objectName(), action);
     QList<QAction*> actions;
     for (const QString& name : MainActionNames())
         if (QAction* action = byName.value(name))
