@@ -112,6 +112,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     LoadFormPlacement(*this, kFormSection, 1024, true, 768);
     LoadRecentFiles(IniFile(IniFileName()));
     ReportFaultyFlagRows();
+    CreateSnippets();
     if (Settings.LastWork)
         OpenLastWork();
     StartStartTimer();

@@ -841,6 +841,43 @@ public:
     // ---- End of settings dialog -----------------------------------------------------------
 
     // ---- Snippets, custom buttons and key bindings (u_frmMain_Snippets.cpp) ----------------
+    // At start: LoadSnippets, the custom button panel filled from them, then LoadKeys.
+    void CreateSnippets();
+    // Reads shortcuts.txt from the program folder into the snippet lists, after writing the
+    // default file when it is missing.
+    void LoadSnippets();
+    // One button per snippet header of ordinals 1 to 22 on the custom panel, in the row of its
+    // ordinal, showing its caption or else its letter. Called once.
+    void FillCustomPanel();
+    // A custom button's click: the snippet whose caption or letter the caption is (the last
+    // match; Ctrl+Alt+Shift entries after Ctrl+Alt ones) goes into the current editor.
+    void CustomClick(const QString& caption);
+    // Ctrl+Alt+letter and Ctrl+Alt+Shift+letter: the letter's snippet (if any) into the editor,
+    // the line completion disarmed, and true; false for every other key.
+    bool InsertSnippetOfKey(QsciScintilla& editor, Qt::KeyboardModifiers modifiers, int key);
+    // The snippet with its counters replaced at the editor's caret (replacing the selection),
+    // the editor focused; an empty snippet inserts nothing. False when nothing was inserted.
+    bool InsertSnippet(QsciScintilla& editor, const QString& snippet);
+    // The actions of the main action list made so far, in the list's order.
+    QList<QAction*> MainActions() const;
+    // Applies keys.txt from the program folder when it exists; a shortcut of several actions of
+    // the main list then stays with the first of them.
+    void LoadKeys();
+    // Writes keys.txt: one line per action of the main list, "name,shortcut". When the file
+    // exists, asks "Do you want to overwrite the keys' file?" first (No writes nothing); shows
+    // "File saved <file>" or the reason it was not. False when nothing was written.
+    bool SaveKeys();
+    // The snippets, index 0 for the letter A: texts, captions and the ordinals of their header
+    // lines (0 for a letter without snippet); Ctrl+Alt for small letters, Ctrl+Alt+Shift for
+    // capital ones.
+    QStringList SnippetsCtrlAlt;
+    QStringList SnippetsCtrlAltShift;
+    QStringList SnippetCaptionsCtrlAlt;
+    QStringList SnippetCaptionsCtrlAltShift;
+    QList<int32_t> SnippetOrdinalsCtrlAlt;
+    QList<int32_t> SnippetOrdinalsCtrlAltShift;
+    // The run counters 1, 2, 3, A, B and C of the snippets' placeholders, shared by all tabs.
+    std::array<int32_t, 6> Counters {};
     // ---- End of snippets, custom buttons and key bindings ---------------------------------
 
     // ---- MainWindowServices --------------------------------------------------------------

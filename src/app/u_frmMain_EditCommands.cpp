@@ -345,6 +345,8 @@ bool TfrmMain::EditorKeyDown(QsciScintilla& editor, QKeyEvent& event)
     }
     if (key == Qt::Key_Delete || key == Qt::Key_Backspace || key == Qt::Key_Space || modifiers != Qt::NoModifier)
         CompletionArmed = false;
+    if (InsertSnippetOfKey(editor, modifiers, key))
+        return true;
     if (modifiers == (Qt::ShiftModifier | Qt::AltModifier) && (key == Qt::Key_Down || key == Qt::Key_Up)) {
         MoveLines(editor, key == Qt::Key_Down);
         return true;

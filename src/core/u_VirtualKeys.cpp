@@ -120,6 +120,34 @@ template <size_t N> int32_t CodeInTable(const KeyCode (&table)[N], int key)
     return found == std::end(table) ? 0 : found->Code;
 }
 
+// The first key of the table with the code; the tables list a code's unshifted key first.
+template <size_t N> int KeyInTable(const KeyCode (&table)[N], int32_t code)
+{
+    const auto found = std::find_if(
+        std::begin(table), std::end(table), [code](const KeyCode& entry) { return entry.Code == code; });
+    return found == std::end(table) ? 0 : found->Key;
+}
+
+constexpr int32_t kShiftBit = 8192;
+constexpr int32_t kCtrlBit = 16384;
+constexpr int32_t kAltBit = 32768;
+
+// The key of a virtual-key code, with Qt::KeypadModifier for the numeric pad's own keys.
+QKeyCombination KeyOfVirtualKey(int32_t code)
+{
+    if (code >= 65 && code <= 90)
+        return Qt::Key(Qt::Key_A + (code - 65));
+    if (code >= 48 && code <= 57)
+        return Qt::Key(Qt::Key_0 + (code - 48));
+    if (code >= 96 && code <= 105)
+        return QKeyCombination(Qt::KeypadModifier, Qt::Key(Qt::Key_0 + (code - 96)));
+    if (code >= 112 && code <= 135)
+        return Qt::Key(Qt::Key_F1 + (code - 112));
+    if (const int key = KeyInTable(kKeypadKeys, code))
+        return QKeyCombination(Qt::KeypadModifier, Qt::Key(key));
+    return Qt::Key(KeyInTable(kKeys, code));
+}
+
 } // namespace
 
 int32_t VirtualKeyOf(Qt::Key key, bool keypad)
@@ -140,10 +168,27 @@ int32_t ShortcutCodeOf(int32_t virtualKey, Qt::KeyboardModifiers modifiers)
 {
     int32_t code = virtualKey;
     if (modifiers & Qt::ShiftModifier)
-        code += 8192;
+        code += kShiftBit;
     if (modifiers & Qt::ControlModifier)
-        code += 16384;
+        code += kCtrlBit;
     if (modifiers & Qt::AltModifier)
-        code += 32768;
+        code += kAltBit;
     return code;
+}
+
+QKeyCombination KeyOfShortcutCode(int32_t code)
+{
+    if (code < 0 || code > 65535)
+        return Qt::Key(0);
+    const QKeyCombination key = KeyOfVirtualKey(code & (kShiftBit - 1));
+    if (key.key() == Qt::Key(0))
+        return key;
+    Qt::KeyboardModifiers modifiers = key.keyboardModifiers();
+    if (code & kShiftBit)
+        modifiers |= Qt::ShiftModifier;
+    if (code & kCtrlBit)
+        modifiers |= Qt::ControlModifier;
+    if (code & kAltBit)
+        modifiers |= Qt::AltModifier;
+    return QKeyCombination(modifiers, key.key());
 }

@@ -15,3 +15,9 @@ int32_t VirtualKeyOf(Qt::Key key, bool keypad = false);
 // The numeric shortcut of a virtual-key code with the modifiers held: the code plus 8192 for
 // Shift, 16384 for Ctrl and 32768 for Alt; other modifiers add nothing.
 int32_t ShortcutCodeOf(int32_t virtualKey, Qt::KeyboardModifiers modifiers);
+
+// The key of a numeric shortcut, the reverse of the two above: the code's low 13 bits are the
+// virtual key (the unshifted key where several share a code, the numeric pad's keys with
+// Qt::KeypadModifier) and 8192, 16384 and 32768 add Shift, Ctrl and Alt. Qt::Key(0) (no key)
+// for a code outside 0 to 65535 or a virtual key without a key.
+QKeyCombination KeyOfShortcutCode(int32_t code);

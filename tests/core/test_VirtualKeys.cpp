@@ -59,3 +59,43 @@ TEST(VirtualKeys, ModifiersAddTheirBits)
     EXPECT_EQ(ShortcutCodeOf(65, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), 65 + 57344);
     EXPECT_EQ(ShortcutCodeOf(65, Qt::MetaModifier | Qt::KeypadModifier), 65);
 }
+
+TEST(VirtualKeys, ShortcutCodesNameTheirKeys)
+{
+    struct Case {
+        int32_t Code;
+        QKeyCombination Key;
+    };
+    const Case cases[] = {
+        { 24692, QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_F5) },
+        { 16464, QKeyCombination(Qt::ControlModifier, Qt::Key_P) },
+        { 32817, QKeyCombination(Qt::AltModifier, Qt::Key_1) },
+        { 123, QKeyCombination(Qt::Key_F12) },
+        { 186, QKeyCombination(Qt::Key_Semicolon) },
+        { 9, QKeyCombination(Qt::Key_Tab) },
+        { 13, QKeyCombination(Qt::Key_Return) },
+        { 96, QKeyCombination(Qt::KeypadModifier, Qt::Key_0) },
+        { 107, QKeyCombination(Qt::KeypadModifier, Qt::Key_Plus) },
+        // Codes that name no key.
+        { 0, QKeyCombination(Qt::Key(0)) },
+        { 7, QKeyCombination(Qt::Key(0)) },
+        { 255, QKeyCombination(Qt::Key(0)) },
+        { 8192 + 7, QKeyCombination(Qt::Key(0)) },
+        { -65, QKeyCombination(Qt::Key(0)) },
+        { 65536 + 65, QKeyCombination(Qt::Key(0)) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyOfShortcutCode(c.Code), c.Key) << c.Code;
+}
+
+TEST(VirtualKeys, EveryKeyWithACodeComesBackFromIt)
+{
+    for (int key = Qt::Key_Space; key <= Qt::Key_AsciiTilde; ++key) {
+        const int32_t code = VirtualKeyOf(Qt::Key(key));
+        if (code == 0)
+            continue;
+        const QKeyCombination back = KeyOfShortcutCode(ShortcutCodeOf(code, Qt::ControlModifier));
+        EXPECT_EQ(back.keyboardModifiers(), Qt::ControlModifier) << key;
+        EXPECT_EQ(VirtualKeyOf(back.key()), code) << key;
+    }
+}

@@ -1,0 +1,155 @@
+// The main window's text snippets (shortcuts.txt), their buttons on the custom panel, and the
+// action shortcuts of keys.txt.
+#include "u_frmMain.h"
+
+#include "core/u_Function_Settings.h"
+#include "core/u_KeyBindings.h"
+#include "core/u_Messages.h"
+#include "core/u_Snippets.h"
+#include "core/u_VirtualKeys.h"
+#include "u_frmMain_Panels.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHash>
+#include <QLayout>
+#include <QPushButton>
+
+#include "u_Qsci.h"
+
+namespace {
+
+QString SnippetFileName()
+{
+    return SettingsFolder() + QStringLiteral("shortcuts.txt");
+}
+QString KeysFileName()
+{
+    return SettingsFolder() + QStringLiteral("keys.txt");
+}
+
+struct ActionKeys {
+    QStringList Names;
+    QList<QKeySequence> Shortcuts;
+};
+
+ActionKeys KeysOf(const QList<QAction*>& actions)
+{
+    ActionKeys keys;
+    for (const QAction* action : actions) {
+        keys.Names.append(action->objectName());
+        keys.Shortcuts.append(action->shortcut());
+    }
+    return keys;
+}
+
+SnippetFile SnippetsOf(const TfrmMain& main)
+{
+    return { { main.SnippetsCtrlAlt, main.SnippetCaptionsCtrlAlt, main.SnippetOrdinalsCtrlAlt },
+        { main.SnippetsCtrlAltShift, main.SnippetCaptionsCtrlAltShift, main.SnippetOrdinalsCtrlAltShift } };
+}
+
+} // namespace
+
+void TfrmMain::CreateSnippets()
+{
+    LoadSnippets();
+    FillCustomPanel();
+    LoadKeys();
+}
+
+void TfrmMain::LoadSnippets()
+{
+    const SnippetFile file = LoadSnippetFile(SnippetFileName());
+    SnippetsCtrlAlt = file.CtrlAlt.Texts;
+    SnippetCaptionsCtrlAlt = file.CtrlAlt.Captions;
+    SnippetOrdinalsCtrlAlt = file.CtrlAlt.Ordinals;
+    SnippetsCtrlAltShift = file.CtrlAltShift.Texts;
+    SnippetCaptionsCtrlAltShift = file.CtrlAltShift.Captions;
+    SnippetOrdinalsCtrlAltShift = file.CtrlAltShift.Ordinals;
+}
+
+void TfrmMain::FillCustomPanel()
+{
+    auto* panel = new ButtonPanel(QStringLiteral("pnCustomButtons"), pnCustom);
+    panel->setMinimumWidth(80);
+    pnCustom->layout()->addWidget(panel);
+    for (const SnippetButton& entry : SnippetButtons(SnippetsOf(*this))) {
+        QPushButton* button = panel->AddCustomButton(entry.Slot, entry.Caption, 0);
+        connect(button, &QPushButton::clicked, this,
+            [this, button] { RunHandler(button->text(), [this, button] { CustomClick(button->text()); }); });
+    }
+    panel->PlaceButtons();
+}
+
+void TfrmMain::CustomClick(const QString& caption)
+{
+    if (QsciScintilla* editor = CurrentEditor())
+        InsertSnippet(*editor, SnippetOfCaption(SnippetsOf(*this), caption));
+}
+
+bool TfrmMain::InsertSnippetOfKey(QsciScintilla& editor, Qt::KeyboardModifiers modifiers, int key)
+{
+    const bool shifted = modifiers == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (!shifted && modifiers != (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const int32_t letter = VirtualKeyOf(Qt::Key(key)) - 65;
+    if (letter < 0 || letter >= 26)
+        return false;
+    // The key is used up even without a snippet: the letter must not be typed instead.
+    InsertSnippet(editor, (shifted ? SnippetsCtrlAltShift : SnippetsCtrlAlt).value(letter));
+    CompletionArmed = false;
+    return true;
+}
+
+bool TfrmMain::InsertSnippet(QsciScintilla& editor, const QString& snippet)
+{
+    if (snippet.isEmpty())
+        return false;
+    InsertEditorText(editor, { ReplaceSnippetCounters(snippet, Counters) });
+    editor.setFocus();
+    return true;
+}
+
+QList<QAction*> TfrmMain::MainActions() const
+{
+    // The window's own actions first: a tool window inside it may name an action of its own alike.
+    QHash<QString, QAction*> byName;
+    for (const Qt::FindChildOptions options : { Qt::FindDirectChildrenOnly, Qt::FindChildrenRecursively })
+        for (QAction* action : findChildren<QAction*>(QString(), options))
+            if (!byName.contains(action->objectName()))
+                byName.insert(action->objectName(), action);
+    QList<QAction*> actions;
+    for (const QString& name : MainActionNames())
+        if (QAction* action = byName.value(name))
+            actions.append(action);
+    return actions;
+}
+
+void TfrmMain::LoadKeys()
+{
+    const QList<QAction*> actions = MainActions();
+    ActionKeys keys = KeysOf(actions);
+    ApplyKeyBindingsFile(KeysFileName(), keys.Names, keys.Shortcuts);
+    DropRepeatedShortcuts(keys.Shortcuts);
+    for (qsizetype index = 0; index < actions.size(); ++index)
+        if (actions[index]->shortcut() != keys.Shortcuts[index])
+            actions[index]->setShortcut(keys.Shortcuts[index]);
+}
+
+bool TfrmMain::SaveKeys()
+{
+    const QString fileName = KeysFileName();
+    if (QFileInfo::exists(fileName)
+        && AskQuestion(QStringLiteral("Do you want to overwrite the keys' file?"), QuestionButtons::YesNo,
+               MessageAnswer::No)
+            != MessageAnswer::Yes)
+        return false;
+    const ActionKeys keys = KeysOf(MainActions());
+    if (!WriteKeyBindingsFile(fileName, keys.Names, keys.Shortcuts)) {
+        ShowMessage(QStringLiteral("Unable to write the file <") + fileName + u'>');
+        return false;
+    }
+    ShowMessage(QStringLiteral("File saved <") + fileName + u'>');
+    return true;
+}

@@ -1,0 +1,150 @@
+#include "u_KeyBindings.h"
+
+#include "u_Function_Small.h"
+#include "u_ScriptMarkup.h"
+#include "u_TextFile.h"
+#include "u_VirtualKeys.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+// A text the key sequence reader took in full: every key known.
+bool IsKnownSequence(const QKeySequence& sequence)
+{
+    if (sequence.isEmpty())
+        return false;
+    for (int index = 0; index < sequence.count(); ++index)
+        if (sequence[index].key() == Qt::Key_unknown)
+            return false;
+    return true;
+}
+
+QString CombinationText(QKeyCombination key)
+{
+    const Qt::KeyboardModifiers modifiers = key.keyboardModifiers();
+    QString text;
+    if (modifiers & Qt::ShiftModifier)
+        text += QStringLiteral("Shift+");
+    if (modifiers & Qt::ControlModifier)
+        text += QStringLiteral("Ctrl+");
+    if (modifiers & Qt::AltModifier)
+        text += QStringLiteral("Alt+");
+    if (modifiers & Qt::MetaModifier)
+        text += QStringLiteral("Meta+");
+    // The key alone (with the numeric pad's mark) in the portable notation, which reads back.
+    return text
+        + QKeySequence(QKeyCombination(modifiers & Qt::KeypadModifier, key.key()))
+              .toString(QKeySequence::PortableText);
+}
+
+} // namespace
+
+const QStringList& MainActionNames()
+{
+    static const QStringList names = QStringLiteral(
+        "actNew actNewWizard actVisual actNewLibrary actOpen actRename actOpenAll actReopen actValidate "
+        "actBuild "
+        "actBuildCard actBuildPreVisual actValBuild actPrint actSaveImg actSaveImgMT actCreatePDF "
+        "actCreateGIF "
+        "actCreateTIFF actExit actVisualKey actScriptList actRangeAll actStop actHelp actPickColor "
+        "actPickFont "
+        "actPickHTMLfont actPickImage actPickSymbol actPickGradient actInsert actSave actSaveAs actSetup "
+        "actInfo "
+        "actPickInclude actPickLink actSearch actSearch_Next actSearch_Prev actSearch_Close actPickLabel "
+        "actGotoCard actReplace actReplace_Next actReplace_All actPrintScript actTable actCommentAdd "
+        "actCommentRem actTabAdd actTabDel actModify actLinks actPickFrame actModTGC actGotoExecute "
+        "actPickFolder actConvertPDF actAutoBuild actPartial actHighlight_all actHighlight_current "
+        "actCopyAll "
+        "actCopyTo actInsertNumCard actInsertNumFrame actAutoLayoutMono actAutoLayoutColor "
+        "actAutoLayoutMonoInv actInsertNameFrame actInsertLineSplit actTabVersion actReplace_AllSel "
+        "actTileWindows actDuplicateLine actCommentToggle actDeleteLine actAutocomplete actConvertTEXT "
+        "actMoveFirst actMovePrior actMoveNext actMoveLast actImageEnc actGameIcons actSimulator actFontNext "
+        "actFontPrevious actReference actAutoLayoutMonoRandom actAutoLayoutColorRandom "
+        "actAutoLayoutMonoInvRandom actAutoPara actAutoParaFull actCaseChange actAutoIndAdd actAutoIndRem "
+        "actTabPrev actTabNext actCopyToBGG actCopyToReddit actCopyToBGDF actCopyToDiscord actLoremIpsum "
+        "actMissingLabels actMissingFonts actNull actModSGG actModTTS actExport actEditorUndo actEditorRedo "
+        "actSearch_labellErr actReadPDFModY actReadPDFModN actStoreSave actStoreLoad actCopyToEmail "
+        "actSelectStorage1 actSelectStorage2 actPickExpression actVersionDiff actVersionExport "
+        "actBatchCreate "
+        "actTodoLine actObjectFrames")
+                                         .split(u' ');
+    return names;
+}
+
+QKeySequence ShortcutOfText(const QString& text)
+{
+    const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+    if (IsKnownSequence(sequence))
+        return sequence;
+    bool isNumber = false;
+    const int32_t code = text.toInt(&isNumber);
+    if (!isNumber)
+        return {};
+    const QKeyCombination key = KeyOfShortcutCode(code);
+    return key.key() == Qt::Key(0) ? QKeySequence() : QKeySequence(key);
+}
+
+QString ShortcutText(const QKeySequence& shortcut)
+{
+    QStringList keys;
+    for (int index = 0; index < shortcut.count(); ++index)
+        keys.append(CombinationText(shortcut[index]));
+    return keys.join(QStringLiteral(", "));
+}
+
+void ApplyKeyBindings(const QStringList& lines, const QStringList& names, QList<QKeySequence>& shortcuts)
+{
+    QHash<QString, QString> texts;
+    texts.reserve(lines.size());
+    for (const QString& line : lines) {
+        const qsizetype comma = line.indexOf(u',');
+        if (comma < 0)
+            continue;
+        const QString name = line.left(comma).toUpper();
+        if (!texts.contains(name))
+            texts.insert(name, line.mid(comma + 1));
+    }
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        const auto found = texts.constFind(names[index].toUpper());
+        if (found != texts.constEnd())
+            shortcuts[index] = ShortcutOfText(*found);
+    }
+}
+
+void ApplyKeyBindingsFile(const QString& fileName, const QStringList& names, QList<QKeySequence>& shortcuts)
+{
+    DecodedText decoded;
+    if (ReadTextFile(fileName, decoded))
+        ApplyKeyBindings(SplitTextLines(decoded.text), names, shortcuts);
+}
+
+void DropRepeatedShortcuts(QList<QKeySequence>& shortcuts)
+{
+    QSet<QKeySequence> taken;
+    for (QKeySequence& shortcut : shortcuts) {
+        if (shortcut.isEmpty())
+            continue;
+        if (taken.contains(shortcut))
+            shortcut = QKeySequence();
+        else
+            taken.insert(shortcut);
+    }
+}
+
+QStringList KeyBindingLines(const QStringList& names, const QList<QKeySequence>& shortcuts)
+{
+    QStringList lines;
+    for (qsizetype index = 0; index < names.size(); ++index)
+        lines.append(names[index] + u',' + ShortcutText(shortcuts.value(index)));
+    return lines;
+}
+
+bool WriteKeyBindingsFile(
+    const QString& fileName, const QStringList& names, const QList<QKeySequence>& shortcuts)
+{
+    DecodedText previous;
+    TextEncoding encoding = ReadTextFile(fileName, previous) ? previous.encoding : TextEncoding::Windows1252;
+    return WriteTextFile(fileName, JoinTextLines(KeyBindingLines(names, shortcuts)), encoding);
+}
