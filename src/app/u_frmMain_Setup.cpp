@@ -149,6 +149,7 @@ void TfrmMain::actSetupExecute()
     hooks.CurrentEditor = [this] { return CurrentEditor(); };
     hooks.ResetHints = [this] { ResetHints(); };
     hooks.ResetPreviewWidths = [this] { ResetPreviewWidths(); };
+    hooks.SaveKeys = [this] { SaveKeys(); };
     TfrmSetup dialog(std::move(hooks), this);
     LoadSetup(dialog);
     RunDialog(dialog);

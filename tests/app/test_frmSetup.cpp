@@ -335,6 +335,18 @@ TEST_F(SetupTest, ResetMarksEveryHintUnseenAfterYes)
     EXPECT_FALSE(main->Settings.HintSeen(3));
 }
 
+TEST_F(SetupTest, SaveKeysWritesTheKeysFileOfTheMainActions)
+{
+    RunSetup([](TfrmSetup& dialog) {
+        EXPECT_FALSE(dialog.btnSaveKeys->isHidden());
+        dialog.btnSaveKeys->click();
+        dialog.btnCancel->click();
+    });
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown.first().startsWith("File saved <")) << messages.Shown.first().toStdString();
+    EXPECT_TRUE(messages.Shown.first().endsWith("keys.txt>"));
+}
+
 TEST(SetupDialog, FrameRecursionAndFontStepNeverStayBelowOne)
 {
     TfrmSetup dialog({});
