@@ -366,25 +366,26 @@ QWidget* TfrmSetup::CreatePathsTab()
     inkscapeOld->setObjectName(QStringLiteral("cboInkscapeOld"));
     grid->addWidget(inkscapeOld, 2, 1);
     AddPathRow(*grid, 3, QStringLiteral("Gswin32c.exe"), QStringLiteral("edtGhostscriptExe"), nullptr);
-    memGhostscriptCmd = new QPlainTextEdit(tab);
-    memGhostscriptCmd->setObjectName(QStringLiteral("memGhostscriptCmd"));
-    btnGScriptDefault = MakeButton(QStringLiteral("Set Default"), QStringLiteral("btnGScriptDefault"), tab);
-    grid->addWidget(new QLabel(QStringLiteral("GScript cmd"), tab), 4, 0);
-    grid->addWidget(memGhostscriptCmd, 4, 1, 1, 2);
-    grid->addWidget(btnGScriptDefault, 4, 3);
+    // A command template: its label, its memo and the button that puts the default back.
+    const auto templateRow = [tab, grid](int row, const QString& caption, const QString& memoName,
+                                 const QString& buttonName, QPushButton*& button) {
+        auto* memo = new QPlainTextEdit(tab);
+        memo->setObjectName(memoName);
+        memo->setMinimumWidth(420);
+        memo->setMaximumHeight(90);
+        button = MakeButton(QStringLiteral("Set Default"), buttonName, tab);
+        grid->addWidget(new QLabel(caption, tab), row, 0);
+        grid->addWidget(memo, row, 1, 1, 2);
+        grid->addWidget(button, row, 3);
+        return memo;
+    };
+    memGhostscriptCmd = templateRow(
+        4, QStringLiteral("GScript cmd"), QStringLiteral("memGhostscriptCmd"), QStringLiteral("btnGScriptDefault"), btnGScriptDefault);
     edtChromeExe = AddPathRow(*grid, 5, QStringLiteral("Chrome exe"), QStringLiteral("edtChromeExe"), &btnChromeDefault);
     btnDownloadChrome = MakeButton(QStringLiteral("Download headless Chrome"), QStringLiteral("btnDownloadChrome"), tab);
     grid->addWidget(btnDownloadChrome, 6, 1);
-    memChromeCmd = new QPlainTextEdit(tab);
-    memChromeCmd->setObjectName(QStringLiteral("memChromeCmd"));
-    btnChromeCmdDefault = MakeButton(QStringLiteral("Set Default"), QStringLiteral("btnChromeCmdDefault"), tab);
-    grid->addWidget(new QLabel(QStringLiteral("Chrome cmd"), tab), 7, 0);
-    grid->addWidget(memChromeCmd, 7, 1, 1, 2);
-    grid->addWidget(btnChromeCmdDefault, 7, 3);
-    for (QPlainTextEdit* memo : { memGhostscriptCmd, memChromeCmd }) {
-        memo->setMinimumWidth(420);
-        memo->setMaximumHeight(90);
-    }
+    memChromeCmd = templateRow(
+        7, QStringLiteral("Chrome cmd"), QStringLiteral("memChromeCmd"), QStringLiteral("btnChromeCmdDefault"), btnChromeCmdDefault);
 
     // Asking the desktop for the ".rtf" program takes seconds: only when pressed.
     connect(btnRTFDefault, &QPushButton::clicked, this,
