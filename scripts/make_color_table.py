@@ -8,7 +8,7 @@ scripts/color_names.txt and the colours of the npm package color-name-list (MIT 
 A name "Base (Qualifier)" is looked up as written, then as "Qualifier Base" (with the qualifier's
 words in either order), then as "Base Qualifier". The rows the list does not name keep the
 colour of their base name when it has one, else a colour drawn from the name. Fixed rows
-(FIXED below) win over the list. Colour texts are made unique by stepping the blue channel down;
+(FIXED below) win over the list. A repeated colour text is moved to the nearest free one;
 the unmatched rows are printed."""
 import hashlib
 import itertools
@@ -33,6 +33,25 @@ def candidates(name):
             yield " ".join(order) + " " + base
         yield base + " " + qualifier
         yield qualifier + "-" + base
+
+
+# Steps of one to three in each channel, nearest first, so that a repeated colour stays close
+# to the one it repeats.
+STEPS = sorted(
+    (step for step in itertools.product(range(-3, 4), repeat=3) if step != (0, 0, 0)),
+    key=lambda step: (sum(map(abs, step)), step))
+
+
+def nearest_free(colour, taken):
+    if colour not in taken:
+        return colour
+    channels = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    for scale in itertools.count(1):
+        for step in STEPS:
+            moved = [min(255, max(0, c + scale * d)) for c, d in zip(channels, step)]
+            candidate = "#%02X%02X%02X" % tuple(moved)
+            if candidate not in taken:
+                return candidate
 
 
 def main():
@@ -60,10 +79,7 @@ def main():
     for name in names:
         colour = colours[name]
         if name not in FIXED:
-            value = int(colour[1:], 16)
-            while "#%06X" % value in taken:
-                value = (value & 0xFFFF00) | ((value - 1) & 0xFF)
-            colour = "#%06X" % value
+            colour = nearest_free(colour, taken)
         taken.add(colour)
         rows.append((name, colour))
     out = os.path.join(here, "..", "src", "core", "u_DefaultColors_Table.inc")

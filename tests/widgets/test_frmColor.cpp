@@ -173,7 +173,7 @@ TEST_F(ColorPickerTest, TheFilterListsMatchingNamesAndOnlyTheSelectionFollowsIt)
     EXPECT_EQ(form->GetColorText(), QStringLiteral("#FF0000"));
     EXPECT_EQ(form->edtRed->text(), QStringLiteral("255"));
     // A colour without a name clears the selection.
-    form->SetBlue(1);
+    form->SetBlue(77);
     EXPECT_TRUE(SelectedNames().isEmpty());
     form->edtFilter->clear();
     EXPECT_EQ(ListedNames().size(), DefaultColorCount);
