@@ -2,14 +2,8 @@
 #include "deck/u_TVisualObject.h"
 
 #include "core/u_Const_Functions.h"
-
-namespace {
-
-const QString LockedMark = QStringLiteral("(locked)");
-const QString SnapMark = QStringLiteral("(snap)");
-const QString SizeMark = QStringLiteral("(size)");
-
-} // namespace
+#include "core/u_Function_Geometry.h"
+#include "core/u_Function_Search.h"
 
 TVisualObject::TVisualObject() = default;
 
@@ -132,15 +126,20 @@ QString TVisualObject::DisplayName(bool full) const
         name = u'[' + Group + u']';
     const qsizetype lastBreak = Comment.lastIndexOf(CommentBreak);
     name += full || lastBreak < 0 ? Comment : Comment.mid(lastBreak + 1);
-    // A comment read back from a block may still carry the markers; they are not doubled.
-    const auto addMark = [&](bool on, const QString& mark) {
-        if (on && !Comment.contains(mark))
-            name += mark;
-    };
-    addMark(m_locked, LockedMark);
-    addMark(SnapPosition, SnapMark);
-    addMark(SnapSize, SizeMark);
+    // A comment typed with a marker in it keeps it; the marker is not doubled.
+    name += LockedMark(Comment, m_locked);
+    name += SnapMark(Comment, SnapPosition);
+    name += SizeMark(Comment, SnapSize);
     return name;
+}
+
+void TVisualObject::ReadCommentBlock(QString block)
+{
+    SetLocked(StripLockedMark(block));
+    Group = ExtractBracketPrefix(block);
+    SnapPosition = StripSnapMark(block);
+    SnapSize = StripSizeMark(block);
+    Comment = block;
 }
 
 bool TVisualObject::UsesEngineRender() const

@@ -67,6 +67,10 @@ public:
     // object's item text in the command list; the full form is written as the comment lines
     // above the directive.
     QString DisplayName(bool full) const;
+    // The inverse for a comment block read from a script: "(locked)", "(snap)" and "(size)"
+    // anywhere set their flags (and clear them when absent) and are removed; a leading "[name]"
+    // sets the group and every "[name]" of that name is removed; the rest becomes the comment.
+    void ReadCommentBlock(QString block);
 
     // The preview is rendered through the directive: always for coordinates given as an
     // expression, else as the kind says.

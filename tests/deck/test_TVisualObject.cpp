@@ -175,6 +175,41 @@ TEST(VisualObject, DisplayNameShowsGroupCommentAndFlags)
     }
 }
 
+struct BlockCase {
+    const char* block; // "|" stands for the comment line break
+    const char* group;
+    const char* comment;
+    bool locked, snap, size;
+};
+
+TEST(VisualObject, ACommentBlockReadBackSetsGroupAndFlags)
+{
+    const BlockCase cases[] = {
+        { "[One]|Title", "One", "|Title", false, false, false },
+        { "[One]Title", "One", "Title", false, false, false },
+        { "Note(locked)(snap)", "", "Note", true, true, false },
+        { "[G]A [G]|B(size)", "G", "A |B", false, false, true },
+        { "Plain [X]", "", "Plain [X]", false, false, false }, // a group only in front
+        { "(snap)x(locked)", "", "x", true, true, false },
+    };
+    const auto lines
+        = [](const char* text) { return QString(text).replace(u'|', TVisualObject::CommentBreak); };
+    for (const BlockCase& c : cases) {
+        TVisualObject object;
+        object.SnapSize = true; // what the block does not say is off
+        object.ReadCommentBlock(lines(c.block));
+        EXPECT_EQ(object.Group, c.group) << c.block;
+        EXPECT_EQ(object.Comment, lines(c.comment)) << c.block;
+        EXPECT_EQ(object.Locked(), c.locked) << c.block;
+        EXPECT_EQ(object.SnapPosition, c.snap) << c.block;
+        EXPECT_EQ(object.SnapSize, c.size) << c.block;
+        // Written again as the comment lines of the block, it reads back the same.
+        TVisualObject again;
+        again.ReadCommentBlock(object.DisplayName(true));
+        EXPECT_EQ(again.DisplayName(true), object.DisplayName(true)) << c.block;
+    }
+}
+
 TEST(VisualObject, ContentKindsAreTheKindsWithAContentLabel)
 {
     const int contentKinds[] = { 13, 18, 20, 21, 28, 32, 33, 35, 36, 37, 40 };
