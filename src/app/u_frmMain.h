@@ -900,6 +900,7 @@ public:
     void ShowRenderHost(bool show) override;
     QString EditorLineText(int32_t line) const override;
     QString EditorText() const override;
+    void ReplaceEditorLines(int32_t first, int32_t last, const QString& text) override;
     void FocusEditorLine(int32_t line) override;
     bool HintPending(int32_t hint) const override;
     void LogSeed(uint32_t seed, int32_t card, bool range) override;

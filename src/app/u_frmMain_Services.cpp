@@ -111,6 +111,25 @@ QString TfrmMain::EditorLineText(int32_t line) const
     return text;
 }
 
+void TfrmMain::ReplaceEditorLines(int32_t first, int32_t last, const QString& text)
+{
+    QsciScintilla* editor = CurrentEditor();
+    if (!editor)
+        return;
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const auto lineStart = [editor, length](int32_t line) {
+        return line < editor->lines() ? long(editor->positionFromLineIndex(line, 0)) : length;
+    };
+    const long from = first < 0 ? length : lineStart(first);
+    const long to = first < 0 ? length : lineStart(last + 1);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, from, to);
+    // Whichever way the text goes in (paste or straight), it is undone as one step.
+    editor->beginUndoAction();
+    InsertEditorText(*editor, { text });
+    editor->endUndoAction();
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, from);
+}
+
 void TfrmMain::FocusEditorLine(int32_t line)
 {
     QsciScintilla* editor = CurrentEditor();

@@ -2,6 +2,8 @@
 #include "u_Function_Lines.h"
 
 #include "u_Const.h"
+#include "u_DMBase.h"
+#include "u_Function_Small.h"
 #include "u_Function_Search.h"
 #include "u_Function_Text.h"
 
@@ -61,6 +63,24 @@ QString MessagePrefix(QLatin1String kind, QStringView text)
 }
 
 } // namespace
+
+SplitLine SplitDirectiveLine(QStringView line)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return { TrimKeepMarkers(line), QString(), false };
+    return { TrimKeepMarkers(line.left(equals)), TrimKeepMarkers(line.mid(equals + 1)), true };
+}
+
+std::optional<SplitLine> BlockLine(QStringView text)
+{
+    const QString trimmed = TrimBlanks(text);
+    if (DMBase().IsCommentLine(trimmed))
+        return std::nullopt;
+    SplitLine line = SplitDirectiveLine(trimmed);
+    line.Name = UpperAscii(line.Name);
+    return line;
+}
 
 TStringListD SplitParamList(QStringView text)
 {

@@ -13,6 +13,20 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
+
+// A working line split at its first "=": the name (upper-cased by the caller where a pass
+// compares it) and the parameter text, both trimmed with TrimKeepMarkers. Without "=" the whole
+// line is the name and the parameters are empty.
+struct SplitLine {
+    QString Name;
+    QString Params;
+    bool HasEquals = false;
+};
+SplitLine SplitDirectiveLine(QStringView line);
+// The line split as the block passes read it: trimmed, name upper-cased; nothing for a comment
+// line.
+std::optional<SplitLine> BlockLine(QStringView text);
 
 // The parts of a parameter text split at the commas outside double quotes and outside
 // parentheses. Every character but those commas stays, quotes, parentheses and blanks included.

@@ -218,6 +218,10 @@ public:
     virtual QString EditorLineText(int32_t line) const;
     // The whole text of the current script editor, unsaved changes included; empty without one.
     virtual QString EditorText() const { return {}; }
+    // Replaces the 0-based lines first to last of the current script editor, with the line
+    // break that ends last, by text as one step to undo, and puts the caret where text begins;
+    // with first < 0, text goes at the end of the editor's text. Nothing without an editor.
+    virtual void ReplaceEditorLines(int32_t /*first*/, int32_t /*last*/, const QString& /*text*/) { }
 
     // Build only up to the line of the editor's caret (1-based, CaretLine).
     bool PartialBuild = false;

@@ -52,6 +52,7 @@ TDeck::TDeck(ValuesOnly)
     SvgConversions = std::make_unique<TSvgConversions>();
     MosaicPackings = std::make_unique<std::map<QString, PackedFolder>>();
     Decorations = std::make_unique<PageDecorations>();
+    AddVisualBlock();
 }
 
 TDeck::TDeck()

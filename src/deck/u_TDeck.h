@@ -1233,6 +1233,32 @@ public:
     void SetVisualBlockStart(int32_t block, int32_t line);
     void SetVisualBlockEnd(int32_t block, int32_t line);
     void SetVisualBlockText(int32_t block, const QString& text);
+    // ---- VISUAL blocks in the script editor (u_TDeck_VisualBlocks.cpp) ----------------------
+    // The editor is the main window's current one. Reads give -1 or an empty text for a block
+    // index out of range.
+    void ClearVisualBlocks();
+    int32_t VisualBlockCount() const;
+    int32_t VisualBlockStart(int32_t block) const;
+    int32_t VisualBlockEnd(int32_t block) const;
+    QString GetVisualBlockText(int32_t block) const;
+    // The editor lines strictly between the block's VISUAL and ENDVISUAL lines, joined with
+    // "\n"; empty when either line is not set.
+    QString GetVisualBlockLines(int32_t block) const;
+    // While UpdateMainForm is on, writes "VISUAL=" and the block's parameter text, the lines and
+    // "ENDVISUAL", one per line, into the editor as one step to undo: in place of the block's
+    // lines (with the line break after ENDVISUAL), or at the end of the script for a block
+    // without lines. Refuses, with a message naming the block's lines and the editor left as it
+    // is, when those lines no longer read VISUAL and ENDVISUAL (the script changed since its
+    // validation). False when refused or nothing was written (block out of range,
+    // UpdateMainForm off).
+    bool WriteVisualBlock(int32_t block, const QStringList& lines);
+    // The block the visual editor opens for the 1-based caret line: the last block holding the
+    // caret, else the nearest one, else the last block. Blocks without lines are passed over.
+    int32_t FindVisualBlockAtCaret(int32_t caretLine) const;
+    // Whether an editor line before the first located block (before the end of the script when
+    // none is located) is a setting the visual editor needs built first: BASERANGE, INCLUDE,
+    // ICON, HTMLBORDER, HTMLFONT, HTMLIMAGE, HTMLKEY, HTMLMARGINS or ORIGIN.
+    bool HasPreVisualSettings() const;
     void AddTodoLine(const QString& text) { TodoLines.append(text); }
     // Recorded unless the file (letter case ignored) is recorded already.
     void AddUsedFile(const QString& file, const QString& directive, int32_t line);

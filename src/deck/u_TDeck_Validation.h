@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-// One VISUAL ... ENDVISUAL block: the VISUAL line's parameter text and the working-line indexes
-// of its two lines (-1 while not met).
+// One VISUAL ... ENDVISUAL block: the VISUAL line's parameter text and the 0-based script lines
+// of its two lines (-1 while not met); the blocks are found before INCLUDE adds working lines, so
+// these are the editor's lines.
 struct TDeck::VisualBlock {
     QString Text;
     int32_t Start = -1;

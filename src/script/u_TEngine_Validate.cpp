@@ -37,24 +37,6 @@ void SeedSharedRandom()
 
 } // namespace
 
-SplitLine SplitDirectiveLine(QStringView line)
-{
-    const qsizetype equals = line.indexOf(u'=');
-    if (equals < 0)
-        return { TrimKeepMarkers(line), QString(), false };
-    return { TrimKeepMarkers(line.left(equals)), TrimKeepMarkers(line.mid(equals + 1)), true };
-}
-
-std::optional<SplitLine> BlockLine(QStringView text)
-{
-    const QString trimmed = TrimBlanks(text);
-    if (DMBase().IsCommentLine(trimmed))
-        return std::nullopt;
-    SplitLine line = SplitDirectiveLine(trimmed);
-    line.Name = UpperAscii(line.Name);
-    return line;
-}
-
 QString CutInlineComment(QStringView text)
 {
     if (!DMBase().InlineComment)

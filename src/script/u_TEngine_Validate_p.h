@@ -2,6 +2,7 @@
 // the passes themselves. Private to the engine's validation units.
 #pragma once
 
+#include "core/u_Function_Lines.h" // SplitLine, BlockLine
 #include "core/u_TStringListD.h"
 #include "script/u_TEngine.h"
 #include "script/u_TEngine_Link_p.h"
@@ -25,17 +26,6 @@ class TLog;
 struct PageFont;
 struct SizedRule;
 
-// A working line split at its first "=": the name (upper-cased by the caller where a pass
-// compares it) and the parameter text, both trimmed with TrimKeepMarkers. Without "=" the whole
-// line is the name and the parameters are empty.
-struct SplitLine {
-    QString Name;
-    QString Params;
-    bool HasEquals = false;
-};
-SplitLine SplitDirectiveLine(QStringView line);
-// The working line split for a block pass: trimmed, name upper-cased; nothing for a comment line.
-std::optional<SplitLine> BlockLine(QStringView text);
 // The text cut before its first in-line comment while in-line comments are on.
 QString CutInlineComment(QStringView text);
 

@@ -1,8 +1,9 @@
 // Text put into the script editor at the caret: through the clipboard, which gets back all it
-// held (an image too), or straight in with paste_mode_alt.
+// held (an image too), or straight in with paste_mode_alt; a VISUAL block written back in place.
 #include "app/u_frmMain.h"
 
 #include "deck/ScopedSettingsFolder.h"
+#include "deck/u_TDeck.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,6 +58,27 @@ TEST_P(InsertEditorTextTest, AClipboardWithTextGetsItBackAndAnEmptyOneStaysEmpty
     QApplication::clipboard()->clear();
     main->InsertEditorText(*editor, { "C" });
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+}
+
+TEST_P(InsertEditorTextTest, AVisualBlockIsWrittenInPlaceAsOneUndoStep)
+{
+    const QString script = "CARDS=1\n  VISUAL=a\nENDVISUAL\nVISUAL=b\nR=1\nENDVISUAL\nTEXT=1,z";
+    editor->setText(script);
+    main->actValidateExecute();
+    TDeck& deck = *main->CurrentDeck();
+    ASSERT_EQ(deck.VisualBlockCount(), 3);
+    EXPECT_EQ(deck.GetVisualBlockLines(1), "R=1");
+
+    ASSERT_TRUE(deck.WriteVisualBlock(1, { "R=2", "S=3" }));
+    EXPECT_EQ(editor->text(),
+        "CARDS=1\n  VISUAL=a\nENDVISUAL\nVISUAL=b\nR=2\nS=3\nENDVISUAL\nTEXT=1,z");
+    int line = -1;
+    int index = -1;
+    editor->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(index, 0);
+    editor->undo();
+    EXPECT_EQ(editor->text(), script);
 }
 
 INSTANTIATE_TEST_SUITE_P(PasteModes, InsertEditorTextTest, ::testing::Values(false, true),
