@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 // A 6 x 9 cm card shown 600 x 900 pixels with a 3 x 4 grid.
@@ -144,6 +146,121 @@ TEST(VisualBlockText, ObjectLinesFollowTheirKindAndFlags)
     auto endLayer = std::make_unique<TVisualObject>();
     endLayer->Kind = 7;
     EXPECT_EQ(FormatVisualLine(*endLayer, block, deck, Card(), script), "ENDLAYER");
+}
+
+struct RoundTrip {
+    const char* Name;
+    bool CardsFixed;
+    const char* In;
+    const char* Out; // nullptr: the input comes back as it is
+};
+
+// Reads the block on a deck of 4 cards with the labels the cases use and writes it back.
+QString ReadAndWrite(const QString& text, bool cardsFixed, VisualBlock& block)
+{
+    TDeck deck;
+    deck.Cards = 4;
+    deck.CardsFixed = cardsFixed;
+    deck.Labels.Add("[L]", "1|2|1|2");
+    deck.Labels.Add("[R]", "\"1-2\"");
+    deck.Labels.Add("[NAME]", "A|B|C|D");
+    VisualBlockView view;
+    LoadVisualBlock(text, deck, Card(), block, view);
+    return BuildVisualBlock(block, deck, Card());
+}
+
+TEST(VisualBlockText, BlocksComeBackAsRead)
+{
+    const RoundTrip cases[] = {
+        { "frames first, in percent", false, "RECTANGLE=1-4,0%,0%,50%,50%,#FF0000\n<f>=1,2,3,4\n",
+            "<F>=16.6666666666667%,22.2222222222222%,50%,44.4444444444444%\n"
+            "RECTANGLE=1-4,0%,0%,50%,50%,#FF0000\n" },
+        { "frame-bound object", false, "<T>=10%,5%,80%,12.5%\nTEXT=1-4,\"Hi\",<t>,#000000\n",
+            "<T>=10%,5%,80%,12.5%\nTEXT=1-4,\"Hi\",<T>,#000000\n" },
+        { "objects in order with comments", false,
+            ";[One]\n;Title\nRECTANGLE=1-4,0%,0%,50%,50%\nCIRCLE=1-4,25%,25%,50%,50%\n;Note(locked)(snap)\n"
+            "ELLIPSE=1-4,0%,0%,{100/3}%,25%\n;the end\n;really\n",
+            nullptr },
+        { "caption comment dropped", false, ";Rectangle\nRECTANGLE=1-4,0%,0%,50%,50%\n",
+            "RECTANGLE=1-4,0%,0%,50%,50%\n" },
+        { "full range empty with CARDS", true, "RECTANGLE=1-4,0%,0%,50%,50%\nRECTANGLE=1-3,0%,0%,50%,50%\n",
+            "RECTANGLE=,0%,0%,50%,50%\nRECTANGLE=1-3,0%,0%,50%,50%\n" },
+        { "mask with a gap quoted", false, "RECTANGLE=\"1-2,4\",0%,0%,50%,50%\n", nullptr },
+        { "mask without a card", false, "RECTANGLE=9,0%,0%,50%,50%\n", "RECTANGLE=-1,0%,0%,50%,50%\n" },
+        { "inline comment", false, "RECTANGLE=1-4,0%,0%,50%,50%,#FF0000;;red box\n", nullptr },
+        { "endlayer alone", false, "ENDLAYER=\nFONT=Arial,32,,#000000\nENDLAYER\n",
+            "ENDLAYER\nFONT=Arial,32,,#000000\nENDLAYER\n" },
+        { "label range with value", false, "RECTANGLE=LABELRANGE([L],2),0%,0%,50%,50%\n", nullptr },
+        { "label range without value", false, "RECTANGLE=LABELRANGE([L]),0%,0%,50%,50%\n", nullptr },
+        { "range label reference", false, "RECTANGLE=[R],0%,0%,50%,50%\n", nullptr },
+        { "content-bound range", false, "TEXT=\"1-{([NAME])}\",[NAME],0%,0%,50%,50%\n",
+            "TEXT=\"1-{(NAME)}\",[NAME],0%,0%,50%,50%\n" },
+        { "content-bound range, short form", false, "TEXT=\"1-{(NAME)}\",[NAME],0%,0%,50%,50%\n", nullptr },
+        { "line directions", false, "LINE=1-4,50%,50%,10%,20%\nTRACKRECT=1-4,50%,50%,-10%,20%\n", nullptr },
+        { "items with commas and quotes", false, "RECTANGLE=1-4,0%,0%,50%,50%,\"a,b\",c,\"x\"\"y\"\n",
+            nullptr },
+        { "lone comments kept", false, ";lone\n\n;above\nRECTANGLE=1-4,0%,0%,50%,50%\n", nullptr },
+        { "comment above a frame kept", false, ";frame note\n<F>=1,2,3,4\nRECTANGLE=1-4,0%,0%,50%,50%\n",
+            "<F>=16.6666666666667%,22.2222222222222%,50%,44.4444444444444%\n;frame note\n\n"
+            "RECTANGLE=1-4,0%,0%,50%,50%\n" },
+        { "bad frame and other directives kept", false,
+            "<G>=1,2\nCARDS=9\nRECTANGLE=1-4,0%,0%,50%,50%\nFOO=1\n;end\n", nullptr },
+        { "empty text", false, "", "" },
+    };
+    for (const RoundTrip& c : cases) {
+        VisualBlock block;
+        const QString in = QString::fromUtf8(c.In);
+        EXPECT_EQ(ReadAndWrite(in, c.CardsFixed, block), c.Out ? QString::fromUtf8(c.Out) : in) << c.Name;
+    }
+}
+
+TEST(VisualBlockText, CommentBlocksGiveGroupsAndFlags)
+{
+    VisualBlock block;
+    ReadAndWrite(";[One]\n;Title\nRECTANGLE=1-4,0%,0%,50%,50%\n;Note\n;(locked)(snap)\n"
+                 "CIRCLE=1-4,0%,0%,50%,50%\nLINE=1-4,0%,0%,{1/2}%,10%\n",
+        false, block);
+    ASSERT_EQ(block.Objects.size(), 3U);
+    const TVisualObject& first = *block.Objects[0];
+    EXPECT_EQ(first.Group, "One");
+    EXPECT_EQ(first.Comment.split(TVisualObject::CommentBreak).last(), "Title");
+    const TVisualObject& second = *block.Objects[1];
+    EXPECT_TRUE(second.Locked());
+    EXPECT_TRUE(second.SnapPosition);
+    EXPECT_FALSE(second.SnapSize);
+    EXPECT_EQ(second.Comment.split(TVisualObject::CommentBreak).first(), "Note");
+    EXPECT_EQ(second.Layer->Place(), (LayerPlace { 0, 0, 300, 450 }));
+    const TVisualObject& third = *block.Objects[2];
+    EXPECT_EQ(third.Comment, "Line");
+    EXPECT_EQ(third.CoordExpr, "0%,0%,{1/2}%,10%");
+    EXPECT_TRUE(third.Locked()); // its place comes from the expression, not from the mouse
+    EXPECT_EQ(third.ListIndex, 2);
+}
+
+// A validated block settles at once; nonsense need not, but it neither crashes nor gains or loses
+// objects by being written.
+TEST(VisualBlockText, AnyTextReadsWithoutCrashAndKeepsItsObjects)
+{
+    const char* const fragments[] = { "", ";", ";;", "=", ",", "\"", "<", ">", "<A>=", "<A>", "1,2,3,4",
+        "RECTANGLE=", "TEXT=", "LINE=", "FONT=", "ENDLAYER", "LABELRANGE(", "[L]", "[NAME]", ")", "(",
+        "{", "}", "1-{(", ")}", "%", "50%", "-1", "x,y", "\r", "[One]", "(locked)", "HTMLFILE=", "BRUSH=" };
+    std::mt19937 random(11);
+    std::uniform_int_distribution<size_t> pick(0, std::size(fragments) - 1);
+    std::uniform_int_distribution<int> lengths(0, 12);
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        const int lines = lengths(random);
+        for (int line = 0; line < lines; ++line) {
+            for (int part = lengths(random) / 3; part >= 0; --part)
+                text += QString::fromUtf8(fragments[pick(random)]);
+            text += u'\n';
+        }
+        VisualBlock once;
+        const QString written = ReadAndWrite(text, round % 2 == 0, once);
+        VisualBlock twice;
+        ReadAndWrite(written, round % 2 == 0, twice);
+        EXPECT_EQ(twice.Objects.size(), once.Objects.size()) << text.toStdString();
+    }
 }
 
 } // namespace
