@@ -10,6 +10,7 @@
 #include "core/u_Function_Text.h"
 #include "deck/u_TDeck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -325,12 +326,16 @@ QString BuildVisualBlock(const VisualBlock& block, TDeck& deck, const VisualCard
     out.reserve(static_cast<qsizetype>(block.Objects.size() + block.Frames.size()) * 64);
     for (const VisualBlockFrame& frame : block.Frames)
         out += u'<' + frame.Name + u">=" + frame.Coo.AsText() + u'\n';
-    qsizetype keptWritten = 0;
+    QHash<const TVisualObject*, qsizetype> keptIndex;
+    keptIndex.reserve(static_cast<qsizetype>(block.KeptBefore.size()));
+    for (size_t i = 0; i < block.KeptBefore.size(); ++i)
+        keptIndex.insert(block.KeptBefore[i].Before, static_cast<qsizetype>(i));
+    std::vector<bool> keptWritten(block.KeptBefore.size(), false);
     for (const auto& object : block.Objects) {
-        const auto kept = block.KeptBefore.constFind(object.get());
-        if (kept != block.KeptBefore.cend()) {
-            AppendKeptLines(out, *kept, base);
-            ++keptWritten;
+        const auto kept = keptIndex.constFind(object.get());
+        if (kept != keptIndex.cend()) {
+            AppendKeptLines(out, block.KeptBefore[*kept].Lines, base);
+            keptWritten[*kept] = true;
         }
         if (WritesCommentLines(*object))
             AppendCommentLines(out, object->DisplayName(true), prefix);
@@ -338,13 +343,9 @@ QString BuildVisualBlock(const VisualBlock& block, TDeck& deck, const VisualCard
     }
     // Lines whose object was deleted in the editor go to the end rather than being lost.
     QStringList atEnd;
-    if (keptWritten < block.KeptBefore.size()) {
-        for (auto it = block.KeptBefore.cbegin(); it != block.KeptBefore.cend(); ++it) {
-            const bool present = std::any_of(block.Objects.cbegin(), block.Objects.cend(),
-                [&](const auto& object) { return object.get() == it.key(); });
-            if (!present)
-                atEnd += it.value();
-        }
+    for (size_t i = 0; i < block.KeptBefore.size(); ++i) {
+        if (!keptWritten[i])
+            atEnd += block.KeptBefore[i].Lines;
     }
     atEnd += block.KeptAtEnd;
     AppendKeptLines(out, atEnd, base);

@@ -45,6 +45,12 @@ public:
     virtual void BlockRead() { }
 };
 
+// Lines kept as written and the object whose line they stood above.
+struct KeptLines {
+    const TVisualObject* Before = nullptr;
+    QStringList Lines;
+};
+
 // The editor's lists as a block fills them.
 struct VisualBlock {
     // Command-list order.
@@ -59,7 +65,7 @@ struct VisualBlock {
     // an empty line, frame lines without four items, directives that are not visual kinds),
     // kept as written before the object line they preceded; KeptAtEnd holds those after the last
     // object and those whose object is gone.
-    QHash<const TVisualObject*, QStringList> KeptBefore;
+    std::vector<KeptLines> KeptBefore; // in reading order
     QStringList KeptAtEnd;
 };
 

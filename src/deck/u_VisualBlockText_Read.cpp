@@ -9,7 +9,9 @@
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -296,7 +298,7 @@ void LoadVisualBlock(const QString& text, TDeck& deck, const VisualCardView& car
         auto object = MakeObject(line, commentStart >= 0 ? &comment : nullptr, deck, card, block, view);
         commentStart = -1;
         if (!kept.isEmpty())
-            block.KeptBefore.insert(object.get(), std::exchange(kept, {}));
+            block.KeptBefore.push_back({ object.get(), std::exchange(kept, {}) });
         block.Objects.push_back(std::move(object));
     }
     if (commentStart >= 0)

@@ -214,6 +214,16 @@ TEST(VisualBlockText, BlocksComeBackAsRead)
     }
 }
 
+TEST(VisualBlockText, LinesKeptAboveADeletedObjectGoToTheEnd)
+{
+    VisualBlock block;
+    ReadAndWrite("CARDS=9\nRECTANGLE=1-4,0%,0%,50%,50%\nFOO=1\nCIRCLE=1-4,0%,0%,50%,50%\n;end\n", false, block);
+    block.Objects.erase(block.Objects.begin());
+    TDeck deck;
+    deck.Cards = 4;
+    EXPECT_EQ(BuildVisualBlock(block, deck, Card()), "FOO=1\nCIRCLE=1-4,0%,0%,50%,50%\nCARDS=9\n;end\n");
+}
+
 TEST(VisualBlockText, CommentBlocksGiveGroupsAndFlags)
 {
     VisualBlock block;
