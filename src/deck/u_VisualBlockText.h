@@ -75,6 +75,10 @@ struct VisualBlock {
 void LoadVisualBlock(const QString& text, TDeck& deck, const VisualCardView& card, VisualBlock& block,
     VisualBlockView& view);
 
+// The frame groups for the editor's group list: the distinct non-empty parts before the first
+// "/" of the frame names, in frame order, compared without regard to case.
+QStringList FramePrefixes(const VisualBlock& block);
+
 // The whole block text, every line ended by a line break: the frame lines, then each object with
 // its kept lines and comment lines, then the lines kept at the end and the trailing comments.
 QString BuildVisualBlock(const VisualBlock& block, TDeck& deck, const VisualCardView& card);

@@ -5,6 +5,7 @@
 #include "core/u_DMBase.h"
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Ranges.h"
+#include "core/u_Function_Search.h"
 #include "core/u_Function_Text.h"
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
@@ -305,4 +306,15 @@ void LoadVisualBlock(const QString& text, TDeck& deck, const VisualCardView& car
         block.TrailingComments = JoinCommentTexts(lines, commentStart, lines.size());
     block.KeptAtEnd += kept;
     view.BlockRead();
+}
+
+QStringList FramePrefixes(const VisualBlock& block)
+{
+    QStringList prefixes;
+    for (const VisualBlockFrame& frame : block.Frames) {
+        const QString prefix = PartBeforeSlash(frame.Name);
+        if (!prefix.isEmpty() && !prefixes.contains(prefix, Qt::CaseInsensitive))
+            prefixes += prefix;
+    }
+    return prefixes;
 }

@@ -224,6 +224,13 @@ TEST(VisualBlockText, LinesKeptAboveADeletedObjectGoToTheEnd)
     EXPECT_EQ(BuildVisualBlock(block, deck, Card()), "FOO=1\nCIRCLE=1-4,0%,0%,50%,50%\nCARDS=9\n;end\n");
 }
 
+TEST(VisualBlockText, FrameGroupsAreTheDistinctPrefixes)
+{
+    VisualBlock block;
+    ReadAndWrite("<b/one>=1,2,3,4\n<A/x>=1,2,3,4\n<loose>=1,2,3,4\n<B/two>=1,2,3,4\n</z>=1,2,3,4\n", false, block);
+    EXPECT_EQ(FramePrefixes(block), QStringList({ "B", "A" }));
+}
+
 TEST(VisualBlockText, CommentBlocksGiveGroupsAndFlags)
 {
     VisualBlock block;
