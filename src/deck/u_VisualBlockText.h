@@ -1,0 +1,138 @@
+// The text of a VISUAL block: reading its lines into the visual editor's frames and objects and
+// writing them back, with the coordinate, range and item helpers both directions share.
+#pragma once
+
+#include "deck/u_TFrameCoo.h"
+#include "deck/u_TVisualObject.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TDeck;
+class TStringListD;
+
+// Where the card stands in the editor's layer coordinates, and its grid.
+struct VisualCardView {
+    double Left = 0;
+    double Top = 0;
+    // The card layer's size in pixels.
+    double Width = 0;
+    double Height = 0;
+    int32_t HSteps = 1;
+    int32_t VSteps = 1;
+};
+
+// A frame of the block: its upper-case name, its rectangle and the object that shows it.
+struct VisualBlockFrame {
+    QString Name;
+    TFrameCoo Coo;
+    std::unique_ptr<TVisualObject> Object;
+};
+
+// What a window does once a block is read and how its objects get their pictures. The defaults
+// serve batch work and tests: headless layers, nothing shown.
+class VisualBlockView {
+public:
+    virtual ~VisualBlockView() = default;
+    virtual std::unique_ptr<VisualLayer> NewLayer() { return std::make_unique<HeadlessVisualLayer>(); }
+    // Called once after the whole block is read: card visibility, previews, selection and the
+    // group list are the window's.
+    virtual void BlockRead() { }
+};
+
+// Lines kept as written and the object whose line they stood above.
+struct KeptLines {
+    const TVisualObject* Before = nullptr;
+    QStringList Lines;
+};
+
+// The editor's lists as a block fills them.
+struct VisualBlock {
+    // Command-list order.
+    std::vector<std::unique_ptr<TVisualObject>> Objects;
+    // Definition order; FrameIndexByName maps each upper-case name to its position.
+    std::vector<VisualBlockFrame> Frames;
+    QHash<QString, int32_t> FrameIndexByName;
+    // The comment lines after the last other line, each without its prefix, joined by
+    // TVisualObject::CommentBreak.
+    QString TrailingComments;
+    // Lines that make no object, frame or comment block (comments above a frame line or after
+    // an empty line, frame lines without four items, directives that are not visual kinds),
+    // kept as written before the object line they preceded; KeptAtEnd holds those after the last
+    // object and those whose object is gone.
+    std::vector<KeptLines> KeptBefore; // in reading order
+    QStringList KeptAtEnd;
+};
+
+// Fills an empty block from the lines between VISUAL and ENDVISUAL. Never reports: any text,
+// including the empty one, gives some block. Uses the deck's labels, card count, card size and
+// comment style; view.BlockRead runs last.
+void LoadVisualBlock(const QString& text, TDeck& deck, const VisualCardView& card, VisualBlock& block,
+    VisualBlockView& view);
+
+// The frame groups for the editor's group list: the distinct non-empty parts before the first
+// "/" of the frame names, in frame order, compared without regard to case.
+QStringList FramePrefixes(const VisualBlock& block);
+
+// The whole block text, every line ended by a line break: the frame lines, then each object with
+// its kept lines and comment lines, then the lines kept at the end and the trailing comments.
+QString BuildVisualBlock(const VisualBlock& block, TDeck& deck, const VisualCardView& card);
+
+struct VisualLineOptions {
+    bool WithName = true;
+    bool WithInlineComment = true;
+    bool NumericCoordinates = false;
+    bool OmitFullRange = false;
+    bool WithRangeValue = true;
+    bool Preview = false;
+};
+
+// One object as one directive line (without line break). The script form writes a content-bound
+// full range as "1-{(NAME)}" in double quotes, a mask without a "1" as -1, a tail item holding ","
+// or a double quote in double quotes; the preview form writes plain ranges and contents.
+QString FormatVisualLine(const TVisualObject& object, const VisualBlock& block, const TDeck& deck,
+    const VisualCardView& card, const VisualLineOptions& options);
+
+// A length in layer pixels as a script coordinate in percent of the card: "12.5%" when it has
+// fewer than 3 decimal places, else an exact fraction "{n/d}%" (snapped: steps of 100 / HSteps,
+// a size never snapping to 0); a fraction whose numerator truncates to 0 is "0%".
+QString FormatCoordX(const TDeck& deck, const VisualCardView& card, bool snap, bool isSize, double pixels);
+QString FormatCoordY(const TDeck& deck, const VisualCardView& card, bool snap, bool isSize, double pixels);
+
+// round(side x percent / 100), halves to even.
+int32_t PercentToPixel(double side, double percent);
+
+// One character per card 1..cardCount, "1" when the card is in the range (braced expressions
+// expanded with the deck's counters and labels first).
+QString RangeToCardMask(TDeck& deck, const QString& range, int32_t cardCount);
+// The cards marked "1", compacted ("1101" gives 1-2,4); "-1" when none is.
+QString CardMaskToRange(QStringView mask);
+// The text inside "LABELRANGE(" ... ")" (any case); empty without the call.
+QString RangeLabelArgs(const QString& range);
+// The parameters with the "LABELRANGE(" call up to its first ")" replaced by newRange; unchanged
+// when either is missing.
+QString ReplaceLabelRange(const QString& params, const QString& newRange);
+// Begins with "1-{(" and ends with ")}".
+bool IsLabelCountRange(QStringView range);
+// Everything up to and including the first ")}" (and a double quote right after it) replaced by
+// newRange; unchanged without ")}".
+QString ReplaceLabelCountRange(const QString& params, const QString& newRange);
+// HTMLFILE, HTMLTEXT, ICONS, IMAGE, QRCODE, RTFFILE, RTFTEXT, SYMBOL, TEXT, TEXTFONT, VECTOR.
+bool IsContentDirective(QStringView name);
+// Items index and index + 1 made one: joined by ",", or directly when the second is ")".
+void JoinParamItems(QStringList& items, qsizetype index);
+// 1 right and down, 2 right only, 3 down only, 4 neither, from the four coordinate items starting
+// at first (unreadable as 0, "%" dropped): two points compare the second point with the first, a
+// corner and signed size test the signs.
+uint8_t LineDirectionOf(const QStringList& items, qsizetype first, bool twoPoints);
+// Items first..last joined by "," when one of them IsBracketed or holds both "{" and "}"; else
+// empty.
+QString JoinStringsIfExpr(const QStringList& items, int32_t first, int32_t last);
+// Items from first on joined by ","; an item holding "," or a double quote is quoted (inner quotes
+// doubled) so that the list reads back with the same items.
+QString JoinItemsQuoted(const QStringList& items, qsizetype first, qsizetype last = -1);
