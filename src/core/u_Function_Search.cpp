@@ -408,6 +408,17 @@ QString PartBeforeSlash(QStringView text)
     return slash < 0 ? QString() : text.first(slash).toString();
 }
 
+QStringList DistinctPrefixes(const QStringList& items)
+{
+    QStringList prefixes;
+    for (const QString& item : items) {
+        const QString prefix = PartBeforeSlash(item);
+        if (!prefix.isEmpty() && !prefixes.contains(prefix, Qt::CaseInsensitive))
+            prefixes += prefix;
+    }
+    return prefixes;
+}
+
 QString PartAfterSlash(QStringView text)
 {
     const qsizetype slash = text.indexOf(u'/');

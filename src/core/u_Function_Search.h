@@ -141,3 +141,6 @@ QString ExtractBracketPrefix(QString& text);
 // The part before (after) the first "/"; empty when there is none.
 QString PartBeforeSlash(QStringView text);
 QString PartAfterSlash(QStringView text);
+// The distinct non-empty parts before the first "/" of the items, in item order, compared
+// without regard to case: the groups of a list of frame names.
+QStringList DistinctPrefixes(const QStringList& items);

@@ -310,11 +310,8 @@ void LoadVisualBlock(const QString& text, TDeck& deck, const VisualCardView& car
 
 QStringList FramePrefixes(const VisualBlock& block)
 {
-    QStringList prefixes;
-    for (const VisualBlockFrame& frame : block.Frames) {
-        const QString prefix = PartBeforeSlash(frame.Name);
-        if (!prefix.isEmpty() && !prefixes.contains(prefix, Qt::CaseInsensitive))
-            prefixes += prefix;
-    }
-    return prefixes;
+    QStringList names;
+    for (const VisualBlockFrame& frame : block.Frames)
+        names += frame.Name;
+    return DistinctPrefixes(names);
 }

@@ -1,6 +1,9 @@
 #include "u_DialogControls.h"
 
+#include "core/u_Function_Search.h"
+
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -79,4 +82,12 @@ bool StepIntegerText(QString& text, int64_t step)
         return false;
     text = QString::number(value + step) + (percent ? QStringLiteral("%") : QString());
     return true;
+}
+
+void FillPrefixCombo(QComboBox& combo, const QStringList& items)
+{
+    const QString kept = combo.currentText();
+    combo.clear();
+    combo.addItems(DistinctPrefixes(items));
+    combo.setCurrentIndex(combo.findText(kept, Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }

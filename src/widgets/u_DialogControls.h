@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QButtonGroup;
+class QComboBox;
 class QDialog;
 class QLineEdit;
 class QPushButton;
@@ -37,3 +38,7 @@ QLineEdit* AddEditRow(QGridLayout& grid, int row, const QString& label, QPushBut
 // The wheel step of an edit holding a number: the integer in text (one trailing "%" aside) moved
 // by step, the "%" put back. False, text unchanged, when the text is no integer.
 bool StepIntegerText(QString& text, int64_t step);
+
+// The combo box refilled with the groups of the items (DistinctPrefixes), its previous text
+// selected again when it is still among them (else nothing).
+void FillPrefixCombo(QComboBox& combo, const QStringList& items);
