@@ -293,10 +293,10 @@ void MakeEditMenus(TfrmMain& main)
 // click in the log goes to the script line the message names.
 void HookPanelAndLog(TfrmMain& main)
 {
-    for (const auto& [name, handler] : { std::pair { "btnComAdd", &TfrmMain::btnComAddMouseUp },
+    for (const auto& [name, mouseUp] : { std::pair { "btnComAdd", &TfrmMain::btnComAddMouseUp },
              std::pair { "btnComRem", &TfrmMain::btnComRemMouseUp } })
         if (auto* button = main.pnLeft->findChild<QPushButton*>(QString::fromLatin1(name)))
-            new EventHook(button, QEvent::MouseButtonRelease, [&main, handler](QEvent& event) {
+            new EventHook(button, QEvent::MouseButtonRelease, [&main, handler = mouseUp](QEvent& event) {
                 if (static_cast<const QMouseEvent&>(event).button() != Qt::RightButton)
                     return false;
                 main.RunHandler(QStringLiteral("Comment by directive"), [&main, handler] { (main.*handler)(); });
@@ -441,9 +441,9 @@ void TfrmMain::actAutocompleteExecute()
     popAuto->clear();
     for (const auto& [name, value] : items) {
         QAction* item = popAuto->addAction(name + u'\t' + value);
-        ConnectAction(item, [this, name] {
+        ConnectAction(item, [this, text = name] {
             if (QsciScintilla* target = CurrentEditor())
-                InsertEditorText(*target, { name });
+                InsertEditorText(*target, { text });
         });
     }
     popAuto->popup(CaretScreenPoint(*editor));
