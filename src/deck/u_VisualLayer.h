@@ -5,6 +5,8 @@
 
 #include "core/u_Function_Colors.h" // TColor
 
+#include <QImage>
+
 // A layer's place in layer coordinates, single precision: the card's layer stands at (0, 0), so a
 // place relative to the card is the layer coordinate itself.
 struct LayerPlace {
@@ -30,6 +32,9 @@ public:
     virtual void SetPlace(const LayerPlace& place) = 0;
     // Clears the whole picture with the colour.
     virtual void Fill(TColor color) = 0;
+    // The picture drawn for the object (transparent where nothing was drawn), shown over the
+    // layer's place.
+    virtual void SetImage(const QImage& image) = 0;
     virtual LayerOptions Options() const = 0;
     virtual void SetOptions(const LayerOptions& options) = 0;
 };
@@ -41,14 +46,18 @@ public:
     LayerPlace Place() const override { return m_place; }
     void SetPlace(const LayerPlace& place) override { m_place = place; }
     void Fill(TColor color) override { m_fill = color; }
+    void SetImage(const QImage& image) override { m_image = image; }
     LayerOptions Options() const override { return m_options; }
     void SetOptions(const LayerOptions& options) override { m_options = options; }
 
     // The colour of the last Fill; 0 before any.
     TColor FillColor() const { return m_fill; }
+    // The last picture set; null before any.
+    const QImage& Image() const { return m_image; }
 
 private:
     LayerPlace m_place;
     LayerOptions m_options;
     TColor m_fill = 0;
+    QImage m_image;
 };
