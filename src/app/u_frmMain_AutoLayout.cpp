@@ -11,6 +11,16 @@
 
 #include "u_Qsci.h"
 
+namespace {
+
+// The line end the script uses: what its text shows, "\n" without a Windows one.
+QString LineEndOf(const QString& text)
+{
+    return text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+}
+
+} // namespace
+
 void TfrmMain::CreateLayoutActions()
 {
     struct Layout {
@@ -64,7 +74,7 @@ bool TfrmMain::AutoLayout(bool colour, bool randomOrder, bool inverted)
         return false;
     const QStringList lines = GenerateAutoLayout(*deck, colour, inverted, randomOrder);
     const QString text = editor->text();
-    const QString lineEnd = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString lineEnd = LineEndOf(text);
     const bool lineEnded = text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r');
     editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     InsertEditorText(*editor, { (lineEnded ? QString() : lineEnd) + lines.join(lineEnd) + lineEnd });
@@ -78,7 +88,7 @@ void TfrmMain::actConvertTEXTExecute()
     if (!editor)
         return;
     const QString text = editor->text();
-    const QString lineEnd = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString lineEnd = LineEndOf(text);
     const QStringList converted = ConvertTextToHtmlText(text.split(lineEnd));
     editor->selectAll(true);
     InsertEditorText(*editor, { converted.join(lineEnd) });

@@ -11,21 +11,19 @@
 #include "core/u_TextFile.h"
 #include "deck/u_TDeck.h"
 #include "output/u_TPageReport.h"
+#include "widgets/u_DialogControls.h"
 #include "widgets/u_FileDialogs.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -45,22 +43,6 @@ TfrmScriptList::Output OutputOfKind(int32_t kind)
     return kind >= 0 && kind < int32_t(std::size(kinds)) ? kinds[kind] : Output::None;
 }
 
-QButtonGroup* RadioGroup(QWidget* parent, QVBoxLayout* column, const QString& title, const QString& name,
-    const QStringList& items)
-{
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto* lines = new QVBoxLayout(box);
-    auto* group = new QButtonGroup(box);
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        auto* radio = new QRadioButton(items[i], box);
-        lines->addWidget(radio);
-        group->addButton(radio, int(i));
-    }
-    column->addWidget(box);
-    return group;
-}
-
 } // namespace
 
 TfrmScriptList::TfrmScriptList(TfrmMain& main)
@@ -74,18 +56,18 @@ TfrmScriptList::TfrmScriptList(TfrmMain& main)
     auto* left = new QVBoxLayout;
     left->addWidget(lbScript, 1);
     auto* choices = new QHBoxLayout;
-    auto* outputs = new QVBoxLayout;
-    auto* counts = new QVBoxLayout;
-    m_output = RadioGroup(this, outputs, QStringLiteral("Output"), QStringLiteral("rgOutput"),
+    m_output = new RadioGroup(QStringLiteral("Output"),
         { QStringLiteral("Default printer"), QStringLiteral("PDF file"), QStringLiteral("PDF/A file"),
             QStringLiteral("BMP file"), QStringLiteral("JPEG file"), QStringLiteral("PNG file"),
             QStringLiteral("GIF file"), QStringLiteral("TIFF file"), QStringLiteral("TIFF file (CMYK)"),
-            QStringLiteral("No output") });
-    m_count = RadioGroup(this, counts, QStringLiteral("Filename number"), QStringLiteral("rgCount"),
-        { QStringLiteral("Use card number"), QStringLiteral("Use card count") });
-    counts->addStretch(1);
-    choices->addLayout(outputs);
-    choices->addLayout(counts);
+            QStringLiteral("No output") },
+        1, this);
+    m_output->setObjectName(QStringLiteral("rgOutput"));
+    m_count = new RadioGroup(
+        QStringLiteral("Filename number"), { QStringLiteral("Use card number"), QStringLiteral("Use card count") }, 1, this);
+    m_count->setObjectName(QStringLiteral("rgCount"));
+    choices->addWidget(m_output);
+    choices->addWidget(m_count, 0, Qt::AlignTop);
     left->addLayout(choices);
     row->addLayout(left, 1);
 
@@ -135,14 +117,14 @@ TfrmScriptList::TfrmScriptList(TfrmMain& main)
         [this] { m_main.RunHandler(QStringLiteral("Open script"), [this] { OpenScript(); }); });
 
     const int32_t output = IniReadInteger(kSection, kOutputKey, 0);
-    m_output->button(output >= 0 && output <= int32_t(Output::None) ? output : 0)->setChecked(true);
-    m_count->button(IniReadInteger(kSection, kCountKey, 0) == 1 ? 1 : 0)->setChecked(true);
+    m_output->SetItemIndex(output >= 0 && output <= int32_t(Output::None) ? output : 0);
+    m_count->SetItemIndex(IniReadInteger(kSection, kCountKey, 0) == 1 ? 1 : 0);
 }
 
 TfrmScriptList::~TfrmScriptList()
 {
-    IniWriteInteger(kSection, kOutputKey, m_output->checkedId());
-    IniWriteInteger(kSection, kCountKey, m_count->checkedId());
+    IniWriteInteger(kSection, kOutputKey, m_output->ItemIndex());
+    IniWriteInteger(kSection, kCountKey, m_count->ItemIndex());
 }
 
 // ---- The list ---------------------------------------------------------------------------------
@@ -351,17 +333,17 @@ void TfrmScriptList::closeEvent(QCloseEvent* event)
 
 TfrmScriptList::Output TfrmScriptList::SelectedOutput() const
 {
-    return Output(m_output->checkedId());
+    return Output(m_output->ItemIndex());
 }
 
 void TfrmScriptList::SelectOutput(Output output)
 {
-    m_output->button(int(output))->setChecked(true);
+    m_output->SetItemIndex(int32_t(output));
 }
 
 bool TfrmScriptList::CountNumbering() const
 {
-    return m_count->checkedId() == 1;
+    return m_count->ItemIndex() == 1;
 }
 
 bool TfrmScriptList::Run()

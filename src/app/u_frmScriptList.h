@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-class QButtonGroup;
 class QListWidget;
+class RadioGroup;
 class TfrmMain;
 
 class TfrmScriptList final : public CompanionWindow {
@@ -81,8 +81,8 @@ private:
     bool WriteOutput(const QString& script);
 
     TfrmMain& m_main;
-    QButtonGroup* m_output;
-    QButtonGroup* m_count;
+    RadioGroup* m_output;
+    RadioGroup* m_count;
     QString m_fileName;
     bool m_modified = false;
 };

@@ -180,7 +180,10 @@ void TfrmSections::SetSectionSwitch(int32_t index, bool on)
         const std::optional<QString> switched = SwitchedSectionLine(text, caption, on, chkUppercase->isChecked());
         if (!switched || *switched == text)
             continue;
-        editor->setSelection(line, 0, line, int(text.toUtf8().size()));
+        // The line without its end, in the editor's own positions (bytes, not characters).
+        editor->SendScintilla(QsciScintillaBase::SCI_SETSEL,
+            editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line),
+            editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line));
         editor->replaceSelectedText(*switched);
     }
     editor->endUndoAction();

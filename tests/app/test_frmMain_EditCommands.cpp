@@ -1,6 +1,8 @@
 // The script editor's commands driven by keys and the mouse on a real editor, offscreen.
 #include "app/u_frmMain.h"
 
+#include "SyntaxFixture.h"
+
 #include "core/u_Const.h"
 #include "core/u_DMBase.h"
 #include "core/u_Function_Lines.h"
@@ -47,17 +49,8 @@ const Key kF11 { Qt::Key_F11, Qt::NoModifier };
 const Key kCtrlF12 { Qt::Key_F12, Qt::ControlModifier };
 const Key kShiftF3 { Qt::Key_F3, Qt::ShiftModifier };
 
-class EditCommandsTest : public ::testing::Test {
+class EditCommandsTest : public SyntaxFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_settings.IsValid());
-        main = std::make_unique<TfrmMain>();
-        editor = main->CurrentEditor();
-        ASSERT_NE(editor, nullptr);
-    }
-    void TearDown() override { main.reset(); }
-
     void Press(const Key& key)
     {
         QKeyEvent down(QEvent::KeyPress, key.Code, key.Modifiers);
@@ -73,10 +66,6 @@ protected:
         editor->getCursorPosition(&line, &index);
         return line;
     }
-
-    ScopedSettingsFolder m_settings;
-    std::unique_ptr<TfrmMain> main;
-    QsciScintilla* editor = nullptr;
 };
 
 struct KeyCase {
