@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -137,28 +138,39 @@ QImage& TVisualPreviewer::ScratchCard()
     return m_card;
 }
 
-QRect TVisualPreviewer::PercentPlace(const QString& directive, const QString& params) const
+std::optional<QRectF> TVisualPreviewer::PercentBox(
+    const TVisualTools& kind, const QString& params, double width, double height)
 {
-    const TVisualTools* kind = KindOf(directive);
-    if (!kind || kind->Geometry == 0)
-        return {};
+    if (kind.Geometry == 0)
+        return std::nullopt;
     TStringListD items;
     items.SetCommaText(params);
-    const qsizetype first = (kind->HasRange ? 1 : 0) + (*kind->ContentLabel != '\0' ? 1 : 0);
+    const qsizetype first = (kind.HasRange ? 1 : 0) + (*kind.ContentLabel != '\0' ? 1 : 0);
     double value[4];
     for (int i = 0; i < 4; ++i) {
         const std::optional<double> percent
             = first + i < items.size() ? Percent(items[first + i]) : std::nullopt;
         if (!percent)
-            return {};
-        value[i] = *percent / 100 * (i % 2 == 0 ? m_deck.CardPixelWidth : m_deck.CardPixelHeight);
+            return std::nullopt;
+        value[i] = *percent / 100 * (i % 2 == 0 ? width : height);
     }
     const double left = value[0];
     const double top = value[1];
-    const double right = kind->Geometry == 2 ? value[2] : left + value[2];
-    const double bottom = kind->Geometry == 2 ? value[3] : top + value[3];
-    const QPoint from(int(std::lround(std::min(left, right))), int(std::lround(std::min(top, bottom))));
-    const QPoint to(int(std::lround(std::max(left, right))), int(std::lround(std::max(top, bottom))));
+    const double right = kind.Geometry == 2 ? value[2] : left + value[2];
+    const double bottom = kind.Geometry == 2 ? value[3] : top + value[3];
+    return QRectF(QPointF(std::min(left, right), std::min(top, bottom)),
+        QPointF(std::max(left, right), std::max(top, bottom)));
+}
+
+QRect TVisualPreviewer::PercentPlace(const QString& directive, const QString& params) const
+{
+    const TVisualTools* kind = KindOf(directive);
+    const std::optional<QRectF> box
+        = kind ? PercentBox(*kind, params, m_deck.CardPixelWidth, m_deck.CardPixelHeight) : std::nullopt;
+    if (!box)
+        return {};
+    const QPoint from(int(std::lround(box->left())), int(std::lround(box->top())));
+    const QPoint to(int(std::lround(box->right())), int(std::lround(box->bottom())));
     return QRect(from, to - QPoint(1, 1)) & QRect(0, 0, m_deck.CardPixelWidth, m_deck.CardPixelHeight);
 }
 
@@ -166,6 +178,18 @@ VisualPreview TVisualPreviewer::Run(
     const Handler& draw, const QRect& percentPlace, const QString& what, bool keyTransparent)
 {
     QImage& card = ScratchCard();
+    if (card.isNull()) {
+        if (!std::exchange(m_noCardReported, true))
+            m_engine.Log().AddProblem(QStringLiteral("The card bitmap of %1 x %2 pixels cannot be made")
+                                          .arg(m_deck.CardPixelWidth)
+                                          .arg(m_deck.CardPixelHeight));
+        // Black boxes stand in for the pictures.
+        VisualPreview preview;
+        preview.Region = !percentPlace.isEmpty() ? percentPlace : QRect(0, 0, 1, 1);
+        preview.Image = QImage(preview.Region.size(), QImage::Format_ARGB32);
+        preview.Image.fill(Qt::black);
+        return preview;
+    }
     m_deck.LastDrawnRectSet = false;
     bool ran = false;
     QString fault;

@@ -5,13 +5,16 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class TDeck;
 class TEngine;
+struct TVisualTools;
 
 struct VisualPreview {
     // ARGB32 of Region's size: what the handler drew, the key colour transparent when asked;
@@ -51,6 +54,11 @@ public:
     // second point), put in order; empty when the directive has no place or any of the four
     // coordinates is not a percentage or exactly "0".
     QRect PercentPlace(const QString& directive, const QString& params) const;
+    // The same box in any coordinates: the four coordinate items of the row's parameters (after
+    // the range and the content) in percent of width and height; none when one is not a
+    // percentage or exactly "0", or the row has no place.
+    static std::optional<QRectF> PercentBox(const TVisualTools& kind, const QString& params, double width,
+        double height);
 
 private:
     // The scratch card of the deck's pixel size, cleared where the last preview drew.
@@ -61,4 +69,6 @@ private:
     QImage m_card;
     // What the last preview may have drawn on; the whole card after a failure.
     QRect m_dirty;
+    // A card bitmap too large to make is reported once.
+    bool m_noCardReported = false;
 };

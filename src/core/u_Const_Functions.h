@@ -69,6 +69,15 @@ extern const TFunction FunctionSyntaxTable[FunctionSyntaxCount];
 extern const char* const ScriptFunctionNames[ScriptFunctionCount];
 // Rows 0 to 40; rows 0 and 1 are the editor's own objects (COMMENT, no caption).
 extern const TVisualTools VisualKinds[VisualKindCount];
+// The rows of VisualKinds by directive.
+namespace VisualKind {
+enum : uint8_t {
+    Brush = 2, Button, Circle, Edge, Ellipse, EndLayer, Font, FontRange, Grid, HexGrid, HtmlBorder, HtmlFile,
+    HtmlFont, HtmlImage, HtmlKey, HtmlMargins, HtmlText, Icon, Icons, Image, ImageFilter, Layer, Line, LineRect,
+    Pie, Polygon, QrCode, Rectangle, Rhombus, RoundRect, RtfFile, RtfText, Star, Symbol, Text, TextFont, Track,
+    TrackRect, Vector
+};
+}
 // Table order: TL first; not sorted by name.
 extern const TFrameInfo FrameAnchorTable[FrameAnchorCount];
 // "<b>" "</b>" "<i>" "</i>" "<u>" "</u>" "<s>" "</s>" "<sup>" "</sup>" "<sub>" "</sub>".

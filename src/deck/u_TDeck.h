@@ -515,6 +515,8 @@ public:
     void SetHtmlImage(const THImage& image);
     // Removes the entry of the upper-cased key when present.
     void DeleteHtmlImage(const QString& key);
+    // Removes the HTMLFONT tag's row (letter case ignored) when present.
+    void DeleteHtmlFont(const QString& tag);
     void ClearHtmlImages() { HtmlImages.Clear(); }
 
     // LINKCOLOR: label and field, upper-cased and joined by ",", appended to the list of kind
@@ -1556,6 +1558,8 @@ public:
     // for shapes and for text, EDGE SOLID with ROUND tip and join, no pattern, not NULL, BRUSH
     // SOLID, no CUSTOM brush picture (its R, T and P flags cleared) and no HTMLFONT tags.
     void ResetDrawState();
+    // EDGE and BRUSH as a build starts them (part of ResetDrawState).
+    void ResetPenAndBrush();
     // ---- End of SAVE's files ---------------------------------------------------------------
 
 private:

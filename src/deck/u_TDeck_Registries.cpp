@@ -10,6 +10,7 @@
 #include "core/u_Function_Text.h"
 #include "core/u_TStringListD.h"
 #include "deck/u_DeckRecords.h"
+#include "deck/u_HtmlFonts.h"
 #include "deck/u_TDeck_Build.h"
 #include "deck/u_TDisplayData.h"
 
@@ -403,6 +404,11 @@ void TDeck::SetHtmlImage(const THImage& image)
 void TDeck::DeleteHtmlImage(const QString& key)
 {
     HtmlImages.Delete(HtmlImages.IndexOfName(UpperAscii(key)));
+}
+
+void TDeck::DeleteHtmlFont(const QString& tag)
+{
+    HtmlFonts->Delete(HtmlFonts->IndexOf(tag));
 }
 
 // ---- LINK lists ---------------------------------------------------------------------------

@@ -234,10 +234,16 @@ void TDeck::ResetDrawState()
     MosaicPackings->clear();
     UnmappedTransformLines.clear();
     HtmlFonts->Clear();
-    const TDeck& values = NewValues();
-    CopyFields(*this, values, &TDeck::ChromaKeyMode, &TDeck::EdgeType, &TDeck::EdgeTip, &TDeck::EdgeJoin,
-        &TDeck::EdgePattern, &TDeck::EdgeNull, &TDeck::BrushStyle, &TDeck::ChromaColors, &TDeck::ChromaLevels,
+    CopyFields(*this, NewValues(), &TDeck::ChromaKeyMode, &TDeck::ChromaColors, &TDeck::ChromaLevels,
         &TDeck::TextKeyColors, &TDeck::TextKeyLevels);
+    ResetPenAndBrush();
+}
+
+void TDeck::ResetPenAndBrush()
+{
+    const TDeck& values = NewValues();
+    CopyFields(*this, values, &TDeck::EdgeType, &TDeck::EdgeTip, &TDeck::EdgeJoin, &TDeck::EdgePattern,
+        &TDeck::EdgeNull, &TDeck::BrushStyle);
     if (!BrushBitmap.isNull()) {
         CopyFields(*this, values, &TDeck::BrushBitmap, &TDeck::BrushRelative, &TDeck::BrushTransparent,
             &TDeck::BrushProportional);

@@ -43,6 +43,9 @@ public:
     // Called once after the whole block is read: card visibility, previews, selection and the
     // group list are the window's.
     virtual void BlockRead() { }
+    // The window's selection, which a redrawn object may take.
+    virtual void ClearSelection() { }
+    virtual void SelectLayer(TVisualObject& /*object*/) { }
 };
 
 // Lines kept as written and the object whose line they stood above.

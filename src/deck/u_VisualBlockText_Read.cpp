@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint8_t FontKind = 8;
-constexpr uint8_t RectangleKind = 29;
 constexpr TColor FrameColor = 0x008000;
 
 // The visual kinds by directive name; the editor's own rows (COMMENT) are not written by scripts.
@@ -102,7 +100,7 @@ void AddFrame(const QString& name, const QStringList& items, TDeck& deck, const 
     frame.Coo.ParseItems(items, deck, deck.CardHeight, deck.CardWidth);
     auto object = std::make_unique<TVisualObject>();
     object->IsFrame = true;
-    object->Kind = RectangleKind;
+    object->Kind = VisualKind::Rectangle;
     object->Layer = view.NewLayer();
     const double left = std::ceil(card.Left);
     const double top = std::ceil(card.Top);
@@ -169,7 +167,7 @@ std::unique_ptr<TVisualObject> MakeObject(ObjectLine& line, const QString* comme
     const QStringList& items = line.Items;
     qsizetype at = 0;
     const QString range = kind.HasRange ? ItemAt(items, at++) : FormatRange(1, deck.Cards);
-    if (line.Kind != FontKind)
+    if (line.Kind != VisualKind::Font)
         BindRangeLabel(*object, range, deck);
     if (object->IsContentKind()) {
         const QString content = ItemAt(items, at++);

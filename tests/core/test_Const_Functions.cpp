@@ -219,6 +219,12 @@ TEST(ConstFunctionTables, VisualKinds)
     }
     EXPECT_EQ(VisualKindByRow(-1), nullptr);
     EXPECT_EQ(VisualKindByRow(VisualKindCount), nullptr);
+    // The named rows: the first, the last and a few between.
+    EXPECT_STREQ(VisualKinds[VisualKind::Brush].Directive, "BRUSH");
+    EXPECT_STREQ(VisualKinds[VisualKind::HtmlText].Directive, "HTMLTEXT");
+    EXPECT_STREQ(VisualKinds[VisualKind::Rectangle].Directive, "RECTANGLE");
+    EXPECT_STREQ(VisualKinds[VisualKind::TrackRect].Directive, "TRACKRECT");
+    EXPECT_EQ(VisualKind::Vector + 1, VisualKindCount);
 
     std::set<int> contentKinds;
     for (int row = 0; row < VisualKindCount; ++row)
