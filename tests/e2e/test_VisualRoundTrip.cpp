@@ -1,9 +1,12 @@
 // A VISUAL block read into the visual editor's objects and written back draws the same cards.
 #include "BatchRunFixture.h"
 
+#include "cardbuild/u_VisualRender.h"
 #include "core/u_DMBase.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TLog.h"
 #include "deck/u_VisualBlockText.h"
+#include "script/u_TEngine.h"
 
 #include <QImage>
 
@@ -46,6 +49,42 @@ TEST_F(BatchRunTest, AVisualBlockWrittenBackDrawsTheSameCards)
         ASSERT_FALSE(first.isNull()) << name.toStdString();
         EXPECT_EQ(first, second) << name.toStdString() << "\n" << written.toStdString();
     }
+}
+
+TEST_F(BatchRunTest, APreviewShowsWhatTheBuildDraws)
+{
+    const QString inner = QStringLiteral("EDGE=1,DASH\nBRUSH=1,CROSS\nRECTANGLE=,10%,10%,50%,50%,#FF0000,#0000FF,0.1\n");
+    const QString script = QStringLiteral("CARDS=1\nCARDSIZE=6,9\nDPI=254\nVISUAL=\n") + inner + QStringLiteral("ENDVISUAL\n");
+    const RunResult result = Run({ WriteDeck("deck.txt", script), "/CREATEPNG" });
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    const QImage built = QImage(Path("deck_1.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(built.size(), QSize(600, 900));
+
+    TLog log;
+    TEngine engine(log);
+    TDeck deck;
+    engine.Validate(deck, script);
+    deck.UpdatePixelSizes();
+    deck.ResetDrawState();
+    VisualBlock block;
+    VisualBlockView view;
+    TVisualRender render(engine, deck, block, view);
+    render.Card = { 0, 0, 600, 900, 1, 1 };
+    LoadVisualBlock(inner, deck, render.Card, block, view);
+    render.RenderBlock();
+    const VisualLayer& layer = *block.Objects.at(2)->Layer;
+    ASSERT_EQ(layer.Place(), (LayerPlace { 60, 90, 360, 540 }));
+    const QImage& picture = static_cast<const HeadlessVisualLayer&>(layer).Image();
+    ASSERT_EQ(picture.size(), QSize(300, 450));
+    // Drawn pixels are the build's; the transparent rest is the build's white card.
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* shown = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const auto* card = reinterpret_cast<const QRgb*>(built.constScanLine(90 + y)) + 60;
+        for (int x = 0; x < picture.width(); ++x)
+            differing += (qAlpha(shown[x]) == 0 ? 0xFFFFFFFF : shown[x]) != card[x];
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
