@@ -268,12 +268,14 @@ QImage RulerPicture(int32_t thickness, bool horizontal, double sizeInUnits, doub
         const int64_t count = TruncToInt64(steps);
         for (int64_t k = 1; k <= count; ++k) {
             const int32_t tick = RoundToInt32(extent * double(k) / steps) - 1;
-            painter.fillRect(horizontal ? QRect(tick, 0, 1, s.Length) : QRect(0, tick, s.Length, 1), Qt::black);
+            painter.fillRect(
+                horizontal ? QRect(tick, 0, 1, s.Length) : QRect(0, tick, s.Length, 1), Qt::black);
             if (s.PerUnit != 1)
                 continue;
             const QPointF at = horizontal ? QPointF(tick - thickness / 20, thickness / 2)
                                           : QPointF(thickness / 2, tick - thickness / 10);
-            painter.drawText(QRectF(at, QSizeF(1000, 1000)), Qt::AlignLeft | Qt::AlignTop, QString::number(k));
+            painter.drawText(
+                QRectF(at, QSizeF(1000, 1000)), Qt::AlignLeft | Qt::AlignTop, QString::number(k));
         }
     }
     return picture;
@@ -333,6 +335,8 @@ TfrmVisual::TfrmVisual(TEngine& engine, TDeck& deck, QWidget* parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     imWork = new LayerView(this);
     imWork->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The white card stands out from the view around it.
+    imWork->setBackgroundBrush(palette().color(QPalette::Mid));
     imWork->viewport()->installEventFilter(this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(CreateLeftPanel());
@@ -471,7 +475,8 @@ QWidget* TfrmVisual::CreateRightPanel()
     labLabRng = new QLabel(QStringLiteral("Range"));
     range->addWidget(labLabRng);
     cboLabRng = new QComboBox;
-    cboLabRng->setToolTip(QStringLiteral("Select a label/sequence (with 0 / 1) to be used for the directive's range"));
+    cboLabRng->setToolTip(
+        QStringLiteral("Select a label/sequence (with 0 / 1) to be used for the directive's range"));
     range->addWidget(cboLabRng, 1);
     edtLabRng = new QLineEdit;
     edtLabRng->setToolTip(QStringLiteral("Insert a value (different from 1) to be used"));
@@ -509,8 +514,10 @@ void TfrmVisual::ReadSettings()
     readBox(cboSnapPosiAll, "vis_snap_posi_all", false);
     readBox(cboSnapSizeAll, "vis_snap_size_all", false);
     readBox(cboVisualUpdate, "vis_update", true);
-    edtStepHGrid->setText(FloatToGeneral(ini.ReadFloat(Section, QStringLiteral("vis_steph_grid"), DefaultGridSteps)));
-    edtStepVGrid->setText(FloatToGeneral(ini.ReadFloat(Section, QStringLiteral("vis_stepv_grid"), DefaultGridSteps)));
+    edtStepHGrid->setText(
+        FloatToGeneral(ini.ReadFloat(Section, QStringLiteral("vis_steph_grid"), DefaultGridSteps)));
+    edtStepVGrid->setText(
+        FloatToGeneral(ini.ReadFloat(Section, QStringLiteral("vis_stepv_grid"), DefaultGridSteps)));
 }
 
 void TfrmVisual::SaveSettings(bool confirm)
@@ -548,7 +555,8 @@ void TfrmVisual::CreateToolButtons()
         button->setText(QString::fromUtf8(kind.Caption));
         if (DMBase().ImgButtons && kind.Icon != -1)
             SetToolGlyph(*button, kind.Icon);
-        connect(button, &QToolButton::clicked, this, [this, row] { AddToolObject(static_cast<uint8_t>(row)); });
+        connect(
+            button, &QToolButton::clicked, this, [this, row] { AddToolObject(static_cast<uint8_t>(row)); });
         m_toolButtons.push_back(button);
     }
     LayoutToolButtons();
@@ -666,8 +674,10 @@ void TfrmVisual::RedrawGrid()
 void TfrmVisual::DrawGrid(int32_t widthPx, int32_t heightPx, double vSteps, double hSteps)
 {
     // Bounded steps keep the number of crosses below the number of pixels.
-    const QImage picture = GridPicture(widthPx, heightPx, BoundedStep(vSteps, heightPx), BoundedStep(hSteps, widthPx));
-    GridObject->Layer = NewOwnLayer(GridZOrder, CardObject->Layer->Place(), picture, cboShowGrid->isChecked());
+    const QImage picture
+        = GridPicture(widthPx, heightPx, BoundedStep(vSteps, heightPx), BoundedStep(hSteps, widthPx));
+    GridObject->Layer
+        = NewOwnLayer(GridZOrder, CardObject->Layer->Place(), picture, cboShowGrid->isChecked());
 }
 
 void TfrmVisual::BuildRuler(int32_t thickness, bool horizontal, double sizeInUnits)
@@ -675,8 +685,9 @@ void TfrmVisual::BuildRuler(int32_t thickness, bool horizontal, double sizeInUni
     const float left = CardObject->Left();
     const float top = CardObject->Top();
     const double extent = horizontal ? CardObject->Width() : CardObject->Height();
-    const LayerPlace place = horizontal ? LayerPlace { left, top, CardObject->Right(), top + float(thickness) }
-                                        : LayerPlace { left, top, left + float(thickness), CardObject->Bottom() };
+    const LayerPlace place = horizontal
+        ? LayerPlace { left, top, CardObject->Right(), top + float(thickness) }
+        : LayerPlace { left, top, left + float(thickness), CardObject->Bottom() };
     QCheckBox* box = horizontal ? cboHRuler : cboVRuler;
     auto& object = horizontal ? HRulerObject : VRulerObject;
     object->Layer = NewOwnLayer(
@@ -792,7 +803,8 @@ void TfrmVisual::actConfirmExecute()
 void TfrmVisual::actCancelExecute()
 {
     if (Modified
-        && AskQuestion(QStringLiteral("Are you sure?"), QuestionButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+        && AskQuestion(QStringLiteral("Are you sure?"), QuestionButtons::YesNo, MessageAnswer::No)
+            != MessageAnswer::Yes)
         return;
     SaveSettings(false);
     CloseConfirmed = true;
@@ -807,8 +819,8 @@ void TfrmVisual::reject()
 void TfrmVisual::closeEvent(QCloseEvent* event)
 {
     if (!CloseConfirmed) {
-        const MessageAnswer answer = AskQuestion(
-            QStringLiteral("Do you want to save changes?"), QuestionButtons::YesNoCancel, MessageAnswer::Cancel);
+        const MessageAnswer answer = AskQuestion(QStringLiteral("Do you want to save changes?"),
+            QuestionButtons::YesNoCancel, MessageAnswer::Cancel);
         if (answer == MessageAnswer::Cancel) {
             event->ignore();
             return;

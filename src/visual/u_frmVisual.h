@@ -178,7 +178,8 @@ private:
     void CreateOwnObjects();
     // A locked scene layer on the view showing the picture at the place; white is transparent
     // unless it is the card's layer (z-order 0).
-    std::unique_ptr<SceneLayer> NewOwnLayer(int32_t zOrder, const LayerPlace& place, const QImage& picture, bool visible);
+    std::unique_ptr<SceneLayer> NewOwnLayer(
+        int32_t zOrder, const LayerPlace& place, const QImage& picture, bool visible);
     // The card layer's size in pixels, rounded up.
     int32_t CardLayerWidth() const;
     int32_t CardLayerHeight() const;

@@ -114,10 +114,8 @@ TEST_F(VisualEditor, CardLayerTakesAHundredPixelsACentimetreWhenItFitsElseWholeH
         double WidthCm, HeightCm;
         float Width, Height;
     } cases[] = {
-        { 6, 9, 600, 900 },
-        { 0, 0, 600, 900 }, // no size: 6 x 9 cm
-        { 6.5, 9, 650, 900 },
-        { 10, 12, 750, 900 }, // too high: fitted from the height
+        { 6, 9, 600, 900 }, { 0, 0, 600, 900 }, // no size: 6 x 9 cm
+        { 6.5, 9, 650, 900 }, { 10, 12, 750, 900 }, // too high: fitted from the height
         { 20, 10, 700, 350 }, // too wide: fitted from the width
     };
     for (const auto& c : cases) {
