@@ -1,0 +1,204 @@
+// The visual editor: a modal window that shows one VISUAL block as objects on a layered picture
+// of the card, with the tool box, grid, rulers, zoom, card navigation and the object lists.
+#pragma once
+
+#include "deck/u_VisualBlockText.h"
+
+#include <QDialog>
+#include <QPixmap>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class LayerView;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+class QTabWidget;
+class QToolButton;
+class SceneLayer;
+class TDeck;
+class TEngine;
+
+class TfrmVisual final : public QDialog, public VisualBlockView {
+public:
+    // Reads the settings of section "form_vis" into the controls and restores the placement;
+    // makes the tool box and the card, grid and ruler objects (10 x 10 at 0, 0); one card,
+    // the current one 1; nothing confirmed or modified.
+    TfrmVisual(TEngine& engine, TDeck& deck, QWidget* parent = nullptr);
+    // Saves the placement and "vis_update" of "form_vis"; frees every object.
+    ~TfrmVisual() override;
+
+    // The card's size in centimetres; 0 stands for the default 6 x 9 cm from InitWorkArea on.
+    void SetCardWidth(double cm) { CardWidthCm = cm; }
+    void SetCardHeight(double cm) { CardHeightCm = cm; }
+    // The card at the deck's resolution: the size of every preview picture.
+    void SetCardPixelWidth(int32_t pixels) { CardPixelWidth = pixels; }
+    void SetCardPixelHeight(int32_t pixels) { CardPixelHeight = pixels; }
+    // Store the value and update the card label.
+    void SetCardCount(int32_t count);
+    void SetCurrentCard(int32_t card);
+    // "current / count" in labCard; "|<" and "<" enabled past card 1, ">" and ">|" before the
+    // last card.
+    void UpdateCardLabel();
+
+    // Sizes the card layer (100 pixels a centimetre when the card fits the view, else fitted in
+    // whole hundreds of pixels), draws the grid and rulers for it and fills the label controls
+    // with the deck's label names and values, in the deck's order.
+    void InitWorkArea(const QStringList& labelNames, const QStringList& labelValues);
+
+    // Reads the lines between VISUAL and ENDVISUAL into the objects and frames.
+    void LoadBlock(const QString& text);
+    // The block's lines as the objects and frames now stand, each ended by a line break.
+    QString BlockText() const;
+    // The card as the block text sees it: the card layer's place and the grid steps.
+    VisualCardView CardView() const;
+
+    // A new grid picture of the size (white with red crosses at the inner grid points), on top
+    // of every object, shown while "Show grid" is checked. Steps that are not a number, not
+    // above 0 or more than the pixels across count as 10, so a step edit cannot make the drawing
+    // run away.
+    void DrawGrid(int32_t widthPx, int32_t heightPx, double vSteps, double hSteps);
+    // A new ruler along the card's top (horizontal) or left edge, thickness pixels thick, with
+    // ticks every tenth, half and whole unit of sizeInUnits and the whole units numbered.
+    void BuildRuler(int32_t thickness, bool horizontal, double sizeInUnits);
+    // With confirm, writes the nine grid, ruler and snap keys of "form_vis"; Confirmed takes
+    // the flag.
+    void SaveSettings(bool confirm);
+
+    // Percent of the card layer's width (height) and back, rounded halves to even.
+    int32_t PixelToPercentX(double x) const;
+    int32_t PixelToPercentY(double y) const;
+    int32_t PercentToPixelX(double percent) const;
+    int32_t PercentToPixelY(double percent) const;
+
+    // The grid step an edit stands for: its text read with "." as decimal separator; a text
+    // that is no number, a value not above 0 or above limit counts as 10.
+    static double GridStep(const QString& text, double limit);
+
+    // "Confirm" (F4): the settings saved, Confirmed set, the window closed.
+    void actConfirmExecute();
+    // "Cancel": when Modified, "Are you sure?" must be answered Yes; then the window closes
+    // with nothing confirmed.
+    void actCancelExecute();
+
+    // VisualBlockView: object layers are scene layers that blend by their pictures' alpha.
+    std::unique_ptr<VisualLayer> NewLayer() override;
+    // Fills the command list (checked) and the frame list from the block just read.
+    void BlockRead() override;
+
+    // The editor's state.
+    double CardWidthCm = 0;
+    double CardHeightCm = 0;
+    int32_t CardPixelWidth = 0;
+    int32_t CardPixelHeight = 0;
+    int32_t CurrentCard = 1;
+    int32_t CardCount = 1;
+    bool Confirmed = false;
+    bool CloseConfirmed = false;
+    bool Modified = false;
+    QStringList LabelValues;
+    // The window's own objects: the card (its layer spans the card in layer pixels, at 0, 0),
+    // the grid marks and the two rulers.
+    std::unique_ptr<TVisualObject> CardObject;
+    std::unique_ptr<TVisualObject> GridObject;
+    std::unique_ptr<TVisualObject> HRulerObject;
+    std::unique_ptr<TVisualObject> VRulerObject;
+
+    // Left panel.
+    QPushButton* btnUndo = nullptr;
+    QPushButton* btnRedo = nullptr;
+    QScrollArea* scbTools = nullptr;
+    QCheckBox* cboHRuler = nullptr;
+    QCheckBox* cboVRuler = nullptr;
+    QCheckBox* cboShowGrid = nullptr;
+    QCheckBox* cboSnapPosi = nullptr;
+    QCheckBox* cboSnapPosiAll = nullptr;
+    QCheckBox* cboSnapSize = nullptr;
+    QCheckBox* cboSnapSizeAll = nullptr;
+    QLineEdit* edtStepHGrid = nullptr;
+    QLineEdit* edtStepVGrid = nullptr;
+    QSlider* trbZoom = nullptr;
+    QPushButton* btnZoomReset = nullptr;
+    QPushButton* btnObjectUp = nullptr;
+    QPushButton* btnObjectRight = nullptr;
+    QPushButton* btnObjectDown = nullptr;
+    QPushButton* btnObjectLeft = nullptr;
+    QPushButton* btnObjectTrans = nullptr;
+    QPushButton* btnConfirm = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QAction* actConfirm = nullptr;
+    QAction* actCancel = nullptr;
+    // Centre.
+    LayerView* imWork = nullptr;
+    // Right panel.
+    QPushButton* btnFirstCard = nullptr;
+    QPushButton* btnPriorCard = nullptr;
+    QPushButton* btnNextCard = nullptr;
+    QPushButton* btnLastCard = nullptr;
+    QLabel* labCard = nullptr;
+    QPushButton* btnCardAdd = nullptr;
+    QPushButton* btnCardDel = nullptr;
+    QCheckBox* cboVisualUpdate = nullptr;
+    QTabWidget* pcoCommands = nullptr;
+    QListWidget* clbCommands = nullptr;
+    QComboBox* cboLabNam = nullptr;
+    QPushButton* btnDelLabNam = nullptr;
+    QLabel* labLabRng = nullptr;
+    QComboBox* cboLabRng = nullptr;
+    QLineEdit* edtLabRng = nullptr;
+    QPushButton* btnDelLabRng = nullptr;
+    QListWidget* clbFrames = nullptr;
+    QComboBox* cboGroups = nullptr;
+
+protected:
+    // Closing other than by "Confirm" or "Cancel" asks "Do you want to save changes?": Cancel
+    // keeps the window open, Yes confirms, No does not.
+    void closeEvent(QCloseEvent* event) override;
+    // Escape is "Cancel".
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* CreateLeftPanel();
+    QWidget* CreateRightPanel();
+    void ReadSettings();
+    void CreateToolButtons();
+    // Each button one row of the tool box high, left column then right.
+    void LayoutToolButtons();
+    void SetToolGlyph(QToolButton& button, int32_t iconIndex);
+    void CreateOwnObjects();
+    // A locked scene layer on the view showing the picture at the place; white is transparent
+    // unless it is the card's layer (z-order 0).
+    std::unique_ptr<SceneLayer> NewOwnLayer(
+        int32_t zOrder, const LayerPlace& place, const QImage& picture, bool visible);
+    // The card layer's size in pixels, rounded up.
+    int32_t CardLayerWidth() const;
+    int32_t CardLayerHeight() const;
+    double HorizontalSteps() const;
+    double VerticalSteps() const;
+    void RedrawGrid();
+    void trbZoomChange(int position);
+    // Divides (down) or multiplies (up) the scale by 1.1 within the bar's limits.
+    void ZoomByWheel(bool up);
+    void ResetZoom();
+
+    TEngine& m_engine;
+    TDeck& m_deck;
+    VisualBlock m_block;
+    std::vector<QToolButton*> m_toolButtons;
+    // The tool box pictures by icon index; null where no kind uses the index.
+    std::vector<QPixmap> imlVisual;
+
+    // ---- Objects: creation, previews and the render entry (u_frmVisual_Objects.cpp)
+    void ObjectsRead();
+    void AddToolObject(uint8_t kind);
+};
