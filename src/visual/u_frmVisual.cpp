@@ -469,6 +469,7 @@ void TfrmVisual::InitWorkArea(const QStringList& labelNames, const QStringList& 
     BuildRuler(thickness, false, CardHeightCm / unit);
 
     cboLabNam->clear();
+    m_labelNames = labelNames;
     cboLabNam->addItems(labelNames);
     cboLabRng->clear();
     cboLabRng->addItems(labelNames);
@@ -661,7 +662,13 @@ std::unique_ptr<VisualLayer> TfrmVisual::NewLayer()
     auto layer = imWork->AddLayer();
     // Previews come with their transparency in the alpha channel.
     layer->SetDrawMode(4);
+    layer->SetZOrder(++m_lastZOrder);
     return layer;
+}
+
+void TfrmVisual::AddCommandItem(const TVisualObject& object)
+{
+    AddCheckItem(*clbCommands, object.DisplayName(false), true);
 }
 
 void TfrmVisual::BlockRead()
@@ -669,7 +676,7 @@ void TfrmVisual::BlockRead()
     clbCommands->clear();
     for (const auto& object : m_block.Objects) {
         object->ListIndex = clbCommands->count();
-        AddCheckItem(*clbCommands, object->DisplayName(false), true);
+        AddCommandItem(*object);
     }
     clbFrames->clear();
     for (const VisualBlockFrame& frame : m_block.Frames) {

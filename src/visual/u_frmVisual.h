@@ -2,6 +2,7 @@
 // of the card, with the tool box, grid, rulers, zoom, card navigation and the object lists.
 #pragma once
 
+#include "cardbuild/u_VisualRender.h"
 #include "deck/u_VisualBlockText.h"
 
 #include <QDialog>
@@ -190,6 +191,8 @@ private:
     // Divides (down) or multiplies (up) the scale by 1.1 within the bar's limits.
     void ZoomByWheel(bool up);
     void ResetZoom();
+    // The object's entry at the end of the command list, checked.
+    void AddCommandItem(const TVisualObject& object);
 
     TEngine& m_engine;
     TDeck& m_deck;
@@ -199,6 +202,25 @@ private:
     std::vector<QPixmap> imlVisual;
 
     // ---- Objects: creation, previews and the render entry (u_frmVisual_Objects.cpp)
-    void ObjectsRead();
+public:
+    // The object drawn again from its parameter line (as the block's preview writes it), its
+    // range and label bindings resolved for the editor's cards; with select it becomes the
+    // selection, with rebind its bindings are taken from the line again.
+    void VisualObject_Render(TVisualObject& object, const QString& line, bool select, bool rebind);
+    // The objects whose pictures follow the card or an expression, drawn for the current card.
+    void RenderAll();
+    // A new object of the VisualKinds row with its tool button's defaults at the next free place.
     void AddToolObject(uint8_t kind);
+    const VisualBlock& Block() const { return m_block; }
+
+private:
+    // The pictures drawn for the block just read.
+    void ObjectsRead();
+    // The object pictures' maker, told the editor's current card, cards and labels.
+    TVisualRender& Render();
+
+    TVisualRender m_render { m_engine, m_deck, m_block, *this };
+    QStringList m_labelNames;
+    // Layers stack in the order their objects were made, above the card.
+    int32_t m_lastZOrder = 0;
 };

@@ -386,4 +386,59 @@ TEST_F(VisualEditor, ReadBlockFillsTheCommandListAndWritesBack)
     EXPECT_TRUE(window->BlockText().contains("RECTANGLE=")) << window->BlockText().toStdString();
 }
 
+// A deck of three 6 x 9 cm cards of 600 x 900 pixels, so that card pixels and layer pixels agree.
+class VisualEditorObjects : public VisualEditor {
+protected:
+    void SetUp() override
+    {
+        engine.Validate(deck, "CARDS=3\nCARDSIZE=6,9\nDPI=254\n");
+        deck.UpdatePixelSizes();
+        deck.ResetDrawState();
+    }
+
+    std::unique_ptr<TfrmVisual> OpenBlock(const QString& block)
+    {
+        auto window = Open();
+        window->SetCardPixelWidth(deck.CardPixelWidth);
+        window->SetCardPixelHeight(deck.CardPixelHeight);
+        window->SetCardCount(deck.Cards);
+        window->LoadBlock(block);
+        return window;
+    }
+};
+
+TEST_F(VisualEditorObjects, ObjectsShowTheirPreviewsAtTheirPlaces)
+{
+    const auto window = OpenBlock("EDGE=1-3,SOLID\nBRUSH=1-3,SOLID\nRECTANGLE=,10%,10%,50%,50%,#FF0000\n");
+    ASSERT_EQ(window->Block().Objects.size(), 3u);
+    const TVisualObject& rectangle = *window->Block().Objects[2];
+    EXPECT_EQ(rectangle.Layer->Place(), (LayerPlace { 60, 90, 360, 540 }));
+    const QImage shown = Render(*window);
+    EXPECT_EQ(shown.pixel(200, 300), Red);
+    EXPECT_EQ(shown.pixel(30, 30), 0xFFFFFFFF); // the card around it
+}
+
+TEST_F(VisualEditorObjects, ToolButtonsAddObjectsAtTheNextFreePlace)
+{
+    const auto window = OpenBlock("ELLIPSE=1-3,50%,50%,10%,10%,#00FF00\n");
+    const auto button = [&](const QString& caption) {
+        for (QToolButton* tool : window->scbTools->widget()->findChildren<QToolButton*>())
+            if (tool->text() == caption)
+                return tool;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    for (const char* caption : { "Rectangle", "Rectangle", "Rectangle", "Text" })
+        button(caption)->click();
+    EXPECT_TRUE(window->Modified);
+    ASSERT_EQ(window->clbCommands->count(), 5);
+    EXPECT_EQ(window->clbCommands->item(4)->text(), "Text");
+    const auto& objects = window->Block().Objects;
+    EXPECT_EQ(objects[3]->Layer->Place(), (LayerPlace { 240, 0, 360, 180 }));
+    EXPECT_EQ(objects[4]->Layer->Place(), (LayerPlace { 0, 180, 600, 360 }));
+    const QString text = window->BlockText();
+    EXPECT_TRUE(text.contains("RECTANGLE=,0%,0%,20%,20%,#000000\nRECTANGLE=,20%,0%,20%,20%,#000000\n"))
+        << text.toStdString();
+    EXPECT_EQ(Render(*window).pixel(60, 90), 0xFF000000); // the new black rectangle
+}
+
 } // namespace
