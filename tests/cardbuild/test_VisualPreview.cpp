@@ -79,3 +79,17 @@ TEST_F(VisualPreviewTest, EmptyRegionGivesThePercentPlaceElseOnePixel)
 }
 
 } // namespace
+
+TEST_F(VisualPreviewTest, ACardTooLargeToMakeShowsBlackBoxesAndOneMessage)
+{
+    deck.CardPixelWidth = 1 << 30;
+    deck.CardPixelHeight = 1 << 30;
+    TVisualPreviewer previewer(engine, deck);
+    const QRect place(10, 10, 20, 30);
+    for (int i = 0; i < 2; ++i) {
+        const VisualPreview preview = previewer.Run([](QImage&) { return true; }, place, "Box", true);
+        EXPECT_EQ(preview.Region, place);
+        EXPECT_EQ(preview.Image.pixel(5, 5), 0xFF000000);
+    }
+    EXPECT_EQ(log.History().filter("cannot be made").size(), 1);
+}
