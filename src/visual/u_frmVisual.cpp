@@ -197,6 +197,15 @@ TfrmVisual::TfrmVisual(TEngine& engine, TDeck& deck, QWidget* parent)
     layout->addWidget(imWork, 1);
     layout->addWidget(CreateRightPanel());
 
+    actModifyObject = new QAction(QStringLiteral("Modify object"), this);
+    actModifyProperties = new QAction(QStringLiteral("Modify properties"), this);
+    addAction(actModifyObject);
+    addAction(actModifyProperties);
+    ConnectSelection();
+    ConnectUndo();
+    ConnectCommands();
+    ConnectPlacing();
+
     LoadFormPlacement(*this, Section, 1200, false, 860);
     CreateOwnObjects();
     ReadSettings();
@@ -320,6 +329,7 @@ QWidget* TfrmVisual::CreateRightPanel()
     clbCommands = new QListWidget;
     commandsLayout->addWidget(clbCommands, 1);
     auto* content = new QHBoxLayout;
+    btnLabNam = AddButton(*content, QStringLiteral("Text"));
     cboLabNam = new QComboBox;
     cboLabNam->setToolTip(QStringLiteral("Select a label/sequence to be used for the directive's data"));
     content->addWidget(cboLabNam, 1);
@@ -337,10 +347,36 @@ QWidget* TfrmVisual::CreateRightPanel()
     range->addWidget(edtLabRng);
     btnDelLabRng = AddButton(*range, QStringLiteral("X"));
     commandsLayout->addLayout(range);
+    auto* frame = new QHBoxLayout;
+    btnFrame = AddButton(*frame, QStringLiteral("Frame"));
+    cboFrame = new QComboBox;
+    cboFrame->setToolTip(QStringLiteral("Select a frame for the directive"));
+    frame->addWidget(cboFrame, 1);
+    btnDelFrame = AddButton(*frame, QStringLiteral("X"));
+    commandsLayout->addLayout(frame);
     // The binding controls appear with a selected object that can be bound.
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             cboLabNam, btnDelLabNam, labLabRng, cboLabRng, edtLabRng, btnDelLabRng })
+    for (QWidget* control : std::initializer_list<QWidget*> { btnLabNam, cboLabNam, btnDelLabNam, labLabRng,
+             cboLabRng, edtLabRng, btnDelLabRng, btnFrame, cboFrame, btnDelFrame })
         control->hide();
+
+    auto* order = new QHBoxLayout;
+    btnCmdMoveFirst = AddButton(*order, QStringLiteral("First"));
+    btnCmdMovePUp = AddButton(*order, QStringLiteral("-10"));
+    btnCmdMoveUp = AddButton(*order, QStringLiteral("-1"));
+    btnCmdMoveDown = AddButton(*order, QStringLiteral("+1"));
+    btnCmdMovePDown = AddButton(*order, QStringLiteral("+10"));
+    btnCmdMoveLast = AddButton(*order, QStringLiteral("Last"));
+    commandsLayout->addLayout(order);
+
+    auto* align = new QGridLayout;
+    const char* const alignCaptions[] = { "TL", "TC", "TR", "CL", "CC", "CR", "BL", "BC", "BR", "Cx", "xC" };
+    for (int i = 0; i < int(std::size(alignCaptions)); ++i) {
+        auto* button = new QPushButton(QString::fromLatin1(alignCaptions[i]));
+        button->setToolTip(QStringLiteral("Click: align to the card; right click: stretch to the card's edges"));
+        align->addWidget(button, i < 9 ? i / 3 : 3, i < 9 ? i % 3 : (i - 9) * 2);
+        AlignButtons.push_back(button);
+    }
+    commandsLayout->addLayout(align);
     pcoCommands->addTab(commands, QStringLiteral("Commands"));
 
     auto* frames = new QWidget;

@@ -157,6 +157,23 @@ public:
     QComboBox* cboLabRng = nullptr;
     QLineEdit* edtLabRng = nullptr;
     QPushButton* btnDelLabRng = nullptr;
+    QPushButton* btnLabNam = nullptr;
+    QPushButton* btnFrame = nullptr;
+    QComboBox* cboFrame = nullptr;
+    QPushButton* btnDelFrame = nullptr;
+    // The list-order buttons First, -10, -1, +1, +10, Last.
+    QPushButton* btnCmdMoveFirst = nullptr;
+    QPushButton* btnCmdMovePUp = nullptr;
+    QPushButton* btnCmdMoveUp = nullptr;
+    QPushButton* btnCmdMoveDown = nullptr;
+    QPushButton* btnCmdMovePDown = nullptr;
+    QPushButton* btnCmdMoveLast = nullptr;
+    // "TL" "TC" "TR" "CL" "CC" "CR" "BL" "BC" "BR" "Cx" "xC": align on a click, stretch on a
+    // right-button release.
+    std::vector<QPushButton*> AlignButtons;
+    // The directive wizard on the selected object and the properties dialog.
+    QAction* actModifyObject = nullptr;
+    QAction* actModifyProperties = nullptr;
     QListWidget* clbFrames = nullptr;
     QComboBox* cboGroups = nullptr;
 
@@ -200,6 +217,52 @@ private:
     std::vector<QToolButton*> m_toolButtons;
     // The tool box pictures by icon index; null where no kind uses the index.
     std::vector<QPixmap> imlVisual;
+
+    // ---- Selection, dragging and snapping (u_frmVisual_Selection.cpp)
+public:
+    void ClearSelection() override;
+    void SelectLayer(TVisualObject& object) override;
+
+private:
+    void ConnectSelection();
+
+    // ---- end of selection
+
+    // ---- Undo, list order and list drawing (u_frmVisual_Undo.cpp)
+public:
+    // A step of the object's place and bindings recorded before a change; nothing without an
+    // object.
+    void PushVisualUndo(TVisualObject* object, bool rerender);
+    // Each object's list index becomes its position in the command list, and the layers stack
+    // in list order: a later item draws over an earlier one.
+    void RenumberObjects();
+
+private:
+    void ConnectUndo();
+
+    // ---- end of undo
+
+    // ---- Command list, visibility and bindings (u_frmVisual_Commands.cpp)
+public:
+    // The content, range and frame rows show the object's bindings.
+    void ShowBindings(const TVisualObject& object);
+    // The ten binding controls hidden and the list selection cleared.
+    void HideBindingControls();
+    // Each object shown, checked and clickable exactly when it is on the current card.
+    void ApplyCardVisibility();
+    // Cards added at the end, every object visible on them.
+    void AddCards(int32_t count);
+
+private:
+    void ConnectCommands();
+
+    // ---- end of command list
+
+    // ---- Placing objects and window commands (u_frmVisual_Placing.cpp)
+private:
+    void ConnectPlacing();
+
+    // ---- end of placing
 
     // ---- Objects: creation, previews and the render entry (u_frmVisual_Objects.cpp)
 public:

@@ -2,9 +2,7 @@
 // counter, confirming and cancelling with their settings, and the tool box.
 #include "visual/u_frmVisual.h"
 
-#include "RecordedMessages.h"
-#include "WidgetsEnvironment.h"
-#include "deck/ScopedSettingsFolder.h"
+#include "VisualEditorFixture.h"
 
 #include "core/u_Function_Settings.h"
 #include "deck/u_TDeck.h"
@@ -35,36 +33,6 @@ constexpr QRgb Red = 0xFFFF0000;
 
 const char* const VisualKeys[] = { "vis_show_hruler", "vis_show_vruler", "vis_show_grid", "vis_steph_grid",
     "vis_stepv_grid", "vis_snap_posi", "vis_snap_size", "vis_snap_posi_all", "vis_snap_size_all" };
-
-class VisualEditor : public ::testing::Test {
-protected:
-    // A window on a view of 800 x 1000 pixels with its card area set up for the card size.
-    std::unique_ptr<TfrmVisual> Open(double widthCm = 6, double heightCm = 9)
-    {
-        auto window = std::make_unique<TfrmVisual>(engine, deck);
-        window->imWork->setFixedSize(800, 1000);
-        window->SetCardWidth(widthCm);
-        window->SetCardHeight(heightCm);
-        window->InitWorkArea({ "NAME", "COST" }, { "a|b", "1|2" });
-        return window;
-    }
-
-    ScopedSettingsFolder settings;
-    TLog log;
-    TEngine engine { log };
-    TDeck deck;
-};
-
-// The card area as shown at scale 1.
-QImage Render(TfrmVisual& window)
-{
-    const QRectF card(0, 0, window.CardObject->Width(), window.CardObject->Height());
-    QImage picture(card.size().toSize(), QImage::Format_ARGB32);
-    picture.fill(Qt::blue);
-    QPainter painter(&picture);
-    window.imWork->scene()->render(&painter, card, card);
-    return picture;
-}
 
 bool IsDark(QRgb pixel)
 {
@@ -385,27 +353,6 @@ TEST_F(VisualEditor, ReadBlockFillsTheCommandListAndWritesBack)
     EXPECT_EQ(window->clbCommands->item(0)->checkState(), Qt::Checked);
     EXPECT_TRUE(window->BlockText().contains("RECTANGLE=")) << window->BlockText().toStdString();
 }
-
-// A deck of three 6 x 9 cm cards of 600 x 900 pixels, so that card pixels and layer pixels agree.
-class VisualEditorObjects : public VisualEditor {
-protected:
-    void SetUp() override
-    {
-        engine.Validate(deck, "CARDS=3\nCARDSIZE=6,9\nDPI=254\n");
-        deck.UpdatePixelSizes();
-        deck.ResetDrawState();
-    }
-
-    std::unique_ptr<TfrmVisual> OpenBlock(const QString& block)
-    {
-        auto window = Open();
-        window->SetCardPixelWidth(deck.CardPixelWidth);
-        window->SetCardPixelHeight(deck.CardPixelHeight);
-        window->SetCardCount(deck.Cards);
-        window->LoadBlock(block);
-        return window;
-    }
-};
 
 TEST_F(VisualEditorObjects, ObjectsShowTheirPreviewsAtTheirPlaces)
 {
