@@ -6,6 +6,7 @@
 #include "core/u_DMBase.h"
 #include "core/u_Function_Lines.h"
 #include "deck/u_TDeck.h"
+#include "widgets/u_EventHook.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -28,30 +29,6 @@
 #include <Qsci/qscicommandset.h>
 
 namespace {
-
-// The filter of one control's events that a command needs (a right release on a panel button,
-// a double click in the log); true from the handler uses the event up.
-class EventHook final : public QObject {
-public:
-    using Handler = std::function<bool(QEvent&)>;
-    EventHook(QObject* watched, QEvent::Type type, Handler handler)
-        : QObject(watched)
-        , m_type(type)
-        , m_handler(std::move(handler))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
-    {
-        return event->type() == m_type && m_handler(*event);
-    }
-
-private:
-    QEvent::Type m_type;
-    Handler m_handler;
-};
 
 // Labels and frame coordinates longer than this are cut in the completion menu.
 constexpr qsizetype kShownValueLength = 32;
@@ -296,13 +273,13 @@ void HookPanelAndLog(TfrmMain& main)
     for (const auto& [name, mouseUp] : { std::pair { "btnComAdd", &TfrmMain::btnComAddMouseUp },
              std::pair { "btnComRem", &TfrmMain::btnComRemMouseUp } })
         if (auto* button = main.pnLeft->findChild<QPushButton*>(QString::fromLatin1(name)))
-            new EventHook(button, QEvent::MouseButtonRelease, [&main, handler = mouseUp](QEvent& event) {
+            new EventHook(*button, QEvent::MouseButtonRelease, [&main, handler = mouseUp](QEvent& event) {
                 if (static_cast<const QMouseEvent&>(event).button() != Qt::RightButton)
                     return false;
                 main.RunHandler(QStringLiteral("Comment by directive"), [&main, handler] { (main.*handler)(); });
                 return true;
             });
-    new EventHook(main.meLog->viewport(), QEvent::MouseButtonDblClick, [&main](QEvent& event) {
+    new EventHook(*main.meLog->viewport(), QEvent::MouseButtonDblClick, [&main](QEvent& event) {
         const QPoint at = static_cast<const QMouseEvent&>(event).position().toPoint();
         const int32_t line = main.meLog->cursorForPosition(at).blockNumber();
         main.RunHandler(QStringLiteral("Log line"), [&main, line] { main.GoToLogLine(line); });

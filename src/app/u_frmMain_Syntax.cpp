@@ -9,6 +9,7 @@
 #include "deck/u_TDeck.h"
 #include "u_frmMain_Syntax_p.h"
 #include "widgets/u_CheckListBox.h"
+#include "widgets/u_EventHook.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,21 +35,6 @@ void SetPaneColours(QWidget& pane, QRgb front, QRgb back)
 }
 
 } // namespace
-
-EventHook::EventHook(QObject& target, QEvent::Type type, std::function<void(QEvent&)> handler)
-    : QObject(&target)
-    , m_type(type)
-    , m_handler(std::move(handler))
-{
-    target.installEventFilter(this);
-}
-
-bool EventHook::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == m_type)
-        m_handler(*event);
-    return QObject::eventFilter(watched, event);
-}
 
 QWidget* TfrmMain::CreateHintPanel(QWidget* logPanel)
 {
@@ -82,10 +68,12 @@ QWidget* TfrmMain::CreateHintPanel(QWidget* logPanel)
     new EventHook(*clbPreview->viewport(), QEvent::MouseButtonPress, [this](QEvent& event) {
         const Qt::MouseButton button = static_cast<QMouseEvent&>(event).button();
         RunHandler(QStringLiteral("Flags"), [this, button] { clbPreviewMouseDown(button); });
+        return false;
     });
     new EventHook(*imgPreview, QEvent::MouseButtonPress, [this](QEvent& event) {
         if (static_cast<QMouseEvent&>(event).button() == Qt::LeftButton)
             RunHandler(QStringLiteral("Image preview"), [this] { imgPreviewClick(); });
+        return false;
     });
     return column;
 }

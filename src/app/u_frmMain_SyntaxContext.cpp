@@ -15,6 +15,7 @@
 #include "core/u_SyntaxContext.h"
 #include "deck/u_TDeck.h"
 #include "script/u_TEngine.h"
+#include "widgets/u_EventHook.h"
 #include "u_frmMain_Syntax_p.h"
 
 #include <QCheckBox>
@@ -93,6 +94,7 @@ void TfrmMain::SetUpEditorContext(QsciScintilla& editor)
     new EventHook(*editor.viewport(), QEvent::MouseButtonRelease, [this, &editor](QEvent&) {
         if (&editor == CurrentEditor())
             RunHandler(QStringLiteral("Syntax context"), [this] { UpdateSyntaxContext(); });
+        return false;
     });
 }
 

@@ -3,11 +3,7 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QEvent>
-#include <QObject>
 #include <QString>
-
-#include <functional>
 
 class QsciScintilla;
 
@@ -18,17 +14,3 @@ QString EditorLineOf(const QsciScintilla& editor, int line);
 void ReplaceEditorLine(QsciScintilla& editor, int line, const QString& text);
 // The editor's whole text as UTF-8 where it lies: valid until the next change of the text.
 QByteArrayView EditorBytes(const QsciScintilla& editor);
-
-// Hands the target's events of one type to a handler, which sees them before the target does;
-// owned by the target.
-class EventHook final : public QObject {
-public:
-    EventHook(QObject& target, QEvent::Type type, std::function<void(QEvent&)> handler);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QEvent::Type m_type;
-    std::function<void(QEvent&)> m_handler;
-};
