@@ -168,6 +168,15 @@ QString TVisualRender::PreviewLine(const TVisualObject& object) const
     return LabelsToExpressions(FormatVisualLine(object, m_block, m_deck, Card, options));
 }
 
+QString TVisualRender::ObjectLine(const TVisualObject& object) const
+{
+    VisualLineOptions options;
+    options.WithName = false;
+    options.WithInlineComment = false;
+    options.NumericCoordinates = true;
+    return FormatVisualLine(object, m_block, m_deck, Card, options);
+}
+
 // ---- State objects ------------------------------------------------------------------------------
 
 const TVisualObject* TVisualRender::LastOfKind(uint8_t kind, int32_t stateIndex) const

@@ -57,6 +57,9 @@ public:
     // The object's parameters as its handler reads them: no directive name, numeric coordinates,
     // plain range and content, label references turned into expressions.
     QString PreviewLine(const TVisualObject& object) const;
+    // The object's parameters as the script writes them, with numeric coordinates and no
+    // directive name: what the render entry takes to draw an object again with its bindings.
+    QString ObjectLine(const TVisualObject& object) const;
 
     // The object's picture for the card: the setting objects 0..stateIndex applied (-1 none),
     // then its handler run on the preview line; for file and key kinds without content a black

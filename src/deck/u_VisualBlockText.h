@@ -25,6 +25,9 @@ struct VisualCardView {
     double Height = 0;
     int32_t HSteps = 1;
     int32_t VSteps = 1;
+    // The cards the editor shows, which the card masks of a block read span; 0 takes the
+    // deck's.
+    int32_t CardCount = 0;
 };
 
 // A frame of the block: its upper-case name, its rectangle and the object that shows it.

@@ -119,9 +119,14 @@ void AddFrame(const QString& name, const QStringList& items, TDeck& deck, const 
 
 // The first item made a card range: a label count becomes the full range, an unclosed call is
 // joined up, and a label reference or an expression is kept as the range expression.
-QString PrepareRangeItem(const QString& directive, QStringList& items, TDeck& deck)
+int32_t CardsShown(const TDeck& deck, const VisualCardView& card)
 {
-    const QString full = FormatRange(1, deck.Cards);
+    return card.CardCount > 0 ? card.CardCount : deck.Cards;
+}
+
+QString PrepareRangeItem(const QString& directive, QStringList& items, TDeck& deck, int32_t cards)
+{
+    const QString full = FormatRange(1, cards);
     if (IsContentDirective(directive) && IsLabelCountRange(items[0]))
         items[0] = full;
     while (items[0].contains(u'(') && !items[0].contains(u')') && items.size() > 1)
@@ -166,7 +171,8 @@ std::unique_ptr<TVisualObject> MakeObject(ObjectLine& line, const QString* comme
     object->Kind = line.Kind;
     const QStringList& items = line.Items;
     qsizetype at = 0;
-    const QString range = kind.HasRange ? ItemAt(items, at++) : FormatRange(1, deck.Cards);
+    const int32_t cards = CardsShown(deck, card);
+    const QString range = kind.HasRange ? ItemAt(items, at++) : FormatRange(1, cards);
     if (line.Kind != VisualKind::Font)
         BindRangeLabel(*object, range, deck);
     if (object->IsContentKind()) {
@@ -186,7 +192,7 @@ std::unique_ptr<TVisualObject> MakeObject(ObjectLine& line, const QString* comme
         at += 4;
     }
     object->TailParams = JoinItemsQuoted(items, at);
-    object->CardMask = RangeToCardMask(deck, range, deck.Cards);
+    object->CardMask = RangeToCardMask(deck, range, cards);
     if (kind.HasRange)
         object->RangeExpr = line.RangeExpr;
     object->InlineComment = line.InlineComment;
@@ -232,7 +238,7 @@ LineOutcome ReadLine(const QString& raw, const TDMBase& base, TDeck& deck, const
         return LineOutcome::Dropped;
     line.Kind = *kind;
     if (!items.isEmpty() && VisualKinds[line.Kind].HasRange)
-        line.RangeExpr = PrepareRangeItem(directive, items, deck);
+        line.RangeExpr = PrepareRangeItem(directive, items, deck, CardsShown(deck, card));
     line.Items = std::move(items);
     return LineOutcome::Object;
 }

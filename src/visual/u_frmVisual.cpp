@@ -573,6 +573,7 @@ VisualCardView TfrmVisual::CardView() const
     // The block text counts whole steps.
     card.HSteps = std::max(1, RoundToInt32(HorizontalSteps()));
     card.VSteps = std::max(1, RoundToInt32(VerticalSteps()));
+    card.CardCount = CardCount;
     return card;
 }
 
@@ -704,6 +705,8 @@ std::unique_ptr<VisualLayer> TfrmVisual::NewLayer()
 
 void TfrmVisual::AddCommandItem(const TVisualObject& object)
 {
+    // A new item is no click on its check box.
+    const QSignalBlocker blocker(clbCommands);
     AddCheckItem(*clbCommands, object.DisplayName(false), true);
 }
 

@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QScrollArea;
 class QSlider;
@@ -253,8 +254,27 @@ public:
     // Cards added at the end, every object visible on them.
     void AddCards(int32_t count);
 
+    // The command object of the list's current row; nullptr without one.
+    TVisualObject* SelectedCommand() const;
+    // The frame list position of the last frame of exactly that name; -1 none.
+    int32_t FrameIndexOf(const QString& name) const;
+    // The object takes the frame's place on the card.
+    void PlaceOnFrame(TVisualObject& object, const TFrameCoo& frame);
+    void cboLabNamChange(int index);
+    void cboLabRngChange(int index);
+    void edtLabRngChange(const QString& text);
+    void cboFrameChange(int index);
+
 private:
     void ConnectCommands();
+    void clbCommandsClickCheck(QListWidgetItem* item);
+    void pcoCommandsChange(int index);
+    // The object's list item shows its visibility; its layer is shown and clickable to match.
+    void ShowOnCard(TVisualObject& object, bool on);
+    void ShowContentBinding(const TVisualObject& object);
+    void ShowRangeBinding(const TVisualObject& object);
+    void ShowFrameBinding(const TVisualObject& object);
+    bool FramesPageShown() const;
 
     // ---- end of command list
 
@@ -270,6 +290,8 @@ public:
     // range and label bindings resolved for the editor's cards; with select it becomes the
     // selection, with rebind its bindings are taken from the line again.
     void VisualObject_Render(TVisualObject& object, const QString& line, bool select, bool rebind);
+    // The object drawn again from its own script line (its bindings kept), selected when asked.
+    void RedrawObject(TVisualObject& object, bool select);
     // The objects whose pictures follow the card or an expression, drawn for the current card.
     void RenderAll();
     // A new object of the VisualKinds row with its tool button's defaults at the next free place.

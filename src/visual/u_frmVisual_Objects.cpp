@@ -16,11 +16,18 @@ TVisualRender& TfrmVisual::Render()
 void TfrmVisual::ObjectsRead()
 {
     Render().RenderBlock();
+    ApplyCardVisibility();
 }
 
 void TfrmVisual::VisualObject_Render(TVisualObject& object, const QString& line, bool select, bool rebind)
 {
     Render().VisualObject_Render(object, line, select, rebind);
+}
+
+void TfrmVisual::RedrawObject(TVisualObject& object, bool select)
+{
+    TVisualRender& render = Render();
+    render.VisualObject_Render(object, render.ObjectLine(object), select, true);
 }
 
 void TfrmVisual::RenderAll()

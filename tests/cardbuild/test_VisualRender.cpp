@@ -136,6 +136,11 @@ TEST_F(VisualRenderTest, RenderEntryResolvesLabelRangesAndBindings)
     EXPECT_EQ(Object(1).RangeSequence, "1|2|2");
     EXPECT_EQ(Object(1).CardMask, "111");
 
+    // Drawn again from its script line, the object keeps its bindings.
+    render.VisualObject_Render(Object(1), render.ObjectLine(Object(1)), false, true);
+    EXPECT_EQ(Object(1).RangeLabel, "[TYPE]");
+    EXPECT_EQ(Object(1).RangeValue, "2");
+
     EXPECT_EQ(TVisualRender::InsertRangeArgument("LABELRANGE([A])", "2"), "LABELRANGE([A],2)");
     EXPECT_EQ(TVisualRender::InsertRangeArgument("1-3", "2"), "1-3");
 }
