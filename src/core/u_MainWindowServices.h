@@ -269,6 +269,10 @@ public:
     // Empty outside the list.
     QString OutputFile(int32_t index) const { return OutputFiles.value(index); }
     // ---- End of timers and lists ----------------------------------------------------------
+    // ---- Window layout ------------------------------------------------------------------------
+    // Lays the main window and its companion windows out side by side.
+    virtual void TileWindows() { }
+    // ---- End of window layout ---------------------------------------------------------------
 
 protected:
     QString m_rangeStartText;

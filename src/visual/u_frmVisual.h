@@ -279,6 +279,22 @@ private:
     // ---- end of command list
 
     // ---- Placing objects and window commands (u_frmVisual_Placing.cpp)
+public:
+    // Aligns the selected object to the card by the caption's letters (top: T, C, B; left: L,
+    // C, R; any other letter keeps that side), or stretches its edges to the card's.
+    void AlignObject(const QString& caption);
+    void ExtendObject(const QString& caption);
+    // The "X" buttons of the three binding rows.
+    void btnDelLabNamClick();
+    void btnDelLabRngClick();
+    void btnDelFrameClick();
+    // Double clicks on the step edits: 10 across; down, the steps that make square cells.
+    void edtStepHGridDblClick();
+    void edtStepVGridDblClick();
+    // The main window's tile command, then the editor over the main window.
+    void actTileWindowsExecute();
+    QAction* actTileWindows = nullptr;
+
 private:
     void ConnectPlacing();
 

@@ -2,4 +2,157 @@
 // card, its snap flags, and the window's own commands.
 #include "u_frmVisual.h"
 
-void TfrmVisual::ConnectPlacing() { }
+#include "core/u_Function_Convert.h"
+#include "core/u_MainWindowServices.h"
+#include "widgets/u_EventHook.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+// The new position of a side that a letter sets: 0, centred or at the far edge; none keeps it.
+std::optional<float> AlignedStart(QChar letter, QChar centre, QChar start, QChar end, float card, float size)
+{
+    if (letter == start)
+        return 0.0F;
+    if (letter == centre)
+        return (card - size) / 2;
+    if (letter == end)
+        return card - size;
+    return std::nullopt;
+}
+
+} // namespace
+
+void TfrmVisual::ConnectPlacing()
+{
+    for (QPushButton* button : AlignButtons) {
+        connect(button, &QPushButton::clicked, this, [this, button] { AlignObject(button->text()); });
+        new EventHook(*button, QEvent::MouseButtonRelease, [this, button](QEvent& event) {
+            if (static_cast<const QMouseEvent&>(event).button() != Qt::RightButton)
+                return false;
+            ExtendObject(button->text());
+            return true;
+        });
+    }
+    connect(btnDelLabNam, &QPushButton::clicked, this, &TfrmVisual::btnDelLabNamClick);
+    connect(btnDelLabRng, &QPushButton::clicked, this, &TfrmVisual::btnDelLabRngClick);
+    connect(btnDelFrame, &QPushButton::clicked, this, &TfrmVisual::btnDelFrameClick);
+    new EventHook(*edtStepHGrid, QEvent::MouseButtonDblClick, [this](QEvent&) {
+        edtStepHGridDblClick();
+        return true;
+    });
+    new EventHook(*edtStepVGrid, QEvent::MouseButtonDblClick, [this](QEvent&) {
+        edtStepVGridDblClick();
+        return true;
+    });
+    actTileWindows = new QAction(QStringLiteral("Tile windows"), this);
+    addAction(actTileWindows);
+    connect(actTileWindows, &QAction::triggered, this, &TfrmVisual::actTileWindowsExecute);
+}
+
+// ---- Aligning to the card -------------------------------------------------------------------------
+
+void TfrmVisual::AlignObject(const QString& caption)
+{
+    TVisualObject* object = SelectedCommand();
+    if (!object || !object->Layer || caption.size() < 2)
+        return;
+    ClearSelection();
+    const float width = object->Width();
+    const float height = object->Height();
+    const float cardLeft = CardObject->Left();
+    const float cardTop = CardObject->Top();
+    if (const auto top = AlignedStart(caption[0], u'C', u'T', u'B', CardObject->Height(), height)) {
+        object->SetTop(cardTop + *top);
+        object->SetHeight(height);
+    }
+    if (const auto left = AlignedStart(caption[1], u'C', u'L', u'R', CardObject->Width(), width)) {
+        object->SetLeft(cardLeft + *left);
+        object->SetWidth(width);
+    }
+    SelectLayer(*object);
+}
+
+void TfrmVisual::ExtendObject(const QString& caption)
+{
+    TVisualObject* object = SelectedCommand();
+    if (!object || !object->Layer || caption.size() < 2)
+        return;
+    ClearSelection();
+    const bool whole = caption == u"CC";
+    const bool down = whole || caption == u"Cx";
+    const bool across = whole || caption == u"xC";
+    const bool byLetters = !down && !across;
+    if (down || (byLetters && caption[0] == u'T'))
+        object->SetTop(CardObject->Top());
+    if (down || (byLetters && caption[0] == u'B'))
+        object->SetBottom(CardObject->Bottom());
+    if (across || (byLetters && caption[1] == u'L'))
+        object->SetLeft(CardObject->Left());
+    if (across || (byLetters && caption[1] == u'R'))
+        object->SetRight(CardObject->Right());
+    SelectLayer(*object);
+}
+
+// ---- Bindings -------------------------------------------------------------------------------------
+
+void TfrmVisual::btnDelLabNamClick()
+{
+    cboLabNam->setCurrentIndex(-1);
+    TVisualObject* object = SelectedCommand();
+    if (!object)
+        return;
+    object->Content.clear();
+    object->ContentLabel.clear();
+    if (object->UsesEngineRender())
+        RedrawObject(*object, true);
+}
+
+void TfrmVisual::btnDelLabRngClick()
+{
+    cboLabRng->setCurrentIndex(-1);
+    edtLabRng->clear();
+    TVisualObject* object = SelectedCommand();
+    if (!object)
+        return;
+    object->RangeSequence.clear();
+    object->RangeLabel.clear();
+    object->RangeValue.clear();
+    if (object->UsesEngineRender())
+        RedrawObject(*object, true);
+}
+
+void TfrmVisual::btnDelFrameClick()
+{
+    cboFrame->setCurrentIndex(-1);
+    if (TVisualObject* object = SelectedCommand())
+        object->FrameIndex = -1;
+}
+
+// ---- Grid steps and the window --------------------------------------------------------------------
+
+void TfrmVisual::edtStepHGridDblClick()
+{
+    edtStepHGrid->setText(QStringLiteral("10"));
+}
+
+void TfrmVisual::edtStepVGridDblClick()
+{
+    const std::optional<double> across = TryStrToFloat(edtStepHGrid->text());
+    if (!across || CardWidthCm <= 0)
+        return;
+    // Written with "." always: the step edits read nothing else.
+    edtStepVGrid->setText(FloatToGeneral(CardHeightCm * *across / CardWidthCm));
+}
+
+void TfrmVisual::actTileWindowsExecute()
+{
+    MainWindow().TileWindows();
+    if (const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
+        setGeometry(main->geometry());
+}

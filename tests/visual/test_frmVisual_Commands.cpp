@@ -1,0 +1,136 @@
+// The visual editor's command list and bindings, and the commands that place the selected object
+// on the card.
+#include "VisualEditorFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+using VisualCommands = VisualEditorObjects;
+
+void Check(TfrmVisual& window, int row, bool on)
+{
+    window.clbCommands->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+TEST_F(VisualCommands, UncheckingHidesTheObjectOnTheCurrentCardOnly)
+{
+    RecordedMessages messages;
+    const auto window = OpenBlock("RECTANGLE=1-5,0%,0%,10%,10%,#FF0000\n", "CARDS=5\n");
+    window->SetCurrentCard(3);
+    window->ApplyCardVisibility();
+    Check(*window, 0, false);
+    const TVisualObject& object = *window->Block().Objects[0];
+    EXPECT_EQ(object.CardMask, "11011");
+    EXPECT_FALSE(object.Layer->Options().Visible);
+    EXPECT_TRUE(window->BlockText().contains("RECTANGLE=\"1-2,4-5\",")) << window->BlockText().toStdString();
+    EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(VisualCommands, RangesBoundToLabelsRefuseTheCheckBox)
+{
+    const struct {
+        const char* Range;
+        const char* Message;
+    } cases[] = {
+        { "[COL]", "There is a label that defines if a directive is visible or not." },
+        { "LABELRANGE([ODD])", "There is a LABELRANGE function that defines if a directive is visible or not." },
+    };
+    for (const auto& c : cases) {
+        RecordedMessages messages;
+        const auto window = OpenBlock(
+            QString("RECTANGLE=%1,0%,0%,10%,10%,#FF0000\n").arg(c.Range), "CARDS=3\n[COL]=1-3\n[ODD]=1|0|1\n");
+        const QString mask = window->Block().Objects[0]->CardMask;
+        Check(*window, 0, false);
+        EXPECT_EQ(messages.Shown, QStringList { c.Message });
+        EXPECT_EQ(window->clbCommands->item(0)->checkState(), Qt::Checked) << c.Range;
+        EXPECT_EQ(window->Block().Objects[0]->CardMask, mask) << c.Range;
+    }
+}
+
+TEST_F(VisualCommands, RangeLabelsShowObjectsWhereTheirElementMatches)
+{
+    const auto window = OpenBlock("RECTANGLE=1-5,0%,0%,10%,10%,#FF0000\n", "CARDS=5\n[ODD]=1|0|1|2|0\n");
+    window->clbCommands->setCurrentRow(0);
+    window->cboLabRngChange(window->cboLabRng->findText("[ODD]"));
+    const auto shownOn = [&] {
+        QString cards;
+        for (int card = 1; card <= 5; ++card) {
+            window->SetCurrentCard(card);
+            window->ApplyCardVisibility();
+            cards += window->clbCommands->item(0)->checkState() == Qt::Checked ? u'1' : u'0';
+        }
+        return cards;
+    };
+    EXPECT_EQ(shownOn(), "10100");
+    window->clbCommands->setCurrentRow(0);
+    window->edtLabRngChange(">0");
+    EXPECT_EQ(shownOn(), "10110");
+}
+
+TEST_F(VisualCommands, ContentLabelsNameTheObjectAndAddCards)
+{
+    QString script = "CARDS=10\n[LONG]=";
+    for (int i = 1; i <= 12; ++i)
+        script += QString::number(i) + (i < 12 ? "|" : "\n");
+    const auto window = OpenBlock(
+        "TEXT=1-10,\"a\",0%,0%,50%,10%\n;own name\nTEXT=1-10,\"b\",0%,50%,50%,10%\n", script);
+    for (int row : { 0, 1 }) {
+        window->clbCommands->setCurrentRow(row);
+        window->cboLabNamChange(window->cboLabNam->findText("[LONG]"));
+    }
+    EXPECT_EQ(window->clbCommands->item(0)->text(), "[LONG]");
+    EXPECT_EQ(window->clbCommands->item(1)->text(), "own name");
+    EXPECT_EQ(window->CardCount, 12);
+    EXPECT_EQ(window->Block().Objects[0]->CardMask, QString(12, u'1'));
+    EXPECT_EQ(window->Block().Objects[0]->ContentLabel, "[LONG]");
+
+    // The "X" of the label row unbinds it.
+    window->clbCommands->setCurrentRow(0);
+    window->btnDelLabNam->click();
+    EXPECT_TRUE(window->Block().Objects[0]->ContentLabel.isEmpty());
+}
+
+TEST_F(VisualCommands, AlignAndExtendToTheCard)
+{
+    const struct {
+        const char* Caption;
+        bool Extend;
+        LayerPlace Place;
+    } cases[] = {
+        { "BR", false, { 500, 850, 600, 900 } },
+        { "BR", true, { 60, 90, 600, 900 } },
+        { "Cx", false, { 60, 425, 160, 475 } },
+        { "xC", false, { 250, 90, 350, 140 } },
+        { "Cx", true, { 60, 0, 160, 900 } },
+        { "TC", true, { 60, 0, 160, 140 } },
+        { "CC", true, { 0, 0, 600, 900 } },
+    };
+    for (const auto& c : cases) {
+        const auto window = OpenBlock("RECTANGLE=1-3,10%,10%,{100/6}%,{50/9}%,#FF0000\n");
+        TVisualObject& object = *window->Block().Objects[0];
+        object.SetLocked(false);
+        object.Layer->SetPlace({ 60, 90, 160, 140 });
+        window->clbCommands->setCurrentRow(0);
+        if (c.Extend)
+            window->ExtendObject(c.Caption);
+        else
+            window->AlignObject(c.Caption);
+        EXPECT_EQ(object.Layer->Place(), c.Place) << c.Caption << (c.Extend ? " extend" : " align");
+    }
+}
+
+TEST_F(VisualCommands, DoubleClickOnTheVerticalStepMakesSquareCells)
+{
+    const auto window = OpenBlock("");
+    window->edtStepHGrid->setText("6");
+    window->edtStepVGridDblClick();
+    EXPECT_EQ(window->edtStepVGrid->text(), "9");
+    window->edtStepHGridDblClick();
+    EXPECT_EQ(window->edtStepHGrid->text(), "10");
+}
+
+} // namespace
