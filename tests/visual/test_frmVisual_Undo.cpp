@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
@@ -360,9 +361,15 @@ TEST_F(VisualEditorObjects, CommandRowsAreTwentyFourPixelsWithTheKindsPictureBef
     EXPECT_EQ(QColor(selected.pixel(230, 2)), highlight);
     EXPECT_EQ(QColor(withIcon.pixel(230, 2)), list.palette().color(QPalette::Base));
 
-    // The check box still follows the object's visibility and still takes clicks.
+    // The check box still shows the item's check state and still takes clicks.
     EXPECT_EQ(list.item(0)->checkState(), Qt::Checked);
-    EXPECT_TRUE(list.item(0)->flags().testFlag(Qt::ItemIsUserCheckable));
+    const QPoint box(itemArea / 2, 12);
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent click(type, box, list.viewport()->mapToGlobal(box), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list.viewport(), &click);
+    }
+    EXPECT_EQ(list.item(0)->checkState(), Qt::Unchecked);
 }
 
 } // namespace
