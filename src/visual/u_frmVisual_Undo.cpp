@@ -87,8 +87,8 @@ public:
         font.setPointSize(TextPointSize);
         painter->setFont(font);
         painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(area.adjusted(textLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            item.text);
+        painter->drawText(area.adjusted(textLeft, 0, 0, 0),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
         painter->restore();
     }
 
@@ -114,32 +114,37 @@ private:
 void TfrmVisual::ConnectUndo()
 {
     struct ActionRow {
-        QAction* TfrmVisual::* Action;
+        QAction* TfrmVisual::*Action;
         const char* Name;
         QString Caption;
         const char* Category;
         QKeySequence Shortcut;
-        QPushButton* TfrmVisual::* Button;
+        QPushButton* TfrmVisual::*Button;
         void (TfrmVisual::*Execute)();
     };
     const ActionRow rows[] = {
         { &TfrmVisual::actUndo, "actUndo", QStringLiteral("Undo"), "Main", QKeySequence(Qt::CTRL | Qt::Key_Z),
             &TfrmVisual::btnUndo, &TfrmVisual::actUndoExecute },
         { &TfrmVisual::actRedo, "actRedo", QStringLiteral("Redo"), "Main",
-            QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z), &TfrmVisual::btnRedo, &TfrmVisual::actRedoExecute },
+            QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z), &TfrmVisual::btnRedo,
+            &TfrmVisual::actRedoExecute },
         { &TfrmVisual::actCmdMoveFirst, "actCmdMoveFirst", QStringLiteral("First"), "CommandMove",
-            QKeySequence(Qt::ALT | Qt::Key_Home), &TfrmVisual::btnCmdMoveFirst, &TfrmVisual::actCmdMoveFirstExecute },
+            QKeySequence(Qt::ALT | Qt::Key_Home), &TfrmVisual::btnCmdMoveFirst,
+            &TfrmVisual::actCmdMoveFirstExecute },
         { &TfrmVisual::actCmdMovePUp, "actCmdMovePUp", u'-' + QString::number(PageStep), "CommandMove",
-            QKeySequence(Qt::ALT | Qt::Key_PageUp), &TfrmVisual::btnCmdMovePUp, &TfrmVisual::actCmdMovePUpExecute },
+            QKeySequence(Qt::ALT | Qt::Key_PageUp), &TfrmVisual::btnCmdMovePUp,
+            &TfrmVisual::actCmdMovePUpExecute },
         { &TfrmVisual::actCmdMoveUp, "actCmdMoveUp", QStringLiteral("-1"), "CommandMove",
             QKeySequence(Qt::ALT | Qt::Key_Up), &TfrmVisual::btnCmdMoveUp, &TfrmVisual::actCmdMoveUpExecute },
         { &TfrmVisual::actCmdMoveDown, "actCmdMoveDown", QStringLiteral("+1"), "CommandMove",
-            QKeySequence(Qt::ALT | Qt::Key_Down), &TfrmVisual::btnCmdMoveDown, &TfrmVisual::actCmdMoveDownExecute },
+            QKeySequence(Qt::ALT | Qt::Key_Down), &TfrmVisual::btnCmdMoveDown,
+            &TfrmVisual::actCmdMoveDownExecute },
         { &TfrmVisual::actCmdMovePDown, "actCmdMovePDown", u'+' + QString::number(PageStep), "CommandMove",
             QKeySequence(Qt::ALT | Qt::Key_PageDown), &TfrmVisual::btnCmdMovePDown,
             &TfrmVisual::actCmdMovePDownExecute },
         { &TfrmVisual::actCmdMoveLast, "actCmdMoveLast", QStringLiteral("Last"), "CommandMove",
-            QKeySequence(Qt::ALT | Qt::Key_End), &TfrmVisual::btnCmdMoveLast, &TfrmVisual::actCmdMoveLastExecute },
+            QKeySequence(Qt::ALT | Qt::Key_End), &TfrmVisual::btnCmdMoveLast,
+            &TfrmVisual::actCmdMoveLastExecute },
     };
     for (const ActionRow& row : rows) {
         auto* action = new QAction(row.Caption, this);

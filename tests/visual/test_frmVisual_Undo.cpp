@@ -209,7 +209,7 @@ TEST_F(VisualEditorObjects, ListOrderActionsMoveTheSelectedItemWithinTheList)
 {
     struct Case {
         int From;
-        QAction* TfrmVisual::* Action;
+        QAction* TfrmVisual::*Action;
         int To;
     };
     const Case cases[] = {
@@ -238,7 +238,8 @@ TEST_F(VisualEditorObjects, ListOrderActionsMoveTheSelectedItemWithinTheList)
         EXPECT_EQ(window->clbCommands->currentRow(), c.To) << trace.toStdString();
         EXPECT_TRUE(window->clbCommands->item(c.To)->isSelected()) << trace.toStdString();
         for (int i = 0; i < 12; ++i) {
-            EXPECT_EQ(window->clbCommands->item(i)->text(), ObjectAt(*window, size_t(i)).DisplayName(false)) << trace.toStdString();
+            EXPECT_EQ(window->clbCommands->item(i)->text(), ObjectAt(*window, size_t(i)).DisplayName(false))
+                << trace.toStdString();
             EXPECT_EQ(ObjectAt(*window, size_t(i)).ListIndex, i) << trace.toStdString();
         }
     }
@@ -280,8 +281,7 @@ TEST_F(VisualEditorObjects, ListOrderActionsHaveTheirCaptionsShortcutsAndButtons
 TEST_F(VisualEditorObjects, MovedItemDrawsOverTheOthersAsTheListOrders)
 {
     // Blue drawn over red where they overlap.
-    const auto window
-        = OpenBlock("RECTANGLE=,10%,10%,50%,50%,#FF0000\nRECTANGLE=,30%,30%,50%,50%,#0000FF\n");
+    const auto window = OpenBlock("RECTANGLE=,10%,10%,50%,50%,#FF0000\nRECTANGLE=,30%,30%,50%,50%,#0000FF\n");
     ASSERT_EQ(Render(*window).pixel(250, 350), Blue);
     window->clbCommands->setCurrentRow(0);
     window->actCmdMoveDownExecute();
