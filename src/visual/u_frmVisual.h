@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cardbuild/u_VisualRender.h"
+#include "deck/u_TObjVisUndo.h"
 #include "deck/u_VisualBlockText.h"
 
 #include <QDialog>
@@ -231,15 +232,60 @@ private:
 
     // ---- Undo, list order and list drawing (u_frmVisual_Undo.cpp)
 public:
-    // A step of the object's place and bindings recorded before a change; nothing without an
-    // object.
+    // One recorded change: the step's description as it read when recorded, and the step.
+    struct UndoEntry {
+        QString Text;
+        TObjVisUndo Step;
+    };
+
+    // A step of the object's place and seven binding texts recorded before a change: the redo
+    // part of the history is dropped, the step appended and put in force, Modified set. Nothing
+    // without an object or without a layer.
     void PushVisualUndo(TVisualObject* object, bool rerender);
+    // "Undo" (Ctrl+Z): the selection cleared, then the step in force exchanged with its object
+    // (drawn again when it says so) and the position moved back; a beep with nothing to undo.
+    void actUndoExecute();
+    // "Redo" (Shift+Ctrl+Z): the selection cleared, then the next step exchanged with its object
+    // and put in force; a beep with nothing to redo.
+    void actRedoExecute();
+    void SetUndoPosition(int32_t index);
+    void SetModified(bool modified);
+    // The object is about to be freed: its steps go, and UndoPos keeps pointing at the step it
+    // pointed at, or at the last remaining one before it when that step was the object's.
+    void RemoveUndoSteps(const TVisualObject* object);
     // Each object's list index becomes its position in the command list, and the layers stack
     // in list order: a later item draws over an earlier one.
     void RenumberObjects();
+    // The selected command-list item (nothing without one) moved to the first position, 10 up,
+    // 1 up, 1 down, 10 down or to the last position, within the list; the objects follow, are
+    // renumbered, and the item stays selected. Nothing when the item cannot move that way.
+    void actCmdMoveFirstExecute();
+    void actCmdMovePUpExecute();
+    void actCmdMoveUpExecute();
+    void actCmdMoveDownExecute();
+    void actCmdMovePDownExecute();
+    void actCmdMoveLastExecute();
+
+    // Steps in recording order; the window owns them and frees them with itself.
+    std::vector<UndoEntry> UndoList;
+    // The step that undo applies next; -1 when none.
+    int32_t UndoPos = -1;
+    QAction* actUndo = nullptr;
+    QAction* actRedo = nullptr;
+    QAction* actCmdMoveFirst = nullptr;
+    QAction* actCmdMovePUp = nullptr;
+    QAction* actCmdMoveUp = nullptr;
+    QAction* actCmdMoveDown = nullptr;
+    QAction* actCmdMovePDown = nullptr;
+    QAction* actCmdMoveLast = nullptr;
 
 private:
     void ConnectUndo();
+    // The step and its object trade places and texts; the object is drawn again when the step
+    // says so.
+    void ExchangeUndoStep(TObjVisUndo& step);
+    // Moves the selected item by step positions, clamped to the list.
+    void MoveSelectedCommand(int32_t step);
 
     // ---- end of undo
 
