@@ -207,15 +207,8 @@ void TfrmVisual::ExchangeUndoStep(TObjVisUndo& step)
     step.Rect = place;
     for (const auto& [inStep, inObject] : StepTexts)
         std::swap(step.*inStep, object.*inObject);
-    if (!step.Rerender)
-        return;
-    // The script form without the name keeps the label references, so that rebinding from the
-    // line gives the object the bindings the step just handed back.
-    VisualLineOptions options;
-    options.WithName = false;
-    options.WithInlineComment = false;
-    options.NumericCoordinates = true;
-    VisualObject_Render(object, FormatVisualLine(object, m_block, m_deck, CardView(), options), false, true);
+    if (step.Rerender)
+        RedrawObject(object, false);
 }
 
 void TfrmVisual::actUndoExecute()
