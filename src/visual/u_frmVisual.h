@@ -286,6 +286,9 @@ private:
     void ExchangeUndoStep(TObjVisUndo& step);
     // Moves the selected item by step positions, clamped to the list.
     void MoveSelectedCommand(int32_t step);
+    // The item and its object moved to the position, the list renumbered and the item
+    // selected there.
+    void MoveCommand(int32_t from, int32_t to);
 
     // ---- end of undo
 
@@ -310,6 +313,10 @@ public:
     void cboLabRngChange(int index);
     void edtLabRngChange(const QString& text);
     void cboFrameChange(int index);
+    // An item dragged from where the button went down (DragStart) dropped at the point: it
+    // takes the place of the item there, or the last place below the last item.
+    void clbCommandsDragDrop(const QPoint& at);
+    QPoint DragStart;
 
 private:
     void ConnectCommands();

@@ -8,11 +8,14 @@
 #include "core/u_Function_Text.h"
 #include "core/u_Messages.h"
 #include "deck/u_TDeck.h"
+#include "widgets/u_EventHook.h"
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -64,11 +67,36 @@ void TfrmVisual::ConnectCommands()
     // Typing changes the value; showing an object's value does not.
     connect(edtLabRng, &QLineEdit::textEdited, this, &TfrmVisual::edtLabRngChange);
     connect(cboFrame, &QComboBox::activated, this, &TfrmVisual::cboFrameChange);
+
+    clbCommands->setDragDropMode(QAbstractItemView::InternalMove);
+    new EventHook(*clbCommands->viewport(), QEvent::MouseButtonPress, [this](QEvent& event) {
+        DragStart = static_cast<const QMouseEvent&>(event).position().toPoint();
+        return false;
+    });
+    // The list's own move would leave the objects behind: the drop moves both.
+    new EventHook(*clbCommands->viewport(), QEvent::Drop, [this](QEvent& event) {
+        auto& drop = static_cast<QDropEvent&>(event);
+        if (drop.source() == clbCommands)
+            clbCommandsDragDrop(drop.position().toPoint());
+        drop.setDropAction(Qt::IgnoreAction);
+        drop.accept();
+        return true;
+    });
+}
+
+void TfrmVisual::clbCommandsDragDrop(const QPoint& at)
+{
+    const QListWidgetItem* dragged = clbCommands->itemAt(DragStart);
+    if (!dragged)
+        return;
+    const QListWidgetItem* target = clbCommands->itemAt(at);
+    MoveCommand(clbCommands->row(dragged), target ? clbCommands->row(target) : clbCommands->count() - 1);
 }
 
 TVisualObject* TfrmVisual::SelectedCommand() const
 {
-    const int row = clbCommands->currentRow();
+    const QList<QListWidgetItem*> selected = clbCommands->selectedItems();
+    const int row = selected.isEmpty() ? -1 : clbCommands->row(selected.front());
     return row >= 0 && size_t(row) < m_block.Objects.size() ? m_block.Objects[size_t(row)].get() : nullptr;
 }
 
@@ -162,12 +190,12 @@ void TfrmVisual::pcoCommandsChange(int index)
         const bool shown = frames && item && item->checkState() == Qt::Checked;
         frame->Layer->SetOptions({ shown, shown });
     }
-    ClearSelection();
     QListWidget* kept = frames ? clbFrames : clbCommands;
     QListWidget* dropped = frames ? clbCommands : clbFrames;
-    const int row = kept->currentRow();
+    const QList<QListWidgetItem*> selected = kept->selectedItems();
+    const int row = selected.isEmpty() ? -1 : kept->row(selected.front());
+    ClearSelection();
     dropped->clearSelection();
-    dropped->setCurrentRow(-1);
     if (frames) {
         if (row >= 0 && size_t(row) < m_block.Frames.size() && m_block.Frames[size_t(row)].Object)
             SelectLayer(*m_block.Frames[size_t(row)].Object);

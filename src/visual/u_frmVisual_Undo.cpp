@@ -260,8 +260,12 @@ void TfrmVisual::MoveSelectedCommand(int32_t step)
     if (selected.isEmpty())
         return;
     const int32_t from = clbCommands->row(selected.front());
-    const auto to = int32_t(std::clamp<int64_t>(int64_t(from) + step, 0, clbCommands->count() - 1));
-    if (to == from)
+    MoveCommand(from, int32_t(std::clamp<int64_t>(int64_t(from) + step, 0, clbCommands->count() - 1)));
+}
+
+void TfrmVisual::MoveCommand(int32_t from, int32_t to)
+{
+    if (to == from || from < 0 || to < 0 || to >= clbCommands->count())
         return;
     auto& objects = m_block.Objects;
     std::unique_ptr<TVisualObject> moved = std::move(objects[size_t(from)]);

@@ -123,6 +123,22 @@ TEST_F(VisualCommands, AlignAndExtendToTheCard)
     }
 }
 
+TEST_F(VisualCommands, DroppingAnItemMovesItsObject)
+{
+    const auto window = OpenBlock("RECTANGLE=1-3,0%,0%,50%,50%,#FF0000\nRECTANGLE=1-3,10%,10%,50%,50%,#00FF00\n"
+                                  "RECTANGLE=1-3,20%,20%,50%,50%,#0000FF\n");
+    window->show();
+    const QRect first = window->clbCommands->visualItemRect(window->clbCommands->item(0));
+    window->DragStart = first.center();
+    window->clbCommandsDragDrop(QPoint(first.center().x(), window->clbCommands->viewport()->height() - 2));
+    const auto& objects = window->Block().Objects;
+    EXPECT_EQ(objects[2]->TailParams, "#FF0000");
+    EXPECT_EQ(objects[2]->ListIndex, 2);
+    EXPECT_EQ(window->clbCommands->currentRow(), 2);
+    EXPECT_EQ(Render(*window).pixel(200, 200), 0xFFFF0000); // the moved red box now draws on top
+    EXPECT_TRUE(window->BlockText().endsWith("#FF0000\n")) << window->BlockText().toStdString();
+}
+
 TEST_F(VisualCommands, DoubleClickOnTheVerticalStepMakesSquareCells)
 {
     const auto window = OpenBlock("");
