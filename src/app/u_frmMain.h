@@ -650,7 +650,7 @@ public:
     bool FindForward(const QString& text, bool showState);
     bool FindBackward(const QString& text, bool showState);
     // The next occurrence after the selection start, wrapping silently.
-    bool FindInEditor(const QString& text);
+    bool FindInEditor(const QString& text) override;
     void actSearchExecute();
     void actSearch_NextExecute();
     void actSearch_PrevExecute();

@@ -222,6 +222,9 @@ public:
     // break that ends last, by text as one step to undo, and puts the caret where text begins;
     // with first < 0, text goes at the end of the editor's text. Nothing without an editor.
     virtual void ReplaceEditorLines(int32_t /*first*/, int32_t /*last*/, const QString& /*text*/) { }
+    // Selects the next occurrence of text after the selection start in the current script
+    // editor, letter case ignored and wrapping round; false when there is none or no editor.
+    virtual bool FindInEditor(const QString& /*text*/) { return false; }
 
     // Build only up to the line of the editor's caret (1-based, CaretLine).
     bool PartialBuild = false;
