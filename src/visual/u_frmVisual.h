@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@ class QToolButton;
 class SceneLayer;
 class TDeck;
 class TEngine;
+class TfrmLabel;
 
 class TfrmVisual final : public QDialog, public VisualBlockView {
 public:
@@ -337,6 +339,11 @@ public:
     // C, R; any other letter keeps that side), or stretches its edges to the card's.
     void AlignObject(const QString& caption);
     void ExtendObject(const QString& caption);
+    // "Label" and "Frame": the label picker on the deck's labels (frames), its choice bound.
+    void btnLabNamClick();
+    void btnFrameClick();
+    // Shows the picker modally and gives its choice; tests answer in its place.
+    std::function<QString(TfrmLabel& picker)> RunLabelPicker;
     // The "X" buttons of the three binding rows.
     void btnDelLabNamClick();
     void btnDelLabRngClick();

@@ -4,7 +4,9 @@
 
 #include "core/u_Function_Convert.h"
 #include "core/u_MainWindowServices.h"
+#include "deck/u_TDeck.h"
 #include "widgets/u_EventHook.h"
+#include "widgets/u_frmLabel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,6 +41,12 @@ void TfrmVisual::ConnectPlacing()
             return true;
         });
     }
+    RunLabelPicker = [](TfrmLabel& picker) {
+        picker.exec();
+        return picker.ResultText;
+    };
+    connect(btnLabNam, &QPushButton::clicked, this, &TfrmVisual::btnLabNamClick);
+    connect(btnFrame, &QPushButton::clicked, this, &TfrmVisual::btnFrameClick);
     connect(btnDelLabNam, &QPushButton::clicked, this, &TfrmVisual::btnDelLabNamClick);
     connect(btnDelLabRng, &QPushButton::clicked, this, &TfrmVisual::btnDelLabRngClick);
     connect(btnDelFrame, &QPushButton::clicked, this, &TfrmVisual::btnDelFrameClick);
@@ -100,6 +108,38 @@ void TfrmVisual::ExtendObject(const QString& caption)
 }
 
 // ---- Bindings -------------------------------------------------------------------------------------
+
+void TfrmVisual::btnLabNamClick()
+{
+    TfrmLabel picker(this);
+    picker.LoadLabels(m_deck.Labels.Names(), m_deck.Labels.Values(), false, false);
+    picker.SelectName(cboLabNam->currentText());
+    const QString chosen = RunLabelPicker(picker);
+    const int row = chosen.isEmpty() ? -1 : cboLabNam->findText(chosen, Qt::MatchFixedString);
+    if (row < 0 || row == cboLabNam->currentIndex())
+        return;
+    cboLabNam->setCurrentIndex(row);
+    cboLabNamChange(row);
+}
+
+void TfrmVisual::btnFrameClick()
+{
+    TfrmLabel picker(this);
+    picker.setWindowTitle(QStringLiteral("Insert frame"));
+    QStringList names = m_deck.FrameNameList();
+    for (QString& name : names)
+        name = u'<' + name + u'>';
+    picker.LoadLabels(names, m_deck.FrameCoordList(), false, true);
+    picker.SelectName(u'<' + cboFrame->currentText() + u'>');
+    QString chosen = RunLabelPicker(picker);
+    if (chosen.startsWith(u'<') && chosen.endsWith(u'>'))
+        chosen = chosen.mid(1, chosen.size() - 2);
+    const int row = chosen.isEmpty() ? -1 : cboFrame->findText(chosen, Qt::MatchFixedString);
+    if (row < 0 || row == cboFrame->currentIndex())
+        return;
+    cboFrame->setCurrentIndex(row);
+    cboFrameChange(row);
+}
 
 void TfrmVisual::btnDelLabNamClick()
 {

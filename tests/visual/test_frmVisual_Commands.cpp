@@ -2,6 +2,8 @@
 // on the card.
 #include "VisualEditorFixture.h"
 
+#include "widgets/u_frmLabel.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,6 +94,27 @@ TEST_F(VisualCommands, ContentLabelsNameTheObjectAndAddCards)
     window->clbCommands->setCurrentRow(0);
     window->btnDelLabNam->click();
     EXPECT_TRUE(window->Block().Objects[0]->ContentLabel.isEmpty());
+}
+
+TEST_F(VisualCommands, LabelAndFrameButtonsBindThePickersChoice)
+{
+    const auto window = OpenBlock("<F>=10%,10%,20%,20%\nTEXT=1-3,\"a\",0%,0%,5%,5%\n",
+        "CARDS=3\n[NAME]=x|y|z\n<F>=10%,10%,20%,20%\n");
+    TVisualObject& text = *window->Block().Objects[0];
+    window->clbCommands->setCurrentRow(0);
+    window->ShowBindings(text);
+    QStringList offered;
+    window->RunLabelPicker = [&](TfrmLabel& picker) {
+        offered += picker.windowTitle();
+        return picker.windowTitle() == "Insert frame" ? QString("<F>") : QString("[NAME]");
+    };
+    window->btnLabNam->click();
+    EXPECT_EQ(text.ContentLabel, "[NAME]");
+    EXPECT_EQ(text.Content, "x|y|z");
+    window->btnFrame->click();
+    EXPECT_EQ(text.FrameIndex, 0);
+    EXPECT_EQ(text.Layer->Place(), (LayerPlace { 60, 90, 180, 270 }));
+    EXPECT_EQ(offered, QStringList({ "Insert label", "Insert frame" }));
 }
 
 TEST_F(VisualCommands, AlignAndExtendToTheCard)
