@@ -140,8 +140,12 @@ void TfrmVisual::imWorkMouseUp(Qt::MouseButton button)
 
 void TfrmVisual::RerenderIfResized()
 {
-    if (m_selected && m_selected->Resized && m_selected->UsesEngineRender())
-        VisualObject_Render(*m_selected, Render().PreviewLine(*m_selected), false, true);
+    if (!m_selected || !m_selected->Resized || !m_selected->UsesEngineRender())
+        return;
+    VisualObject_Render(*m_selected, Render().PreviewLine(*m_selected), false, true);
+    // The drawing places the layer by its coordinates again.
+    if (Rubberband)
+        Rubberband->Sync();
 }
 
 // ---- Dragging
