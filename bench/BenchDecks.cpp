@@ -71,6 +71,9 @@ const std::array<QImage, 8>& SampleCards()
 
 void EnsureGuiApplication()
 {
+    // A benchmark of a window made its QApplication first.
+    if (QGuiApplication::instance())
+        return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;

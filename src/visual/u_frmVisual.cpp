@@ -605,6 +605,10 @@ bool TfrmVisual::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == scbTools->viewport() && event->type() == QEvent::Resize)
         LayoutToolButtons();
+    // The window picks the layer under a press before the view hands the press to the scene,
+    // where the rubber band, now over the picked layer, takes it.
+    if (watched == imWork->viewport() && event->type() == QEvent::MouseButtonPress)
+        LayerMouseDown(static_cast<QMouseEvent*>(event)->position());
     if (watched != imWork->viewport() || event->type() != QEvent::Wheel)
         return QDialog::eventFilter(watched, event);
     const auto* wheel = static_cast<QWheelEvent*>(event);

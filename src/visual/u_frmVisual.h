@@ -5,6 +5,7 @@
 #include "cardbuild/u_VisualRender.h"
 #include "deck/u_TObjVisUndo.h"
 #include "deck/u_VisualBlockText.h"
+#include "widgets/u_RubberBand.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -224,11 +225,64 @@ private:
 
     // ---- Selection, dragging and snapping (u_frmVisual_Selection.cpp)
 public:
+    // The selected layer forgotten, the rubber band detached and hidden, the binding controls
+    // hidden.
     void ClearSelection() override;
+    // The object's layer selected under the rubber band (nothing when it already is; the
+    // selection stays empty for an object without a layer); its row selected in the frame list
+    // for a frame object, else in the command list with its bindings shown.
     void SelectLayer(TVisualObject& object) override;
+    // The command object, frame object or window object whose layer it is; nullptr when none.
+    TVisualObject* ObjectOfLayer(const VisualLayer* layer) const;
+    // The object of the selected layer; nullptr without a selection.
+    TVisualObject* SelectedObject() const { return m_selected; }
+
+    // The rubber band's handler for every mouse move of a drag, before the band and the layer
+    // take newPlace: size snapping, Shift for a square, group partners moved along, the drag
+    // flags, and a bound frame and its partners following the place.
+    void RubberbandResizing(
+        const LayerPlace& oldPlace, LayerPlace& newPlace, RubberBand::DragState state, Qt::KeyboardModifiers shift);
+    // The selected object's position on the grid (the size kept), its group partners moved
+    // along and its frame following.
+    void SnapSelectedPosition();
+    // The selected object, its group partners and its frame partners lose their position snap.
+    void ClearSnapFlags();
+    // "Snap grid" and "Size grid" show the object's two snap flags.
+    void ShowSnapFlags(const TVisualObject& object);
+    // A selected object resized by the last drag drawn again at its size when the engine draws it.
+    void RerenderIfResized();
+
+    VisualLayer* SelectedLayer = nullptr;
+    std::unique_ptr<RubberBand> Rubberband;
+    bool LeftDown = false;
+    bool RightDown = false;
 
 private:
     void ConnectSelection();
+    // A press on the view: an unlocked object's layer under the point (and not under the
+    // rubber band) is selected; a press beside every object clears the selection.
+    void LayerMouseDown(QPointF viewPoint);
+    // A press on the rubber band: which button went down, and an undo step before the drag.
+    void imWorkMouseDown(Qt::MouseButton button);
+    // The end of a drag: snap flags shown, the position snapped, a resized object drawn again;
+    // a right click opens the directive wizard.
+    void imWorkMouseUp(Qt::MouseButton button);
+    void clbCommandsClick(int row);
+    // The cell of the grid in layer pixels.
+    double CellWidth() const;
+    double CellHeight() const;
+    // Command objects with a layer in the object's non-empty group, the object excluded.
+    std::vector<TVisualObject*> GroupPartners(const TVisualObject& object) const;
+    // Command objects with a layer bound to the object's frame and that frame's object, the
+    // object excluded; none when it is not bound.
+    std::vector<TVisualObject*> FramePartners(const TVisualObject& object) const;
+    // Each of the partners' sides moved by the offset and rounded to a whole pixel.
+    static void MovePartners(const std::vector<TVisualObject*>& partners, float dx, float dy);
+    // The bound frame's values become the place in whole percent; every frame partner takes
+    // the place and the flag's value of the box.
+    void FollowFrame(const TVisualObject& object, const LayerPlace& place, bool TVisualObject::*flag, bool on);
+
+    TVisualObject* m_selected = nullptr;
 
     // ---- end of selection
 
