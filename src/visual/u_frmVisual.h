@@ -279,8 +279,9 @@ private:
     // Each of the partners' sides moved by the offset and rounded to a whole pixel.
     static void MovePartners(const std::vector<TVisualObject*>& partners, float dx, float dy);
     // The bound frame's values become the place in whole percent; every frame partner takes
-    // the place and the flag's value of the box.
-    void FollowFrame(const TVisualObject& object, const LayerPlace& place, bool TVisualObject::*flag, bool on);
+    // the place and, when a flag is given, its value.
+    void FollowFrame(
+        const TVisualObject& object, const LayerPlace& place, bool TVisualObject::*flag = nullptr, bool on = false);
 
     TVisualObject* m_selected = nullptr;
 
@@ -407,7 +408,20 @@ public:
     void edtStepVGridDblClick();
     // The main window's tile command, then the editor over the main window.
     void actTileWindowsExecute();
+    // The selected layer's object one pixel up (1), right (2), down (3) or left (4), its group
+    // along; a bound frame and its partners follow.
+    void NudgeSelected(int32_t direction);
+    // "Snap grid" and "Size grid" clicked: the selected layer's object takes the box's state.
+    void cboSnapPosiClick();
+    void cboSnapSizeClick();
     QAction* actTileWindows = nullptr;
+    QAction* actObjectUp = nullptr;
+    QAction* actObjectRight = nullptr;
+    QAction* actObjectDown = nullptr;
+    QAction* actObjectLeft = nullptr;
+    // "Snap to grid" and "Snap to size": the boxes toggled, then as clicked.
+    QAction* actSnapPosi = nullptr;
+    QAction* actSnapSize = nullptr;
 
 private:
     void ConnectPlacing();

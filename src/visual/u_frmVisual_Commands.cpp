@@ -158,16 +158,21 @@ void TfrmVisual::ApplyCardVisibility()
         }
         ShowOnCard(*object, on);
     }
-    if (TVisualObject* selected = SelectedCommand(); selected && selected->Layer && !selected->Layer->Options().Visible)
+    if (const TVisualObject* selected = SelectedObject();
+        selected && selected->Layer && !selected->Layer->Options().Visible)
         ClearSelection();
 }
 
 void TfrmVisual::AddCards(int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i) {
-        SetCardCount(CardCount + 1);
-        for (const auto& object : m_block.Objects)
-            object->SetCardVisible(CardCount, true);
+    if (count <= 0)
+        return;
+    const int32_t first = CardCount + 1;
+    SetCardCount(CardCount + count);
+    for (const auto& object : m_block.Objects) {
+        object->SetCardVisible(CardCount, true);
+        for (int32_t card = first; card < CardCount; ++card)
+            object->SetCardVisible(card, true);
     }
 }
 

@@ -6,9 +6,12 @@
 #include "core/u_MainWindowServices.h"
 #include "deck/u_TDeck.h"
 #include "widgets/u_EventHook.h"
+#include "widgets/u_RubberBand.h"
 #include "widgets/u_frmLabel.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -58,9 +61,70 @@ void TfrmVisual::ConnectPlacing()
         edtStepVGridDblClick();
         return true;
     });
-    actTileWindows = new QAction(QStringLiteral("Tile windows"), this);
-    addAction(actTileWindows);
-    connect(actTileWindows, &QAction::triggered, this, &TfrmVisual::actTileWindowsExecute);
+    const auto action = [this](const char* caption, QPushButton* button, auto handler) {
+        auto* made = new QAction(QString::fromLatin1(caption), this);
+        addAction(made);
+        connect(made, &QAction::triggered, this, handler);
+        if (button)
+            connect(button, &QPushButton::clicked, made, &QAction::trigger);
+        return made;
+    };
+    actTileWindows = action("Tile windows", nullptr, &TfrmVisual::actTileWindowsExecute);
+    actObjectUp = action("Up", btnObjectUp, [this] { NudgeSelected(1); });
+    actObjectRight = action("Right", btnObjectRight, [this] { NudgeSelected(2); });
+    actObjectDown = action("Down", btnObjectDown, [this] { NudgeSelected(3); });
+    actObjectLeft = action("Left", btnObjectLeft, [this] { NudgeSelected(4); });
+    connect(cboSnapPosi, &QCheckBox::clicked, this, &TfrmVisual::cboSnapPosiClick);
+    connect(cboSnapSize, &QCheckBox::clicked, this, &TfrmVisual::cboSnapSizeClick);
+    actSnapPosi = action("Snap to grid", nullptr, [this] {
+        cboSnapPosi->toggle();
+        cboSnapPosiClick();
+    });
+    actSnapSize = action("Snap to size", nullptr, [this] {
+        cboSnapSize->toggle();
+        cboSnapSizeClick();
+    });
+}
+
+// ---- Moving by a pixel and the snap flags ----------------------------------------------------------
+
+void TfrmVisual::NudgeSelected(int32_t direction)
+{
+    TVisualObject* object = SelectedObject();
+    if (!object || !object->Layer)
+        return;
+    const float dx = direction == 2 ? 1.0F : direction == 4 ? -1.0F : 0.0F;
+    const float dy = direction == 3 ? 1.0F : direction == 1 ? -1.0F : 0.0F;
+    const LayerPlace before = object->Layer->Place();
+    const LayerPlace after { before.Left + dx, before.Top + dy, before.Right + dx, before.Bottom + dy };
+    object->Layer->SetPlace(after);
+    if (Rubberband)
+        Rubberband->Sync();
+    MovePartners(GroupPartners(*object), dx, dy);
+    FollowFrame(*object, after);
+}
+
+namespace {
+
+void SetSnapFlag(TVisualObject* object, bool TVisualObject::*flag, bool on, QListWidget& list)
+{
+    if (!object)
+        return;
+    object->*flag = on;
+    if (QListWidgetItem* item = object->IsFrame ? nullptr : list.item(object->ListIndex))
+        item->setText(object->DisplayName(false));
+}
+
+} // namespace
+
+void TfrmVisual::cboSnapPosiClick()
+{
+    SetSnapFlag(SelectedObject(), &TVisualObject::SnapPosition, cboSnapPosi->isChecked(), *clbCommands);
+}
+
+void TfrmVisual::cboSnapSizeClick()
+{
+    SetSnapFlag(SelectedObject(), &TVisualObject::SnapSize, cboSnapSize->isChecked(), *clbCommands);
 }
 
 // ---- Aligning to the card -------------------------------------------------------------------------

@@ -142,7 +142,7 @@ void TfrmVisual::RerenderIfResized()
 {
     if (!m_selected || !m_selected->Resized || !m_selected->UsesEngineRender())
         return;
-    VisualObject_Render(*m_selected, Render().PreviewLine(*m_selected), false, true);
+    RedrawObject(*m_selected, false);
     // The drawing places the layer by its coordinates again.
     if (Rubberband)
         Rubberband->Sync();
@@ -207,7 +207,8 @@ void TfrmVisual::FollowFrame(const TVisualObject& object, const LayerPlace& plac
     coo.Height = PixelToPercentY(place.Bottom - place.Top);
     for (TVisualObject* partner : FramePartners(object)) {
         partner->Layer->SetPlace(place);
-        partner->*flag = on;
+        if (flag)
+            partner->*flag = on;
     }
 }
 

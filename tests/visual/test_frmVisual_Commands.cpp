@@ -4,6 +4,7 @@
 
 #include "widgets/u_frmLabel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -160,6 +161,31 @@ TEST_F(VisualCommands, DroppingAnItemMovesItsObject)
     EXPECT_EQ(window->clbCommands->currentRow(), 2);
     EXPECT_EQ(Render(*window).pixel(200, 200), 0xFFFF0000); // the moved red box now draws on top
     EXPECT_TRUE(window->BlockText().endsWith("#FF0000\n")) << window->BlockText().toStdString();
+}
+
+TEST_F(VisualCommands, NudgingMovesTheGroupAndTheFrameAlong)
+{
+    const auto window = OpenBlock("<F>=10%,10%,20%,20%\n"
+                                  ";[One]\nRECTANGLE=1-3,<F>,#FF0000\n"
+                                  ";[One]\nRECTANGLE=1-3,50%,50%,10%,10%,#00FF00\n"
+                                  "RECTANGLE=1-3,<F>,#0000FF\n"
+                                  "RECTANGLE=1-3,70%,70%,10%,10%,#000000\n");
+    const auto& objects = window->Block().Objects;
+    window->SelectLayer(*objects[0]);
+    for (int i = 0; i < 6; ++i)
+        window->actObjectRight->trigger();
+    window->actObjectDown->trigger();
+    EXPECT_EQ(objects[0]->Layer->Place(), (LayerPlace { 66, 91, 186, 271 }));
+    EXPECT_EQ(objects[1]->Layer->Place(), (LayerPlace { 306, 451, 366, 541 })); // the group
+    EXPECT_EQ(objects[2]->Layer->Place(), objects[0]->Layer->Place()); // the frame
+    EXPECT_EQ(objects[3]->Layer->Place(), (LayerPlace { 420, 630, 480, 720 })); // neither
+    EXPECT_EQ(window->Block().Frames[0].Coo.X, 11);
+    EXPECT_EQ(window->Block().Frames[0].Coo.Y, 10);
+
+    // The snap flags follow the boxes for the selected object, and its item says so.
+    window->cboSnapSize->click();
+    EXPECT_TRUE(objects[0]->SnapSize);
+    EXPECT_TRUE(window->clbCommands->item(0)->text().contains("(size)"));
 }
 
 TEST_F(VisualCommands, DoubleClickOnTheVerticalStepMakesSquareCells)
