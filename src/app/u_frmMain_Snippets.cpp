@@ -8,6 +8,7 @@
 #include "core/u_Snippets.h"
 #include "core/u_VirtualKeys.h"
 #include "u_frmMain_Panels.h"
+#include "widgets/u_ActionKeys.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -26,21 +27,6 @@ QString SnippetFileName()
 QString KeysFileName()
 {
     return SettingsFolder() + QStringLiteral("keys.txt");
-}
-
-struct ActionKeys {
-    QStringList Names;
-    QList<QKeySequence> Shortcuts;
-};
-
-ActionKeys KeysOf(const QList<QAction*>& actions)
-{
-    ActionKeys keys;
-    for (const QAction* action : actions) {
-        keys.Names.append(action->objectName());
-        keys.Shortcuts.append(action->shortcut());
-    }
-    return keys;
 }
 
 SnippetFile SnippetsOf(const TfrmMain& main)
@@ -128,28 +114,10 @@ QList<QAction*> TfrmMain::MainActions() const
 
 void TfrmMain::LoadKeys()
 {
-    const QList<QAction*> actions = MainActions();
-    ActionKeys keys = KeysOf(actions);
-    ApplyKeyBindingsFile(KeysFileName(), keys.Names, keys.Shortcuts);
-    DropRepeatedShortcuts(keys.Shortcuts);
-    for (qsizetype index = 0; index < actions.size(); ++index)
-        if (actions[index]->shortcut() != keys.Shortcuts[index])
-            actions[index]->setShortcut(keys.Shortcuts[index]);
+    LoadActionKeys(MainActions(), KeysFileName(), true);
 }
 
 bool TfrmMain::SaveKeys()
 {
-    const QString fileName = KeysFileName();
-    if (QFileInfo::exists(fileName)
-        && AskQuestion(QStringLiteral("Do you want to overwrite the keys' file?"), QuestionButtons::YesNo,
-               MessageAnswer::No)
-            != MessageAnswer::Yes)
-        return false;
-    const ActionKeys keys = KeysOf(MainActions());
-    if (!WriteKeyBindingsFile(fileName, keys.Names, keys.Shortcuts)) {
-        ShowMessage(QStringLiteral("Unable to write the file <") + fileName + u'>');
-        return false;
-    }
-    ShowMessage(QStringLiteral("File saved <") + fileName + u'>');
-    return true;
+    return SaveActionKeys(MainActions(), KeysFileName(), true);
 }

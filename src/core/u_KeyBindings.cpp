@@ -21,6 +21,24 @@ bool IsKnownSequence(const QKeySequence& sequence)
     return true;
 }
 
+// The key names of the Windows shortcut texts that the key sequence reader spells otherwise.
+struct KeyName {
+    QStringView Windows;
+    QStringView Qt;
+};
+constexpr KeyName DifferingKeyNames[] = { { u"BkSp", u"Backspace" }, { u"Enter", u"Return" }, { u"PgDn", u"PgDown" } };
+
+// The text's last key name (after the last "+", or all of it) replaced when it is one of from.
+QString WithKeyName(const QString& text, QStringView KeyName::*from, QStringView KeyName::*to)
+{
+    const qsizetype plus = text.lastIndexOf(u'+', text.size() - 2);
+    const QStringView key = QStringView(text).mid(plus + 1);
+    for (const KeyName& name : DifferingKeyNames)
+        if (key.compare(name.*from, Qt::CaseInsensitive) == 0)
+            return text.left(plus + 1) + (name.*to).toString();
+    return text;
+}
+
 QString CombinationText(QKeyCombination key)
 {
     const Qt::KeyboardModifiers modifiers = key.keyboardModifiers();
@@ -33,10 +51,12 @@ QString CombinationText(QKeyCombination key)
         text += QStringLiteral("Alt+");
     if (modifiers & Qt::MetaModifier)
         text += QStringLiteral("Meta+");
-    // The key alone (with the numeric pad's mark) in the portable notation, which reads back.
-    return text
-        + QKeySequence(QKeyCombination(modifiers & Qt::KeypadModifier, key.key()))
-              .toString(QKeySequence::PortableText);
+    // The key alone (with the numeric pad's mark) in the portable notation, which reads back,
+    // with the Windows names where the two differ.
+    return WithKeyName(text
+            + QKeySequence(QKeyCombination(modifiers & Qt::KeypadModifier, key.key()))
+                  .toString(QKeySequence::PortableText),
+        &KeyName::Qt, &KeyName::Windows);
 }
 
 } // namespace
@@ -75,7 +95,8 @@ const QStringList& MainActionNames()
 
 QKeySequence ShortcutOfText(const QString& text)
 {
-    const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+    const QKeySequence sequence
+        = QKeySequence::fromString(WithKeyName(text, &KeyName::Windows, &KeyName::Qt), QKeySequence::PortableText);
     if (IsKnownSequence(sequence))
         return sequence;
     bool isNumber = false;

@@ -10,13 +10,14 @@
 // The main window's action names in the order keys.txt lists them.
 const QStringList& MainActionNames();
 
-// The shortcut a text of the file names: a shortcut text with its modifiers in any order, else
+// The shortcut a text of the file names: a shortcut text with its modifiers in any order (key
+// names in the Windows form, "PgDn", "BkSp", "Enter", or Qt's, "PgDown"), else
 // an integer taken as a numeric shortcut code (core/u_VirtualKeys.h). Empty (no shortcut) for
 // an empty text, any other text, and an integer that names no key.
 QKeySequence ShortcutOfText(const QString& text);
 
 // The shortcut as the file writes it: the modifiers in the order Shift, Ctrl, Alt, each followed
-// by "+", then the key ("Shift+Ctrl+D", "Alt+1", "F12"); empty for none.
+// by "+", then the key in the Windows form ("Shift+Ctrl+D", "Alt+PgDn", "F12"); empty for none.
 QString ShortcutText(const QKeySequence& shortcut);
 
 // Applies the file's lines to the shortcuts of the named actions (names and shortcuts in

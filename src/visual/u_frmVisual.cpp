@@ -187,6 +187,7 @@ TfrmVisual::TfrmVisual(TEngine& engine, TDeck& deck, QWidget* parent)
     setWindowTitle(QStringLiteral("Visual editor"));
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    CreateActions();
     imWork = new LayerView(this);
     imWork->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The white card stands out from the view around it.
@@ -197,10 +198,7 @@ TfrmVisual::TfrmVisual(TEngine& engine, TDeck& deck, QWidget* parent)
     layout->addWidget(imWork, 1);
     layout->addWidget(CreateRightPanel());
 
-    actModifyObject = new QAction(QStringLiteral("Modify object"), this);
-    actModifyProperties = new QAction(QStringLiteral("Modify properties"), this);
-    addAction(actModifyObject);
-    addAction(actModifyProperties);
+    ConnectActions();
     ConnectSelection();
     ConnectUndo();
     ConnectCommands();
@@ -282,17 +280,13 @@ QWidget* TfrmVisual::CreateLeftPanel()
     btnCancel = AddButton(*close, QStringLiteral("Cancel"));
     layout->addLayout(close);
 
-    actConfirm = new QAction(QStringLiteral("Confirm"), this);
-    actConfirm->setShortcut(Qt::Key_F4);
-    addAction(actConfirm);
-    actCancel = new QAction(QStringLiteral("Cancel"), this);
-    addAction(actCancel);
     connect(actConfirm, &QAction::triggered, this, &TfrmVisual::actConfirmExecute);
     connect(actCancel, &QAction::triggered, this, &TfrmVisual::actCancelExecute);
     connect(btnConfirm, &QPushButton::clicked, actConfirm, &QAction::trigger);
     connect(btnCancel, &QPushButton::clicked, actCancel, &QAction::trigger);
     connect(trbZoom, &QSlider::valueChanged, this, &TfrmVisual::trbZoomChange);
-    connect(btnZoomReset, &QPushButton::clicked, this, &TfrmVisual::ResetZoom);
+    connect(actViewAll, &QAction::triggered, this, &TfrmVisual::ResetZoom);
+    connect(btnZoomReset, &QPushButton::clicked, actViewAll, &QAction::trigger);
     connect(edtStepHGrid, &QLineEdit::textChanged, this, &TfrmVisual::RedrawGrid);
     connect(edtStepVGrid, &QLineEdit::textChanged, this, &TfrmVisual::RedrawGrid);
     connect(cboShowGrid, &QCheckBox::toggled, this, [this](bool on) { ShowOwnLayer(*GridObject, on); });
@@ -321,7 +315,11 @@ QWidget* TfrmVisual::CreateRightPanel()
     btnCardAdd = AddButton(*cards, QStringLiteral("Add card"));
     btnCardDel = AddButton(*cards, QStringLiteral("Del card"));
     layout->addLayout(cards);
-    cboVisualUpdate = AddCheckBox(*layout, QStringLiteral("Real-time update"));
+    auto* options = new QHBoxLayout;
+    cboVisualUpdate = AddCheckBox(*options, QStringLiteral("Real-time update"));
+    btnSaveKeys = AddButton(*options, QStringLiteral("SK"));
+    btnSaveKeys->setToolTip(QStringLiteral("Save the shortcuts to keys_ve.txt"));
+    layout->addLayout(options);
 
     pcoCommands = new QTabWidget;
     auto* commands = new QWidget;

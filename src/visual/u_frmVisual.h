@@ -141,8 +141,6 @@ public:
     QPushButton* btnObjectTrans = nullptr;
     QPushButton* btnConfirm = nullptr;
     QPushButton* btnCancel = nullptr;
-    QAction* actConfirm = nullptr;
-    QAction* actCancel = nullptr;
     // Centre.
     LayerView* imWork = nullptr;
     // Right panel.
@@ -176,9 +174,6 @@ public:
     // "TL" "TC" "TR" "CL" "CC" "CR" "BL" "BC" "BR" "Cx" "xC": align on a click, stretch on a
     // right-button release.
     std::vector<QPushButton*> AlignButtons;
-    // The directive wizard on the selected object and the properties dialog.
-    QAction* actModifyObject = nullptr;
-    QAction* actModifyProperties = nullptr;
     QListWidget* clbFrames = nullptr;
     QComboBox* cboGroups = nullptr;
 
@@ -222,6 +217,76 @@ private:
     std::vector<QToolButton*> m_toolButtons;
     // The tool box pictures by icon index; null where no kind uses the index.
     std::vector<QPixmap> imlVisual;
+
+    // ---- The commands (u_frmVisual_Actions.cpp)
+public:
+    // Every command of the editor, in the order of its action list.
+    QList<QAction*> aclVisual;
+    // "SK": writes the shortcuts to keys_ve.txt.
+    QPushButton* btnSaveKeys = nullptr;
+    // The shortcuts of keys_ve.txt in the settings folder, when it is there.
+    void LoadShortcuts();
+    // keys_ve.txt written from the actions with a shortcut, after asking to overwrite it.
+    void SaveShortcuts();
+    QAction* actCmdMoveFirst = nullptr;
+    QAction* actConfirm = nullptr;
+    QAction* actFirst = nullptr;
+    QAction* actPrior = nullptr;
+    QAction* actNext = nullptr;
+    QAction* actLast = nullptr;
+    QAction* actCancel = nullptr;
+    QAction* actCardAdd = nullptr;
+    QAction* actCardDel = nullptr;
+    QAction* actObjectDel = nullptr;
+    QAction* actObjectMod = nullptr;
+    QAction* actObjectData = nullptr;
+    QAction* actObjectDup = nullptr;
+    QAction* actObjectLock = nullptr;
+    QAction* actObjectUnlock = nullptr;
+    QAction* actFrameAdd = nullptr;
+    QAction* actFrameDel = nullptr;
+    QAction* actFrameRen = nullptr;
+    QAction* actViewAll = nullptr;
+    QAction* actObjectUp = nullptr;
+    QAction* actObjectRight = nullptr;
+    QAction* actObjectDown = nullptr;
+    QAction* actObjectLeft = nullptr;
+    QAction* actTileWindows = nullptr;
+    QAction* actObjectTrans = nullptr;
+    QAction* actSnapPosi = nullptr;
+    QAction* actSnapSize = nullptr;
+    QAction* actGroupCycle = nullptr;
+    QAction* actGroup1 = nullptr;
+    QAction* actGroup2 = nullptr;
+    QAction* actGroup3 = nullptr;
+    QAction* actGroupAlign = nullptr;
+    QAction* actGroupUp = nullptr;
+    QAction* actGroupDown = nullptr;
+    QAction* actGroupRight = nullptr;
+    QAction* actGroupLeft = nullptr;
+    QAction* actGroupCenH = nullptr;
+    QAction* actGroupCenV = nullptr;
+    QAction* actGroupDisH = nullptr;
+    QAction* actGroupDisV = nullptr;
+    QAction* actGroup1all = nullptr;
+    QAction* actGroup2all = nullptr;
+    QAction* actGroup3all = nullptr;
+    QAction* actCmdMovePUp = nullptr;
+    QAction* actCmdMoveUp = nullptr;
+    QAction* actCmdMoveDown = nullptr;
+    QAction* actCmdMovePDown = nullptr;
+    QAction* actCmdMoveLast = nullptr;
+    QAction* actUndo = nullptr;
+    QAction* actRedo = nullptr;
+    QAction* actGroupDup = nullptr;
+    QAction* actGroupSnap = nullptr;
+    QAction* actGroupSize = nullptr;
+
+private:
+    void CreateActions();
+    void ConnectActions();
+
+    // ---- end of the commands
 
     // ---- Selection, dragging and snapping (u_frmVisual_Selection.cpp)
 public:
@@ -327,14 +392,6 @@ public:
     std::vector<UndoEntry> UndoList;
     // The step that undo applies next; -1 when none.
     int32_t UndoPos = -1;
-    QAction* actUndo = nullptr;
-    QAction* actRedo = nullptr;
-    QAction* actCmdMoveFirst = nullptr;
-    QAction* actCmdMovePUp = nullptr;
-    QAction* actCmdMoveUp = nullptr;
-    QAction* actCmdMoveDown = nullptr;
-    QAction* actCmdMovePDown = nullptr;
-    QAction* actCmdMoveLast = nullptr;
 
 private:
     void ConnectUndo();
@@ -414,14 +471,6 @@ public:
     // "Snap grid" and "Size grid" clicked: the selected layer's object takes the box's state.
     void cboSnapPosiClick();
     void cboSnapSizeClick();
-    QAction* actTileWindows = nullptr;
-    QAction* actObjectUp = nullptr;
-    QAction* actObjectRight = nullptr;
-    QAction* actObjectDown = nullptr;
-    QAction* actObjectLeft = nullptr;
-    // "Snap to grid" and "Snap to size": the boxes toggled, then as clicked.
-    QAction* actSnapPosi = nullptr;
-    QAction* actSnapSize = nullptr;
 
 private:
     void ConnectPlacing();

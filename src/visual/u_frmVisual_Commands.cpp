@@ -60,7 +60,7 @@ QString OwnComment(const TVisualObject& object)
 void TfrmVisual::ConnectCommands()
 {
     connect(clbCommands, &QListWidget::itemChanged, this, &TfrmVisual::clbCommandsClickCheck);
-    connect(clbCommands, &QListWidget::itemDoubleClicked, actModifyProperties, &QAction::trigger);
+    connect(clbCommands, &QListWidget::itemDoubleClicked, actObjectData, &QAction::trigger);
     connect(pcoCommands, &QTabWidget::currentChanged, this, &TfrmVisual::pcoCommandsChange);
     connect(cboLabNam, &QComboBox::activated, this, &TfrmVisual::cboLabNamChange);
     connect(cboLabRng, &QComboBox::activated, this, &TfrmVisual::cboLabRngChange);

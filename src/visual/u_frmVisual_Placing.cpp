@@ -61,26 +61,23 @@ void TfrmVisual::ConnectPlacing()
         edtStepVGridDblClick();
         return true;
     });
-    const auto action = [this](const char* caption, QPushButton* button, auto handler) {
-        auto* made = new QAction(QString::fromLatin1(caption), this);
-        addAction(made);
-        connect(made, &QAction::triggered, this, handler);
+    const auto bind = [this](QAction* action, QPushButton* button, auto handler) {
+        connect(action, &QAction::triggered, this, handler);
         if (button)
-            connect(button, &QPushButton::clicked, made, &QAction::trigger);
-        return made;
+            connect(button, &QPushButton::clicked, action, &QAction::trigger);
     };
-    actTileWindows = action("Tile windows", nullptr, &TfrmVisual::actTileWindowsExecute);
-    actObjectUp = action("Up", btnObjectUp, [this] { NudgeSelected(1); });
-    actObjectRight = action("Right", btnObjectRight, [this] { NudgeSelected(2); });
-    actObjectDown = action("Down", btnObjectDown, [this] { NudgeSelected(3); });
-    actObjectLeft = action("Left", btnObjectLeft, [this] { NudgeSelected(4); });
+    bind(actTileWindows, nullptr, &TfrmVisual::actTileWindowsExecute);
+    bind(actObjectUp, btnObjectUp, [this] { NudgeSelected(1); });
+    bind(actObjectRight, btnObjectRight, [this] { NudgeSelected(2); });
+    bind(actObjectDown, btnObjectDown, [this] { NudgeSelected(3); });
+    bind(actObjectLeft, btnObjectLeft, [this] { NudgeSelected(4); });
     connect(cboSnapPosi, &QCheckBox::clicked, this, &TfrmVisual::cboSnapPosiClick);
     connect(cboSnapSize, &QCheckBox::clicked, this, &TfrmVisual::cboSnapSizeClick);
-    actSnapPosi = action("Snap to grid", nullptr, [this] {
+    bind(actSnapPosi, nullptr, [this] {
         cboSnapPosi->toggle();
         cboSnapPosiClick();
     });
-    actSnapSize = action("Snap to size", nullptr, [this] {
+    bind(actSnapSize, nullptr, [this] {
         cboSnapSize->toggle();
         cboSnapSizeClick();
     });

@@ -135,7 +135,7 @@ void TfrmVisual::imWorkMouseUp(Qt::MouseButton button)
     LeftDown = false;
     RightDown = false;
     if (modify)
-        actModifyObject->trigger();
+        actObjectMod->trigger();
 }
 
 void TfrmVisual::RerenderIfResized()

@@ -113,50 +113,29 @@ private:
 
 void TfrmVisual::ConnectUndo()
 {
-    struct ActionRow {
+    const struct {
         QAction* TfrmVisual::*Action;
-        const char* Name;
-        QString Caption;
-        const char* Category;
-        QKeySequence Shortcut;
         QPushButton* TfrmVisual::*Button;
         void (TfrmVisual::*Execute)();
+    } rows[] = {
+        { &TfrmVisual::actUndo, &TfrmVisual::btnUndo, &TfrmVisual::actUndoExecute },
+        { &TfrmVisual::actRedo, &TfrmVisual::btnRedo, &TfrmVisual::actRedoExecute },
+        { &TfrmVisual::actCmdMoveFirst, &TfrmVisual::btnCmdMoveFirst, &TfrmVisual::actCmdMoveFirstExecute },
+        { &TfrmVisual::actCmdMovePUp, &TfrmVisual::btnCmdMovePUp, &TfrmVisual::actCmdMovePUpExecute },
+        { &TfrmVisual::actCmdMoveUp, &TfrmVisual::btnCmdMoveUp, &TfrmVisual::actCmdMoveUpExecute },
+        { &TfrmVisual::actCmdMoveDown, &TfrmVisual::btnCmdMoveDown, &TfrmVisual::actCmdMoveDownExecute },
+        { &TfrmVisual::actCmdMovePDown, &TfrmVisual::btnCmdMovePDown, &TfrmVisual::actCmdMovePDownExecute },
+        { &TfrmVisual::actCmdMoveLast, &TfrmVisual::btnCmdMoveLast, &TfrmVisual::actCmdMoveLastExecute },
     };
-    const ActionRow rows[] = {
-        { &TfrmVisual::actUndo, "actUndo", QStringLiteral("Undo"), "Main", QKeySequence(Qt::CTRL | Qt::Key_Z),
-            &TfrmVisual::btnUndo, &TfrmVisual::actUndoExecute },
-        { &TfrmVisual::actRedo, "actRedo", QStringLiteral("Redo"), "Main",
-            QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z), &TfrmVisual::btnRedo,
-            &TfrmVisual::actRedoExecute },
-        { &TfrmVisual::actCmdMoveFirst, "actCmdMoveFirst", QStringLiteral("First"), "CommandMove",
-            QKeySequence(Qt::ALT | Qt::Key_Home), &TfrmVisual::btnCmdMoveFirst,
-            &TfrmVisual::actCmdMoveFirstExecute },
-        { &TfrmVisual::actCmdMovePUp, "actCmdMovePUp", u'-' + QString::number(PageStep), "CommandMove",
-            QKeySequence(Qt::ALT | Qt::Key_PageUp), &TfrmVisual::btnCmdMovePUp,
-            &TfrmVisual::actCmdMovePUpExecute },
-        { &TfrmVisual::actCmdMoveUp, "actCmdMoveUp", QStringLiteral("-1"), "CommandMove",
-            QKeySequence(Qt::ALT | Qt::Key_Up), &TfrmVisual::btnCmdMoveUp, &TfrmVisual::actCmdMoveUpExecute },
-        { &TfrmVisual::actCmdMoveDown, "actCmdMoveDown", QStringLiteral("+1"), "CommandMove",
-            QKeySequence(Qt::ALT | Qt::Key_Down), &TfrmVisual::btnCmdMoveDown,
-            &TfrmVisual::actCmdMoveDownExecute },
-        { &TfrmVisual::actCmdMovePDown, "actCmdMovePDown", u'+' + QString::number(PageStep), "CommandMove",
-            QKeySequence(Qt::ALT | Qt::Key_PageDown), &TfrmVisual::btnCmdMovePDown,
-            &TfrmVisual::actCmdMovePDownExecute },
-        { &TfrmVisual::actCmdMoveLast, "actCmdMoveLast", QStringLiteral("Last"), "CommandMove",
-            QKeySequence(Qt::ALT | Qt::Key_End), &TfrmVisual::btnCmdMoveLast,
-            &TfrmVisual::actCmdMoveLastExecute },
-    };
-    for (const ActionRow& row : rows) {
-        auto* action = new QAction(row.Caption, this);
-        action->setObjectName(QLatin1String(row.Name));
-        action->setProperty("category", QLatin1String(row.Category));
-        action->setShortcut(row.Shortcut);
-        addAction(action);
+    // The two ten-step moves say their step.
+    actCmdMovePUp->setText(u'-' + QString::number(PageStep));
+    actCmdMovePDown->setText(u'+' + QString::number(PageStep));
+    for (const auto& row : rows) {
+        QAction* action = this->*row.Action;
         connect(action, &QAction::triggered, this, row.Execute);
         QPushButton* button = this->*row.Button;
-        button->setText(row.Caption);
+        button->setText(action->text());
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
-        this->*row.Action = action;
     }
 
     clbCommands->setItemDelegate(new CommandItemDelegate(

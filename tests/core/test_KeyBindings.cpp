@@ -26,6 +26,12 @@ TEST(KeyBindings, ShortcutTextsReadInAnyOrderAndWriteShiftCtrlAlt)
         { QStringLiteral("F12"), QKeySequence(Qt::Key_F12), QStringLiteral("F12") },
         { QStringLiteral("Ctrl+Space"), QKeySequence(Qt::CTRL | Qt::Key_Space),
             QStringLiteral("Ctrl+Space") },
+        // Key names in the Windows form, and Qt's where it differs.
+        { QStringLiteral("Alt+PgDn"), QKeySequence(Qt::ALT | Qt::Key_PageDown), QStringLiteral("Alt+PgDn") },
+        { QStringLiteral("Ctrl+PgDown"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), QStringLiteral("Ctrl+PgDn") },
+        { QStringLiteral("Shift+BkSp"), QKeySequence(Qt::SHIFT | Qt::Key_Backspace), QStringLiteral("Shift+BkSp") },
+        { QStringLiteral("Enter"), QKeySequence(Qt::Key_Return), QStringLiteral("Enter") },
+        { QStringLiteral("Del"), QKeySequence(Qt::Key_Delete), QStringLiteral("Del") },
         // Numeric codes through the virtual-key table.
         { QStringLiteral("24692"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F5),
             QStringLiteral("Shift+Ctrl+F5") },

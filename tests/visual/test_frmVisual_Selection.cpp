@@ -243,7 +243,7 @@ TEST_F(Selection, RightClickModifiesTheObjectOnceReleased)
 {
     const auto window = OpenBlock(OneRectangle);
     int modified = 0;
-    QObject::connect(window->actModifyObject, &QAction::triggered, [&] { ++modified; });
+    QObject::connect(window->actObjectMod, &QAction::triggered, [&] { ++modified; });
     Press(*window, { 100, 150 }, Qt::RightButton);
     EXPECT_TRUE(window->RightDown);
     EXPECT_EQ(window->SelectedObject(), &ObjectAt(*window, 0));
