@@ -203,6 +203,10 @@ TfrmVisual::TfrmVisual(TEngine& engine, TDeck& deck, QWidget* parent)
     ConnectUndo();
     ConnectCommands();
     ConnectPlacing();
+    ConnectGroups();
+    ConnectFrames();
+    ConnectCards();
+    ConnectProperties();
 
     LoadFormPlacement(*this, Section, 1200, false, 860);
     CreateOwnObjects();
@@ -375,6 +379,8 @@ QWidget* TfrmVisual::CreateRightPanel()
         AlignButtons.push_back(button);
     }
     commandsLayout->addLayout(align);
+    GroupButtons = new QGridLayout;
+    commandsLayout->addLayout(GroupButtons);
     pcoCommands->addTab(commands, QStringLiteral("Commands"));
 
     auto* frames = new QWidget;
@@ -383,6 +389,8 @@ QWidget* TfrmVisual::CreateRightPanel()
     framesLayout->addWidget(cboGroups);
     clbFrames = new QListWidget;
     framesLayout->addWidget(clbFrames, 1);
+    FrameControls = new QVBoxLayout;
+    framesLayout->addLayout(FrameControls);
     pcoCommands->addTab(frames, QStringLiteral("Frames"));
     layout->addWidget(pcoCommands, 1);
     return panel;

@@ -19,7 +19,9 @@
 class LayerView;
 class QAction;
 class QCheckBox;
+class QBoxLayout;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -174,6 +176,10 @@ public:
     // "TL" "TC" "TR" "CL" "CC" "CR" "BL" "BC" "BR" "Cx" "xC": align on a click, stretch on a
     // right-button release.
     std::vector<QPushButton*> AlignButtons;
+    // Where the group buttons of the "Commands" page and the frame controls of the "Frames" page
+    // are laid out.
+    QGridLayout* GroupButtons = nullptr;
+    QBoxLayout* FrameControls = nullptr;
     QListWidget* clbFrames = nullptr;
     QComboBox* cboGroups = nullptr;
 
@@ -476,6 +482,33 @@ private:
     void ConnectPlacing();
 
     // ---- end of placing
+
+    // ---- Groups, alignment and distribution (u_frmVisual_Groups.cpp)
+private:
+    // Lays the group buttons into GroupButtons and connects the group actions.
+    void ConnectGroups();
+
+    // ---- end of groups
+
+    // ---- Frames tab and frame groups (u_frmVisual_Frames.cpp)
+private:
+    // Lays the frame controls into FrameControls and connects the frame actions.
+    void ConnectFrames();
+
+    // ---- end of frames
+
+    // ---- Cards and object commands (u_frmVisual_Cards.cpp)
+private:
+    void ConnectCards();
+
+    // ---- end of cards and object commands
+
+    // ---- The object's properties (u_frmVisual_Properties.cpp)
+private:
+    // Connects "Modify properties" to the properties dialog.
+    void ConnectProperties();
+
+    // ---- end of properties
 
     // ---- Objects: creation, previews and the render entry (u_frmVisual_Objects.cpp)
 public:
