@@ -30,6 +30,7 @@ class QPushButton;
 class QScrollArea;
 class QSlider;
 class QTabWidget;
+class QWheelEvent;
 class QToolButton;
 class SceneLayer;
 class TDeck;
@@ -498,8 +499,40 @@ private:
     // ---- end of frames
 
     // ---- Cards and object commands (u_frmVisual_Cards.cpp)
+public:
+    // Card navigation: nothing when the card would not change or leave the cards; else the card
+    // shown, visibility and pictures follow.
+    void actFirstExecute();
+    void actPriorExecute();
+    void actNextExecute();
+    void actLastExecute();
+    // One card more at the end, every object on it; the last card deleted (never the only one).
+    void actCardAddExecute();
+    void actCardDelExecute();
+    // The selected item's object deleted after "Are you sure?".
+    void actObjectDelExecute();
+    // A copy of the object at the list position added at the end of the list.
+    void DuplicateObject(int32_t listIndex);
+    void actObjectLockExecute();
+    void actObjectUnlockExecute();
+    // The selected object half transparent over its whole box, or back to its kind's drawing.
+    void actObjectTransExecute();
+    // Every object shown (or hidden) on the current card.
+    void CheckAllObjects(bool on);
+    // The 1-based row of the directive table named exactly so; 0 none.
+    static int32_t DirectiveCode(const QString& directive);
+    QCheckBox* chkAll = nullptr;
+
+protected:
+    // Ctrl with the wheel over the window: towards the user the next card, away the previous.
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     void ConnectCards();
+    // The card shown becomes this one.
+    void ShowCard(int32_t card);
+    // Lock or unlock the selected object with geometry and no coordinate expression.
+    void SetSelectedLocked(bool locked);
 
     // ---- end of cards and object commands
 
