@@ -157,9 +157,12 @@ QString FunctionPage(const TFunction& function)
                          "validation puts its result in place of the call.</p>")
         : QStringLiteral("<p>Written as the value of a label: it defines frames named after the label "
                          "and leaves a short result in the label's value.</p>");
+    const QString syntax = ConstText(function.Syntax);
+    const QString optional = syntax.contains(u'{')
+        ? QStringLiteral("<p>Parameters between \"{\" and \"}\" are optional.</p>")
+        : QString();
     return Heading(name, evaluated ? QStringLiteral("Script function") : QStringLiteral("Frame function"))
-        + SyntaxSection(ConstText(function.Syntax)) + use
-        + QStringLiteral("<p>Parameters between \"{\" and \"}\" are optional.</p>");
+        + SyntaxSection(syntax) + use + optional;
 }
 
 } // namespace

@@ -104,11 +104,13 @@ TEST(HelpTopics, DirectivePagesListParametersWithPositionsDefaultsAndFlags)
     EXPECT_TRUE(ifPage.Text.contains(u"takes no parameters"));
 }
 
-TEST(HelpTopics, FunctionPagesTellScriptFromFrameFunctions)
+TEST(HelpTopics, FunctionPagesTellScriptFromFrameFunctionsAndOptionalParameters)
 {
     EXPECT_TRUE(Read(HelpTopicHtml(u"CONCAT")).Text.contains(u"Script function"));
     EXPECT_TRUE(Read(HelpTopicHtml(u"COOFRAME")).Text.contains(u"Script function"));
     EXPECT_TRUE(Read(HelpTopicHtml(u"FRAMEBOX")).Text.contains(u"Frame function"));
+    EXPECT_TRUE(Read(HelpTopicHtml(u"AUTOLABEL")).Text.contains(u"are optional"));
+    EXPECT_FALSE(Read(HelpTopicHtml(u"CONCAT")).Text.contains(u"are optional"));
 }
 
 TEST(HelpTopics, EditorTopicsHaveTheirOwnPages)
