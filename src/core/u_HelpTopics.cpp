@@ -20,51 +20,51 @@ struct EditorTopic {
 
 const EditorTopic kEditorTopics[] = {
     { "EDITOR",
-      "<h2>EDITOR</h2>"
-      "<p><i>The script editor</i></p>"
-      "<p>A deck script holds one directive per line, written as its name, \"=\" and its parameters "
-      "separated by commas, for example <code>RECTANGLE=1-10,0,0,100%,100%,#FFFFFF</code>. Names may "
-      "be written in any letter case. A line that begins with the comment character (\";\" unless "
-      "COMMENT chooses another) is a comment; the character written twice starts a comment at the "
-      "end of a line.</p>"
-      "<p>Keys that act on the line of the caret:</p>"
-      "<table cellpadding=\"3\">"
-      "<tr><td><b>F1</b></td><td>this help: the page of the directive or function on the line</td></tr>"
-      "<tr><td><b>F2</b></td><td>edits the line in the directive wizard</td></tr>"
-      "<tr><td><b>F3</b></td><td>the same, with the wizard's rectangle picker opened at once</td></tr>"
-      "<tr><td><b>F4</b></td><td>opens the visual editor on the VISUAL block around the caret</td></tr>"
-      "</table>"
-      "<p>Validate checks the whole script and lists every problem in the log with its line; Build "
-      "then draws the cards of the build range.</p>" },
+        "<h2>EDITOR</h2>"
+        "<p><i>The script editor</i></p>"
+        "<p>A deck script holds one directive per line, written as its name, \"=\" and its parameters "
+        "separated by commas, for example <code>RECTANGLE=1-10,0,0,100%,100%,#FFFFFF</code>. Names may "
+        "be written in any letter case. A line that begins with the comment character (\";\" unless "
+        "COMMENT chooses another) is a comment; the character written twice starts a comment at the "
+        "end of a line.</p>"
+        "<p>Keys that act on the line of the caret:</p>"
+        "<table cellpadding=\"3\">"
+        "<tr><td><b>F1</b></td><td>this help: the page of the directive or function on the line</td></tr>"
+        "<tr><td><b>F2</b></td><td>edits the line in the directive wizard</td></tr>"
+        "<tr><td><b>F3</b></td><td>the same, with the wizard's rectangle picker opened at once</td></tr>"
+        "<tr><td><b>F4</b></td><td>opens the visual editor on the VISUAL block around the caret</td></tr>"
+        "</table>"
+        "<p>Validate checks the whole script and lists every problem in the log with its line; Build "
+        "then draws the cards of the build range.</p>" },
     { "MACRO",
-      "<h2>MACRO</h2>"
-      "<p><i>Macro definition</i></p>"
-      "<h3>Syntax</h3>"
-      "<p><code>MACRO=name{, (parameter)default, ...}</code></p>"
-      "<p>The lines up to the next END are the body of the macro. A line whose name is the macro's "
-      "name calls it: validation puts the body in place of the call, with the values of the call, "
-      "separated by commas, in place of the parameters in the order they are declared.</p>"
-      "<p>A parameter is declared as its name in parentheses followed by its default, for example "
-      "<code>(size)10</code>. The default stands for a value the call leaves out or leaves empty. "
-      "The declarations end at commas and at blanks, so a default that holds a blank must be "
-      "written in double quotes.</p>"
-      "<p>A macro may call other macros and may be defined after the lines that call it, but it "
-      "must not call itself, and a definition cannot hold another MACRO line.</p>"
-      "<h3>Example</h3>"
-      "<p><code>MACRO=BADGE,(colour)#C00000,(size)20%<br/>"
-      "RECTANGLE=1-10,0,0,(size),(size),(colour)<br/>"
-      "END<br/>"
-      "BADGE=,30%<br/>"
-      "BADGE=#0000C0</code></p>" },
+        "<h2>MACRO</h2>"
+        "<p><i>Macro definition</i></p>"
+        "<h3>Syntax</h3>"
+        "<p><code>MACRO=name{, (parameter)default, ...}</code></p>"
+        "<p>The lines up to the next END are the body of the macro. A line whose name is the macro's "
+        "name calls it: validation puts the body in place of the call, with the values of the call, "
+        "separated by commas, in place of the parameters in the order they are declared.</p>"
+        "<p>A parameter is declared as its name in parentheses followed by its default, for example "
+        "<code>(size)10</code>. The default stands for a value the call leaves out or leaves empty. "
+        "The declarations end at commas and at blanks, so a default that holds a blank must be "
+        "written in double quotes.</p>"
+        "<p>A macro may call other macros and may be defined after the lines that call it, but it "
+        "must not call itself, and a definition cannot hold another MACRO line.</p>"
+        "<h3>Example</h3>"
+        "<p><code>MACRO=BADGE,(colour)#C00000,(size)20%<br/>"
+        "RECTANGLE=1-10,0,0,(size),(size),(colour)<br/>"
+        "END<br/>"
+        "BADGE=,30%<br/>"
+        "BADGE=#0000C0</code></p>" },
     { "END",
-      "<h2>END</h2>"
-      "<p><i>End of a macro definition</i></p>"
-      "<h3>Syntax</h3>"
-      "<p><code>END</code></p>"
-      "<p>Closes the definition that the last MACRO line opened; the END line itself leaves the "
-      "script with the definition. An END without an open definition, a MACRO line inside one and a "
-      "definition left open at the end of the script each stop the validation with a message in "
-      "the log.</p>" },
+        "<h2>END</h2>"
+        "<p><i>End of a macro definition</i></p>"
+        "<h3>Syntax</h3>"
+        "<p><code>END</code></p>"
+        "<p>Closes the definition that the last MACRO line opened; the END line itself leaves the "
+        "script with the definition. An END without an open definition, a MACRO line inside one and a "
+        "definition left open at the end of the script each stop the validation with a message in "
+        "the log.</p>" },
 };
 
 // A table text as HTML: special characters escaped, and the list continuation mark of the
@@ -115,7 +115,7 @@ QString ParameterSection(int code, const TKeyword& keyword)
         const QString optional = n > keyword.Required ? QStringLiteral(" <i>(optional)</i>") : QString();
         rows += QStringLiteral("<tr><td>%1</td><td>%2%3</td><td>%4</td></tr>")
                     .arg(PositionText(DescriptorParamPos(code, n), param->Count),
-                         Escaped(ConstText(param->Description)), optional, DefaultsText(*param));
+                        Escaped(ConstText(param->Description)), optional, DefaultsText(*param));
     }
     return QStringLiteral("<h3>Parameters</h3><table cellpadding=\"3\">%1</table>").arg(rows);
 }
@@ -133,7 +133,8 @@ QString FlagSection(int code)
         const qsizetype bracket = item.indexOf(u')');
         const QString letter = bracket < 0 ? QString() : item.left(bracket);
         const QString caption = bracket < 0 ? item : item.mid(bracket + 1).trimmed();
-        rows += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(Escaped(letter), Escaped(caption));
+        rows += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
+                    .arg(Escaped(letter), Escaped(caption));
     }
     return QStringLiteral("<h3>Flags</h3><p>Letters of parameter %1, combined in any order:</p>"
                           "<table cellpadding=\"3\">%2</table>")
@@ -144,8 +145,8 @@ QString FlagSection(int code)
 QString DirectivePage(int code)
 {
     const TKeyword& keyword = *KeywordByCode(code);
-    return Heading(ConstText(keyword.Name), QStringLiteral("Directive")) + SyntaxSection(DirectiveSyntax(code))
-        + ParameterSection(code, keyword) + FlagSection(code);
+    return Heading(ConstText(keyword.Name), QStringLiteral("Directive"))
+        + SyntaxSection(DirectiveSyntax(code)) + ParameterSection(code, keyword) + FlagSection(code);
 }
 
 QString FunctionPage(const TFunction& function)
