@@ -83,7 +83,8 @@ TfrmHelp::~TfrmHelp() { SaveFormPlacement(*this, kHelpSection); }
 void TfrmHelp::LoadTopic(const QString& name)
 {
     const QString page = HelpTopicHtml(name);
-    redHelp->setHtml(page.isEmpty() ? QStringLiteral("<p>No help for %1</p>").arg(name.toHtmlEscaped()) : page);
+    redHelp->setHtml(
+        page.isEmpty() ? QStringLiteral("<p>No help for %1</p>").arg(name.toHtmlEscaped()) : page);
 }
 
 void TfrmHelp::ShowDirectiveHelp(const QString& name)
