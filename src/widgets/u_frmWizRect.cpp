@@ -122,6 +122,8 @@ TfrmWizRect::TfrmWizRect(QWidget* parent)
     card->setObjectName(QStringLiteral("shCard"));
     card->setFrameShape(QFrame::Box);
     card->setAutoFillBackground(true);
+    // Its own role, since the panel's grey would pass down to it.
+    card->setBackgroundRole(QPalette::Window);
     QPalette cardColours = card->palette();
     cardColours.setColor(QPalette::Window, Qt::white);
     cardColours.setColor(QPalette::WindowText, Qt::black);
@@ -152,6 +154,7 @@ TfrmWizRect::TfrmWizRect(QWidget* parent)
     tbDecimals->setRange(0, kMaxDecimals);
     tbDecimals->setPageStep(1);
     tbDecimals->setTickPosition(QSlider::TicksBelow);
+    tbDecimals->setTickInterval(1);
     tbDecimals->setValue(IniReadInteger(kFormSection, kDecimalsKey, 2));
     cbShowCard = new QCheckBox(QStringLiteral("Show card"), this);
     cbShowCard->setObjectName(QStringLiteral("cbShowCard"));
@@ -261,7 +264,8 @@ void TfrmWizRect::SetUnit(int32_t unit)
 void TfrmWizRect::SetMode(int32_t mode)
 {
     m_mode = mode == RectangleMode ? RectangleMode : PointMode;
-    setWindowTitle(m_mode == RectangleMode ? QStringLiteral("Pick a rectangle") : QStringLiteral("Pick a point"));
+    setWindowTitle(
+        m_mode == RectangleMode ? QStringLiteral("Pick a rectangle") : QStringLiteral("Pick a point"));
     tbDecimalsChange();
 }
 
@@ -284,8 +288,8 @@ void TfrmWizRect::LayoutCard()
         shRect->OnClick = [this] { ShapeClick(); };
     }
     const QRect& card = cardBounds;
-    shRect->setGeometry(card.left() + card.width() / 4, card.top() + card.height() / 4, card.width() / 2,
-        card.height() / 2);
+    shRect->setGeometry(
+        card.left() + card.width() / 4, card.top() + card.height() / 4, card.width() / 2, card.height() / 2);
     shRect->show();
     shRect->raise();
     ShapeClick();
@@ -364,11 +368,13 @@ int TfrmWizRect::PixelsOfValue(double value, bool vertical) const
 
 void TfrmWizRect::PlaceShape()
 {
-    const bool complete = std::all_of(m_values.begin(), m_values.end(), [](const auto& value) { return value.has_value(); });
+    const bool complete
+        = std::all_of(m_values.begin(), m_values.end(), [](const auto& value) { return value.has_value(); });
     if (!shRect || m_mode != RectangleMode || !complete)
         return;
-    shRect->setGeometry(shCard->x() + PixelsOfValue(*m_values[0], false), shCard->y() + PixelsOfValue(*m_values[1], true),
-        PixelsOfValue(*m_values[2], false), PixelsOfValue(*m_values[3], true));
+    shRect->setGeometry(shCard->x() + PixelsOfValue(*m_values[0], false),
+        shCard->y() + PixelsOfValue(*m_values[1], true), PixelsOfValue(*m_values[2], false),
+        PixelsOfValue(*m_values[3], true));
 }
 
 void TfrmWizRect::Resize(bool enlarge)

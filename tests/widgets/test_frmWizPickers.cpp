@@ -6,12 +6,14 @@
 #include "widgets/u_frmWizRange.h"
 #include "widgets/u_frmWizRect.h"
 
-#include "core/u_Function_Settings.h"
 #include "WidgetsEnvironment.h"
+#include "core/u_Function_Settings.h"
 #include "deck/ScopedSettingsFolder.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,7 +33,8 @@ constexpr int32_t kMillimetres = 1;
 void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, QPoint at)
 {
     const QPointF position(at);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held
+        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, position, widget.mapToGlobal(position), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
 }
@@ -289,6 +292,19 @@ TEST_F(RectanglePickerTest, TheRectangleStartsOnTheMiddleQuarterAndDraggingItPic
     ExpectValues(0, 0, 45, 6 * 10 * 114 / 229.0);
 }
 
+TEST_F(RectanglePickerTest, TheCardIsWhiteAndTheRectangleOutlinedInBlack)
+{
+    LayOut(TfrmWizRect::RectangleMode);
+    form->show();
+    const QImage panel = form->pnWork->grab().toImage();
+    const QRect box = form->shRect->geometry();
+    EXPECT_EQ(QColor(panel.pixel(box.left() - 5, box.center().y())), QColor(Qt::white));
+    EXPECT_EQ(QColor(panel.pixel(box.left() + SizeableRect::kHandleSize + 2, box.top())), QColor(Qt::black));
+    // Inside, the card shows through.
+    EXPECT_EQ(QColor(panel.pixel(box.center())), QColor(Qt::white));
+    EXPECT_NE(QColor(panel.pixel(2, 2)), QColor(Qt::white));
+}
+
 TEST_F(RectanglePickerTest, EnlargeAndShrinkStepByTheLastDecimal)
 {
     LayOut(TfrmWizRect::RectangleMode);
@@ -373,6 +389,8 @@ TEST_F(RectanglePickerTest, ShowCardShowsTheCardViewsPictureOnlyWhenThereIsOne)
     form->SetCardImage(card);
     EXPECT_TRUE(form->imgCard->isVisible());
     EXPECT_EQ(form->imgCard->geometry(), form->shCard->geometry());
+    EXPECT_EQ(
+        QColor(form->pnWork->grab().toImage().pixel(form->shCard->geometry().center())), QColor(Qt::red));
     // The picture picks points as the card does.
     Click(*form->imgCard, QPoint(0, 344));
     EXPECT_DOUBLE_EQ(*form->X(), 0);
