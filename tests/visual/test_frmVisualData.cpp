@@ -163,6 +163,17 @@ TEST_F(VisualProperties, NothingOpensWithoutASelectedObject)
     EXPECT_FALSE(shown);
 }
 
+TEST_F(VisualProperties, GroupChoicesLeaveTheGroupShown)
+{
+    for (const QString group : { "", "Mine" }) {
+        TfrmVisualData dialog;
+        dialog.SetGroup(group);
+        dialog.SetGroups({ "alpha", "Zeta" });
+        EXPECT_EQ(dialog.Group(), group);
+        EXPECT_EQ(dialog.cboGroup->count(), 2);
+    }
+}
+
 TEST_F(VisualProperties, TheDialogWritesOnlyItsPosition)
 {
     {
