@@ -90,31 +90,70 @@ TfrmVisualData::TfrmVisualData(QWidget* parent)
     LoadFormPlacement(*this, kFormSection, kClientWidth, false, kClientHeight);
 }
 
-TfrmVisualData::~TfrmVisualData() { SaveFormPosition(*this, kFormSection); }
+TfrmVisualData::~TfrmVisualData()
+{
+    SaveFormPosition(*this, kFormSection);
+}
 
-QString TfrmVisualData::Comment() const { return edtComment->text(); }
+QString TfrmVisualData::Comment() const
+{
+    return edtComment->text();
+}
 
-void TfrmVisualData::SetComment(const QString& text) { edtComment->setText(text); }
+void TfrmVisualData::SetComment(const QString& text)
+{
+    edtComment->setText(text);
+}
 
-QString TfrmVisualData::InlineComment() const { return edtInlineC->text(); }
+QString TfrmVisualData::InlineComment() const
+{
+    return edtInlineC->text();
+}
 
-void TfrmVisualData::SetInlineComment(const QString& text) { edtInlineC->setText(text); }
+void TfrmVisualData::SetInlineComment(const QString& text)
+{
+    edtInlineC->setText(text);
+}
 
-QString TfrmVisualData::Group() const { return cboGroup->currentText(); }
+QString TfrmVisualData::Group() const
+{
+    return cboGroup->currentText();
+}
 
-void TfrmVisualData::SetGroup(const QString& group) { cboGroup->setEditText(group); }
+void TfrmVisualData::SetGroup(const QString& group)
+{
+    cboGroup->setEditText(group);
+}
 
-bool TfrmVisualData::Locked() const { return chkLocked->isChecked(); }
+bool TfrmVisualData::Locked() const
+{
+    return chkLocked->isChecked();
+}
 
-void TfrmVisualData::SetLocked(bool locked) { chkLocked->setChecked(locked); }
+void TfrmVisualData::SetLocked(bool locked)
+{
+    chkLocked->setChecked(locked);
+}
 
-bool TfrmVisualData::SnapToGrid() const { return chkSnapToGrid->isChecked(); }
+bool TfrmVisualData::SnapToGrid() const
+{
+    return chkSnapToGrid->isChecked();
+}
 
-void TfrmVisualData::SetSnapToGrid(bool on) { chkSnapToGrid->setChecked(on); }
+void TfrmVisualData::SetSnapToGrid(bool on)
+{
+    chkSnapToGrid->setChecked(on);
+}
 
-bool TfrmVisualData::SizeToGrid() const { return chkSnapToSize->isChecked(); }
+bool TfrmVisualData::SizeToGrid() const
+{
+    return chkSnapToSize->isChecked();
+}
 
-void TfrmVisualData::SetSizeToGrid(bool on) { chkSnapToSize->setChecked(on); }
+void TfrmVisualData::SetSizeToGrid(bool on)
+{
+    chkSnapToSize->setChecked(on);
+}
 
 void TfrmVisualData::SetGroups(const QStringList& groups)
 {
@@ -126,7 +165,10 @@ void TfrmVisualData::SetGroups(const QStringList& groups)
     cboGroup->setEditText(shown);
 }
 
-void TfrmVisualData::DisableLocked() { chkLocked->setEnabled(false); }
+void TfrmVisualData::DisableLocked()
+{
+    chkLocked->setEnabled(false);
+}
 
 void TfrmVisualData::bntConfirmClick()
 {
@@ -134,7 +176,10 @@ void TfrmVisualData::bntConfirmClick()
     accept();
 }
 
-void TfrmVisualData::btnCancelClick() { reject(); }
+void TfrmVisualData::btnCancelClick()
+{
+    reject();
+}
 
 void TfrmVisualData::showEvent(QShowEvent* event)
 {

@@ -49,7 +49,8 @@ void TfrmVisual::actObjectDataExecute()
 
 void TfrmVisual::ApplyProperties(TVisualObject& object, const TfrmVisualData& dialog, const QString& kept)
 {
-    object.Comment = kept.isEmpty() ? dialog.Comment() : kept + TVisualObject::CommentBreak + dialog.Comment();
+    object.Comment
+        = kept.isEmpty() ? dialog.Comment() : kept + TVisualObject::CommentBreak + dialog.Comment();
     object.SetLocked(dialog.Locked());
     object.Group = dialog.Group();
     object.SnapPosition = dialog.SnapToGrid();
