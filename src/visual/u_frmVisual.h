@@ -36,6 +36,7 @@ class SceneLayer;
 class TDeck;
 class TEngine;
 class TfrmLabel;
+class TfrmVisualData;
 
 class TfrmVisual final : public QDialog, public VisualBlockView {
 public:
@@ -537,9 +538,24 @@ private:
     // ---- end of cards and object commands
 
     // ---- The object's properties (u_frmVisual_Properties.cpp)
+public:
+    // "Modify properties" (F3, a double click on the command list): the properties dialog on the
+    // selected command object (nothing without one). On "Confirm" the object takes the comment
+    // (as its last line when it has several), lock, group, snap flags and inline comment; a
+    // locked object with a place is unselected, an unlocked one selected while shown; its item
+    // text follows. Nothing changes otherwise.
+    void actObjectDataExecute();
+    // The distinct non-empty groups of the listed objects, sorted without regard to case.
+    QStringList GroupNames() const;
+    // Shows the properties dialog modally; tests answer in its place.
+    std::function<int(TfrmVisualData& dialog)> RunPropertiesDialog;
+
 private:
     // Connects "Modify properties" to the properties dialog.
     void ConnectProperties();
+    // The dialog's values stored in the object; kept holds the comment lines above the edited
+    // one, joined by CommentBreak, and is empty for a one-line comment.
+    void ApplyProperties(TVisualObject& object, const TfrmVisualData& dialog, const QString& kept);
 
     // ---- end of properties
 
