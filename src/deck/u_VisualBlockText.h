@@ -87,8 +87,8 @@ void LoadVisualBlock(const QString& text, TDeck& deck, const VisualCardView& car
 // A frame named name from the four items of a frame line, appended to the block's frames: its
 // object (kind RECTANGLE, green, the frame's index as frame and list index) has a layer of the
 // view at the frame's place on the card, hidden and without mouse events. Returns the frame.
-VisualBlockFrame& AddFrame(const QString& name, const QStringList& items, TDeck& deck, const VisualCardView& card,
-    VisualBlock& block, VisualBlockView& view);
+VisualBlockFrame& AddFrame(const QString& name, const QStringList& items, TDeck& deck,
+    const VisualCardView& card, VisualBlock& block, VisualBlockView& view);
 
 // The frame groups for the editor's group list: the distinct non-empty parts before the first
 // "/" of the names of the frames not deleted, in frame order, compared without regard to case.

@@ -286,8 +286,8 @@ void LoadVisualBlock(const QString& text, TDeck& deck, const VisualCardView& car
     view.BlockRead();
 }
 
-VisualBlockFrame& AddFrame(const QString& name, const QStringList& items, TDeck& deck, const VisualCardView& card,
-    VisualBlock& block, VisualBlockView& view)
+VisualBlockFrame& AddFrame(const QString& name, const QStringList& items, TDeck& deck,
+    const VisualCardView& card, VisualBlock& block, VisualBlockView& view)
 {
     const auto index = static_cast<int32_t>(block.Frames.size());
     VisualBlockFrame frame;

@@ -97,7 +97,8 @@ void TfrmVisual::FillGroups()
 
 TVisualObject* TfrmVisual::FrameObjectAt(int32_t row) const
 {
-    return row >= 0 && size_t(row) < m_block.Frames.size() ? m_block.Frames[size_t(row)].Object.get() : nullptr;
+    return row >= 0 && size_t(row) < m_block.Frames.size() ? m_block.Frames[size_t(row)].Object.get()
+                                                           : nullptr;
 }
 
 int32_t TfrmVisual::SelectedFrameRow() const
@@ -161,7 +162,8 @@ void TfrmVisual::actFrameDelExecute()
 {
     const int32_t row = SelectedFrameRow();
     if (row < 0
-        || AskQuestion(QStringLiteral("Are you sure?"), QuestionButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+        || AskQuestion(QStringLiteral("Are you sure?"), QuestionButtons::YesNo, MessageAnswer::No)
+            != MessageAnswer::Yes)
         return;
     VisualBlockFrame& frame = m_block.Frames[size_t(row)];
     ClearSelection();
@@ -174,7 +176,8 @@ void TfrmVisual::actFrameDelExecute()
     frame.Deleted = true;
     if (const QString key = frame.Name.toUpper(); m_block.FrameIndexByName.value(key, -1) == row)
         m_block.FrameIndexByName.remove(key);
-    if (const int item = cboFrame->findText(frame.Name, Qt::MatchFixedString | Qt::MatchCaseSensitive); item >= 0)
+    if (const int item = cboFrame->findText(frame.Name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        item >= 0)
         cboFrame->removeItem(item);
     // The row is hidden rather than removed, so that every row stays at its frame's index.
     clbFrames->item(row)->setHidden(true);
@@ -199,7 +202,8 @@ void TfrmVisual::actFrameRenExecute()
         return;
     }
     if (HoldsFrameLineChar(name)) {
-        ShowMessage(QStringLiteral("The frame name \"%1\" may not hold <, >, =, a comma or a line break.").arg(name));
+        ShowMessage(
+            QStringLiteral("The frame name \"%1\" may not hold <, >, =, a comma or a line break.").arg(name));
     } else if (FrameNameTaken(name, oldName)) {
         ShowMessage(QStringLiteral("There is already a frame named \"%1\".").arg(name));
     } else {

@@ -238,7 +238,8 @@ TEST(VisualBlockText, ADeletedFrameIsNeitherWrittenNorReferredToNorAGroup)
     block.Frames[0].Deleted = true;
     TDeck deck;
     deck.Cards = 4;
-    EXPECT_EQ(BuildVisualBlock(block, deck, Card()), "<B/X>=0%,0%,10%,10%\nRECTANGLE=1-4,10%,10%,50%,50%,#FF0000\n");
+    EXPECT_EQ(BuildVisualBlock(block, deck, Card()),
+        "<B/X>=0%,0%,10%,10%\nRECTANGLE=1-4,10%,10%,50%,50%,#FF0000\n");
     EXPECT_EQ(FramePrefixes(block), QStringList { "B" });
 }
 

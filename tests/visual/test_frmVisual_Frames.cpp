@@ -75,7 +75,8 @@ TEST_F(VisualFrames, AddFrameTakesTheSmallestFreeNumberAndCoversTheCard)
     EXPECT_EQ(window->clbFrames->item(2)->checkState(), Qt::Checked);
     EXPECT_TRUE(Shown(*window, 2));
     EXPECT_EQ(window->SelectedObject(), added.Object.get());
-    EXPECT_TRUE(window->BlockText().contains("<FRAME2>=0%,0%,100%,100%\n")) << window->BlockText().toStdString();
+    EXPECT_TRUE(window->BlockText().contains("<FRAME2>=0%,0%,100%,100%\n"))
+        << window->BlockText().toStdString();
     EXPECT_TRUE(window->Modified);
     EXPECT_EQ(window->NewFrameName(), "FRAME4");
 }
@@ -92,7 +93,8 @@ TEST_F(VisualFrames, RenamingIntoAGroupListsTheGroupAndRewritesTheBoundObjects)
     EXPECT_EQ(window->Block().Frames[0].Name, "Left/FRAME1");
     EXPECT_EQ(window->clbFrames->item(0)->text(), "Left/FRAME1");
     EXPECT_EQ(Items(*window->cboGroups), QStringList { "Left" });
-    EXPECT_TRUE(window->BlockText().contains("RECTANGLE=,<Left/FRAME1>,")) << window->BlockText().toStdString();
+    EXPECT_TRUE(window->BlockText().contains("RECTANGLE=,<Left/FRAME1>,"))
+        << window->BlockText().toStdString();
     EXPECT_TRUE(Validates(window->BlockText())) << window->BlockText().toStdString();
 }
 
@@ -123,8 +125,9 @@ TEST_F(VisualFrames, RenamingRefusesNamesThatWouldNotReadBack)
 
 TEST_F(VisualFrames, AGroupShowsItsFramesAndMayMoveTheObjectsOfTheSameSuffix)
 {
-    const QString block = "<LEFT/TITLE>=0%,0%,50%,10%\n<RIGHT/TITLE>=50%,0%,50%,10%\n<OTHER>=0%,50%,100%,50%\n"
-                          "RECTANGLE=1-3,<LEFT/TITLE>,#FF0000\nRECTANGLE=1-3,<OTHER>,#00FF00\n";
+    const QString block
+        = "<LEFT/TITLE>=0%,0%,50%,10%\n<RIGHT/TITLE>=50%,0%,50%,10%\n<OTHER>=0%,50%,100%,50%\n"
+          "RECTANGLE=1-3,<LEFT/TITLE>,#FF0000\nRECTANGLE=1-3,<OTHER>,#00FF00\n";
     for (const bool change : { false, true }) {
         const auto window = OpenBlock(block);
         EXPECT_EQ(Items(*window->cboGroups), QStringList({ "LEFT", "RIGHT" }));
@@ -138,7 +141,8 @@ TEST_F(VisualFrames, AGroupShowsItsFramesAndMayMoveTheObjectsOfTheSameSuffix)
         EXPECT_EQ(window->clbFrames->item(2)->checkState(), Qt::Unchecked);
         const TVisualObject& title = *window->Block().Objects[0];
         EXPECT_EQ(title.FrameIndex, change ? 1 : 0);
-        EXPECT_EQ(title.Layer->Place(), change ? (LayerPlace { 300, 0, 600, 90 }) : (LayerPlace { 0, 0, 300, 90 }));
+        EXPECT_EQ(
+            title.Layer->Place(), change ? (LayerPlace { 300, 0, 600, 90 }) : (LayerPlace { 0, 0, 300, 90 }));
         EXPECT_EQ(window->Block().Objects[1]->FrameIndex, 2);
         EXPECT_EQ(window->Block().Objects[1]->Layer->Place(), (LayerPlace { 0, 450, 600, 900 }));
 
