@@ -100,8 +100,10 @@ QString CoordinatesPart(const TVisualObject& object, const VisualBlock& block, c
 {
     if (!object.CoordExpr.isEmpty())
         return object.CoordExpr;
+    // A deleted frame's line is not written, so nothing may refer to it.
     if (!options.NumericCoordinates && object.FrameIndex >= 0
-        && object.FrameIndex < static_cast<int32_t>(block.Frames.size()))
+        && object.FrameIndex < static_cast<int32_t>(block.Frames.size())
+        && !block.Frames[size_t(object.FrameIndex)].Deleted)
         return u'<' + block.Frames[object.FrameIndex].Name + u'>';
     const TVisualTools* kind = object.KindRow();
     const double left = object.Left() - card.Left;
@@ -325,7 +327,8 @@ QString BuildVisualBlock(const VisualBlock& block, TDeck& deck, const VisualCard
     QString out;
     out.reserve(static_cast<qsizetype>(block.Objects.size() + block.Frames.size()) * 64);
     for (const VisualBlockFrame& frame : block.Frames)
-        out += u'<' + frame.Name + u">=" + frame.Coo.AsText() + u'\n';
+        if (!frame.Deleted)
+            out += u'<' + frame.Name + u">=" + frame.Coo.AsText() + u'\n';
     QHash<const TVisualObject*, qsizetype> keptIndex;
     keptIndex.reserve(static_cast<qsizetype>(block.KeptBefore.size()));
     for (size_t i = 0; i < block.KeptBefore.size(); ++i)

@@ -30,11 +30,14 @@ struct VisualCardView {
     int32_t CardCount = 0;
 };
 
-// A frame of the block: its upper-case name, its rectangle and the object that shows it.
+// A frame of the block: its name (upper-case as read), its rectangle and the object that shows it.
 struct VisualBlockFrame {
     QString Name;
     TFrameCoo Coo;
     std::unique_ptr<TVisualObject> Object;
+    // Deleted in the editor: the entry stays so that the frame indexes of the objects keep their
+    // meaning, but it has no object and its line is not written back.
+    bool Deleted = false;
 };
 
 // What a window does once a block is read and how its objects get their pictures. The defaults
@@ -85,11 +88,18 @@ void LoadVisualBlock(const QString& text, TDeck& deck, const VisualCardView& car
 // move to the end of the block, so that no later object takes them.
 std::unique_ptr<TVisualObject> TakeVisualObject(VisualBlock& block, size_t index);
 
+// A frame named name from the four items of a frame line, appended to the block's frames: its
+// object (kind RECTANGLE, green, the frame's index as frame and list index) has a layer of the
+// view at the frame's place on the card, hidden and without mouse events. Returns the frame.
+VisualBlockFrame& AddFrame(const QString& name, const QStringList& items, TDeck& deck,
+    const VisualCardView& card, VisualBlock& block, VisualBlockView& view);
+
 // The frame groups for the editor's group list: the distinct non-empty parts before the first
-// "/" of the frame names, in frame order, compared without regard to case.
+// "/" of the names of the frames not deleted, in frame order, compared without regard to case.
 QStringList FramePrefixes(const VisualBlock& block);
 
-// The whole block text, every line ended by a line break: the frame lines, then each object with
+// The whole block text, every line ended by a line break: the lines of the frames not deleted,
+// then each object with
 // its kept lines and comment lines, then the lines kept at the end and the trailing comments.
 QString BuildVisualBlock(const VisualBlock& block, TDeck& deck, const VisualCardView& card);
 

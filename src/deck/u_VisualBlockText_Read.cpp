@@ -91,32 +91,6 @@ int32_t ResolveFrameRefs(QString& params, const VisualBlock& block)
     return found;
 }
 
-void AddFrame(const QString& name, const QStringList& items, TDeck& deck, const VisualCardView& card,
-    VisualBlock& block, VisualBlockView& view)
-{
-    const auto index = static_cast<int32_t>(block.Frames.size());
-    VisualBlockFrame frame;
-    frame.Name = name;
-    frame.Coo.ParseItems(items, deck, deck.CardHeight, deck.CardWidth);
-    auto object = std::make_unique<TVisualObject>();
-    object->IsFrame = true;
-    object->Kind = VisualKind::Rectangle;
-    object->Layer = view.NewLayer();
-    const double left = std::ceil(card.Left);
-    const double top = std::ceil(card.Top);
-    object->Layer->SetPlace({ static_cast<float>(left + PercentToPixel(card.Width, frame.Coo.X)),
-        static_cast<float>(top + PercentToPixel(card.Height, frame.Coo.Y)),
-        static_cast<float>(left + PercentToPixel(card.Width, frame.Coo.X + frame.Coo.Width)),
-        static_cast<float>(top + PercentToPixel(card.Height, frame.Coo.Y + frame.Coo.Height)) });
-    object->Layer->SetOptions({ false, false });
-    object->SetBackColor(FrameColor);
-    object->ListIndex = index;
-    object->FrameIndex = index;
-    frame.Object = std::move(object);
-    block.Frames.push_back(std::move(frame));
-    block.FrameIndexByName.insert(name, index);
-}
-
 // The first item made a card range: a label count becomes the full range, an unclosed call is
 // joined up, and a label reference or an expression is kept as the range expression.
 int32_t CardsShown(const TDeck& deck, const VisualCardView& card)
@@ -326,10 +300,38 @@ std::unique_ptr<TVisualObject> TakeVisualObject(VisualBlock& block, size_t index
     return taken;
 }
 
+VisualBlockFrame& AddFrame(const QString& name, const QStringList& items, TDeck& deck,
+    const VisualCardView& card, VisualBlock& block, VisualBlockView& view)
+{
+    const auto index = static_cast<int32_t>(block.Frames.size());
+    VisualBlockFrame frame;
+    frame.Name = name;
+    frame.Coo.ParseItems(items, deck, deck.CardHeight, deck.CardWidth);
+    auto object = std::make_unique<TVisualObject>();
+    object->IsFrame = true;
+    object->Kind = VisualKind::Rectangle;
+    object->Layer = view.NewLayer();
+    const double left = std::ceil(card.Left);
+    const double top = std::ceil(card.Top);
+    object->Layer->SetPlace({ static_cast<float>(left + PercentToPixel(card.Width, frame.Coo.X)),
+        static_cast<float>(top + PercentToPixel(card.Height, frame.Coo.Y)),
+        static_cast<float>(left + PercentToPixel(card.Width, frame.Coo.X + frame.Coo.Width)),
+        static_cast<float>(top + PercentToPixel(card.Height, frame.Coo.Y + frame.Coo.Height)) });
+    object->Layer->SetOptions({ false, false });
+    object->SetBackColor(FrameColor);
+    object->ListIndex = index;
+    object->FrameIndex = index;
+    frame.Object = std::move(object);
+    block.Frames.push_back(std::move(frame));
+    block.FrameIndexByName.insert(name, index);
+    return block.Frames.back();
+}
+
 QStringList FramePrefixes(const VisualBlock& block)
 {
     QStringList names;
     for (const VisualBlockFrame& frame : block.Frames)
-        names += frame.Name;
+        if (!frame.Deleted)
+            names += frame.Name;
     return DistinctPrefixes(names);
 }

@@ -734,5 +734,6 @@ void TfrmVisual::BlockRead()
             frame.Object->ListIndex = clbFrames->count();
         AddCheckItem(*clbFrames, frame.Name, false);
     }
+    FramesRead();
     ObjectsRead();
 }

@@ -493,9 +493,50 @@ private:
     // ---- end of groups
 
     // ---- Frames tab and frame groups (u_frmVisual_Frames.cpp)
+public:
+    // "FRAME" and the smallest n from 1 on that no frame not deleted is named (letter case
+    // ignored).
+    QString NewFrameName() const;
+    // The frame of the list row shown and taking mouse events and selected when its item is
+    // checked, else hidden without mouse events and the selection cleared.
+    void ApplyFrameCheck(int32_t index);
+    // "Add frame": a new frame named NewFrameName covering the card, its item checked (and,
+    // on the "Frames" page, the frame shown and selected).
+    void actFrameAddExecute();
+    // "Delete frame": after "Are you sure?", the selected frame's object is freed, the objects
+    // bound to it are unbound where they stand, and its row is hidden; the entry stays in the
+    // frame list, marked deleted, so that the other frames keep their indexes and rows.
+    void actFrameDelExecute();
+    // "Rename frame": the input box on the selected frame's name. A new name holding "<", ">",
+    // "=", "," or a line break, or another frame's name (letter case ignored), is refused with a
+    // message naming it; else every frame of the old name takes it. The group combo is refilled.
+    void actFrameRenExecute();
+    // The group chosen: its frames shown and every other frame hidden; with "Change objects'
+    // frames", the objects bound to a frame of the same suffix move onto the group's frame.
+    void cboGroupsChange(int index);
+    // The group choice cleared and every frame item checked; the frames stay shown or hidden.
+    void btnDelGroupClick();
+
+    QCheckBox* chkChangeFrames = nullptr;
+    QPushButton* btnDelGroup = nullptr;
+
 private:
     // Lays the frame controls into FrameControls and connects the frame actions.
     void ConnectFrames();
+    // After a block is read: the frames drawn over the objects, half transparent, and the groups
+    // listed.
+    void FramesRead();
+    void StyleFrameLayer(TVisualObject& frame);
+    void FillGroups();
+    // The object of the frame at the row (rows stand at their frames' indexes); nullptr when
+    // there is none or the frame is deleted.
+    TVisualObject* FrameObjectAt(int32_t row) const;
+    // The row of the selected frame that is not deleted; -1 none.
+    int32_t SelectedFrameRow() const;
+    // A frame not deleted has the name, letter case ignored, other than the frames named except.
+    bool FrameNameTaken(const QString& name, const QString& except = QString()) const;
+    // Every listed object bound to a frame with the suffix moves onto the frame at index.
+    void MoveObjectsToFrame(const QString& suffix, int32_t index);
 
     // ---- end of frames
 

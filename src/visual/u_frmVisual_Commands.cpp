@@ -245,9 +245,10 @@ void TfrmVisual::ShowFrameBinding(const TVisualObject& object)
     SetShown({ btnFrame, cboFrame, btnDelFrame }, kind && kind->Geometry != 0);
     cboFrame->clear();
     for (const VisualBlockFrame& frame : m_block.Frames)
-        cboFrame->addItem(frame.Name);
+        if (!frame.Deleted)
+            cboFrame->addItem(frame.Name);
     const bool bound = object.FrameIndex >= 0 && size_t(object.FrameIndex) < m_block.Frames.size();
-    cboFrame->setCurrentIndex(bound ? object.FrameIndex : -1);
+    cboFrame->setCurrentIndex(bound ? cboFrame->findText(m_block.Frames[size_t(object.FrameIndex)].Name) : -1);
 }
 
 void TfrmVisual::HideBindingControls()
@@ -307,7 +308,7 @@ void TfrmVisual::edtLabRngChange(const QString& text)
 int32_t TfrmVisual::FrameIndexOf(const QString& name) const
 {
     for (auto i = int32_t(m_block.Frames.size()) - 1; i >= 0; --i)
-        if (m_block.Frames[size_t(i)].Name == name)
+        if (!m_block.Frames[size_t(i)].Deleted && m_block.Frames[size_t(i)].Name == name)
             return i;
     return -1;
 }

@@ -231,6 +231,18 @@ TEST(VisualBlockText, FrameGroupsAreTheDistinctPrefixes)
     EXPECT_EQ(FramePrefixes(block), QStringList({ "B", "A" }));
 }
 
+TEST(VisualBlockText, ADeletedFrameIsNeitherWrittenNorReferredToNorAGroup)
+{
+    VisualBlock block;
+    ReadAndWrite("<A/X>=10%,10%,50%,50%\n<B/X>=0%,0%,10%,10%\nRECTANGLE=1-4,<A/X>,#FF0000\n", false, block);
+    block.Frames[0].Deleted = true;
+    TDeck deck;
+    deck.Cards = 4;
+    EXPECT_EQ(BuildVisualBlock(block, deck, Card()),
+        "<B/X>=0%,0%,10%,10%\nRECTANGLE=1-4,10%,10%,50%,50%,#FF0000\n");
+    EXPECT_EQ(FramePrefixes(block), QStringList { "B" });
+}
+
 TEST(VisualBlockText, CommentBlocksGiveGroupsAndFlags)
 {
     VisualBlock block;
