@@ -211,7 +211,7 @@ QPushButton* AddButton(QWidget& row, int column, const QString& caption, const c
 void AddLabel(QWidget& row, int column, const QString& caption, bool italic)
 {
     auto* label = new QLabel(caption, &row);
-    QFont font(QStringLiteral("Tahoma"), 8);
+    QFont font = label->font();
     font.setItalic(italic);
     label->setFont(font);
     label->setGeometry(ColumnX(column), 0, 90, kRowHeight);
@@ -384,6 +384,8 @@ void TfrmWizKey::AddRow(const TKeyword& keyword, int32_t slot, int32_t templateI
     const QString description = ConstText(ParamTemplates[templateId].Description);
     const int32_t position = m_rowCount++;
     auto* row = new QWidget(m_rows);
+    // The small font lets the captions fit the fixed button and box widths.
+    row->setFont(QFont(QStringLiteral("Tahoma"), 8));
     row->setGeometry(0, kRowHeight * position, 0, kRowHeight);
     TagControl(*row, position);
     const bool italic = slot > keyword.Required;
