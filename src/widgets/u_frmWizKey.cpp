@@ -229,6 +229,13 @@ void TfrmWizKey::FormActivate()
     m_edits[inside ? size_t(m_focusRow - 1) : 0]->setFocus();
 }
 
+void TfrmWizKey::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    raise();
+    activateWindow();
+}
+
 void TfrmWizKey::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);

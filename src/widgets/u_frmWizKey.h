@@ -138,6 +138,7 @@ public:
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

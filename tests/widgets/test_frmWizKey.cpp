@@ -6,6 +6,8 @@
 #include "core/u_Const.h"
 #include "core/u_DMBase.h"
 #include "core/u_MainWindowServices.h"
+#include "deck/u_HtmlFonts.h"
+#include "deck/u_TDeck.h"
 #include "deck/u_TVisualObject.h"
 #include "RecordedMessages.h"
 #include "WidgetsEnvironment.h"
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -265,6 +268,28 @@ TEST_F(WizKeyTest, FlagBoxesAddAndRemoveTheirLettersAndFollowTheEdit)
     EXPECT_TRUE(bold->isChecked());
     EXPECT_TRUE(italic->isChecked());
     EXPECT_FALSE(boxes.at(2)->isChecked());
+}
+
+TEST_F(WizKeyTest, HtmlFontListAndEditFollowEachOther)
+{
+    TDeck deck;
+    for (const char* tag : { "title", "body" })
+        deck.HtmlFonts->Add(HtmlFontStyle { .Tag = QString::fromLatin1(tag) });
+    wizard = std::make_unique<TfrmWizKey>();
+    wizard->SetDirective(Code("HTMLTEXT"));
+    wizard->SetDeck(&deck);
+    wizard->BuildParamRows();
+    QLineEdit& font = Edit(10);
+    auto* list = font.parentWidget()->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "title");
+    list->setCurrentRow(1);
+    EXPECT_EQ(font.text(), "body");
+    Type(font, QStringLiteral("TITLE"));
+    EXPECT_EQ(list->currentRow(), 0);
+    Type(font, QStringLiteral("none"));
+    EXPECT_EQ(list->currentItem(), nullptr);
 }
 
 TEST_F(WizKeyTest, FrameReferenceFillsTheWholeRectangleRow)
