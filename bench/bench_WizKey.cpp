@@ -45,8 +45,10 @@ void BM_WizKeyKeystroke(benchmark::State& state)
         wizard.SetLineIndex(0);
         wizard.SetEditor(&editor);
         wizard.SetWriteToEditor(true);
-        wizard.SetParamText(QStringLiteral(
-            "1-9,\"Some card text\",10%,10%,80%,20%,CENTER,WORDWRAP,0,100,Arial,32,BI,#000000,#FFFFFF,1,0,0,0,0,0"));
+        // Every one of the 21 values given: range, text, rectangle, alignments, angle, alpha,
+        // font name, size and style, colours, outline, circle and spacing values, factors.
+        wizard.SetParamText(QStringLiteral("1-9,\"Card text\",10%,10%,80%,20%,CENTER,WORDWRAP,0,100,"
+                                           "Arial,32,BI,#000000,#FFFFFF,1,0,0,0,0,0"));
         wizard.BuildParamRows();
         QLineEdit& size = *wizard.ValueEdits().at(11); // font size
         QKeyEvent digit(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));

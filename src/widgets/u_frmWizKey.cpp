@@ -114,20 +114,62 @@ TfrmWizKey::~TfrmWizKey()
 
 // ---- Inputs ---------------------------------------------------------------------------------------
 
-void TfrmWizKey::SetDirective(int32_t code) { m_code = code; }
-void TfrmWizKey::SetDeck(const TDeck* deck) { m_deck = deck; }
-void TfrmWizKey::SetParamText(const QString& text) { m_startText = text; }
-void TfrmWizKey::SetEditor(WizardLineEditor* editor) { m_editor = editor; }
-void TfrmWizKey::SetLineIndex(int32_t index) { m_lineIndex = index; }
-void TfrmWizKey::SetWriteToEditor(bool on) { m_writeToEditor = on; }
-void TfrmWizKey::SetComment(const QString& comment) { m_comment = comment; }
-void TfrmWizKey::SetIndent(int32_t blanks) { m_indent = std::max(0, blanks); }
-void TfrmWizKey::SetCommentGap(int32_t blanks) { m_commentGap = std::max(0, blanks); }
-void TfrmWizKey::SetFocusRow(int32_t position) { m_focusRow = position; }
-void TfrmWizKey::SetAutoPick(bool on) { m_autoPick = on; }
-void TfrmWizKey::SetVisualObject(TVisualObject* object) { m_visualObject = object; }
-void TfrmWizKey::SetVisualEditor(WizardVisualEditor* editor) { m_visualEditor = editor; }
-void TfrmWizKey::SetLiveVisual(bool on) { m_liveVisual = on; }
+void TfrmWizKey::SetDirective(int32_t code)
+{
+    m_code = code;
+}
+void TfrmWizKey::SetDeck(const TDeck* deck)
+{
+    m_deck = deck;
+}
+void TfrmWizKey::SetParamText(const QString& text)
+{
+    m_startText = text;
+}
+void TfrmWizKey::SetEditor(WizardLineEditor* editor)
+{
+    m_editor = editor;
+}
+void TfrmWizKey::SetLineIndex(int32_t index)
+{
+    m_lineIndex = index;
+}
+void TfrmWizKey::SetWriteToEditor(bool on)
+{
+    m_writeToEditor = on;
+}
+void TfrmWizKey::SetComment(const QString& comment)
+{
+    m_comment = comment;
+}
+void TfrmWizKey::SetIndent(int32_t blanks)
+{
+    m_indent = std::max(0, blanks);
+}
+void TfrmWizKey::SetCommentGap(int32_t blanks)
+{
+    m_commentGap = std::max(0, blanks);
+}
+void TfrmWizKey::SetFocusRow(int32_t position)
+{
+    m_focusRow = position;
+}
+void TfrmWizKey::SetAutoPick(bool on)
+{
+    m_autoPick = on;
+}
+void TfrmWizKey::SetVisualObject(TVisualObject* object)
+{
+    m_visualObject = object;
+}
+void TfrmWizKey::SetVisualEditor(WizardVisualEditor* editor)
+{
+    m_visualEditor = editor;
+}
+void TfrmWizKey::SetLiveVisual(bool on)
+{
+    m_liveVisual = on;
+}
 
 bool TfrmWizKey::EditorMode() const
 {

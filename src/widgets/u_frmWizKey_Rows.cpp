@@ -65,26 +65,64 @@ struct KindSpan {
 
 // Every template id not listed here is a plain row.
 constexpr KindSpan kKindSpans[] = {
-    { 3, 5, RowKind::Switch }, { 8, 8, RowKind::Switch }, { 10, 20, RowKind::Switch },
-    { 22, 25, RowKind::Switch }, { 32, 32, RowKind::Switch }, { 130, 131, RowKind::Switch },
-    { 148, 148, RowKind::Switch }, { 299, 299, RowKind::Switch },
-    { 1, 2, RowKind::Choice }, { 6, 7, RowKind::Choice }, { 9, 9, RowKind::Choice }, { 21, 21, RowKind::Choice },
-    { 30, 31, RowKind::Choice }, { 33, 35, RowKind::Choice }, { 56, 57, RowKind::Choice },
-    { 67, 69, RowKind::Choice }, { 73, 73, RowKind::Choice }, { 132, 132, RowKind::Choice },
-    { 140, 141, RowKind::Choice }, { 272, 272, RowKind::Choice }, { 274, 274, RowKind::Choice },
-    { 280, 281, RowKind::Choice }, { 384, 384, RowKind::Choice },
-    { 40, 45, RowKind::Colour }, { 50, 50, RowKind::Colour },
-    { 46, 46, RowKind::ColourOrEmpty }, { 47, 48, RowKind::ColourOrGradient }, { 53, 53, RowKind::ColourAndCorner },
-    { 36, 36, RowKind::Pair }, { 58, 58, RowKind::Pair }, { 121, 121, RowKind::Pair }, { 129, 129, RowKind::Pair },
-    { 137, 139, RowKind::Pair }, { 275, 275, RowKind::Pair }, { 290, 290, RowKind::Pair },
-    { 302, 306, RowKind::Pair }, { 377, 377, RowKind::Pair },
-    { 149, 150, RowKind::FourValues }, { 283, 286, RowKind::Point }, { 287, 289, RowKind::Rectangle },
-    { 71, 71, RowKind::LongText }, { 128, 128, RowKind::LongText }, { 307, 307, RowKind::LongText },
-    { 147, 147, RowKind::Pattern }, { 72, 72, RowKind::ScriptFile }, { 75, 75, RowKind::ScriptFile },
-    { 74, 74, RowKind::Folder }, { 276, 276, RowKind::Folder }, { 136, 136, RowKind::HtmlFile },
-    { 142, 143, RowKind::ImageToOpen }, { 144, 144, RowKind::ImageToSave }, { 277, 279, RowKind::PdfFile },
-    { 298, 298, RowKind::RtfFile }, { 76, 120, RowKind::Flags }, { 122, 123, RowKind::Flags },
-    { 126, 126, RowKind::Flags }, { 125, 125, RowKind::FontName }, { 291, 297, RowKind::Range },
+    { 3, 5, RowKind::Switch },
+    { 8, 8, RowKind::Switch },
+    { 10, 20, RowKind::Switch },
+    { 22, 25, RowKind::Switch },
+    { 32, 32, RowKind::Switch },
+    { 130, 131, RowKind::Switch },
+    { 148, 148, RowKind::Switch },
+    { 299, 299, RowKind::Switch },
+    { 1, 2, RowKind::Choice },
+    { 6, 7, RowKind::Choice },
+    { 9, 9, RowKind::Choice },
+    { 21, 21, RowKind::Choice },
+    { 30, 31, RowKind::Choice },
+    { 33, 35, RowKind::Choice },
+    { 56, 57, RowKind::Choice },
+    { 67, 69, RowKind::Choice },
+    { 73, 73, RowKind::Choice },
+    { 132, 132, RowKind::Choice },
+    { 140, 141, RowKind::Choice },
+    { 272, 272, RowKind::Choice },
+    { 274, 274, RowKind::Choice },
+    { 280, 281, RowKind::Choice },
+    { 384, 384, RowKind::Choice },
+    { 40, 45, RowKind::Colour },
+    { 50, 50, RowKind::Colour },
+    { 46, 46, RowKind::ColourOrEmpty },
+    { 47, 48, RowKind::ColourOrGradient },
+    { 53, 53, RowKind::ColourAndCorner },
+    { 36, 36, RowKind::Pair },
+    { 58, 58, RowKind::Pair },
+    { 121, 121, RowKind::Pair },
+    { 129, 129, RowKind::Pair },
+    { 137, 139, RowKind::Pair },
+    { 275, 275, RowKind::Pair },
+    { 290, 290, RowKind::Pair },
+    { 302, 306, RowKind::Pair },
+    { 377, 377, RowKind::Pair },
+    { 149, 150, RowKind::FourValues },
+    { 283, 286, RowKind::Point },
+    { 287, 289, RowKind::Rectangle },
+    { 71, 71, RowKind::LongText },
+    { 128, 128, RowKind::LongText },
+    { 307, 307, RowKind::LongText },
+    { 147, 147, RowKind::Pattern },
+    { 72, 72, RowKind::ScriptFile },
+    { 75, 75, RowKind::ScriptFile },
+    { 74, 74, RowKind::Folder },
+    { 276, 276, RowKind::Folder },
+    { 136, 136, RowKind::HtmlFile },
+    { 142, 143, RowKind::ImageToOpen },
+    { 144, 144, RowKind::ImageToSave },
+    { 277, 279, RowKind::PdfFile },
+    { 298, 298, RowKind::RtfFile },
+    { 76, 120, RowKind::Flags },
+    { 122, 123, RowKind::Flags },
+    { 126, 126, RowKind::Flags },
+    { 125, 125, RowKind::FontName },
+    { 291, 297, RowKind::Range },
     { 382, 382, RowKind::HtmlFont },
 };
 
@@ -128,7 +166,8 @@ const FixedChoice kFixedChoices[] = {
     { { 21 }, ChoiceCaption::Description, "TOP/CENTER/BOTTOM/WORDWRAP/CHARWRAP/WWTOP/WWCENTER/WWBOTTOM", 4 },
     { { 33 }, ChoiceCaption::FirstWord, "RECTANGLE/DOTTED/DASHED/DOUBLE/GROOVE/RIDGE/INSET/OUTSET/NONE", 3 },
     { { 34 }, ChoiceCaption::FirstWord, "RECTANGLE/ROUNDED/MARK/NONE", 2 },
-    { { 35 }, ChoiceCaption::FirstWord, "SOLID/DIAGLEFT/DIAGRIGHT/CROSS/SQUARE/HORIZONTAL/VERTICAL/CUSTOM", 4 },
+    { { 35 }, ChoiceCaption::FirstWord, "SOLID/DIAGLEFT/DIAGRIGHT/CROSS/SQUARE/HORIZONTAL/VERTICAL/CUSTOM",
+        4 },
     { { 56 }, ChoiceCaption::FirstWord, "ANSI/UTF7/UTF8/UTF16/UTF16BE", 3 },
     { { 57 }, ChoiceCaption::FirstWord, "AUTO/GRAY/RGB/CMYK/YCBCR/YCBCRK/YCCK", 3 },
     { { 67 }, ChoiceCaption::FirstWord, "SOLID/INSIDE/DOT/DASH/DASHDOT/DASHDOTDOT/NULL/CUSTOM", 4 },
@@ -138,7 +177,8 @@ const FixedChoice kFixedChoices[] = {
     { { 132 }, ChoiceCaption::FirstWord,
         "NONE/SOLID/DOTTED/DASHED/MARK/MARKDOT/MARKDASH/CROSS/CROSSDOT/CROSSDASH/LINE/LINEDOT/LINEDASH", 5 },
     { { 140 }, ChoiceCaption::ImageFilter,
-        "SOLID/ADD/SUB/MOD/DIV/DARKEN/LIGHTEN/SCREEN/DODGE/BURN/DIFFERENCE/EXCLUSION/AVERAGE/SCALE/BLENDADD/BLENDMOD",
+        "SOLID/ADD/SUB/MOD/DIV/DARKEN/LIGHTEN/SCREEN/DODGE/BURN/DIFFERENCE/EXCLUSION/AVERAGE/SCALE/BLENDADD/"
+        "BLENDMOD",
         8 },
     { { 141 }, ChoiceCaption::ImageFilter, "NEAREST/DRAFT/LINEAR/COSINE/SPLINE/LANCZOS/MITCHELL", 4 },
     { { 272 }, ChoiceCaption::Description, "BMP/JPG/PNG/GIF/GIFA/TIF/PDF", 4 },
@@ -198,7 +238,8 @@ void TagControl(QWidget& control, int tag)
     control.setProperty("tag", tag);
 }
 
-QPushButton* AddButton(QWidget& row, int column, const QString& caption, const char* name, int tag, Place place)
+QPushButton* AddButton(
+    QWidget& row, int column, const QString& caption, const char* name, int tag, Place place)
 {
     auto* button = new QPushButton(caption, &row);
     button->setObjectName(QString::fromLatin1(name));
@@ -229,7 +270,8 @@ std::function<void(const QString&)> AddRadioGroup(
     group->layout()->setSpacing(0);
     TagControl(*group, tag);
     for (QRadioButton* button : group->findChildren<QRadioButton*>())
-        QObject::connect(button, &QRadioButton::clicked, &edit, [&edit, button] { edit.setText(button->text()); });
+        QObject::connect(
+            button, &QRadioButton::clicked, &edit, [&edit, button] { edit.setText(button->text()); });
     return [group, items](const QString& text) {
         const auto match = std::find_if(items.begin(), items.end(),
             [&text](const QString& item) { return item.compare(text, Qt::CaseInsensitive) == 0; });
@@ -413,7 +455,8 @@ void TfrmWizKey::AddRow(const TKeyword& keyword, int32_t slot, int32_t templateI
             : choice.Caption == ChoiceCaption::FirstWord                     ? FirstWord(description)
                                                                              : QStringLiteral("imagefilter");
         QLineEdit& edit = single(caption, 1);
-        follow(AddRadioGroup(*row, 2, QString::fromLatin1(choice.Choices).split(u'/'), choice.Columns, edit, position));
+        follow(AddRadioGroup(
+            *row, 2, QString::fromLatin1(choice.Choices).split(u'/'), choice.Columns, edit, position));
         break;
     }
     case RowKind::Colour:
@@ -438,8 +481,9 @@ void TfrmWizKey::AddRow(const TKeyword& keyword, int32_t slot, int32_t templateI
     case RowKind::ColourAndCorner: {
         QLineEdit& edit = single(QStringLiteral("html color"), 1);
         AddButton(*row, 2, QStringLiteral("Pick a color"), "btnPickColor", position, kCentred);
-        follow(AddRadioGroup(*row, 3, QStringLiteral("TOPLEFT/TOPRIGHT/BOTTOMLEFT/BOTTOMRIGHT/CENTER/NULL").split(u'/'),
-            2, edit, position));
+        follow(AddRadioGroup(*row, 3,
+            QStringLiteral("TOPLEFT/TOPRIGHT/BOTTOMLEFT/BOTTOMRIGHT/CENTER/NULL").split(u'/'), 2, edit,
+            position));
         break;
     }
     case RowKind::Pair:
@@ -468,17 +512,19 @@ void TfrmWizKey::AddRow(const TKeyword& keyword, int32_t slot, int32_t templateI
         }
         if (!rectangle) {
             PointRows.append(tags.join(u','));
-            AddButton(*row, 3, QStringLiteral("Pick point"), "btnPickPoint", int(PointRows.size()) - 1, kCentred);
+            AddButton(
+                *row, 3, QStringLiteral("Pick point"), "btnPickPoint", int(PointRows.size()) - 1, kCentred);
             break;
         }
         RectRows.append(tags.join(u','));
-        QPushButton* pick
-            = AddButton(*row, 5, QStringLiteral("Pick rect."), "btnPickRect", int(RectRows.size()) - 1, kCentred);
+        QPushButton* pick = AddButton(
+            *row, 5, QStringLiteral("Pick rect."), "btnPickRect", int(RectRows.size()) - 1, kCentred);
         if (!m_autoPickButton)
             m_autoPickButton = pick;
         if (!m_visualObject) {
             RectRows.append(tags.join(u','));
-            AddButton(*row, 6, QStringLiteral("Switch %"), "btnSwitchPercent", int(RectRows.size()) - 1, kCentred);
+            AddButton(
+                *row, 6, QStringLiteral("Switch %"), "btnSwitchPercent", int(RectRows.size()) - 1, kCentred);
         }
         break;
     }

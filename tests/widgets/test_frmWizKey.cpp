@@ -3,15 +3,15 @@
 // the wheel, broken table rows and the visual editor's object re-rendered.
 #include "widgets/u_frmWizKey.h"
 
+#include "RecordedMessages.h"
+#include "WidgetsEnvironment.h"
 #include "core/u_Const.h"
 #include "core/u_DMBase.h"
 #include "core/u_MainWindowServices.h"
+#include "deck/ScopedSettingsFolder.h"
 #include "deck/u_HtmlFonts.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TVisualObject.h"
-#include "RecordedMessages.h"
-#include "WidgetsEnvironment.h"
-#include "deck/ScopedSettingsFolder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WizKeyTextTest,
         TextCase { "RECTANGLE", { { 0, "1" }, { 7, "1.5" } }, false, "1,0,0,100%,100%,#000000,#000000,1.5" },
         TextCase { "TEXT", { { 0, "1" }, { 1, "1,5" } }, true, "1,\"1,5\",0,0,100%,100%" },
         TextCase { "IMAGE", { { 0, "1" }, { 1, "my pic.png" } }, false, "1,\"my pic.png\",0,0,100%,100%" },
-        TextCase { "IMAGE", { { 0, "1" }, { 1, "\"my pic.png\"" } }, false, "1,\"my pic.png\",0,0,100%,100%" },
+        TextCase {
+            "IMAGE", { { 0, "1" }, { 1, "\"my pic.png\"" } }, false, "1,\"my pic.png\",0,0,100%,100%" },
         TextCase { "IMAGE", { { 0, "1" }, { 1, "pic.png" } }, false, "1,pic.png,0,0,100%,100%" },
         TextCase { "IMAGE", { { 0, "1" }, { 1, "\"pic.png\"" } }, false, "1,pic.png,0,0,100%,100%" },
         // The margins row has four edits although the table counts one value for it.
@@ -203,7 +204,8 @@ TEST_F(WizKeyTest, EditorLineIsWrittenLiveWithoutTheCommentAndOnConfirmWithIt)
     const int writtenLive = mainWindow.Written;
     EXPECT_GT(writtenLive, 0);
     form.actConfirmExecute();
-    EXPECT_EQ(editor.Lines.last(), "   RECTANGLE=1-3,0,0,2,2,#00FF00   " + DMBase().InlineCommentPrefix() + "red box");
+    EXPECT_EQ(editor.Lines.last(),
+        "   RECTANGLE=1-3,0,0,2,2,#00FF00   " + DMBase().InlineCommentPrefix() + "red box");
     EXPECT_EQ(mainWindow.Written, writtenLive + 1);
 }
 
@@ -212,7 +214,8 @@ TEST_F(WizKeyTest, CancelWritesTheStartingParametersBackWithTheComment)
     TfrmWizKey& form = OnEditorLine("RECTANGLE", QStringLiteral("1-3,0,0,2,2,#FF0000"));
     Type(Edit(5), QStringLiteral("#00FF00"));
     form.actCancelExecute();
-    EXPECT_EQ(editor.Lines.last(), "   RECTANGLE=1-3,0,0,2,2,#FF0000   " + DMBase().InlineCommentPrefix() + "red box");
+    EXPECT_EQ(editor.Lines.last(),
+        "   RECTANGLE=1-3,0,0,2,2,#FF0000   " + DMBase().InlineCommentPrefix() + "red box");
     EXPECT_TRUE(form.Result.isEmpty());
     EXPECT_EQ(form.result(), QDialog::Rejected);
 }
