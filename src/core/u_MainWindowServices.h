@@ -272,6 +272,13 @@ public:
     // Empty outside the list.
     QString OutputFile(int32_t index) const { return OutputFiles.value(index); }
     // ---- End of timers and lists ----------------------------------------------------------
+    // ---- Script wizards ------------------------------------------------------------------------
+    // The directive wizard wrote its line into the current editor: the main window runs Build
+    // card when its automatic build box is checked and no build runs. Nothing without a window.
+    virtual void WizardLineWritten() { }
+    // Opens the help window on the directive named name; nothing without a window.
+    virtual void ShowDirectiveHelp(const QString& /*name*/) { }
+    // ---- End of script wizards ------------------------------------------------------------
     // ---- Window layout ------------------------------------------------------------------------
     // Lays the main window and its companion windows out side by side.
     virtual void TileWindows() { }
