@@ -909,7 +909,10 @@ public:
     void ShowPlaceholders(TDeck* deck, bool show) override;
     // The help window with the page of the name, captioned "Help: " and the name; nothing before
     // the program's windows exist.
-    void ShowDirectiveHelp(const QString& name);
+    void ShowDirectiveHelp(const QString& name) override;
+    // After the directive wizard wrote a line: Build card when automatic build is on and no
+    // card build runs.
+    void WizardLineWritten() override;
     // The Render window follows the list the validation keeps.
     void ClearRenderings() override;
     // The sections window shown or hidden for the validation that lists sections.

@@ -9,7 +9,9 @@
 #include "u_frmDirect.h"
 #include "u_ProgramWindows.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -181,6 +183,12 @@ void TfrmMain::ShowDirectiveHelp(const QString& name)
 {
     if (ProgramWindows* windows = Windows(); windows && windows->Help)
         windows->Help->ShowDirectiveHelp(name);
+}
+
+void TfrmMain::WizardLineWritten()
+{
+    if (chkAutoBuild->isChecked() && !BuildingCard)
+        actBuildCard->trigger();
 }
 
 void TfrmMain::ShowSections(bool show)

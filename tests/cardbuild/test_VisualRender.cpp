@@ -54,7 +54,7 @@ protected:
                          .convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < cut.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(cut.scanLine(y));
-            std::replace(row, row + cut.width(), TVisualPreviewer::KeyColor, QRgb(0));
+            std::replace(row, row + cut.width(), TVisualPreviewer::KeyColor, TVisualPreviewer::KeyColor & 0x00FFFFFF);
         }
         return cut;
     }
