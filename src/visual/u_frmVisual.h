@@ -5,6 +5,7 @@
 #include "cardbuild/u_VisualRender.h"
 #include "deck/u_TObjVisUndo.h"
 #include "deck/u_VisualBlockText.h"
+#include "widgets/u_frmWizKey.h"
 #include "widgets/u_RubberBand.h"
 
 #include <QDialog>
@@ -38,7 +39,7 @@ class TEngine;
 class TfrmLabel;
 class TfrmVisualData;
 
-class TfrmVisual final : public QDialog, public VisualBlockView {
+class TfrmVisual final : public QDialog, public VisualBlockView, public WizardVisualEditor {
 public:
     // Reads the settings of section "form_vis" into the controls and restores the placement;
     // makes the tool box and the card, grid and ruler objects (10 x 10 at 0, 0); one card,
@@ -563,6 +564,13 @@ public:
     void CheckAllObjects(bool on);
     // The 1-based row of the directive table named exactly so; 0 none.
     static int32_t DirectiveCode(const QString& directive);
+    // The directive wizard on the selected object (an undo step first for objects with a place);
+    // afterwards every picture that follows the card is drawn again and the bindings shown.
+    void actObjectModExecute();
+    // Shows the wizard modally; tests answer in its place.
+    std::function<void(TfrmWizKey& wizard)> RunWizard;
+    // The wizard's changes drawn through the render entry.
+    void RenderObject(TVisualObject& object, const QString& text) override;
     QCheckBox* chkAll = nullptr;
 
 protected:

@@ -3,6 +3,7 @@
 
 #include "core/u_Const.h"
 #include "core/u_Const_Functions.h"
+#include "core/u_Function_Items.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Messages.h"
 #include "core/u_TStringListD.h"
@@ -57,6 +58,8 @@ void TfrmVisual::ConnectCards()
         if (const TVisualObject* object = SelectedCommand())
             DuplicateObject(object->ListIndex);
     });
+    bind(actObjectMod, nullptr, &TfrmVisual::actObjectModExecute);
+    RunWizard = [](TfrmWizKey& wizard) { wizard.exec(); };
     connect(chkAll, &QCheckBox::clicked, this, &TfrmVisual::CheckAllObjects);
     chkAll->setToolTip(QStringLiteral("Select all"));
     // The right button selects the item under the pointer, then modifies it.
@@ -256,6 +259,39 @@ void TfrmVisual::actObjectTransExecute()
     const bool half = layer->MasterAlpha() == 128;
     layer->SetDrawMode(half ? 4 : 0);
     layer->SetMasterAlpha(half ? 255 : 128);
+}
+
+void TfrmVisual::actObjectModExecute()
+{
+    TVisualObject* object = SelectedCommand();
+    if (!object)
+        return;
+    if (object->Layer)
+        PushVisualUndo(object, true);
+    const int32_t code = DirectiveCode(QLatin1String(object->KindRow()->Directive));
+    if (code == 0)
+        return;
+    TVisualRender& render = Render();
+    if (object->Kind == VisualKind::HtmlFont)
+        render.PreviewDefinedName = CommaItem(object->TailParams, 0);
+    TfrmWizKey wizard(this);
+    wizard.SetDirective(code);
+    wizard.SetVisualObject(object);
+    wizard.SetLiveVisual(cboVisualUpdate->isChecked());
+    wizard.SetDeck(&m_deck);
+    wizard.SetParamText(render.ObjectLine(*object));
+    wizard.BuildParamRows();
+    wizard.SetAutoPick(false);
+    wizard.SetVisualEditor(this);
+    RunWizard(wizard);
+    Render().PreviewDefinedName.clear();
+    RenderAll();
+    ShowBindings(*object);
+}
+
+void TfrmVisual::RenderObject(TVisualObject& object, const QString& text)
+{
+    VisualObject_Render(object, text, false, true);
 }
 
 int32_t TfrmVisual::DirectiveCode(const QString& directive)

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QWheelEvent>
 
@@ -112,6 +113,28 @@ TEST_F(VisualCards, LockingSkipsExpressionsAndHalfTransparencyToggles)
     window->actObjectTrans->trigger();
     EXPECT_EQ(layer.MasterAlpha(), 255);
     EXPECT_EQ(layer.DrawMode(), 4);
+}
+
+TEST_F(VisualCards, ModifyObjectOpensTheWizardOnTheLineAndRecordsAStep)
+{
+    const auto window = OpenBlock("RECTANGLE=1-3,10%,10%,20%,20%,#FF0000\n");
+    TVisualObject& rectangle = *window->Block().Objects[0];
+    QString opened;
+    window->RunWizard = [&](TfrmWizKey& wizard) {
+        opened = wizard.windowTitle() + u'=' + wizard.GetParamText();
+        QLineEdit* colour = wizard.ValueEdits().at(5);
+        colour->setText("#00FF00");
+        wizard.actConfirmExecute();
+    };
+    window->clbCommands->setCurrentRow(0);
+    window->actObjectMod->trigger();
+    EXPECT_EQ(opened, "RECTANGLE=1-3,10%,10%,20%,20%,#FF0000");
+    EXPECT_EQ(rectangle.TailParams, "#00FF00");
+    EXPECT_EQ(Render(*window).pixel(150, 200), 0xFF00FF00);
+    ASSERT_EQ(window->UndoList.size(), 1u);
+    window->actUndo->trigger();
+    EXPECT_EQ(rectangle.TailParams, "#FF0000");
+    EXPECT_EQ(Render(*window).pixel(150, 200), 0xFFFF0000);
 }
 
 TEST_F(VisualCards, DeletingAsksAndTakesTheObjectsUndoStepsAlong)
