@@ -2,6 +2,7 @@
 
 #include "core/u_Function_Files.h"
 #include "core/u_Function_Fonts.h"
+#include "core/u_HelpTopics.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "u_frmMain.h"
@@ -9,15 +10,19 @@
 #include "widgets/u_FormPlacement.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
 
+const QString kHelpSection = QStringLiteral("form_hlp");
 const QString kRenderingsSection = QStringLiteral("form_ren");
 const QString kPlaceholdersSection = QStringLiteral("form_hol");
 
@@ -52,7 +57,58 @@ void RepaintNow()
 
 } // namespace
 
-TfrmHelp::TfrmHelp() : CompanionWindow(QStringLiteral("frmHelp"), QStringLiteral("Help")) { }
+TfrmHelp::TfrmHelp()
+    : CompanionWindow(QStringLiteral("frmHelp"), QStringLiteral("Help"))
+    , redHelp(new QTextBrowser(this))
+    , btnClose(new QPushButton(QStringLiteral("Close"), this))
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    redHelp->setObjectName(QStringLiteral("redHelp"));
+    redHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The pages link nowhere; a click must not replace the text with an empty document.
+    redHelp->setOpenLinks(false);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(redHelp);
+    layout->addLayout(buttons);
+    connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    LoadFormPlacement(*this, kHelpSection, 560, false, 480);
+}
+
+TfrmHelp::~TfrmHelp() { SaveFormPlacement(*this, kHelpSection); }
+
+void TfrmHelp::LoadTopic(const QString& name)
+{
+    const QString page = HelpTopicHtml(name);
+    redHelp->setHtml(
+        page.isEmpty() ? QStringLiteral("<p>No help for %1</p>").arg(name.toHtmlEscaped()) : page);
+}
+
+void TfrmHelp::ShowDirectiveHelp(const QString& name)
+{
+    // A new page puts the caret and the view back at its start by itself.
+    LoadTopic(name);
+    setWindowTitle(QStringLiteral("Help: ") + name);
+    show();
+}
+
+void TfrmHelp::btnCloseClick()
+{
+    hide();
+}
+
+void TfrmHelp::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    CompanionWindow::keyPressEvent(event);
+}
+
 TfrmWPTools::TfrmWPTools()
     : CompanionWindow(QStringLiteral("frmWPTools"), QStringLiteral("Rendering"))
 {

@@ -8,12 +8,32 @@
 
 class QLabel;
 class QListWidget;
+class QPushButton;
+class QTextBrowser;
 class TDeck;
 class TfrmMain;
 
+// The help page of a directive, script function or editor topic, read-only, kept above the
+// other windows; its placement lives in section "form_hlp".
 class TfrmHelp final : public CompanionWindow {
 public:
     TfrmHelp();
+    ~TfrmHelp() override;
+
+    // The page of the name (found whatever its letter case) replaces the text; a name without a
+    // page gets a short page saying so.
+    void LoadTopic(const QString& name);
+    // Loads the page, captions the window "Help: " and the name as given, shows it from the top
+    // of the page and shows the window (not modally).
+    void ShowDirectiveHelp(const QString& name);
+    void btnCloseClick();
+
+    QTextBrowser* redHelp;
+    QPushButton* btnClose;
+
+protected:
+    // Escape hides the window.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The parent of the rich-text and browser controls that texts create while they render; shown

@@ -907,6 +907,9 @@ public:
     void SetDirectEditLink(const QString& fileName, const QString& sheetName) override;
     void SetDirectEditMultiField(const QString& field) override;
     void ShowPlaceholders(TDeck* deck, bool show) override;
+    // The help window with the page of the name, captioned "Help: " and the name; nothing before
+    // the program's windows exist.
+    void ShowDirectiveHelp(const QString& name);
     // The Render window follows the list the validation keeps.
     void ClearRenderings() override;
     // The sections window shown or hidden for the validation that lists sections.

@@ -177,6 +177,12 @@ void TfrmMain::ShowPlaceholders(TDeck* deck, bool show)
     window.show();
 }
 
+void TfrmMain::ShowDirectiveHelp(const QString& name)
+{
+    if (ProgramWindows* windows = Windows(); windows && windows->Help)
+        windows->Help->ShowDirectiveHelp(name);
+}
+
 void TfrmMain::ShowSections(bool show)
 {
     if (!SectionsWindow)

@@ -104,7 +104,7 @@ QImage CutRegion(const QImage& card, const QRect& region, bool keyTransparent)
         if (keyTransparent)
             for (int x = 0; x < region.width(); ++x)
                 if (to[x] == TVisualPreviewer::KeyColor)
-                    to[x] = 0;
+                    to[x] = TVisualPreviewer::KeyColor & 0x00FFFFFF; // transparent, its colour kept
     }
     return cut;
 }

@@ -612,40 +612,73 @@ QString TVisualRender::NextPlacement(int32_t widthPercent, int32_t heightPercent
 
 TVisualObject& TVisualRender::AddToolObject(uint8_t kind, bool snapPosition, bool snapSize)
 {
-    const TVisualTools& row = VisualKinds[kind];
     const VisualToolDefaults defaults = ToolDefaults(kind);
-    const QString range = FullRange();
-    const bool placed = row.Geometry != 0;
-    QStringList parts;
-    if (placed) {
-        parts += range;
+    VisualObjectSpec spec;
+    spec.Kind = kind;
+    spec.Range = FullRange();
+    if (VisualKinds[kind].Geometry != 0) {
+        QStringList parts { spec.Range };
         if (defaults.HasContentItem)
             parts += defaults.Content;
         parts += NextPlacement(defaults.Width, defaults.Height);
         if (!defaults.Tail.isEmpty())
             parts += defaults.Tail;
+        spec.Params = parts.join(u',');
     }
-    QString params = parts.join(u',');
+    spec.StateIndex = defaults.WithState ? int32_t(m_block.Objects.size()) - 1 : -1;
+    spec.Card = 1;
+    spec.LineDirection = defaults.LineDirection;
+    spec.TailParams = defaults.Tail;
+    spec.Content = defaults.Content;
+    spec.SnapPosition = snapPosition;
+    spec.SnapSize = snapSize;
+    return CreateVisualObject(spec);
+}
+
+TVisualObject& TVisualRender::CreateVisualObject(const VisualObjectSpec& spec)
+{
+    const TVisualTools& row = VisualKinds[spec.Kind];
+    QString params = spec.Params;
+    QString rangeLabel;
+    QString rangeValue;
+    if (spec.Kind != VisualKind::Font) {
+        const QString args = RangeLabelArgs(spec.Range);
+        if (!args.isEmpty()) {
+            const qsizetype comma = args.indexOf(u',');
+            rangeLabel = (comma < 0 ? args : args.left(comma)).trimmed();
+            rangeValue = comma < 0 ? QString() : args.mid(comma + 1).trimmed();
+            params = ReplaceLabelRange(params, FullRange());
+        }
+    }
     params = LabelsToExpressions(params);
 
     auto object = std::make_unique<TVisualObject>();
-    object->Kind = kind;
-    Bind(*object, defaults.Content, QString(), QString());
-    object->TailParams = defaults.Tail;
-    object->CardMask = RangeToCardMask(m_deck, range, CardCount);
-    object->LineDirection = defaults.LineDirection;
-    object->Comment = QLatin1String(row.Caption);
-    object->SnapPosition = snapPosition;
-    object->SnapSize = snapSize;
+    object->Kind = spec.Kind;
+    Bind(*object, spec.Content, rangeLabel, rangeValue);
+    object->RangeExpr = spec.RangeExpr;
+    object->CoordExpr = spec.CoordExpr;
+    object->TailParams = spec.TailParams;
+    object->CardMask = RangeToCardMask(m_deck, spec.Range, CardCount);
+    if (spec.CommentBlock) {
+        object->ReadCommentBlock(*spec.CommentBlock);
+    } else {
+        object->Comment = QLatin1String(row.Caption);
+        object->SnapPosition = spec.SnapPosition;
+        object->SnapSize = spec.SnapSize;
+    }
+    object->InlineComment = spec.InlineComment;
+    object->LineDirection = spec.LineDirection;
+    object->FrameIndex = spec.FrameIndex;
     object->ListIndex = int32_t(m_block.Objects.size());
     TVisualObject& made = *object;
     m_block.Objects.push_back(std::move(object));
-    if (placed) {
+    if (row.Geometry != 0) {
         made.Layer = m_view.NewLayer();
         made.SetBackColor(TVisualPreviewer::KeyColor & 0xFFFFFF);
-        const int32_t stateIndex = defaults.WithState ? made.ListIndex - 1 : -1;
-        m_deck.Counters.CardNumber = 1;
-        Draw(made, params, stateIndex, 1);
+        m_deck.Counters.CardNumber = spec.Card;
+        Draw(made, params, spec.StateIndex, spec.Card);
     }
+    if (!made.CoordExpr.isEmpty())
+        made.SetLocked(true);
     return made;
 }

@@ -35,6 +35,30 @@ struct VisualToolDefaults {
 // The defaults of a row of VisualKinds.
 VisualToolDefaults ToolDefaults(uint8_t kind);
 
+// What a new object of the editor is made from: the pieces of its directive line.
+struct VisualObjectSpec {
+    uint8_t Kind = 0;
+    // The range as written; a LABELRANGE call binds the object's visibility to its label.
+    QString Range;
+    int32_t FrameIndex = -1;
+    // The setting objects above it that its picture is drawn with; -1 none.
+    int32_t StateIndex = -1;
+    int32_t Card = 1;
+    // The whole parameter text the picture is drawn from (kinds with a place).
+    QString Params;
+    uint8_t LineDirection = 0;
+    QString CoordExpr;
+    QString RangeExpr;
+    QString InlineComment;
+    // The comment lines above the line, joined; none gives the kind's caption as comment and
+    // the two snap flags below.
+    std::optional<QString> CommentBlock;
+    QString TailParams;
+    QString Content;
+    bool SnapPosition = false;
+    bool SnapSize = false;
+};
+
 class TVisualRender {
 public:
     // The setting objects' handlers change the deck's drawing state: the caller starts from a
@@ -101,6 +125,9 @@ public:
     // A new object of the kind with its tool button's defaults, drawn for card 1, added at the
     // end of the block; snap flags as the window's boxes say.
     TVisualObject& AddToolObject(uint8_t kind, bool snapPosition, bool snapSize);
+    // A new object at the end of the block, bound, drawn (kinds with a place) and locked when
+    // its coordinates are an expression.
+    TVisualObject& CreateVisualObject(const VisualObjectSpec& spec);
 
     // The text with "," + argument inserted before its first ")"; unchanged without one.
     static QString InsertRangeArgument(const QString& text, const QString& argument);

@@ -81,6 +81,10 @@ struct VisualBlock {
 void LoadVisualBlock(const QString& text, TDeck& deck, const VisualCardView& card, VisualBlock& block,
     VisualBlockView& view);
 
+// The object at the index taken out of the block and given to the caller; the lines kept above it
+// move to the end of the block, so that no later object takes them.
+std::unique_ptr<TVisualObject> TakeVisualObject(VisualBlock& block, size_t index);
+
 // The frame groups for the editor's group list: the distinct non-empty parts before the first
 // "/" of the frame names, in frame order, compared without regard to case.
 QStringList FramePrefixes(const VisualBlock& block);

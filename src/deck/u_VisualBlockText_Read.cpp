@@ -312,6 +312,20 @@ void LoadVisualBlock(const QString& text, TDeck& deck, const VisualCardView& car
     view.BlockRead();
 }
 
+std::unique_ptr<TVisualObject> TakeVisualObject(VisualBlock& block, size_t index)
+{
+    std::unique_ptr<TVisualObject> taken = std::move(block.Objects.at(index));
+    block.Objects.erase(block.Objects.begin() + qsizetype(index));
+    for (auto kept = block.KeptBefore.begin(); kept != block.KeptBefore.end(); ++kept) {
+        if (kept->Before == taken.get()) {
+            block.KeptAtEnd += kept->Lines;
+            block.KeptBefore.erase(kept);
+            break;
+        }
+    }
+    return taken;
+}
+
 QStringList FramePrefixes(const VisualBlock& block)
 {
     QStringList names;

@@ -328,6 +328,7 @@ QWidget* TfrmVisual::CreateRightPanel()
     pcoCommands = new QTabWidget;
     auto* commands = new QWidget;
     auto* commandsLayout = new QVBoxLayout(commands);
+    chkAll = AddCheckBox(*commandsLayout, QStringLiteral("All"));
     clbCommands = new QListWidget;
     commandsLayout->addWidget(clbCommands, 1);
     auto* content = new QHBoxLayout;

@@ -31,11 +31,13 @@ class QPushButton;
 class QScrollArea;
 class QSlider;
 class QTabWidget;
+class QWheelEvent;
 class QToolButton;
 class SceneLayer;
 class TDeck;
 class TEngine;
 class TfrmLabel;
+class TfrmVisualData;
 
 class TfrmVisual final : public QDialog, public VisualBlockView {
 public:
@@ -495,10 +497,8 @@ public:
     // Every object with a layer outside the group joins it; when none was outside, every object
     // with a layer loses its group instead. No selection needed.
     void SetGroupForAll(const QString& name);
-    // The distinct group names the command list shows in square brackets, sorted.
-    QStringList GroupNames() const;
-    // "G": the selected object goes to the group named after its own, an ungrouped one to the
-    // first; after the last name it loses its group.
+    // "G": the selected object goes to the next of GroupNames after its own, an ungrouped one
+    // to the first; after the last name it loses its group.
     void actGroupCycleExecute();
     // "A": the alignment menu at the button.
     void actGroupAlignExecute();
@@ -532,15 +532,62 @@ private:
     // ---- end of frames
 
     // ---- Cards and object commands (u_frmVisual_Cards.cpp)
+public:
+    // Card navigation: nothing when the card would not change or leave the cards; else the card
+    // shown, visibility and pictures follow.
+    void actFirstExecute();
+    void actPriorExecute();
+    void actNextExecute();
+    void actLastExecute();
+    // One card more at the end, every object on it; the last card deleted (never the only one).
+    void actCardAddExecute();
+    void actCardDelExecute();
+    // The selected item's object deleted after "Are you sure?".
+    void actObjectDelExecute();
+    // A copy of the object at the list position added at the end of the list.
+    void DuplicateObject(int32_t listIndex);
+    void actObjectLockExecute();
+    void actObjectUnlockExecute();
+    // The selected object half transparent over its whole box, or back to its kind's drawing.
+    void actObjectTransExecute();
+    // Every object shown (or hidden) on the current card.
+    void CheckAllObjects(bool on);
+    // The 1-based row of the directive table named exactly so; 0 none.
+    static int32_t DirectiveCode(const QString& directive);
+    QCheckBox* chkAll = nullptr;
+
+protected:
+    // Ctrl with the wheel over the window: towards the user the next card, away the previous.
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     void ConnectCards();
+    // The card shown becomes this one.
+    void ShowCard(int32_t card);
+    // Lock or unlock the selected object with geometry and no coordinate expression.
+    void SetSelectedLocked(bool locked);
 
     // ---- end of cards and object commands
 
     // ---- The object's properties (u_frmVisual_Properties.cpp)
+public:
+    // "Modify properties" (F3, a double click on the command list): the properties dialog on the
+    // selected command object (nothing without one). On "Confirm" the object takes the comment
+    // (as its last line when it has several), lock, group, snap flags and inline comment; a
+    // locked object with a place is unselected, an unlocked one selected while shown; its item
+    // text follows. Nothing changes otherwise.
+    void actObjectDataExecute();
+    // The distinct non-empty groups of the listed objects, sorted without regard to case.
+    QStringList GroupNames() const;
+    // Shows the properties dialog modally; tests answer in its place.
+    std::function<int(TfrmVisualData& dialog)> RunPropertiesDialog;
+
 private:
     // Connects "Modify properties" to the properties dialog.
     void ConnectProperties();
+    // The dialog's values stored in the object; kept holds the comment lines above the edited
+    // one, joined by CommentBreak, and is empty for a one-line comment.
+    void ApplyProperties(TVisualObject& object, const TfrmVisualData& dialog, const QString& kept);
 
     // ---- end of properties
 

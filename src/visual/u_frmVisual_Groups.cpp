@@ -206,21 +206,6 @@ void TfrmVisual::SetGroupForAll(const QString& name)
     }
 }
 
-QStringList TfrmVisual::GroupNames() const
-{
-    QStringList names;
-    for (int row = 0; row < clbCommands->count(); ++row) {
-        const QString text = clbCommands->item(row)->text();
-        const qsizetype open = text.indexOf(u'[');
-        const qsizetype close = text.indexOf(u']');
-        if (open >= 0 && close > open + 1)
-            names.append(text.mid(open + 1, close - open - 1));
-    }
-    names.sort();
-    names.removeDuplicates();
-    return names;
-}
-
 void TfrmVisual::actGroupCycleExecute()
 {
     TVisualObject* object = SelectedObject();

@@ -42,3 +42,11 @@ void SaveFormPlacement(const QWidget& form, const QString& section)
     file.WriteBool(section, QStringLiteral("maximized"), form.isMaximized());
     file.Save();
 }
+
+void SaveFormPosition(const QWidget& form, const QString& section)
+{
+    IniFile file(IniFileName());
+    file.WriteInteger(section, QStringLiteral("win_left"), form.geometry().left());
+    file.WriteInteger(section, QStringLiteral("win_top"), form.geometry().top());
+    file.Save();
+}

@@ -11,3 +11,5 @@ class QWidget;
 void LoadFormPlacement(QWidget& form, const QString& section, int defaultWidth, bool defaultMaximized, int defaultHeight);
 // Writes the five keys; the normal geometry is kept when the window is maximized.
 void SaveFormPlacement(const QWidget& form, const QString& section);
+// Writes win_left and win_top only: a fixed-size dialog keeps its size out of the settings.
+void SaveFormPosition(const QWidget& form, const QString& section);

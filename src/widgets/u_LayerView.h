@@ -29,6 +29,7 @@ public:
     void SetZOrder(int32_t order);
     // 255 draws the picture as it is, 0 not at all.
     void SetMasterAlpha(int32_t alpha);
+    int32_t MasterAlpha() const { return qRound(opacity() * 255); }
     // 0 and any mode above 4 draw the picture opaque; 1 to 3 opaque except the key colour
     // $FEFEFE, which is transparent (the caller decides whether the condition of modes 2 and 3
     // holds and passes 0 when it does not); 4 blends the picture by its own alpha.

@@ -244,10 +244,7 @@ TfrmColor::TfrmColor(QWidget* parent)
 TfrmColor::~TfrmColor()
 {
     SetPicking(false);
-    IniFile file(IniFileName());
-    file.WriteInteger(kFormSection, QStringLiteral("win_left"), geometry().left());
-    file.WriteInteger(kFormSection, QStringLiteral("win_top"), geometry().top());
-    file.Save();
+    SaveFormPosition(*this, kFormSection);
 }
 
 void TfrmColor::SetColorText(const QString& text)

@@ -281,3 +281,24 @@ TEST(VisualBlockText, AnyTextReadsWithoutCrashAndKeepsItsObjects)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VisualBlockText, ATakenObjectLeavesItsKeptLinesAtTheEnd)
+{
+    TDeck deck;
+    deck.Cards = 1;
+    VisualBlock block;
+    VisualBlockView view;
+    LoadVisualBlock("RECTANGLE=1,0%,0%,10%,10%,#FF0000\nUNKNOWN=1\nELLIPSE=1,0%,0%,10%,10%,#00FF00\n", deck, Card(), block,
+        view);
+    ASSERT_EQ(block.Objects.size(), 2u);
+    ASSERT_EQ(block.KeptBefore.size(), 1u);
+    const std::unique_ptr<TVisualObject> taken = TakeVisualObject(block, 1);
+    EXPECT_EQ(taken->TailParams, "#00FF00");
+    EXPECT_TRUE(block.KeptBefore.empty());
+    EXPECT_EQ(block.KeptAtEnd, QStringList { "UNKNOWN=1" });
+    EXPECT_TRUE(BuildVisualBlock(block, deck, Card()).endsWith("UNKNOWN=1\n"));
+}
+
+} // namespace
