@@ -505,6 +505,9 @@ public:
     // The selected object's group lined up: every object that moves records an undo step
     // before, and the selected object is selected again. Nothing for an object in no group.
     void AlignGroup(GroupAlignment how);
+    // "D": every object of the selected item's group (of no group when it has none) duplicated
+    // once, in list order.
+    void actGroupDupExecute();
     // "Sn" (position) and "Si": the selected object's group, or every object with a layer when
     // no layer is selected, snapped to the grid; the selection is cleared and no step recorded.
     void SnapGroup(bool position);

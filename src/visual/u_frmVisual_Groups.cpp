@@ -94,7 +94,8 @@ Moves DistributeMoves(const std::vector<TVisualObject*>& members, const Axis& ax
     moves.reserve(byCentre.size() - 2);
     auto inner = std::next(byCentre.begin());
     for (size_t i = 1; i + 1 < byCentre.size(); ++i, ++inner)
-        moves.emplace_back(inner->second, CentredAt(inner->second->Layer->Place(), axis, start + double(i) * step));
+        moves.emplace_back(
+            inner->second, CentredAt(inner->second->Layer->Place(), axis, start + double(i) * step));
     return moves;
 }
 
@@ -139,7 +140,8 @@ void TfrmVisual::ConnectGroups()
     popGroupAlign->addSeparator();
     popGroupAlign->addActions({ actGroupDisH, actGroupDisV });
 
-    const auto bind = [this](QAction* action, auto handler) { connect(action, &QAction::triggered, this, handler); };
+    const auto bind
+        = [this](QAction* action, auto handler) { connect(action, &QAction::triggered, this, handler); };
     bind(actGroup1, [this] { ToggleGroup(QStringLiteral("One")); });
     bind(actGroup2, [this] { ToggleGroup(QStringLiteral("Two")); });
     bind(actGroup3, [this] { ToggleGroup(QStringLiteral("Three")); });
@@ -156,6 +158,7 @@ void TfrmVisual::ConnectGroups()
     bind(actGroupCenV, [this] { AlignGroup(GroupAlignment::CenterVer); });
     bind(actGroupDisH, [this] { AlignGroup(GroupAlignment::DistributeHor); });
     bind(actGroupDisV, [this] { AlignGroup(GroupAlignment::DistributeVer); });
+    bind(actGroupDup, &TfrmVisual::actGroupDupExecute);
     bind(actGroupSnap, [this] { SnapGroup(true); });
     bind(actGroupSize, [this] { SnapGroup(false); });
 }
@@ -264,6 +267,22 @@ void TfrmVisual::AlignGroup(GroupAlignment how)
         member->Layer->SetPlace(place);
     }
     SelectLayer(*selected);
+}
+
+// ---- Duplicating a group --------------------------------------------------------------------------
+
+void TfrmVisual::actGroupDupExecute()
+{
+    const TVisualObject* selected = SelectedCommand();
+    if (!selected)
+        return;
+    // Chosen before the first copy, so that the copies, added at the end, are not copied again.
+    std::vector<int32_t> rows;
+    for (const auto& object : m_block.Objects)
+        if (object->Group == selected->Group)
+            rows.push_back(object->ListIndex);
+    for (const int32_t row : rows)
+        DuplicateObject(row);
 }
 
 // ---- Snapping to the grid -------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The visual editor's groups: the quick groups and the next group, aligning, centring and
-// distributing a group with its undo steps, snapping to the grid, and the group buttons.
+// distributing a group with its undo steps, duplicating and snapping a group, and the group
+// buttons.
 #include "VisualEditorFixture.h"
 
 #include <QAction>
@@ -15,8 +16,9 @@ namespace {
 using Groups = VisualEditorObjects;
 
 // Four rectangles; their places and groups are set by each test.
-const char* const FourRectangles = "RECTANGLE=1-3,0%,0%,10%,10%,#FF0000\nRECTANGLE=1-3,0%,0%,10%,10%,#00FF00\n"
-                                   "RECTANGLE=1-3,0%,0%,10%,10%,#0000FF\nRECTANGLE=1-3,0%,0%,10%,10%,#000000\n";
+const char* const FourRectangles
+    = "RECTANGLE=1-3,0%,0%,10%,10%,#FF0000\nRECTANGLE=1-3,0%,0%,10%,10%,#00FF00\n"
+      "RECTANGLE=1-3,0%,0%,10%,10%,#0000FF\nRECTANGLE=1-3,0%,0%,10%,10%,#000000\n";
 
 TVisualObject& ObjectAt(const TfrmVisual& window, size_t index)
 {
@@ -144,7 +146,8 @@ TEST_F(Groups, DistributionSpacesTheInnerCentresAndKeepsTheEnds)
     // Out of list order: the ends are objects 1 (left 0) and 3 (right 300). Object 4 shares
     // object 0's rounded centre, 30, and is left out.
     PlaceGroup(*window,
-        { { 20, 0, 40, 10 }, { 0, 100, 20, 110 }, { 180, 0, 190, 30 }, { 280, 50, 300, 60 }, { 29.7F, 0, 30.3F, 1 } });
+        { { 20, 0, 40, 10 }, { 0, 100, 20, 110 }, { 180, 0, 190, 30 }, { 280, 50, 300, 60 },
+            { 29.7F, 0, 30.3F, 1 } });
     window->SelectLayer(ObjectAt(*window, 4));
     window->actGroupDisH->trigger();
     // Steps of (300 - 0) / 3 from the first left edge: centres 100 and 200.
@@ -198,6 +201,25 @@ TEST_F(Groups, SnapWithoutASelectionSnapsEveryObjectAndSizeOnlyTheSelectedGroup)
     EXPECT_EQ(ObjectAt(*window, 0).Layer->Place(), (LayerPlace { 0, 90, 20, 120 }));
     EXPECT_EQ(window->SelectedObject(), nullptr);
     EXPECT_TRUE(window->UndoList.empty());
+}
+
+TEST_F(Groups, DuplicationCopiesTheSelectedItemsGroupOnceInListOrder)
+{
+    const struct {
+        int Selected;
+        std::vector<size_t> Copied;
+    } cases[] = { { 2, { 0, 2 } }, { 1, { 1, 3 } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Selected);
+        const auto window = OpenBlock(FourRectangles);
+        ObjectAt(*window, 0).Group = ObjectAt(*window, 2).Group = "G";
+        window->clbCommands->setCurrentRow(c.Selected);
+        window->actGroupDup->trigger();
+        ASSERT_EQ(window->Block().Objects.size(), 4 + c.Copied.size());
+        EXPECT_EQ(window->clbCommands->count(), 6);
+        for (size_t i = 0; i < c.Copied.size(); ++i)
+            EXPECT_EQ(ObjectAt(*window, 4 + i).TailParams, ObjectAt(*window, c.Copied[i]).TailParams) << i;
+    }
 }
 
 TEST_F(Groups, ButtonsTriggerTheGroupActionsAndTheMenuListsTheAlignments)
