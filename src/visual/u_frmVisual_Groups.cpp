@@ -1,4 +1,5 @@
-// The visual editor: groups of objects, aligning and distributing a group, snapping and sizing it.
+// The visual editor: groups of objects, aligning, distributing and duplicating a group, snapping
+// and sizing it.
 #include "u_frmVisual.h"
 
 #include "core/u_Function_Geometry.h"
@@ -9,7 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <utility>
 
