@@ -1,6 +1,7 @@
 // One mouse move of a drag in the visual editor: the selected object of a card of 300 objects
 // moved with its 50 group partners and its frame (a frame object and one more bound object),
 // as the rubber band's handler and the band itself do it. Nothing is drawn again during a drag.
+// And the group commands that move a whole group of 500 objects: centring and distributing.
 #include "core/u_Function_Settings.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -41,8 +43,9 @@ QString DragBlock()
     return text;
 }
 
-struct DragEditor {
-    DragEditor()
+// The editor on a validated deck of three 6 x 9 cm cards, the block read.
+struct BenchEditor {
+    explicit BenchEditor(const QString& block)
     {
         SetSettingsFolder(settings.path());
         engine.Validate(deck, QStringLiteral("CARDS=3\nCARDSIZE=6,9\nDPI=254\n"));
@@ -56,14 +59,9 @@ struct DragEditor {
         window->SetCardPixelHeight(deck.CardPixelHeight);
         window->SetCardCount(3);
         window->InitWorkArea(deck.Labels.Names(), deck.Labels.Values());
-        window->LoadBlock(DragBlock());
-        const auto& objects = window->Block().Objects;
-        for (size_t i = 0; i < 52; ++i)
-            if (i != 1)
-                objects[i]->Group = QStringLiteral("G1");
-        window->SelectLayer(*objects[0]);
+        window->LoadBlock(block);
     }
-    ~DragEditor() { SetSettingsFolder(QString()); }
+    ~BenchEditor() { SetSettingsFolder(QString()); }
 
     QTemporaryDir settings;
     TLog log;
@@ -74,8 +72,13 @@ struct DragEditor {
 
 void BM_VisualDragMove(benchmark::State& state)
 {
-    DragEditor editor;
+    BenchEditor editor(DragBlock());
     TfrmVisual& window = *editor.window;
+    const auto& objects = window.Block().Objects;
+    for (size_t i = 0; i < 52; ++i)
+        if (i != 1)
+            objects[i]->Group = QStringLiteral("G1");
+    window.SelectLayer(*objects[0]);
     RubberBand& band = *window.Rubberband;
     float step = 1;
     for (auto _ : state) {
@@ -90,5 +93,59 @@ void BM_VisualDragMove(benchmark::State& state)
     }
 }
 BENCHMARK(BM_VisualDragMove)->Unit(benchmark::kMicrosecond);
+
+// 500 small rectangles; the benchmark gives them their places and group.
+QString GroupBlock()
+{
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("RECTANGLE=1-3,0%,0%,2%,2%,#0000FF\n");
+    return text;
+}
+
+// One group command on a group of 500 objects from their scattered places each time, with its undo
+// steps; the scene takes the new places as the event loop runs.
+void RunGroupCommand(benchmark::State& state, TfrmVisual::GroupAlignment how)
+{
+    BenchEditor editor(GroupBlock());
+    TfrmVisual& window = *editor.window;
+    // Scattered in list order over the card, every centre apart, of four widths.
+    std::vector<LayerPlace> scattered;
+    for (int i = 0; i < 500; ++i) {
+        const float left = float(i * 37 % 500) * 1.1F;
+        const float top = float(i % 20) * 40;
+        scattered.push_back({ left, top, left + float(10 + i % 4 * 10), top + 30 });
+    }
+    for (size_t i = 0; i < scattered.size(); ++i) {
+        window.Block().Objects[i]->Group = QStringLiteral("G1");
+        window.Block().Objects[i]->Layer->SetPlace(scattered[i]);
+    }
+    TVisualObject& selected = *window.Block().Objects[0];
+    for (auto _ : state) {
+        window.SelectLayer(selected);
+        window.AlignGroup(how);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(window.UndoList.size());
+        window.UndoList.clear();
+        window.UndoPos = -1;
+        for (size_t i = 0; i < scattered.size(); ++i)
+            window.Block().Objects[i]->Layer->SetPlace(scattered[i]);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_VisualGroupDistributeHor(benchmark::State& state)
+{
+    RunGroupCommand(state, TfrmVisual::GroupAlignment::DistributeHor);
+}
+BENCHMARK(BM_VisualGroupDistributeHor)->Unit(benchmark::kMicrosecond);
+
+void BM_VisualGroupCenterHor(benchmark::State& state)
+{
+    RunGroupCommand(state, TfrmVisual::GroupAlignment::CenterHor);
+}
+BENCHMARK(BM_VisualGroupCenterHor)->Unit(benchmark::kMicrosecond);
 
 } // namespace

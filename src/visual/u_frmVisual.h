@@ -27,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QSlider;
@@ -487,9 +488,43 @@ private:
     // ---- end of placing
 
     // ---- Groups, alignment and distribution (u_frmVisual_Groups.cpp)
+public:
+    // What a group alignment lines up: an edge, the centres, or evenly spread centres.
+    enum class GroupAlignment { Top, Bottom, Left, Right, CenterHor, CenterVer, DistributeHor, DistributeVer };
+
+    // The selected object's group becomes the name, or none when it already was the name; its
+    // item shows the group.
+    void ToggleGroup(const QString& name);
+    // Every object with a layer outside the group joins it; when none was outside, every object
+    // with a layer loses its group instead. No selection needed.
+    void SetGroupForAll(const QString& name);
+    // "G": the selected object goes to the next of GroupNames after its own, an ungrouped one
+    // to the first; after the last name it loses its group.
+    void actGroupCycleExecute();
+    // "A": the alignment menu at the button.
+    void actGroupAlignExecute();
+    // The selected object's group lined up: every object that moves records an undo step
+    // before, and the selected object is selected again. Nothing for an object in no group.
+    void AlignGroup(GroupAlignment how);
+    // "D": every object of the selected item's group (of no group when it has none) duplicated
+    // once, in list order.
+    void actGroupDupExecute();
+    // "Sn" (position) and "Si": the selected object's group, or every object with a layer when
+    // no layer is selected, snapped to the grid; the selection is cleared and no step recorded.
+    void SnapGroup(bool position);
+
+    // Align top, right, bottom, left, center hor., center ver., distribute hor. and ver.; shown
+    // at the "A" button.
+    QMenu* popGroupAlign = nullptr;
+    QPushButton* btnGroupAlign = nullptr;
+
 private:
     // Lays the group buttons into GroupButtons and connects the group actions.
     void ConnectGroups();
+    // Command objects with a layer whose group is exactly the name.
+    std::vector<TVisualObject*> GroupMembers(const QString& group) const;
+    // The object's command-list item shows its name again.
+    void ShowItemName(const TVisualObject& object);
 
     // ---- end of groups
 
