@@ -45,10 +45,10 @@ QString DragBlock()
 
 // The editor on a validated deck of three 6 x 9 cm cards, the block read.
 struct BenchEditor {
-    explicit BenchEditor(const QString& block)
+    explicit BenchEditor(const QString& block, int32_t cards = 3)
     {
         SetSettingsFolder(settings.path());
-        engine.Validate(deck, QStringLiteral("CARDS=3\nCARDSIZE=6,9\nDPI=254\n"));
+        engine.Validate(deck, QStringLiteral("CARDS=%1\nCARDSIZE=6,9\nDPI=254\n").arg(cards));
         deck.UpdatePixelSizes();
         deck.ResetDrawState();
         window = std::make_unique<TfrmVisual>(engine, deck);
@@ -57,7 +57,7 @@ struct BenchEditor {
         window->SetCardHeight(deck.CardHeight);
         window->SetCardPixelWidth(deck.CardPixelWidth);
         window->SetCardPixelHeight(deck.CardPixelHeight);
-        window->SetCardCount(3);
+        window->SetCardCount(cards);
         window->InitWorkArea(deck.Labels.Names(), deck.Labels.Values());
         window->LoadBlock(block);
     }
@@ -147,5 +147,20 @@ void BM_VisualGroupCenterHor(benchmark::State& state)
     RunGroupCommand(state, TfrmVisual::GroupAlignment::CenterHor);
 }
 BENCHMARK(BM_VisualGroupCenterHor)->Unit(benchmark::kMicrosecond);
+
+// "Check all" over 2,000 objects of a 200-card block, on and off in turn.
+void BM_VisualCheckAll(benchmark::State& state)
+{
+    QString block;
+    for (int i = 0; i < 2000; ++i)
+        block += QStringLiteral("RECTANGLE=%1,%2%,%3%,5%,5%,#FF0000\n").arg(1 + i % 200).arg(i % 19 * 5).arg(i / 19 % 19 * 5);
+    BenchEditor editor(block, 200);
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        editor.window->CheckAllObjects(on);
+    }
+}
+BENCHMARK(BM_VisualCheckAll)->Unit(benchmark::kMicrosecond);
 
 } // namespace
