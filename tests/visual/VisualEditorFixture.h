@@ -22,23 +22,23 @@
 #include <algorithm>
 #include <memory>
 
+// A window whose modal dialogs (wizard, properties, label picker) are answered at once, without a
+// change, unless a test answers them itself.
+inline std::unique_ptr<TfrmVisual> NewVisualEditor(TEngine& engine, TDeck& deck)
+{
+    auto window = std::make_unique<TfrmVisual>(engine, deck);
+    window->RunWizard = [](TfrmWizKey&) { };
+    window->RunPropertiesDialog = [](TfrmVisualData&) { return 0; };
+    window->RunLabelPicker = [](TfrmLabel&) { return QString(); };
+    return window;
+}
+
 class VisualEditor : public ::testing::Test {
 protected:
     // A window on a view of 800 x 1000 pixels with its card area set up for the card size.
-    // A window whose modal dialogs (wizard, properties, label picker) are answered at once,
-    // without a change, unless a test answers them itself.
-    static std::unique_ptr<TfrmVisual> NewWindow(TEngine& engine, TDeck& deck)
-    {
-        auto window = std::make_unique<TfrmVisual>(engine, deck);
-        window->RunWizard = [](TfrmWizKey&) { };
-        window->RunPropertiesDialog = [](TfrmVisualData&) { return 0; };
-        window->RunLabelPicker = [](TfrmLabel&) { return QString(); };
-        return window;
-    }
-
     std::unique_ptr<TfrmVisual> Open(double widthCm = 6, double heightCm = 9)
     {
-        auto window = NewWindow(engine, deck);
+        auto window = NewVisualEditor(engine, deck);
         window->imWork->setFixedSize(800, 1000);
         window->SetCardWidth(widthCm);
         window->SetCardHeight(heightCm);
@@ -72,7 +72,7 @@ protected:
         engine.Validate(deck, script + "CARDSIZE=6,9\nDPI=254\n");
         deck.UpdatePixelSizes();
         deck.ResetDrawState();
-        auto window = NewWindow(engine, deck);
+        auto window = NewVisualEditor(engine, deck);
         window->imWork->setFixedSize(800, 1000);
         window->SetCardWidth(deck.CardWidth);
         window->SetCardHeight(deck.CardHeight);
