@@ -91,3 +91,12 @@ void FillPrefixCombo(QComboBox& combo, const QStringList& items)
     combo.addItems(DistinctPrefixes(items));
     combo.setCurrentIndex(combo.findText(kept, Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }
+
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    // Return in an edit must not add or confirm behind the user's back.
+    button->setAutoDefault(false);
+    return button;
+}

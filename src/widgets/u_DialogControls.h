@@ -42,3 +42,6 @@ bool StepIntegerText(QString& text, int64_t step);
 // The combo box refilled with the groups of the items (DistinctPrefixes), its previous text
 // selected again when it is still among them (else nothing).
 void FillPrefixCombo(QComboBox& combo, const QStringList& items);
+
+// A named button that Return in an edit of its dialog never presses.
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption);

@@ -1,5 +1,7 @@
 #include "u_frmWizRange.h"
 
+#include "u_DialogControls.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,15 +15,6 @@ QLineEdit* NamedEdit(QWidget* parent, const char* name)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     return edit;
-}
-
-QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    // Return in an edit must not add or confirm behind the user's back.
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "u_frmWizRect.h"
 
+#include "u_DialogControls.h"
 #include "u_EventHook.h"
 #include "u_FormPlacement.h"
 #include "u_SizeableRect.h"
@@ -95,14 +96,6 @@ double RoundToDecimals(double value, int32_t decimals)
 QString ValueMask(int32_t decimals)
 {
     return decimals <= 0 ? QStringLiteral("000") : u"000." + QString(decimals, u'0');
-}
-
-QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace

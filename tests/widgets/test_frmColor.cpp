@@ -6,6 +6,7 @@
 #include "core/u_DefaultColors.h"
 #include "core/u_Function_Colors.h"
 #include "core/u_Function_Settings.h"
+#include "TypedKeys.h"
 #include "WidgetsEnvironment.h"
 #include "deck/ScopedSettingsFolder.h"
 
@@ -25,18 +26,6 @@
 #include <memory>
 
 namespace {
-
-// Replaces the edit's text by typing: the text selected, then erased, then the new text keyed in.
-void Type(QLineEdit& edit, const QString& text)
-{
-    edit.selectAll();
-    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    QCoreApplication::sendEvent(&edit, &erase);
-    if (text.isEmpty())
-        return;
-    QKeyEvent keys(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&edit, &keys);
-}
 
 void SendMouse(QWidget& widget, QEvent::Type type)
 {

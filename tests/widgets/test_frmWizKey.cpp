@@ -4,6 +4,7 @@
 #include "widgets/u_frmWizKey.h"
 
 #include "RecordedMessages.h"
+#include "TypedKeys.h"
 #include "WidgetsEnvironment.h"
 #include "core/u_Const.h"
 #include "core/u_DMBase.h"
@@ -32,18 +33,6 @@
 #include <memory>
 
 namespace {
-
-// Replaces the edit's text by typing: the text selected, then erased, then the new text keyed in.
-void Type(QLineEdit& edit, const QString& text)
-{
-    edit.selectAll();
-    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    QCoreApplication::sendEvent(&edit, &erase);
-    if (text.isEmpty())
-        return;
-    QKeyEvent keys(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&edit, &keys);
-}
 
 void TurnWheel(QWidget& target, int delta, Qt::KeyboardModifiers modifiers)
 {
