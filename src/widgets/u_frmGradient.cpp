@@ -36,10 +36,16 @@ QSpinBox* SpinEdit(QWidget* parent, int high, int value, int step = 1)
     return edit;
 }
 
+// The first empty row of grid (an empty grid still counts one row).
+int NextRow(const QGridLayout& grid)
+{
+    return grid.count() == 0 ? 0 : grid.rowCount();
+}
+
 // A label and its control in the next row of grid.
 void AddRow(QGridLayout& grid, const QString& caption, QWidget* control)
 {
-    const int row = grid.rowCount();
+    const int row = NextRow(grid);
     auto* label = new QLabel(caption, grid.parentWidget());
     label->setBuddy(control);
     grid.addWidget(label, row, 0);
@@ -117,7 +123,7 @@ TfrmGradient::TfrmGradient(QWidget* parent)
         const int value = shapeAngles[i];
         connect(button, &QPushButton::clicked, this, [this, value] { speAngle->setValue(value); });
     }
-    angle->addLayout(shapes, 1, 0, 1, 2);
+    angle->addLayout(shapes, NextRow(*angle), 0, 1, 2);
     settings->addWidget(m_angleControls);
 
     m_randomControls = new QWidget(this);
@@ -131,7 +137,7 @@ TfrmGradient::TfrmGradient(QWidget* parent)
     AddRow(*random, QStringLiteral("%"), spePerc);
     AddRow(*random, QStringLiteral("Smooth"), speAnt);
     AddRow(*random, QStringLiteral("Stripes"), speStripes);
-    random->addWidget(cboNoCont, random->rowCount(), 1);
+    random->addWidget(cboNoCont, NextRow(*random), 1);
     AddRow(*random, QStringLiteral("Noise"), speNoise);
     settings->addWidget(m_randomControls);
     settings->addStretch(1);
