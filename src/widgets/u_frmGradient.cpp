@@ -98,7 +98,8 @@ TfrmGradient::TfrmGradient(QWidget* parent)
 
     // The mode and its settings.
     auto* settings = new QVBoxLayout;
-    rgRandom = new RadioGroup(QStringLiteral("Mode"), { QStringLiteral("Gradient"), QStringLiteral("Random") }, 2, this);
+    rgRandom = new RadioGroup(
+        QStringLiteral("Mode"), { QStringLiteral("Gradient"), QStringLiteral("Random") }, 2, this);
     rgRandom->SetItemIndex(0);
     settings->addWidget(rgRandom);
 
@@ -109,9 +110,9 @@ TfrmGradient::TfrmGradient(QWidget* parent)
     speAngle = SpinEdit(m_angleControls, MaxGradientNotationAngle, 0);
     AddRow(*angle, QStringLiteral("Angle"), speAngle);
     auto* shapes = new QGridLayout;
-    const std::pair<QPushButton**, const char*> shapeButtons[] = { { &btnGradLinear, "Linear" },
-        { &btnGradRadial, "Radial" }, { &btnGradEllipse, "Ellipse" }, { &btnGradSquare, "Square" },
-        { &btnGradRhombus, "Rhombus" }, { &btnGradConic, "Conic" } };
+    const std::pair<QPushButton**, const char*> shapeButtons[]
+        = { { &btnGradLinear, "Linear" }, { &btnGradRadial, "Radial" }, { &btnGradEllipse, "Ellipse" },
+              { &btnGradSquare, "Square" }, { &btnGradRhombus, "Rhombus" }, { &btnGradConic, "Conic" } };
     const int shapeAngles[] = { 0, 360, 361, 362, 363, 364 };
     for (int i = 0; i < 6; ++i) {
         QPushButton*& button = *shapeButtons[i].first;
@@ -232,8 +233,8 @@ GradientNotation TfrmGradient::Notation() const
 
 void TfrmGradient::ShowNotation(const GradientNotation& notation)
 {
-    const QSignalBlocker blockers[] = { QSignalBlocker(speAngle), QSignalBlocker(spePerc), QSignalBlocker(speAnt),
-        QSignalBlocker(speStripes), QSignalBlocker(speNoise) };
+    const QSignalBlocker blockers[] = { QSignalBlocker(speAngle), QSignalBlocker(spePerc),
+        QSignalBlocker(speAnt), QSignalBlocker(speStripes), QSignalBlocker(speNoise) };
     SetColor(*btnPickStart, *shStart, notation.StartColor);
     SetColor(*btnPickEnd, *shEnd, notation.EndColor);
     lbColors->clear();
@@ -308,11 +309,8 @@ void TfrmGradient::RemoveColor()
     DrawPreview();
 }
 
-void TfrmGradient::EditColor()
+void TfrmGradient::EditColor(QListWidgetItem* item)
 {
-    QListWidgetItem* item = lbColors->currentItem();
-    if (!item)
-        return;
     const QString chosen = FileDialogs().PickColor(item->text());
     if (chosen.isEmpty())
         return;

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QSpinBox;
 class QWidget;
@@ -83,7 +84,8 @@ private:
     void PickEndColor(QPushButton& button, QWidget& swatch);
     void AddColor();
     void RemoveColor();
-    void EditColor();
+    // Picks a new colour for the item, starting at its own.
+    void EditColor(QListWidgetItem* item);
     // Swaps the selected colour with its neighbour (step -1 above, 1 below), the selection following.
     void MoveColor(int step);
     void Reverse();

@@ -34,7 +34,8 @@ TEST(GradientNotationTest, LoadsEachPart)
         int32_t noise;
     };
     const Case cases[] = {
-        { u"#0000FF#00FF00#FF0000@90", u"#FF0000", u"#0000FF", { u"#00FF00"_s }, false, 90, 0, 1, 0, false, 0 },
+        { u"#0000FF#00FF00#FF0000@90", u"#FF0000", u"#0000FF", { u"#00FF00"_s }, false, 90, 0, 1, 0, false,
+            0 },
         { u"#0000FF#FF0000\u00E7\u00E7\u00E7!%30", u"#FF0000", u"#0000FF", {}, true, 7, 30, 1, 3, true, 0 },
         { u"", u"#FF0000", u"#0000FF", {}, false, 7, 0, 1, 0, false, 0 },
         // The angle after the first "@" is no whole number: the angle stays.
@@ -51,8 +52,8 @@ TEST(GradientNotationTest, LoadsEachPart)
         { u"#00FF00", u"#00FF00", u"#0000FF", {}, true, 7, 0, 1, 0, false, 0 },
         { u"#F0#00FF00@5", u"#00FF00", u"#000000", {}, false, 5, 0, 1, 0, false, 0 },
         // Colours in order from the start: the list holds them nearest the start first.
-        { u"#000001#000002#000003#000004@1", u"#000004", u"#000001", { u"#000003"_s, u"#000002"_s }, false, 1, 0,
-            1, 0, false, 0 },
+        { u"#000001#000002#000003#000004@1", u"#000004", u"#000001", { u"#000003"_s, u"#000002"_s }, false, 1,
+            0, 1, 0, false, 0 },
     };
     for (const Case& c : cases) {
         GradientNotation before;
@@ -136,8 +137,10 @@ TEST(GradientNotationTest, EveryWrittenTextLoadsBackAndTheDeckReadsIt)
 
         const GradientSpec spec = ReadGradientText(deck, text);
         EXPECT_TRUE(spec.Problem.isEmpty()) << name;
-        EXPECT_EQ(spec.Colors, (std::vector<TColor> { HtmlToColor(u"#0000FF"), HtmlToColor(u"#FFFF00"),
-                                  HtmlToColor(u"#00FF00"), HtmlToColor(u"#FF0000") })) << name;
+        EXPECT_EQ(spec.Colors,
+            (std::vector<TColor> { HtmlToColor(u"#0000FF"), HtmlToColor(u"#FFFF00"), HtmlToColor(u"#00FF00"),
+                HtmlToColor(u"#FF0000") }))
+            << name;
         if (!n.Random) {
             EXPECT_EQ(spec.Fill, Kind::Angles) << name;
             EXPECT_EQ(spec.Angles, std::vector<double> { double(n.Angle) }) << name;

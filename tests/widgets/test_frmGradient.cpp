@@ -87,7 +87,8 @@ TEST_F(FrmGradientTest, LoadedTextSetsTheControlsAndConfirmGivesItBack)
             EXPECT_EQ(form.cboNoCont->isChecked(), c.noContinuity) << text.toStdString();
             form.btnConfirm->click();
         };
-        EXPECT_EQ(TfrmGradient::PickGradient(nullptr, text, nullptr), std::optional<QString>(text)) << text.toStdString();
+        EXPECT_EQ(TfrmGradient::PickGradient(nullptr, text, nullptr), std::optional<QString>(text))
+            << text.toStdString();
     }
 }
 
@@ -155,12 +156,19 @@ TEST_F(FrmGradientTest, ListButtonsAddBeforeTheSelectionMoveAndDelete)
     form.btnRemove->click();
     EXPECT_EQ(ListOf(form), (QStringList { u"#111111"_s, u"#222222"_s, u"#333333"_s }));
 
+    // A double click picks a new colour for the item, starting at its own.
+    ShownColors.clear();
+    NextColor = u"#555555"_s;
+    Q_EMIT form.lbColors->itemDoubleClicked(form.lbColors->item(1));
+    EXPECT_EQ(ShownColors, QStringList { u"#222222"_s });
+    EXPECT_EQ(ListOf(form), (QStringList { u"#111111"_s, u"#555555"_s, u"#333333"_s }));
+
     // The start and end buttons open the picker on their colour.
     ShownColors.clear();
     NextColor = u"#00FF00"_s;
     form.btnPickStart->click();
     EXPECT_EQ(ShownColors, QStringList { u"#FF0000"_s });
-    EXPECT_EQ(form.GradientText(), u"#0000FF#333333#222222#111111#00FF00@0");
+    EXPECT_EQ(form.GradientText(), u"#0000FF#333333#555555#111111#00FF00@0");
 }
 
 TEST_F(FrmGradientTest, PreviewIsTheDecksGradientFill)
