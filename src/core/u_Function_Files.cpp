@@ -119,7 +119,8 @@ QString FileNameForFolder(const QString& file, const QString& folder)
     if (folder.isEmpty())
         return file;
     const QFileInfo info(file);
-    const bool inFolder = QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir(folder).absolutePath());
+    const bool inFolder
+        = QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir(folder).absolutePath());
     return inFolder ? info.fileName() : file;
 }
 

@@ -106,13 +106,14 @@ QString Unquoted(const QString& text)
 void TfrmWizKey::ConnectRowButtons()
 {
     for (QPushButton* button : m_rows->findChildren<QPushButton*>()) {
-        const auto handler = std::find_if(std::begin(kButtonHandlers), std::end(kButtonHandlers),
-            [button](const ButtonHandler& entry) { return button->objectName() == QLatin1String(entry.Name); });
+        const auto handler = std::find_if(
+            std::begin(kButtonHandlers), std::end(kButtonHandlers), [button](const ButtonHandler& entry) {
+                return button->objectName() == QLatin1String(entry.Name);
+            });
         if (handler == std::end(kButtonHandlers))
             continue;
-        connect(button, &QPushButton::clicked, this, [this, button, click = handler->Click] {
-            (this->*click)(button->property("tag").toInt());
-        });
+        connect(button, &QPushButton::clicked, this,
+            [this, button, click = handler->Click] { (this->*click)(button->property("tag").toInt()); });
     }
 }
 
@@ -309,9 +310,8 @@ void TfrmWizKey::PickOnCard(const std::vector<QLineEdit*>& edits)
     picker.SetMode(rectangle ? TfrmWizRect::RectangleMode : TfrmWizRect::PointMode);
     picker.LayoutCard();
     using Setter = void (TfrmWizRect::*)(double);
-    constexpr std::array<Setter, 4> setters {
-        &TfrmWizRect::SetX, &TfrmWizRect::SetY, &TfrmWizRect::SetW, &TfrmWizRect::SetH
-    };
+    constexpr std::array<Setter, 4> setters { &TfrmWizRect::SetX, &TfrmWizRect::SetY, &TfrmWizRect::SetW,
+        &TfrmWizRect::SetH };
     for (size_t k = 0; k < values.size(); ++k) {
         const RowValue& value = values[k];
         if (!value.Number)

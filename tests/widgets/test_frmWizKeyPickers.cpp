@@ -133,8 +133,8 @@ protected:
     void DoubleClick(QLineEdit& edit) const
     {
         const QPointF at(2, 2);
-        QMouseEvent event(QEvent::MouseButtonDblClick, at, edit.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-            Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, edit.mapToGlobal(at), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&edit, &event);
     }
     QString InScriptFolder(const QString& name) const { return m_scriptFolder.filePath(name); }
@@ -315,7 +315,8 @@ TEST_F(WizPickersTest, BrowseWritesFilesOfTheScriptsFolderByTheirBareName)
         QString Expected;
     } cases[] = {
         { "btnBrowseImage", ImageRow, Touch(InScriptFolder("pic.png")), "\"pic.png\"" },
-        { "btnBrowseImage", ImageRow, Touch(InOtherFolder("pic.png")), u'"' + InOtherFolder("pic.png") + u'"' },
+        { "btnBrowseImage", ImageRow, Touch(InOtherFolder("pic.png")),
+            u'"' + InOtherFolder("pic.png") + u'"' },
         { "btnBrowseScript", ScriptRow, Touch(InScriptFolder("part.txt")), "part.txt" },
         { "btnBrowseScript", ScriptRow, Touch(InOtherFolder("part.txt")), InOtherFolder("part.txt") },
         { "btnBrowseRtf", RtfRow, Touch(InOtherFolder("a b.rtf")), u'"' + InOtherFolder("a b.rtf") + u'"' },
@@ -360,7 +361,8 @@ TEST_F(WizPickersTest, FileDialogsOpenOnTheEditsFile)
 
 TEST_F(WizPickersTest, AMissingFileIsNotTakenWhereTheRowWantsAnExistingOne)
 {
-    for (const auto& [button, row] : { std::pair { "btnBrowseScript", ScriptRow }, { "btnBrowseHtml", HtmlRow } }) {
+    for (const auto& [button, row] :
+        { std::pair { "btnBrowseScript", ScriptRow }, { "btnBrowseHtml", HtmlRow } }) {
         EditOf(row).setText(QStringLiteral("kept"));
         Answer = [&](QDialog& dialog) {
             dynamic_cast<QFileDialog&>(dialog).selectFile(InScriptFolder("absent.txt"));
@@ -426,8 +428,9 @@ TEST_F(WizPickersTest, ADoubleClickOnAnEditInsertsALabel)
 // Every picker cancelled, in the way its dialog is left, leaves every edit as it was.
 TEST_F(WizPickersTest, ACancelledPickerChangesNothing)
 {
-    Fill(ColourRow, { "#112233", "#445566", "part.txt", "/tmp", "\"a.rtf\"", "\"a.html\"", "\"pic.png\"",
-                        "\"out.png\"", "\"a.pdf\"", "1-3", "Serif" });
+    Fill(ColourRow,
+        { "#112233", "#445566", "part.txt", "/tmp", "\"a.rtf\"", "\"a.html\"", "\"pic.png\"", "\"out.png\"",
+            "\"a.pdf\"", "1-3", "Serif" });
     Fill(kPointTag, { "1", "2" });
     Fill(kRectTag, { "1", "1", "4", "50%" });
     deck.Labels.Add(QStringLiteral("[N]"), QStringLiteral("7"));
