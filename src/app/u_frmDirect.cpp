@@ -1,5 +1,6 @@
 #include "u_frmDirect.h"
 
+#include "core/u_Function_Files.h"
 #include "core/u_Messages.h"
 #include "input/u_SheetDocument.h"
 #include "widgets/u_DialogControls.h"
@@ -7,7 +8,6 @@
 #include "widgets/u_FormPlacement.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,16 +273,11 @@ void TfrmDirect::SaveIfDirty()
 void TfrmDirect::EditDblClick(QLineEdit* edit)
 {
     const QString folder = m_hooks.DeckFolder ? m_hooks.DeckFolder() : QString();
-    QString initial = edit->text();
-    if (!initial.isEmpty() && QFileInfo(initial).isRelative() && !folder.isEmpty())
-        initial = QDir(folder).filePath(initial);
-    const QString chosen = FileDialogs().OpenPictureDialog(FileDialogService::OpenPictureFilter(), initial);
+    const QString chosen = FileDialogs().OpenPictureDialog(
+        FileDialogService::OpenPictureFilter(), FilePathInFolder(edit->text(), folder));
     if (chosen.isEmpty())
         return;
-    const QFileInfo file(chosen);
-    const bool inDeckFolder = !folder.isEmpty()
-        && QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(QDir(folder).absolutePath());
-    edit->setText(inDeckFolder ? file.fileName() : chosen);
+    edit->setText(FileNameForFolder(chosen, folder));
 }
 
 // ---- Adding and deleting cards ------------------------------------------------------------------

@@ -913,6 +913,8 @@ public:
     // After the directive wizard wrote a line: Build card when automatic build is on and no
     // card build runs.
     void WizardLineWritten() override;
+    // Validate when the Build action is disabled.
+    void ValidateBeforePick() override;
     // The Render window follows the list the validation keeps.
     void ClearRenderings() override;
     // The sections window shown or hidden for the validation that lists sections.

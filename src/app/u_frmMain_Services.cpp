@@ -191,6 +191,12 @@ void TfrmMain::WizardLineWritten()
         actBuildCard->trigger();
 }
 
+void TfrmMain::ValidateBeforePick()
+{
+    if (!actBuild->isEnabled())
+        actValidateExecute();
+}
+
 void TfrmMain::ShowSections(bool show)
 {
     if (!SectionsWindow)

@@ -114,6 +114,23 @@ QStringList ListFolderFiles(const QString& folder, const QString& ending)
     return files;
 }
 
+QString FileNameForFolder(const QString& file, const QString& folder)
+{
+    if (folder.isEmpty())
+        return file;
+    const QFileInfo info(file);
+    const bool inFolder
+        = QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir(folder).absolutePath());
+    return inFolder ? info.fileName() : file;
+}
+
+QString FilePathInFolder(const QString& name, const QString& folder)
+{
+    if (name.isEmpty() || folder.isEmpty() || !QFileInfo(name).isRelative())
+        return name;
+    return QDir(folder).filePath(name);
+}
+
 bool DeleteFolder(const QString& folder)
 {
     const QFileInfo info(folder);

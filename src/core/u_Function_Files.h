@@ -53,6 +53,13 @@ bool IsSafeZipEntryName(QStringView name);
 // Hidden files, symbolic links and subfolders are left out; empty when the folder is unreadable.
 QStringList ListFolderFiles(const QString& folder, const QString& ending);
 
+// The bare name of a file that lies directly in folder (a script names the files beside it so);
+// any other file, or any file when folder is empty, unchanged.
+QString FileNameForFolder(const QString& file, const QString& folder);
+// The other way: a relative name as a path in folder; an absolute or empty name, or any name
+// when folder is empty, unchanged.
+QString FilePathInFolder(const QString& name, const QString& folder);
+
 // Deletes every non-hidden file directly in the folder (a link to a file is removed itself:
 // nothing outside the folder is touched), then removes the folder when it is empty. Subfolders
 // and links to folders stay, and so does the folder holding them. Errors are ignored; an empty name (the

@@ -278,6 +278,9 @@ public:
     virtual void WizardLineWritten() { }
     // Opens the help window on the directive named name; nothing without a window.
     virtual void ShowDirectiveHelp(const QString& /*name*/) { }
+    // A wizard is about to pick on the card: the main window validates its script first when it
+    // is not validated, so that the deck's card size is current. Nothing without a window.
+    virtual void ValidateBeforePick() { }
     // ---- End of script wizards ------------------------------------------------------------
     // ---- Window layout ------------------------------------------------------------------------
     // Lays the main window and its companion windows out side by side.

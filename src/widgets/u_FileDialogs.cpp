@@ -360,6 +360,11 @@ QString FileDialogService::SavePictureDialog()
     return Save(m_savePicture, SavePictureFilter(true), Initial::Kept, QString(), QStringLiteral(".bmp"));
 }
 
+QString FileDialogService::SavePictureDialog(const QString& initial)
+{
+    return Save(m_savePicture, SavePictureFilter(false), Initial::Given, initial, QStringLiteral(".bmp"));
+}
+
 QString FileDialogService::SaveFileDialog(const QString& filter, const QString& initial)
 {
     return Save(m_save, filter, Initial::Given, initial, QString());

@@ -80,6 +80,8 @@ public:
     QString SaveStoreDialog(const QString& initial); // ".qvs"
     // The picture save dialog with PNG and BMP; ".bmp".
     QString SavePictureDialog();
+    // The same dialog with every picture format the program writes, opening on initial; ".bmp".
+    QString SavePictureDialog(const QString& initial);
     // The save dialog with a filter of the caller's; the name as chosen.
     QString SaveFileDialog(const QString& filter, const QString& initial);
 

@@ -287,10 +287,14 @@ void TfrmWizKey::changeEvent(QEvent* event)
 
 bool TfrmWizKey::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        const auto at = std::find(m_edits.begin(), m_edits.end(), watched);
-        if (at != m_edits.end())
-            ShowSyntaxLine(int32_t(at - m_edits.begin()));
+    const auto at = std::find(m_edits.begin(), m_edits.end(), watched);
+    if (at == m_edits.end())
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn)
+        ShowSyntaxLine(int32_t(at - m_edits.begin()));
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        EditDblClick(**at);
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -111,6 +111,41 @@ public:
     // the focus position.
     void FormActivate();
 
+    // ---- Pickers ------------------------------------------------------------------------------
+    // The row buttons' handlers. A button passes its "tag": its row's edit tag, or for "Pick
+    // point", "Pick rect." and "Switch %" its entry in PointRows or RectRows. A result goes into
+    // the edits as typing would, so the live update follows; a cancelled dialog changes nothing.
+    // The colour picker on the edit's text; a chosen colour replaces it.
+    void PickColorClick(int32_t tag);
+    void EmptyClick(int32_t tag);
+    // The file dialogs: a file in the deck's folder goes in as its bare name, any other with its
+    // path; scripts and folders as they are, every other file in double quotes. The script, RTF
+    // and HTML dialogs take only a file that exists.
+    void BrowseScriptClick(int32_t tag);
+    void BrowseFolderClick(int32_t tag);
+    void BrowseRtfClick(int32_t tag);
+    void BrowseHtmlClick(int32_t tag);
+    void BrowseImageClick(int32_t tag);
+    void BrowseSaveImageClick(int32_t tag);
+    void BrowsePdfClick(int32_t tag);
+    // The range editor on the edit's range; the confirmed range, quoted when it needs it.
+    void SetRangeClick(int32_t tag);
+    // The font dialog on the edit's font name; the chosen family replaces it.
+    void ChooseFontClick(int32_t tag);
+    // The rectangle picker on the row's values, after the main window validated the script when
+    // needed. A value ending in "%" puts the whole row in percent of the card: the others are
+    // converted for the picker and every value comes back with "%". A value that is not a number
+    // is not passed on; a value the picker leaves unset stays. Nothing without a deck or for an
+    // entry that does not hold the row's tags.
+    void PickPointClick(int32_t index);
+    void PickRectClick(int32_t index);
+    // Each number of the rectangle row switches on its own: a percent of the card's width (x and
+    // width) or height (y and height) into the script's unit, a length into percent, rounded to
+    // two decimals. Other values stay.
+    void SwitchPercentClick(int32_t index);
+    // The label picker with the deck's labels; the chosen name or block replaces the edit's text.
+    void EditDblClick(QLineEdit& edit);
+
     // The value edits in value order.
     const std::vector<QLineEdit*>& ValueEdits() const { return m_edits; }
     // How many rows BuildParamRows made.
@@ -169,6 +204,17 @@ private:
     bool WheelTurned(QObject* target, const QWheelEvent& event);
     bool EditorMode() const;
     QString DirectiveName() const;
+
+    // ---- Pickers ------------------------------------------------------------------------------
+    // Connects each row button to its handler by the button's name.
+    void ConnectRowButtons();
+    QLineEdit* EditOfTag(int32_t tag) const;
+    // The edits of the entry's tags; empty unless it holds count tags that all have an edit.
+    std::vector<QLineEdit*> RowEdits(const QStringList& rows, int32_t index, int32_t count) const;
+    void PickOnCard(const std::vector<QLineEdit*>& edits);
+    // A chosen file as the script names it, optionally in double quotes.
+    QString ScriptFileName(const QString& file, bool quoted) const;
+    QString DeckFolder() const;
 
     int32_t m_code = 0;
     const TDeck* m_deck = nullptr;

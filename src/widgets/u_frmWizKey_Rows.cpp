@@ -373,6 +373,7 @@ void TfrmWizKey::BuildParamRows(const TKeyword& keyword)
         AddRow(keyword, slot, id);
     }
     BuildValueSlots(keyword);
+    ConnectRowButtons();
     int width = 0;
     for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         row->resize(row->childrenRect().right() + 10, kRowHeight);
@@ -467,11 +468,7 @@ void TfrmWizKey::AddRow(const TKeyword& keyword, int32_t slot, int32_t templateI
         single(QStringLiteral("html color"), 1);
         AddButton(*row, 2, QStringLiteral("Pick a color"), "btnPickColor", position, kSmall[0]);
         AddButton(*row, 2, QStringLiteral("Pick a gradient"), "btnPickGradient", position, kSmall[1]);
-        {
-            QLineEdit* edit = m_edits.back();
-            QPushButton* empty = AddButton(*row, 2, QStringLiteral("EMPTY"), "btnEmpty", position, kSmall[2]);
-            connect(empty, &QPushButton::clicked, edit, [edit] { edit->setText(QStringLiteral("EMPTY")); });
-        }
+        AddButton(*row, 2, QStringLiteral("EMPTY"), "btnEmpty", position, kSmall[2]);
         break;
     case RowKind::ColourOrGradient:
         single(QStringLiteral("html color"), 1);

@@ -131,6 +131,33 @@ TEST(Folders, ListFolderFilesMatchesTheEndingWithoutCase)
     EXPECT_TRUE(ListFolderFiles(dir.filePath("absent"), ".png").isEmpty());
 }
 
+TEST(Folders, AFileInTheFolderIsNamedBareAndAnyOtherKeepsItsPath)
+{
+    const struct {
+        const char* File;
+        const char* Folder;
+        const char* Expected;
+    } cases[] = {
+        { "/deck/a.png", "/deck", "a.png" },
+        { "/deck/a.png", "/deck/", "a.png" },
+        { "/deck/./b/../a.png", "/deck", "a.png" },
+        { "/deck/sub/a.png", "/deck", "/deck/sub/a.png" },
+        { "/other/a.png", "/deck", "/other/a.png" },
+        { "/deck/a.png", "", "/deck/a.png" },
+    };
+    for (const auto& [file, folder, expected] : cases)
+        EXPECT_EQ(FileNameForFolder(file, folder), QString::fromLatin1(expected)) << file << " in " << folder;
+}
+
+TEST(Folders, ARelativeNameIsTakenInTheFolder)
+{
+    EXPECT_EQ(FilePathInFolder("a.png", "/deck"), u"/deck/a.png");
+    EXPECT_EQ(FilePathInFolder("sub/a.png", "/deck"), u"/deck/sub/a.png");
+    EXPECT_EQ(FilePathInFolder("/x/a.png", "/deck"), u"/x/a.png");
+    EXPECT_EQ(FilePathInFolder("a.png", ""), u"a.png");
+    EXPECT_EQ(FilePathInFolder("", "/deck"), u"");
+}
+
 TEST(Folders, DeleteFolderStaysInsideTheFolder)
 {
     QTemporaryDir outside;
