@@ -118,7 +118,7 @@ void TfrmWizKey::SetDirective(int32_t code)
 {
     m_code = code;
 }
-void TfrmWizKey::SetDeck(const TDeck* deck)
+void TfrmWizKey::SetDeck(TDeck* deck)
 {
     m_deck = deck;
 }

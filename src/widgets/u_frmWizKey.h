@@ -53,7 +53,7 @@ public:
     // The directive's code (1 to DirectiveCount); any other number builds no row.
     void SetDirective(int32_t code);
     // The deck whose HTML font styles the HTML font row lists; nullptr for none. Not owned.
-    void SetDeck(const TDeck* deck);
+    void SetDeck(TDeck* deck);
     // The starting parameter text (after the line's "="), or empty.
     void SetParamText(const QString& text);
     // Editor mode: the editor, the 0-based line (-1 none), the switch that writes at all, the
@@ -117,6 +117,7 @@ public:
     // the edits as typing would, so the live update follows; a cancelled dialog changes nothing.
     // The colour picker on the edit's text; a chosen colour replaces it.
     void PickColorClick(int32_t tag);
+    void PickGradientClick(int32_t tag);
     void EmptyClick(int32_t tag);
     // The file dialogs: a file in the deck's folder goes in as its bare name, any other with its
     // path; scripts and folders as they are, every other file in double quotes. The script, RTF
@@ -217,7 +218,8 @@ private:
     QString DeckFolder() const;
 
     int32_t m_code = 0;
-    const TDeck* m_deck = nullptr;
+    // Not const: the gradient picker draws its preview with the deck's gradient settings.
+    TDeck* m_deck = nullptr;
     QString m_startText;
     WizardLineEditor* m_editor = nullptr;
     int32_t m_lineIndex = -1;

@@ -3,6 +3,7 @@
 #include "u_frmWizKey.h"
 
 #include "u_FileDialogs.h"
+#include "u_frmGradient.h"
 #include "u_frmLabel.h"
 #include "u_frmWizRange.h"
 #include "u_frmWizRect.h"
@@ -38,9 +39,9 @@ struct ButtonHandler {
     Handler Click;
 };
 
-// The gradient button is connected where the gradient picker lives.
 constexpr ButtonHandler kButtonHandlers[] = {
     { "btnPickColor", &TfrmWizKey::PickColorClick },
+    { "btnPickGradient", &TfrmWizKey::PickGradientClick },
     { "btnEmpty", &TfrmWizKey::EmptyClick },
     { "btnBrowseScript", &TfrmWizKey::BrowseScriptClick },
     { "btnBrowseFolder", &TfrmWizKey::BrowseFolderClick },
@@ -163,6 +164,15 @@ void TfrmWizKey::PickColorClick(int32_t tag)
     const QString colour = FileDialogs().PickColor(edit->text());
     if (!colour.isEmpty())
         edit->setText(colour);
+}
+
+void TfrmWizKey::PickGradientClick(int32_t tag)
+{
+    QLineEdit* edit = EditOfTag(tag);
+    if (!edit)
+        return;
+    if (const std::optional<QString> gradient = TfrmGradient::PickGradient(this, edit->text(), m_deck))
+        edit->setText(*gradient);
 }
 
 void TfrmWizKey::EmptyClick(int32_t tag)
