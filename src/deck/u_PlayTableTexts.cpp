@@ -11,8 +11,7 @@
 
 namespace {
 
-template <typename Field>
-QString JoinDecks(const std::vector<TDeckInfo>& decks, Field field)
+template <typename Field> QString JoinDecks(const std::vector<TDeckInfo>& decks, Field field)
 {
     QStringList entries;
     entries.reserve(qsizetype(decks.size()));
@@ -22,8 +21,7 @@ QString JoinDecks(const std::vector<TDeckInfo>& decks, Field field)
 }
 
 // Entries that a deck may leave out still keep their place: each deck after the first adds "|".
-template <typename Entry>
-QString JoinOptionalEntries(const std::vector<TDeckInfo>& decks, Entry entry)
+template <typename Entry> QString JoinOptionalEntries(const std::vector<TDeckInfo>& decks, Entry entry)
 {
     QString text;
     for (size_t p = 0; p < decks.size(); ++p) {

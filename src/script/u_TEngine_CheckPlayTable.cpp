@@ -60,8 +60,8 @@ struct Chroma {
 // A corner or the centre by name, "NULL" or nothing for none; any other text takes the colour.
 Chroma ChromaOf(TDeck& deck, QStringView text)
 {
-    static constexpr std::array<QStringView, 6> names { u"TOPLEFT", u"TOPRIGHT", u"BOTTOMLEFT", u"BOTTOMRIGHT",
-        u"CENTER", u"NULL" };
+    static constexpr std::array<QStringView, 6> names { u"TOPLEFT", u"TOPRIGHT", u"BOTTOMLEFT",
+        u"BOTTOMRIGHT", u"CENTER", u"NULL" };
     const QString upper = UpperAscii(text);
     if (upper.isEmpty())
         return {};
@@ -95,7 +95,8 @@ int32_t DeckCount(const QStringList& items)
 
 } // namespace
 
-bool ValidationRun::TestItem(const DirectiveLine& line, const QStringList& items, qsizetype i, const ParamRule& rule)
+bool ValidationRun::TestItem(
+    const DirectiveLine& line, const QStringList& items, qsizetype i, const ParamRule& rule)
 {
     return TestValue(line, ItemOrEmpty(items, i), rule);
 }

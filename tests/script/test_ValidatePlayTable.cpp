@@ -86,8 +86,8 @@ TEST_F(ValidatePlayTableTest, EachLineGivesItsRecordsAndMessages)
                 EXPECT_EQ(Decks()[1].Height, 20);
                 EXPECT_FALSE(Decks()[1].HeightPercent);
             } },
-        { "back card or back range, flags", { "DECK=1-10,A,#FF0000,50%,NUE,53", "DECK=1-10,B,#FF0000,50%,R,53-54" },
-            {},
+        { "back card or back range, flags",
+            { "DECK=1-10,A,#FF0000,50%,NUE,53", "DECK=1-10,B,#FF0000,50%,R,53-54" }, {},
             [](const TDeck&) {
                 ASSERT_EQ(Decks().size(), 2u);
                 EXPECT_EQ(Decks()[0].BackCard, 53);
@@ -117,7 +117,8 @@ TEST_F(ValidatePlayTableTest, EachLineGivesItsRecordsAndMessages)
                 EXPECT_EQ(Decks()[1].ChromaColor, kGreen);
             } },
         { "a failing deck element alone is dropped",
-            { "DECK=1-2|3-4|5-6,A|B|C,#FF0000|#QQ0000,50%", "DECK=1-4,C,#FF0000,50%,X", "DECK=1-4,D,#FF0000,50%,R,x-" },
+            { "DECK=1-2|3-4|5-6,A|B|C,#FF0000|#QQ0000,50%", "DECK=1-4,C,#FF0000,50%,X",
+                "DECK=1-4,D,#FF0000,50%,R,x-" },
             { "1: Invalid color <#QQ0000>", "2: Invalid DECK flags <X>, only R/N/D/U/E are accepted",
                 "3: Invalid card for deck back <x->" },
             [](const TDeck&) {
@@ -147,7 +148,8 @@ TEST_F(ValidatePlayTableTest, EachLineGivesItsRecordsAndMessages)
                 ASSERT_EQ(Draws().size(), 1u);
                 EXPECT_EQ(Draws()[0].Number, 10001);
             } },
-        { "token colours, sizes and flags", { "TOKEN=A|B,10%,20,,", "TOKEN=A,1,1,#FF0000,#00FF00,3,,,,,,,,fbls" }, {},
+        { "token colours, sizes and flags",
+            { "TOKEN=A|B,10%,20,,", "TOKEN=A,1,1,#FF0000,#00FF00,3,,,,,,,,fbls" }, {},
             [](const TDeck&) {
                 ASSERT_EQ(Tokens().size(), 2u);
                 const TTokenInfo& t = Tokens()[0];
@@ -174,7 +176,8 @@ TEST_F(ValidatePlayTableTest, EachLineGivesItsRecordsAndMessages)
                 "3: Invalid number <10001>, only values up to 10000 are accepted" },
             [](const TDeck&) {
                 ASSERT_EQ(Tokens().size(), 2u);
-                EXPECT_FALSE(Tokens()[0].Front || Tokens()[0].Behind || Tokens()[0].NoWheel || Tokens()[0].Step60);
+                EXPECT_FALSE(
+                    Tokens()[0].Front || Tokens()[0].Behind || Tokens()[0].NoWheel || Tokens()[0].Step60);
                 const TTokenInfo& t = Tokens()[1];
                 EXPECT_EQ(t.Number, 2);
                 EXPECT_EQ(t.PosX, 5);
@@ -228,8 +231,8 @@ TEST_F(ValidatePlayTableTest, EachLineGivesItsRecordsAndMessages)
             { "2: Wrong range <1-x>", WrongCount(u"TAG", "TAG=1", 3) },
             [](const TDeck& deck) { EXPECT_EQ(deck.Cards, 6); } },
         { "wrong counts", { "DECK=1-4,D,#FF0000,50%,R,,7", "TOKEN=A,1,1,,,1,2", "DRAW=A,,1,U,2" },
-            { WrongCount(u"DECK", "DECK=1-4,D,#FF0000,50%,R,,7"), WrongCount(u"TOKEN", "TOKEN=A,1,1,,,1,2", 2),
-                WrongCount(u"DRAW", "DRAW=A,,1,U,2", 3) },
+            { WrongCount(u"DECK", "DECK=1-4,D,#FF0000,50%,R,,7"),
+                WrongCount(u"TOKEN", "TOKEN=A,1,1,,,1,2", 2), WrongCount(u"DRAW", "DRAW=A,,1,U,2", 3) },
             [](const TDeck&) { EXPECT_TRUE(Decks().empty() && Tokens().empty() && Draws().empty()); } },
     };
     for (const Case& c : cases) {
@@ -243,8 +246,9 @@ TEST_F(ValidatePlayTableTest, EachLineGivesItsRecordsAndMessages)
 
 TEST_F(ValidatePlayTableTest, ExportTextsFollowTheDeckRecords)
 {
-    ASSERT_TRUE(Check({ "DECK=1-2,A,#FF0000,50%", "DECK=3-8,B,#FF0000,50%,R,5", "DECK=,C,#FF0000,50%,R,9-10" })
-                    .isEmpty());
+    ASSERT_TRUE(
+        Check({ "DECK=1-2,A,#FF0000,50%", "DECK=3-8,B,#FF0000,50%,R,5", "DECK=,C,#FF0000,50%,R,9-10" })
+            .isEmpty());
     TDisplayData sheet;
     sheet.Range = "3-8";
     deck.AddDisplayItem("out/b.png", sheet);
@@ -263,8 +267,8 @@ TEST_F(ValidatePlayTableTest, NothingIsAddedWhileTheTableIsOnScreen)
     TableOnScreen window;
     SetMainWindow(&window);
     window.DeckInfos = { TDeckInfo {} };
-    const QStringList lines { "DECK=1-2,A,#FF0000,50%", "DECK=1-4,C,#FF0000,50%,X", "TOKEN=A,1,1,,", "DRAW=A,,1",
-        "TABLE=5,RUT" };
+    const QStringList lines { "DECK=1-2,A,#FF0000,50%", "DECK=1-4,C,#FF0000,50%,X", "TOKEN=A,1,1,,",
+        "DRAW=A,,1", "TABLE=5,RUT" };
     // The same tests and messages, but the lists stay empty and the options as they were.
     EXPECT_EQ(Check(lines), QStringList { "2: Invalid DECK flags <X>, only R/N/D/U/E are accepted" });
     EXPECT_TRUE(window.DeckInfos.empty() && window.TokenInfos.empty() && window.DrawInfos.empty());
