@@ -24,7 +24,12 @@ int32_t MainWindowServices::FormHeight() const { return 0; }
 int32_t MainWindowServices::PreviewPanelWidth() const { return 0; }
 void MainWindowServices::SetPreviewPanelHeight(int32_t) { }
 
-void MainWindowServices::ResetTableForDeck(TDeck&) { }
+void MainWindowServices::ResetTableForDeck(TDeck&)
+{
+    DeckInfos.clear();
+    TokenInfos.clear();
+    DrawInfos.clear();
+}
 void MainWindowServices::SaveModifiedLinkEditors(TDeck&) { }
 void MainWindowServices::SetLabelErrorSearchEnabled(bool) { }
 void MainWindowServices::LogSeed(uint32_t, int32_t, bool) { }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "u_Objects.h" // TSectData
+#include "u_PlayTableRecords.h"
 
 #include <QPoint>
 #include <QString>
@@ -99,7 +100,8 @@ public:
     // Every request does nothing without a window; the sections list is kept either way, so
     // that a batch run and the tests see the same sections as the window would.
 
-    // The play-test table takes the deck and forgets the decks, tokens and draws it knew.
+    // The play-test table takes the deck and forgets the decks, tokens and draws it knew: the
+    // three record lists are emptied here; a window also lays its table out for the deck.
     virtual void ResetTableForDeck(TDeck& deck);
     // The linked-data editors of the deck that hold unsaved changes save them.
     virtual void SaveModifiedLinkEditors(TDeck& deck);
@@ -146,6 +148,25 @@ public:
     virtual void SelectRendering(int32_t index);
     QStringList Renderings;
     int32_t SelectedRendering = -1;
+
+    // ---- The play-test table, filled by the directive check ------------------------------
+    // The records are kept here, so that a batch run and the tests see what the table would lay
+    // out; the table reads them when it is shown.
+
+    // Whether the play-test table is on screen: a validation then adds no records and TABLE
+    // changes nothing. False without a window.
+    virtual bool IsTableVisible() const { return false; }
+    // Append one record each, in the order of the script's lines.
+    virtual void AddDeckInfo(const TDeckInfo& info) { DeckInfos.push_back(info); }
+    virtual void AddTokenInfo(const TTokenInfo& info) { TokenInfos.push_back(info); }
+    virtual void AddDrawInfo(const TDrawInfo& info) { DrawInfos.push_back(info); }
+    std::vector<TDeckInfo> DeckInfos;
+    std::vector<TTokenInfo> TokenInfos;
+    std::vector<TDrawInfo> DrawInfos;
+    // The table's draw count, hand position and option boxes; without a window, what was last set.
+    virtual TableControls PlayTableControls() const { return m_tableControls; }
+    virtual void SetPlayTableControls(const TableControls& controls) { m_tableControls = controls; }
+    // ---- End of the play-test table ----------------------------------------------------------
 
     // One entry of the sections window: a ticked entry is a section switched ON.
     struct SectionEntry {
@@ -290,6 +311,7 @@ public:
 protected:
     QString m_rangeStartText;
     QString m_rangeEndText;
+    TableControls m_tableControls;
 };
 
 // The stand-in used when no window is registered.

@@ -223,6 +223,15 @@ ValidationRun::DirectiveCheck ValidationRun::OwnCheckOf(const QString& name)
         { "SAVEGIFA", &ValidationRun::CheckSaveGifA },
         { "SAVEPAGES", &ValidationRun::CheckSavePages },
         { "SAVEPDF", &ValidationRun::CheckSavePdf },
+        // The play-test table and the simulator.
+        { "DECK", &ValidationRun::CheckPlayDeck },
+        { "DRAW", &ValidationRun::CheckPlayDraw },
+        { "LINK", &ValidationRun::CheckLeftLink },
+        { "TABLE", &ValidationRun::CheckPlayTable },
+        { "TAG", &ValidationRun::CheckTag },
+        { "TAGF", &ValidationRun::CheckTagFilter },
+        { "TAGS", &ValidationRun::CheckTagSchema },
+        { "TOKEN", &ValidationRun::CheckPlayToken },
     };
     return checks.value(name, &ValidationRun::AcceptUnchecked);
 }

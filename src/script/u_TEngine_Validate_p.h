@@ -21,6 +21,7 @@
 #include <vector>
 
 class TDeck;
+struct TDeckInfo;
 class TDisplayData;
 class TLog;
 struct PageFont;
@@ -411,6 +412,31 @@ private:
     void CheckHtmlRule(DirectiveLine& line);
     // The unquoted language for hyphenation; the last line wins.
     void CheckHtmlLang(DirectiveLine& line);
+    // ---- Checks of the play-table directives (u_TEngine_CheckPlayTable.cpp) ----------------
+    // While the table is on screen they add no records and TABLE changes nothing; their tests
+    // and messages stay the same.
+    // DECK: one deck per element of the longest of its first eight items, each element of every
+    // item taken for its deck (shorter sequences start again); each deck that passes is added.
+    void CheckPlayDeck(DirectiveLine& line);
+    // One deck's items tested, and info filled when they all passed; whether they did.
+    bool CheckDeckElement(const DirectiveLine& line, const QStringList& items, TDeckInfo& info);
+    // DRAW: with flag K one record per card (at most 10,000), else one for them all.
+    void CheckPlayDraw(DirectiveLine& line);
+    // TOKEN: bad flags are told and the token added without them; a number that is no whole
+    // number adds no token and says nothing; more than 10,000 tokens are refused.
+    void CheckPlayToken(DirectiveLine& line);
+    // TABLE: the table opens after the build, with the draw count and options the line sets.
+    void CheckPlayTable(DirectiveLine& line);
+    // TAG raises the highest card by its range; TAGF and TAGS store the simulator's filters and
+    // hand rules in the deck.
+    void CheckTag(DirectiveLine& line);
+    void CheckTagFilter(DirectiveLine& line);
+    void CheckTagSchema(DirectiveLine& line);
+    // A LINK line the LINK pass left: bookmark 3 at its script line unless set.
+    void CheckLeftLink(DirectiveLine& line);
+    // TestValue on item i (empty when the list is shorter).
+    bool TestItem(const DirectiveLine& line, const QStringList& items, qsizetype i, const ParamRule& rule);
+    // ---- End of checks of the play-table directives ----------------------------------------
     void FinishValidation(bool chainCompleted, bool canvasShown);
     // The file an INCLUDE line names: braces and script functions expanded, path normalised.
     QString IncludeFileName(const QString& params, int32_t line);
