@@ -63,8 +63,8 @@ QCheckBox* Check(const QString& caption, const char* name, QWidget* parent)
 // Calls changed whenever the group's choice changes.
 void OnChoice(RadioGroup* group, const std::function<void()>& changed)
 {
-    QObject::connect(group->findChild<QButtonGroup*>(), &QButtonGroup::idToggled, group,
-        [changed](int, bool on) {
+    QObject::connect(
+        group->findChild<QButtonGroup*>(), &QButtonGroup::idToggled, group, [changed](int, bool on) {
             if (on)
                 changed();
         });
@@ -156,7 +156,8 @@ QWidget* TfrmWizNew::CreatePageSetup()
     QGroupBox* customSize = Group(QStringLiteral("Custom size"), tab, rows);
     edtPageW = NumberRow(*rows, 0, QStringLiteral("Width"), "edtPageW");
     edtPageH = NumberRow(*rows, 1, QStringLiteral("Height"), "edtPageH");
-    rgOrientation = Radios(QStringLiteral("Page orientation"), { "Portrait", "Landscape" }, "rgOrientation", tab);
+    rgOrientation
+        = Radios(QStringLiteral("Page orientation"), { "Portrait", "Landscape" }, "rgOrientation", tab);
     rgUnits = Radios(QStringLiteral("Units"), { "cm", "mm", "inch" }, "rgUnits", tab);
 
     rgDPI = Radios(QStringLiteral("Page DPI"), { "600", "300", "150", "Custom" }, "rgDPI", tab);
@@ -173,8 +174,8 @@ QWidget* TfrmWizNew::CreatePageSetup()
     edtGapH = NumberRow(*rows, 0, QStringLiteral("Horiz."), "edtGapH");
     edtGapV = NumberRow(*rows, 0, QStringLiteral("Vert."), "edtGapV", 2);
 
-    rgBaseRange = Radios(QStringLiteral("BASERANGE"), { "ON (Nth sequence / Nth card)", "OFF (Nth sequence / Nth range)" },
-        "rgBaseRange", tab, 2);
+    rgBaseRange = Radios(QStringLiteral("BASERANGE"),
+        { "ON (Nth sequence / Nth card)", "OFF (Nth sequence / Nth range)" }, "rgBaseRange", tab, 2);
     QGroupBox* link = Group(QStringLiteral("Link data file"), tab, rows);
     edtLinkFile = new QLineEdit(link);
     edtLinkFile->setObjectName(QStringLiteral("edtLinkFile"));

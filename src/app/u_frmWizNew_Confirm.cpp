@@ -59,10 +59,11 @@ const StoredChoice kStoredChoices[] = {
 const QString kCenterKey = QStringLiteral("wiz_center_page");
 
 // The number fields the checks normalise.
-QLineEdit* TfrmWizNew::* const kNumberEdits[] = { &TfrmWizNew::edtBorderThick, &TfrmWizNew::edtCardW,
-    &TfrmWizNew::edtCardH, &TfrmWizNew::edtPageW, &TfrmWizNew::edtPageH, &TfrmWizNew::edtCustomDPI,
-    &TfrmWizNew::edtGapH, &TfrmWizNew::edtGapV, &TfrmWizNew::edtLeft, &TfrmWizNew::edtRight, &TfrmWizNew::edtTop,
-    &TfrmWizNew::edtBottom, &TfrmWizNew::edtCardNum, &TfrmWizNew::edtGridRows, &TfrmWizNew::edtGridCols };
+QLineEdit* TfrmWizNew::*const kNumberEdits[]
+    = { &TfrmWizNew::edtBorderThick, &TfrmWizNew::edtCardW, &TfrmWizNew::edtCardH, &TfrmWizNew::edtPageW,
+          &TfrmWizNew::edtPageH, &TfrmWizNew::edtCustomDPI, &TfrmWizNew::edtGapH, &TfrmWizNew::edtGapV,
+          &TfrmWizNew::edtLeft, &TfrmWizNew::edtRight, &TfrmWizNew::edtTop, &TfrmWizNew::edtBottom,
+          &TfrmWizNew::edtCardNum, &TfrmWizNew::edtGridRows, &TfrmWizNew::edtGridCols };
 
 QStringList ListLines(const QListWidget& list)
 {
@@ -77,10 +78,11 @@ QStringList ListLines(const QListWidget& list)
 void TfrmWizNew::ReadSettings()
 {
     for (const StoredEdit& stored : kStoredEdits)
-        (this->*stored.Edit)->setText(
-            IniReadString(kSection, QLatin1String(stored.Key), QLatin1String(stored.Default)));
+        (this->*stored.Edit)
+            ->setText(IniReadString(kSection, QLatin1String(stored.Key), QLatin1String(stored.Default)));
     for (const StoredChoice& stored : kStoredChoices)
-        (this->*stored.Group)->SetItemIndex(IniReadInteger(kSection, QLatin1String(stored.Key), stored.Default));
+        (this->*stored.Group)
+            ->SetItemIndex(IniReadInteger(kSection, QLatin1String(stored.Key), stored.Default));
     cbCenterPage->setChecked(IniReadBool(kSection, kCenterKey, true));
 }
 

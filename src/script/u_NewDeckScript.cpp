@@ -99,7 +99,8 @@ QStringList PageSetupLines(const NewDeckChoices& choices)
     lines << QStringLiteral("CARDSIZE=") + choices.CardWidth + u',' + choices.CardHeight;
     if (!choices.CenterPage)
         lines << QStringLiteral("MARGINS=")
-                + QStringList { choices.MarginLeft, choices.MarginRight, choices.MarginTop, choices.MarginBottom }
+                + QStringList { choices.MarginLeft, choices.MarginRight, choices.MarginTop,
+                      choices.MarginBottom }
                       .join(u',');
     if (choices.GapH != u"0" && choices.GapV != u"0")
         lines << QStringLiteral("GAP=") + choices.GapH + u',' + choices.GapV;
@@ -111,10 +112,10 @@ QStringList PageSetupLines(const NewDeckChoices& choices)
 // The folder's pictures by name, letter case ignored in the order and in telling names apart.
 QStringList PictureFiles(const QString& folder)
 {
-    const QStringList found = QDir(folder).entryList(
-        { QStringLiteral("*.gif"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.bmp"),
-            QStringLiteral("*.png") },
-        QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList found
+        = QDir(folder).entryList({ QStringLiteral("*.gif"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
+                                     QStringLiteral("*.bmp"), QStringLiteral("*.png") },
+            QDir::Files, QDir::Name | QDir::IgnoreCase);
     QStringList files;
     for (const QString& name : found)
         if (files.isEmpty() || files.last().compare(name, Qt::CaseInsensitive) != 0)
@@ -153,10 +154,7 @@ struct LayoutFrame {
     int32_t W = 0;
     int32_t H = 0;
 
-    QString Text() const
-    {
-        return QStringLiteral("%1%,%2%,%3%,%4%").arg(X).arg(Y).arg(W).arg(H);
-    }
+    QString Text() const { return QStringLiteral("%1%,%2%,%3%,%4%").arg(X).arg(Y).arg(W).arg(H); }
 };
 
 // Frames numbered column by column, top to bottom within a column.
@@ -192,11 +190,13 @@ void AppendFieldLines(QStringList& lines, const QString& name, const QString& va
     const QString label = u'[' + name + u']';
     const QString comment = QStringLiteral(";Field: ") + name;
     if (NamesFile(value, linkFolder)) {
-        lines << comment << QStringLiteral("IMAGE=") + range + u',' + label + u',' + frame + QStringLiteral(",0,P");
+        lines << comment
+              << QStringLiteral("IMAGE=") + range + u',' + label + u',' + frame + QStringLiteral(",0,P");
     } else if (IsColorText(value)) {
         lines << comment << QStringLiteral("RECTANGLE=") + range + u',' + frame + u',' + label;
     } else {
-        lines << (value.size() < 5 ? QStringLiteral("FONT=Arial,8%,F,#000000") : QStringLiteral("FONT=Arial,5%,F,#000000"));
+        lines << (value.size() < 5 ? QStringLiteral("FONT=Arial,8%,F,#000000")
+                                   : QStringLiteral("FONT=Arial,5%,F,#000000"));
         lines << comment;
         lines << QStringLiteral("TEXT=") + range + u',' + label + u',' + frame + QStringLiteral(",CENTER,")
                 + (value.contains(u' ') ? QStringLiteral("WWTOP") : QStringLiteral("CENTER"));
@@ -279,8 +279,8 @@ QStringList GridLabelLines(const QString& cardWidth, const QString& cardHeight, 
     return lines;
 }
 
-QString AutoLinkLayout(const QString& file, const QString& cardWidth, const QString& cardHeight, bool visibleGrid,
-    bool useFrames, QStringList& lines)
+QString AutoLinkLayout(const QString& file, const QString& cardWidth, const QString& cardHeight,
+    bool visibleGrid, bool useFrames, QStringList& lines)
 {
     lines.clear();
     // The rows as the LINK line the wizard writes reads them: a deck with no LINK options.
@@ -299,16 +299,15 @@ QString AutoLinkLayout(const QString& file, const QString& cardWidth, const QStr
     if (values.size() < names.size())
         values.resize(names.size());
 
-    const std::vector<LayoutFrame> frames = LayoutFrames(int32_t(names.size()), StrToFloatDef(cardWidth, 6),
-        StrToFloatDef(cardHeight, 9));
+    const std::vector<LayoutFrame> frames
+        = LayoutFrames(int32_t(names.size()), StrToFloatDef(cardWidth, 6), StrToFloatDef(cardHeight, 9));
     lines << QStringLiteral("VISUAL=") + TDMBase::VisualOptionsText();
     if (useFrames)
         for (size_t k = 0; k < frames.size(); ++k)
             lines << QStringLiteral("<FRAME%1>=").arg(k + 1) + frames[k].Text();
     const QString linkFolder = QFileInfo(file).absolutePath();
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString frame
-            = useFrames ? QStringLiteral("<FRAME%1>").arg(i + 1) : frames[size_t(i)].Text();
+        const QString frame = useFrames ? QStringLiteral("<FRAME%1>").arg(i + 1) : frames[size_t(i)].Text();
         AppendFieldLines(lines, names[i], values[i], frame, visibleGrid, linkFolder);
     }
     lines << QStringLiteral("ENDVISUAL");
@@ -338,8 +337,8 @@ QStringList NewDeckScript(const NewDeckChoices& choices, QString& failure)
     if (!choices.AutoLayout)
         return lines;
     QStringList layout;
-    failure = AutoLinkLayout(
-        choices.LinkFile, choices.CardWidth, choices.CardHeight, choices.LayoutGrid, choices.LayoutFrames, layout);
+    failure = AutoLinkLayout(choices.LinkFile, choices.CardWidth, choices.CardHeight, choices.LayoutGrid,
+        choices.LayoutFrames, layout);
     lines << layout;
     return lines;
 }

@@ -73,8 +73,8 @@ QStringList ColorLabelLines();
 // by row, zero-padded to the digits of the cell count), and with visible a GRID line drawing it
 // on cards 1 to cardCount (an empty range when cardCount is empty). Rows or columns below 1
 // count as 1; card sizes that are no numbers as 0.
-QStringList GridLabelLines(const QString& cardWidth, const QString& cardHeight, int32_t rows,
-    int32_t columns, bool visible, const QString& cardCount);
+QStringList GridLabelLines(const QString& cardWidth, const QString& cardHeight, int32_t rows, int32_t columns,
+    bool visible, const QString& cardCount);
 
 // The automatic layout of a linked file read as the LINK line "LINK=" + file reads it: a grid of
 // frames near a square with one frame per field (column by column), and for each field an image,

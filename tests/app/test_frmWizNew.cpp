@@ -26,8 +26,8 @@
 
 namespace {
 
-const QStringList kPageLines { "BORDER=RECTANGLE", "UNIT=CM", "PAGE=21,29.7,PORTRAIT,HV", "DPI=300", "CARDSIZE=6,9",
-    "BASERANGE=,ON" };
+const QStringList kPageLines { "BORDER=RECTANGLE", "UNIT=CM", "PAGE=21,29.7,PORTRAIT,HV", "DPI=300",
+    "CARDSIZE=6,9", "BASERANGE=,ON" };
 
 void Choose(RadioGroup& group, int index)
 {
@@ -175,15 +175,16 @@ TEST_F(WizNewTest, ListLinesAreAddedModifiedAndDeletedThroughTheDirectiveWizard)
     upper = false;
     form->lbImages->setCurrentRow(0);
     const QRect at = form->lbImages->visualItemRect(form->lbImages->item(0));
-    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-             QEvent::MouseButtonRelease }) {
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+             QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
         const bool down = type != QEvent::MouseButtonRelease;
-        QMouseEvent event(type, at.center(), form->lbImages->viewport()->mapToGlobal(at.center()), Qt::LeftButton,
-            down ? Qt::LeftButton : Qt::NoButton, {});
+        QMouseEvent event(type, at.center(), form->lbImages->viewport()->mapToGlobal(at.center()),
+            Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton, {});
         QCoreApplication::sendEvent(form->lbImages->viewport(), &event);
     }
     EXPECT_EQ(starts, (QStringList { "IMAGE:", "IMAGE:a.png" }));
-    EXPECT_TRUE(form->lbImages->item(0)->text().startsWith("image=1,b.png")) << form->lbImages->item(0)->text().toStdString();
+    EXPECT_TRUE(form->lbImages->item(0)->text().startsWith("image=1,b.png"))
+        << form->lbImages->item(0)->text().toStdString();
 
     // A cancelled wizard leaves the list as it was.
     form->RunWizard = [](TfrmWizKey& wizard) { wizard.actCancelExecute(); };

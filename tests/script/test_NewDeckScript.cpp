@@ -21,8 +21,8 @@ QStringList Script(const NewDeckChoices& choices)
     return lines;
 }
 
-const QStringList kPageLines { "BORDER=RECTANGLE", "UNIT=CM", "PAGE=21,29.7,PORTRAIT,HV", "DPI=300", "CARDSIZE=6,9",
-    "BASERANGE=,ON" };
+const QStringList kPageLines { "BORDER=RECTANGLE", "UNIT=CM", "PAGE=21,29.7,PORTRAIT,HV", "DPI=300",
+    "CARDSIZE=6,9", "BASERANGE=,ON" };
 
 } // namespace
 
@@ -42,15 +42,20 @@ TEST(NewDeckScript, PageChoicesShapeTheirLines)
         { [](NewDeckChoices& c) { c.GapH = c.GapV = "0.5"; }, "CARDSIZE=6,9|GAP=0.5,0.5" },
         { [](NewDeckChoices& c) { c.PageSize = NewDeckPageSize::Letter, c.Unit = NewDeckUnit::Inch; },
             "UNIT=INCH|PAGE=8.5,11,PORTRAIT,HV" },
-        { [](NewDeckChoices& c) { c.PageSize = NewDeckPageSize::A3, c.Unit = NewDeckUnit::Mm, c.Landscape = true; },
+        { [](NewDeckChoices& c) {
+             c.PageSize = NewDeckPageSize::A3, c.Unit = NewDeckUnit::Mm, c.Landscape = true;
+         },
             "UNIT=MM|PAGE=297,420,LANDSCAPE,HV" },
-        { [](NewDeckChoices& c) { c.CenterPage = false, c.MarginTop = "2"; }, "CARDSIZE=6,9|MARGINS=1,1,2,1" },
+        { [](NewDeckChoices& c) { c.CenterPage = false, c.MarginTop = "2"; },
+            "CARDSIZE=6,9|MARGINS=1,1,2,1" },
         { [](NewDeckChoices& c) { c.BorderColor = "#FF0000", c.BorderThickness = "0.1"; },
             "BORDER=RECTANGLE,#FF0000,0.1|UNIT=CM" },
         { [](NewDeckChoices& c) { c.Border = NewDeckBorder::Mark, c.BorderThickness = "0.1"; },
             "BORDER=MARK,#000000,0.1|UNIT=CM" },
-        { [](NewDeckChoices& c) { c.Border = NewDeckBorder::None, c.BorderColor = "#FF0000"; }, "BORDER=NONE|UNIT=CM" },
-        { [](NewDeckChoices& c) { c.Dpi = NewDeckDpi::Custom, c.CustomDpi = " 72 "; }, "DPI=72|CARDSIZE=6,9" },
+        { [](NewDeckChoices& c) { c.Border = NewDeckBorder::None, c.BorderColor = "#FF0000"; },
+            "BORDER=NONE|UNIT=CM" },
+        { [](NewDeckChoices& c) { c.Dpi = NewDeckDpi::Custom, c.CustomDpi = " 72 "; },
+            "DPI=72|CARDSIZE=6,9" },
         { [](NewDeckChoices& c) { c.CardCount = "12", c.BaseRangeOn = false; }, "CARDS=12|BORDER=RECTANGLE" },
     };
     for (const Case& test : cases) {
@@ -75,8 +80,8 @@ TEST(NewDeckScript, GridLabelsCutTheCardIntoCellsRowByRow)
     choices.GridRows = "2";
     choices.GridColumns = "3";
     EXPECT_EQ(Script(choices).mid(kPageLines.size()),
-        (QStringList { "", "[Cell1]=0,0,2,4.5", "[Cell2]=2,0,2,4.5", "[Cell3]=4,0,2,4.5", "[Cell4]=0,4.5,2,4.5",
-            "[Cell5]=2,4.5,2,4.5", "[Cell6]=4,4.5,2,4.5" }));
+        (QStringList { "", "[Cell1]=0,0,2,4.5", "[Cell2]=2,0,2,4.5", "[Cell3]=4,0,2,4.5",
+            "[Cell4]=0,4.5,2,4.5", "[Cell5]=2,4.5,2,4.5", "[Cell6]=4,4.5,2,4.5" }));
     choices.GridVisible = true;
     EXPECT_EQ(Script(choices).last(), "GRID=,0,0,6,9,#000000,0,3,2");
     choices.CardCount = "2";
@@ -121,8 +126,8 @@ TEST(NewDeckScript, AFolderOfPicturesBecomesAnImageList)
             "IMAGE=1-{(IMAGELIST)},[IMAGELIST],0,0,6,9,0,P" }));
     choices.UseDirFiles = false;
     EXPECT_EQ(Script(choices).mid(kPageLines.size()),
-        (QStringList { "", "{[IMAGELIST]=", '"' + folder + "a.jpg|", folder + "b.PNG|", folder + "C.gif\"", "}", "",
-            "IMAGE=1-{(IMAGELIST)},[IMAGELIST],0,0,6,9,0,P" }));
+        (QStringList { "", "{[IMAGELIST]=", '"' + folder + "a.jpg|", folder + "b.PNG|", folder + "C.gif\"",
+            "}", "", "IMAGE=1-{(IMAGELIST)},[IMAGELIST],0,0,6,9,0,P" }));
 }
 
 TEST(NewDeckScript, ChecksNameEveryRefusedField)
@@ -146,9 +151,10 @@ TEST(NewDeckScript, ChecksNameEveryRefusedField)
     many.GridColumns = "x";
     EXPECT_EQ(NewDeckProblems(many),
         (QStringList { "<20,5> is not a valid page width.", "<> is not a valid page height.",
-            "<> is not a valid DPI value.", "<> is not a valid vertical gap.", "<9cm> is not a valid card height.",
-            "<-1> is not a valid bottom margin.", "<2.5> is not a valid card number.",
-            "<0> is not a valid row number.", "<x> is not a valid column number." }));
+            "<> is not a valid DPI value.", "<> is not a valid vertical gap.",
+            "<9cm> is not a valid card height.", "<-1> is not a valid bottom margin.",
+            "<2.5> is not a valid card number.", "<0> is not a valid row number.",
+            "<x> is not a valid column number." }));
     EXPECT_EQ(NormalisedNumberText(" 2,5 ", u','), "2.5");
 }
 
@@ -222,6 +228,7 @@ TEST_F(AutoLinkLayoutTest, TheScriptLinksAnExistingFileOnly)
     EXPECT_EQ(Script(choices), kPageLines);
     choices.LinkFile = Link("a\n1\n");
     const QStringList lines = Script(choices);
-    EXPECT_EQ(lines.mid(kPageLines.size(), 3), (QStringList { "", "LINK=" + choices.LinkFile, "VISUAL=, 10, 10" }));
+    EXPECT_EQ(
+        lines.mid(kPageLines.size(), 3), (QStringList { "", "LINK=" + choices.LinkFile, "VISUAL=, 10, 10" }));
     EXPECT_EQ(lines.last(), "ENDVISUAL");
 }
