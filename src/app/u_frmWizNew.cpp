@@ -276,7 +276,33 @@ QWidget* TfrmWizNew::CreateMiscTab()
     rgImageNames->SetItemIndex(0);
     rows->addWidget(rgImageNames, 1, 0, 1, 3);
     column->addWidget(images);
-    column->addStretch(1);
+
+    auto* templates = new QGridLayout;
+    const struct {
+        const char* Caption;
+        const char* Name;
+        TemplateService Service;
+        QListWidget* TfrmWizNew::*List;
+    } services[] = {
+        { "Artscow", "lbArtscow", TemplateService::Artscow, &TfrmWizNew::lbArtscow },
+        { "Print && Play", "lbPrintPlay", TemplateService::PrintPlay, &TfrmWizNew::lbPrintPlay },
+        { "Printer's Studio", "lbPrinterStudio", TemplateService::PrinterStudio, &TfrmWizNew::lbPrinterStudio },
+        { "The Game Crafter", "lbTgc", TemplateService::Tgc, &TfrmWizNew::lbTgc },
+    };
+    for (int at = 0; at < int(std::size(services)); ++at) {
+        const auto& service = services[at];
+        auto* list = new QListWidget(tab);
+        list->setObjectName(QLatin1String(service.Name));
+        list->addItem(QStringLiteral("None"));
+        list->addItems(TemplateCaptions(service.Service));
+        list->setCurrentRow(0);
+        auto* caption = new QLabel(QString::fromLatin1(service.Caption), tab);
+        caption->setBuddy(list);
+        templates->addWidget(caption, 0, at);
+        templates->addWidget(list, 1, at);
+        this->*service.List = list;
+    }
+    column->addLayout(templates, 1);
 
     connect(btnImageFolder, &QPushButton::clicked, this, [this] {
         QString folder = edtImageFolder->text();

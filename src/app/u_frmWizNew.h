@@ -2,6 +2,7 @@
 // "wizard" of the settings between uses.
 #pragma once
 
+#include "core/u_StartingTemplates.h"
 #include "script/u_NewDeckScript.h"
 
 #include <QDialog>
@@ -36,6 +37,9 @@ public:
     void GenerateScript();
     // The choices as the controls show them.
     NewDeckChoices Choices() const;
+    // Script becomes the print service's template (from 0), the comment marker of each line
+    // replaced by the script's comment prefix.
+    void LoadTemplate(TemplateService service, int32_t index);
 
     // The lists' buttons: the directive wizard for a new IMAGE, FONT or TEXT line; on the
     // selected line (its directive before the "=", IMAGE in the image list); the selected line
@@ -101,6 +105,11 @@ public:
     QLineEdit* edtImageFolder = nullptr;
     QPushButton* btnImageFolder = nullptr;
     RadioGroup* rgImageNames = nullptr;
+    // The print services' templates, each list beginning with "None".
+    QListWidget* lbArtscow = nullptr;
+    QListWidget* lbPrintPlay = nullptr;
+    QListWidget* lbPrinterStudio = nullptr;
+    QListWidget* lbTgc = nullptr;
 
     QPushButton* btnCancel = nullptr;
     QPushButton* btnConfirmVisual = nullptr;

@@ -2,6 +2,7 @@
 #include "u_frmWizNew.h"
 
 #include "core/u_Const.h"
+#include "core/u_DMBase.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
 #include "widgets/u_DialogControls.h"
@@ -156,10 +157,30 @@ void TfrmWizNew::GenerateScript()
         ShowMessage(failure);
 }
 
+void TfrmWizNew::LoadTemplate(TemplateService service, int32_t index)
+{
+    const QString prefix = DMBase().CommentPrefix();
+    Script.clear();
+    for (const QString& line : TemplateLines(service, index))
+        Script += ApplyCommentPrefix(line, prefix);
+}
+
 void TfrmWizNew::Confirm(bool openVisual)
 {
     WriteSettings();
     OpenVisual = openVisual;
+    // A template gives the whole script, whatever the other choices say.
+    const std::pair<QListWidget*, TemplateService> templates[] = { { lbArtscow, TemplateService::Artscow },
+        { lbPrintPlay, TemplateService::PrintPlay }, { lbPrinterStudio, TemplateService::PrinterStudio },
+        { lbTgc, TemplateService::Tgc } };
+    for (const auto& [list, service] : templates) {
+        if (list->currentRow() > 0) {
+            LoadTemplate(service, list->currentRow() - 1);
+            Confirmed = true;
+            accept();
+            return;
+        }
+    }
     if (!ValidateInputs())
         return;
     GenerateScript();

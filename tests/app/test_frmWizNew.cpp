@@ -211,3 +211,18 @@ TEST_F(WizNewTest, ListLinesAreAddedModifiedAndDeletedThroughTheDirectiveWizard)
     EXPECT_TRUE(form->Script.mid(kPageLines.size() + 1).first().startsWith("image=1,b.png"));
     EXPECT_EQ(form->Script.size(), kPageLines.size() + 2);
 }
+
+TEST_F(WizNewTest, TheFirstChosenTemplateGivesTheScriptWhateverTheNumbers)
+{
+    ASSERT_EQ(form->lbArtscow->item(0)->text(), "None");
+    ASSERT_EQ(form->lbTgc->count(), 17);
+    form->edtCardW->setText("not a number");
+    form->lbTgc->setCurrentRow(1); // poker
+    form->lbPrintPlay->setCurrentRow(1);
+    form->btnConfirm->click();
+    EXPECT_TRUE(form->Confirmed);
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join(u'\n').toStdString();
+    // Print & Play comes before The Game Crafter.
+    EXPECT_EQ(form->Script.size(), 75);
+    EXPECT_EQ(form->Script, TemplateLines(TemplateService::PrintPlay, 0).replaceInStrings("@COMMENT@", ";"));
+}
