@@ -120,6 +120,7 @@ bool ValidationRun::ResetAndCheck(const QString& scriptText)
     Deck.LinkedCards = *std::max_element(m_linkRows.begin(), m_linkRows.end());
     if (Deck.LinkedCards > 0)
         Deck.LastLinkedCards = Deck.LinkedCards;
+    OfferMissingLinkFiles();
     if (completed)
         CheckDirectives();
     return completed;

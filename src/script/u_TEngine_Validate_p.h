@@ -220,6 +220,9 @@ public:
     // to offer creating them: CSV files, and spreadsheets with their sheet names.
     QStringList MissingCsvFiles;
     std::vector<std::pair<QString, QString>> MissingSheets;
+    // Asks, for each missing file in turn, whether to create it, and writes a template of the
+    // linked field names for each Yes; a file that exists by then is never replaced.
+    void OfferMissingLinkFiles();
 
     // ---- Directive check ------------------------------------------------------------------
 
