@@ -93,11 +93,19 @@ bool ValidationRun::InputPass()
     // A card built for a preview (the dialog's own among them) and a run without a dialog take
     // the stored values as they are.
     InputDialogService* dialog = InputDialog();
-    const bool asking = dialog && !MainWindow().QuickBuild;
-    if (asking) {
+    const bool confirmedBefore = ConfirmedInput && ConfirmedInput->Labels == rows.Labels;
+    const bool asking = !MainWindow().QuickBuild && (confirmedBefore || dialog);
+    if (asking && confirmedBefore) {
+        rows = *ConfirmedInput;
+    } else if (asking) {
+        const QStringList linesBefore = Deck.WorkLines;
         dialog->ShowInputDialog(rows, iniName, Deck, Log);
         if (!rows.Confirmed) {
             Log.AddProblem(QStringLiteral("Input dialog canceled"));
+            return false;
+        }
+        if (Deck.WorkLines != linesBefore) {
+            RestartInput = std::move(rows);
             return false;
         }
     }

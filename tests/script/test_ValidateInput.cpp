@@ -7,6 +7,8 @@
 #include "script/u_InputDialog.h"
 
 #include <QFileInfo>
+
+#include <functional>
 #include <QTemporaryDir>
 
 namespace {
@@ -96,6 +98,8 @@ public:
     {
         ++Shown;
         Handed = rows;
+        if (WhileOpen)
+            WhileOpen();
         IniFile = iniFile;
         if (!Values.isEmpty())
             rows.Values = Values;
@@ -109,6 +113,7 @@ public:
     QStringList Values; // the values confirmed, when given
     bool Confirm = true;
     bool Build = false;
+    std::function<void()> WhileOpen; // what happens while the dialog is open
 
 private:
     InputDialogService* m_previous = nullptr;
@@ -162,6 +167,29 @@ TEST_F(ValidateInputTest, ConfirmedValuesBecomeLabelsAndAreStoredForTheNextValid
     Validate(kInputScript);
     EXPECT_EQ(dialog.Handed.Values[0], u"Jane Doe");
     EXPECT_FALSE(DMBase().BuildAfterValidate);
+}
+
+TEST_F(ValidateInputTest, APreviewValidatingTheDeckUnderTheDialogLeavesTheConfirmedValidation)
+{
+    AnsweringDialog dialog;
+    dialog.Values = QStringList { "Jane", "b.png", "green", "L", "4" };
+    dialog.Build = true;
+    // The preview validates the same deck again, with the values of a file of its own.
+    deck.UpdateMainForm = true;
+    dialog.WhileOpen = [this] {
+        MainWindow().QuickBuild = true;
+        deck.InputIniFile = m_dir.filePath(QStringLiteral("preview.ini"));
+        Validate(kInputScript);
+        deck.InputIniFile.clear();
+        MainWindow().QuickBuild = false;
+    };
+    EXPECT_TRUE(Validate(kInputScript).isEmpty());
+    EXPECT_EQ(dialog.Shown, 1);
+    EXPECT_TRUE(deck.Validated);
+    EXPECT_TRUE(DMBase().BuildAfterValidate);
+    EXPECT_EQ(deck.WorkLines,
+        (QStringList { "CARDS=1", "[NAME]=Jane", "[FILE]=b.png", "[COLOR]=green", "[SIZE]=L", "[COUNT]=4" }));
+    EXPECT_EQ(IniFile(ScriptIni()).ReadString("Parameters", "SIZE", {}), u"L");
 }
 
 TEST_F(ValidateInputTest, CancellingTheDialogFailsTheValidationAndWritesNothing)
