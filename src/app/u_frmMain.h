@@ -913,6 +913,9 @@ public:
     // After the directive wizard wrote a line: Build card when automatic build is on and no
     // card build runs.
     void WizardLineWritten() override;
+    // The input dialog's preview: "Auto build" ticked and no card build running; Build card.
+    bool CardPreviewOn() const override;
+    void BuildCurrentCard() override;
     // The Render window follows the list the validation keeps.
     void ClearRenderings() override;
     // The sections window shown or hidden for the validation that lists sections.

@@ -279,6 +279,14 @@ public:
     // Opens the help window on the directive named name; nothing without a window.
     virtual void ShowDirectiveHelp(const QString& /*name*/) { }
     // ---- End of script wizards ------------------------------------------------------------
+    // ---- Input data dialog ----------------------------------------------------------------------
+    // Whether an edited input value rebuilds the current card: the "Auto build" box is ticked
+    // and no card build runs. False without a window.
+    virtual bool CardPreviewOn() const { return false; }
+    // Runs "Build card": the current script validated (asking nothing) and its current card
+    // built. Nothing without a window.
+    virtual void BuildCurrentCard() { }
+    // ---- End of input data dialog ---------------------------------------------------------------
     // ---- Window layout ------------------------------------------------------------------------
     // Lays the main window and its companion windows out side by side.
     virtual void TileWindows() { }
