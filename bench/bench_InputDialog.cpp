@@ -37,7 +37,8 @@ InputRowEntry MixedEntry(int n)
         break;
     case 1:
         entry.Value = QStringLiteral("5");
-        entry.Choices = QStringLiteral("One (1)|Two (2)|Three (3)|Four (4)|Five (5)|Six (6)|Seven (7)|Eight (8)|Nine (9)");
+        entry.Choices = QStringLiteral(
+            "One (1)|Two (2)|Three (3)|Four (4)|Five (5)|Six (6)|Seven (7)|Eight (8)|Nine (9)");
         break;
     case 2:
         entry.Value = QStringLiteral("M");

@@ -45,7 +45,8 @@ TfrmInput::TfrmInput(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Input data"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(462, 462);
     resize(500, 500);
 
@@ -63,8 +64,10 @@ TfrmInput::TfrmInput(QWidget* parent)
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         return std::make_pair(action, button);
     };
-    std::tie(actConfirm, btnConfirm) = command(QStringLiteral("Confirm"), "actConfirm", [this] { Finish(false); });
-    std::tie(actBuild, btnBuild) = command(QStringLiteral("Confirm + Build"), "actBuild", [this] { Finish(true); });
+    std::tie(actConfirm, btnConfirm)
+        = command(QStringLiteral("Confirm"), "actConfirm", [this] { Finish(false); });
+    std::tie(actBuild, btnBuild)
+        = command(QStringLiteral("Confirm + Build"), "actBuild", [this] { Finish(true); });
     std::tie(actLoad, btnLoad) = command(QStringLiteral("Load..."), "actLoad", [this] { LoadClicked(); });
     std::tie(actSave, btnSave) = command(QStringLiteral("Save..."), "actSave", [this] { SaveClicked(); });
     std::tie(actCancel, btnCancel) = command(QStringLiteral("Cancel"), "actCancel", [this] { reject(); });
@@ -105,8 +108,8 @@ void TfrmInput::BuildRows()
     const InputDialogRows& d = *m_data;
     int width = 0;
     for (qsizetype n = 0; n < d.Values.size(); ++n) {
-        const InputRowEntry entry { d.Descriptions.value(n), d.Values[n], d.Choices.value(n), d.ListValues.value(n),
-            d.MinValues.value(n), d.MaxValues.value(n), d.Flags.value(n) };
+        const InputRowEntry entry { d.Descriptions.value(n), d.Values[n], d.Choices.value(n),
+            d.ListValues.value(n), d.MinValues.value(n), d.MaxValues.value(n), d.Flags.value(n) };
         auto* row = new InputRow(int32_t(n), entry, box);
         row->move(0, int(n) * InputRow::Height);
         row->ValueChanged = [this] { PreviewCard(); };

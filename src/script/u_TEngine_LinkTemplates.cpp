@@ -58,7 +58,8 @@ bool CreateSheetTemplate(const TDeck& deck, const QString& name, const QString& 
     for (const QString& field : TemplateFields(deck))
         cells.append(QuoteIfNeeded(field));
     const QStringList lines(kTemplateRows, cells.join(u','));
-    return TDMExcelOEX::WriteSheet(name, sheet.isEmpty() ? QStringLiteral("Sheet1") : sheet, lines, true).isEmpty();
+    return TDMExcelOEX::WriteSheet(name, sheet.isEmpty() ? QStringLiteral("Sheet1") : sheet, lines, true)
+        .isEmpty();
 }
 
 } // namespace
@@ -69,7 +70,8 @@ void ValidationRun::OfferMissingLinkFiles()
         return AskQuestion(question, QuestionButtons::YesNo, MessageAnswer::No) == MessageAnswer::Yes;
     };
     for (const QString& name : MissingCsvFiles) {
-        if (!asked(QStringLiteral("CSV file <") + name + QStringLiteral("> not found, do you want to create it?")))
+        if (!asked(QStringLiteral("CSV file <") + name
+                + QStringLiteral("> not found, do you want to create it?")))
             continue;
         if (CreateCsvTemplate(Deck, name) && QFileInfo::exists(name))
             Log.AddLine(QStringLiteral("Created CSV file <") + name + u'>');
@@ -77,7 +79,8 @@ void ValidationRun::OfferMissingLinkFiles()
             Log.AddProblem(QStringLiteral("Unable to write <") + name + u'>');
     }
     for (const auto& [name, sheet] : MissingSheets) {
-        if (!asked(QStringLiteral("Spreadsheet file <") + name + QStringLiteral("> not found, do you want to create it?")))
+        if (!asked(QStringLiteral("Spreadsheet file <") + name
+                + QStringLiteral("> not found, do you want to create it?")))
             continue;
         if (CreateSheetTemplate(Deck, name, sheet))
             Log.AddLine(QStringLiteral("Created spreadsheet <") + name + u'>');

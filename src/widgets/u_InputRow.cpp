@@ -103,7 +103,8 @@ std::vector<InputPicker> InputPickers(QStringView flags)
     for (const QChar letter : flags) {
         const auto* known = std::find_if(std::begin(kLetters), std::end(kLetters),
             [letter](const auto& entry) { return entry.first == letter.unicode(); });
-        if (known != std::end(kLetters) && std::find(pickers.begin(), pickers.end(), known->second) == pickers.end())
+        if (known != std::end(kLetters)
+            && std::find(pickers.begin(), pickers.end(), known->second) == pickers.end())
             pickers.push_back(known->second);
     }
     return pickers;
@@ -188,7 +189,8 @@ void InputRow::AddChoices(const QStringList& items, const QString& value)
         button->setToolTip(items[i]);
         const int column = int(i / perColumn);
         const int row = int(i % perColumn);
-        button->setGeometry(column * kChoiceColumnWidth + 2, 1 + row * itemHeight, kChoiceColumnWidth - 4, itemHeight);
+        button->setGeometry(
+            column * kChoiceColumnWidth + 2, 1 + row * itemHeight, kChoiceColumnWidth - 4, itemHeight);
         m_choiceGroup->addButton(button, int(i));
     }
     CheckChoice(OpeningChoice(items, value));

@@ -71,7 +71,8 @@ InputDialogRows MakeRows(const std::vector<Line>& lines)
 void Click(QWidget& widget)
 {
     const QPointF at = QRectF(widget.rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(&widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, {}, {});
     QApplication::sendEvent(&widget, &release);
@@ -80,8 +81,8 @@ void Click(QWidget& widget)
 void Wheel(QWidget& widget, int delta, Qt::KeyboardModifiers modifiers)
 {
     const QPointF at(5, 5);
-    QWheelEvent event(at, widget.mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, modifiers,
-        Qt::NoScrollPhase, false);
+    QWheelEvent event(
+        at, widget.mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&widget, &event);
 }
 

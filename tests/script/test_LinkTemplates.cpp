@@ -32,7 +32,8 @@ TEST_F(LinkTemplatesTest, YesWritesElevenLinesOfTheFieldNamesJoinedByTheSeparato
     const QStringList lines = Validate({ "LINKSEP=;", "LINK=new.csv,name,\"cost, total\"" });
     EXPECT_EQ(answers.Asked, QStringList { "CSV file <new.csv> not found, do you want to create it?" });
     EXPECT_TRUE(lines.contains(u"Created CSV file <new.csv>")) << lines.join('\n').toStdString();
-    const QStringList written = QString::fromUtf8(ReadBytes(Path("new.csv"))).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList written
+        = QString::fromUtf8(ReadBytes(Path("new.csv"))).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(written, QStringList(11, QStringLiteral("name;\"cost, total\"")));
 }
 
@@ -40,7 +41,8 @@ TEST_F(LinkTemplatesTest, YesWritesOneSheetOfElevenRowsThatTheSheetReaderReads)
 {
     RecordedMessages answers(MessageAnswer::Yes);
     const QStringList lines = Validate({ "LINK=new.xlsx!Cards,name,cost" });
-    EXPECT_EQ(answers.Asked, QStringList { "Spreadsheet file <new.xlsx> not found, do you want to create it?" });
+    EXPECT_EQ(
+        answers.Asked, QStringList { "Spreadsheet file <new.xlsx> not found, do you want to create it?" });
     EXPECT_TRUE(lines.contains(u"Created spreadsheet <new.xlsx>")) << lines.join('\n').toStdString();
     QStringList sheets;
     ASSERT_EQ(TDMExcelOEX::ReadSheetNames(Path("new.xlsx"), sheets), QString());
@@ -104,7 +106,8 @@ TEST_F(LinkTemplatesTest, AFileMadeWhileTheQuestionWasOpenIsNeverReplaced)
         EXPECT_TRUE(lines.contains(u"Unable to write <" + file + u'>')) << lines.join('\n').toStdString();
         EXPECT_EQ(ReadBytes(Path(file)), "mine");
     }
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList { "late.csv", "late.xlsx" }));
+    EXPECT_EQ(
+        QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList { "late.csv", "late.xlsx" }));
 }
 
 } // namespace
