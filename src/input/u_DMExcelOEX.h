@@ -78,8 +78,8 @@ public:
     // numbers), as the one sheet sheetName of a new .xlsx workbook that replaces fileName whole
     // (with newFileOnly, a file that exists by then is left alone and the write fails). An empty
     // text on success, else "Unable to write <fileName>" and the fault; nothing is left behind.
-    static QString WriteSheet(
-        const QString& fileName, const QString& sheetName, const QStringList& lines, bool newFileOnly = false);
+    static QString WriteSheet(const QString& fileName, const QString& sheetName, const QStringList& lines,
+        bool newFileOnly = false);
 
     // Index of the last name equal to name without regard to case; 0 for an empty name when
     // there is a sheet; -1 when nothing matches.

@@ -57,10 +57,11 @@ QString TDMExcelOEX::WriteSheet(
             return failure;
         temporary = placeholder.fileName();
     }
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(fileName);
     // QFile::rename never replaces an existing file.
     const bool written = WriteWorkbook(temporary, sheetName, lines)
-        && (newFileOnly ? QFile::rename(temporary, fileName)
-                        : std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) == 0);
+        && (newFileOnly ? QFile::rename(temporary, fileName) : std::rename(from.constData(), to.constData()) == 0);
     if (!written)
         QFile::remove(temporary);
     return written ? QString() : failure;

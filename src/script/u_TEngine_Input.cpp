@@ -2,7 +2,6 @@
 // definitions holding the values the user confirms in the input dialog, or, without a dialog,
 // the values stored for the script, else the lines' defaults.
 #include "u_TEngine_Validate_p.h"
-#include "u_InputDialog.h"
 
 #include "core/u_DMBase.h"
 #include "core/u_Function_Convert.h"
@@ -40,7 +39,8 @@ const QString kParameters = QStringLiteral("Parameters");
 
 // Appends the entry of one input line (p: its parameters, count already checked) to the rows,
 // its value the one stored under its label, else the line's default.
-void AddInputRow(InputDialogRows& rows, const QString& name, const TStringListD& p, int32_t line, const IniFile& stored)
+void AddInputRow(
+    InputDialogRows& rows, const QString& name, const TStringListD& p, int32_t line, const IniFile& stored)
 {
     const bool choice = name == u"INPUTCHOICE";
     const bool list = name == u"INPUTLIST";

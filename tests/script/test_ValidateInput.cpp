@@ -8,8 +8,8 @@
 
 #include <QFileInfo>
 
-#include <functional>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -156,7 +156,8 @@ TEST_F(ValidateInputTest, ConfirmedValuesBecomeLabelsAndAreStoredForTheNextValid
     dialog.Build = true;
     EXPECT_TRUE(Validate(kInputScript).isEmpty());
     EXPECT_EQ(deck.WorkLines,
-        (QStringList { "CARDS=1", "[NAME]=\"Jane Doe\"", "[FILE]=b.png", "[COLOR]=green", "[SIZE]=L", "[COUNT]=4" }));
+        (QStringList {
+            "CARDS=1", "[NAME]=\"Jane Doe\"", "[FILE]=b.png", "[COLOR]=green", "[SIZE]=L", "[COUNT]=4" }));
     EXPECT_TRUE(DMBase().BuildAfterValidate);
     const IniFile stored(ScriptIni());
     EXPECT_EQ(stored.ReadString("Parameters", "NAME", {}), u"Jane Doe"); // one pair of quotes dropped
@@ -209,7 +210,8 @@ TEST_F(ValidateInputTest, AValuesFileThatCannotBeWrittenIsNamedInTheLog)
     AnsweringDialog dialog;
     deck.InputIniFile = m_dir.filePath(QStringLiteral("no-such-folder/values.ini"));
     const QStringList lines = Validate(kInputScript);
-    EXPECT_TRUE(lines.contains(u"Unable to write <" + deck.InputIniFile + u'>')) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"Unable to write <" + deck.InputIniFile + u'>'))
+        << lines.join('\n').toStdString();
     EXPECT_EQ(deck.WorkLines[1], u"[NAME]=John");
 }
 
