@@ -16,12 +16,15 @@
 #include "widgets/u_FileDialogs.h"
 #include "widgets/u_InputRow.h"
 #include "widgets/u_frmColor.h"
+#include "widgets/u_frmLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -137,6 +140,7 @@ TEST_F(InputDialogTest, RowsFollowTheirEntries)
         { "BACKWARDS", "5", {}, {}, "9", "1" },
         { "COLOR", "50%", {}, {}, {}, {}, "CFC" },
         { "NAME", "abc" },
+        { "SHAPE", "M", {}, "Small (S)|Medium (M)|Large (L)" },
     });
     // Three choices a column, 80 pixels each.
     EXPECT_EQ(Row(0).rgChoices->width(), 240);
@@ -188,6 +192,16 @@ TEST_F(InputDialogTest, RowsFollowTheirEntries)
     Row(7).edtValue->setFocus();
     Wheel(*Row(7).edtValue, 120, Qt::ControlModifier);
     EXPECT_EQ(Row(7).Value(), "abc");
+
+    // The drop-down list: chosen by key, it gives the value; an edited value selects it.
+    EXPECT_EQ(Row(8).cbList->currentIndex(), 1);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(Row(8).cbList, &down);
+    EXPECT_EQ(Row(8).Value(), "L");
+    Type(*Row(8).edtValue, "s");
+    EXPECT_EQ(Row(8).cbList->currentIndex(), 0);
+    Type(*Row(8).edtValue, "XL");
+    EXPECT_EQ(Row(8).cbList->currentIndex(), -1);
 
     Click(*dialog->btnConfirm);
     EXPECT_TRUE(rows.Confirmed);
@@ -310,7 +324,22 @@ const QByteArray kColourDeck = "CARDS=2\nCARDSIZE=1,1\nDPI=50\nINPUTTEXT=COL,Col
 TEST_F(InputPassWindowTest, ConfirmValidatesAndConfirmBuildAlsoBuilds)
 {
     Validate(kColourDeck, [](TfrmInput& input) {
-        Type(*input.Rows()[1]->edtValue, "Jane Doe");
+        // A double click offers the deck's labels; the one picked replaces the value.
+        QLineEdit& name = *input.Rows()[1]->edtValue;
+        {
+            const ScopedRunner picker([](QDialog& shownDialog) {
+                auto* labels = dynamic_cast<TfrmLabel*>(&shownDialog);
+                if (!labels)
+                    return false;
+                labels->ResultText = "Jane Doe";
+                return true;
+            });
+            const QPointF at(5, 5);
+            QMouseEvent twice(
+                QEvent::MouseButtonDblClick, at, name.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+            QApplication::sendEvent(&name, &twice);
+        }
+        EXPECT_EQ(name.text(), "Jane Doe");
         Click(*input.btnConfirm);
     });
     EXPECT_EQ(shown, 1);
