@@ -3,6 +3,7 @@
 #include "u_CommandLine.h"
 #include "u_CompanionWindows.h"
 #include "u_ProgramWindows.h"
+#include "u_frmInput.h"
 #include "u_frmMain.h"
 #include "u_frmMain_Settings.h"
 
@@ -166,8 +167,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Quarvex"));
 
     DialogMessages dialogs;
-    if (HasDesktop())
+    InputDialogWindow inputDialog;
+    if (HasDesktop()) {
         SetMessageHandler(&dialogs);
+        SetInputDialog(&inputDialog);
+    }
     SingleInstanceLock lock;
     // A child instance serves the instance that started it, which holds the lock.
     if (ReadJustOne() && ChildInstanceDepth() == 0 && !lock.TryLock()) {
@@ -185,6 +189,7 @@ int main(int argc, char** argv)
     windows.Main->show();
     const int code = QApplication::exec();
     RemoveProgramFonts();
+    SetInputDialog(nullptr);
     SetMessageHandler(nullptr);
     return code;
 }

@@ -915,6 +915,9 @@ public:
     void WizardLineWritten() override;
     // Validate when the Build action is disabled.
     void ValidateBeforePick() override;
+    // The input dialog's preview: "Auto build" ticked and no card build running; Build card.
+    bool CardPreviewOn() const override;
+    void BuildCurrentCard() override;
     // The Render window follows the list the validation keeps.
     void ClearRenderings() override;
     // The sections window shown or hidden for the validation that lists sections.

@@ -11,6 +11,7 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "output/u_TPageReport.h"
+#include "script/u_InputDialog.h"
 #include "script/u_TEngine.h"
 #include "u_CommandLine.h"
 #include "u_DeckWindows.h"
@@ -168,6 +169,8 @@ void TfrmMain::ProcessCommandLine()
     }
     static BatchMessages messages;
     SetMessageHandler(&messages);
+    // A batch run asks nothing: input lines take their stored values.
+    SetInputDialog(nullptr);
     BatchRun = true;
     QCoreApplication::exit(RunBatch(request));
 }

@@ -187,8 +187,18 @@ void TfrmMain::ShowDirectiveHelp(const QString& name)
 
 void TfrmMain::WizardLineWritten()
 {
-    if (chkAutoBuild->isChecked() && !BuildingCard)
-        actBuildCard->trigger();
+    if (CardPreviewOn())
+        BuildCurrentCard();
+}
+
+bool TfrmMain::CardPreviewOn() const
+{
+    return chkAutoBuild->isChecked() && !BuildingCard;
+}
+
+void TfrmMain::BuildCurrentCard()
+{
+    actBuildCard->trigger();
 }
 
 void TfrmMain::ValidateBeforePick()

@@ -303,6 +303,14 @@ public:
     // is not validated, so that the deck's card size is current. Nothing without a window.
     virtual void ValidateBeforePick() { }
     // ---- End of script wizards ------------------------------------------------------------
+    // ---- Input data dialog ----------------------------------------------------------------------
+    // Whether an edited input value rebuilds the current card: the "Auto build" box is ticked
+    // and no card build runs. False without a window.
+    virtual bool CardPreviewOn() const { return false; }
+    // Runs "Build card": the current script validated (asking nothing) and its current card
+    // built. Nothing without a window.
+    virtual void BuildCurrentCard() { }
+    // ---- End of input data dialog ---------------------------------------------------------------
     // ---- Window layout ------------------------------------------------------------------------
     // Lays the main window and its companion windows out side by side.
     virtual void TileWindows() { }

@@ -43,7 +43,8 @@ bool WriteWorkbook(const QString& path, const QString& sheetName, const QStringL
 
 } // namespace
 
-QString TDMExcelOEX::WriteSheet(const QString& fileName, const QString& sheetName, const QStringList& lines)
+QString TDMExcelOEX::WriteSheet(
+    const QString& fileName, const QString& sheetName, const QStringList& lines, bool newFileOnly)
 {
     const QString failure = QStringLiteral("Unable to write <") + fileName + u'>';
     if (lines.size() > MaxSheetRows)
@@ -56,8 +57,11 @@ QString TDMExcelOEX::WriteSheet(const QString& fileName, const QString& sheetNam
             return failure;
         temporary = placeholder.fileName();
     }
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(fileName);
+    // QFile::rename never replaces an existing file.
     const bool written = WriteWorkbook(temporary, sheetName, lines)
-        && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) == 0;
+        && (newFileOnly ? QFile::rename(temporary, fileName) : std::rename(from.constData(), to.constData()) == 0);
     if (!written)
         QFile::remove(temporary);
     return written ? QString() : failure;

@@ -48,8 +48,14 @@ QString CutInlineComment(QStringView text)
 
 void TEngine::Validate(TDeck& deck, const QString& scriptText)
 {
-    ValidationRun run(*this, deck);
-    run.Run(scriptText);
+    // The second run never shows the input dialog, so it never asks for a third.
+    std::optional<InputDialogRows> confirmed;
+    do {
+        ValidationRun run(*this, deck);
+        run.ConfirmedInput = std::move(confirmed);
+        run.Run(scriptText);
+        confirmed = std::move(run.RestartInput);
+    } while (confirmed);
 }
 
 ValidationRun::ValidationRun(TEngine& engine, TDeck& deck)
@@ -80,6 +86,8 @@ void ValidationRun::Run(const QString& scriptText)
             Log.AddProblem(message, Engine.LineText());
             completed = false;
         });
+    if (RestartInput)
+        return;
     FinishValidation(completed, canvasShown);
     if (Deck.Windows)
         Deck.Windows->TracesChanged();
@@ -116,10 +124,13 @@ bool ValidationRun::ResetAndCheck(const QString& scriptText)
     m_linkRows = {};
 
     const bool completed = RunPassChain();
+    if (RestartInput)
+        return false;
     // Linked rows of an earlier validation never carry over: no links give 0.
     Deck.LinkedCards = *std::max_element(m_linkRows.begin(), m_linkRows.end());
     if (Deck.LinkedCards > 0)
         Deck.LastLinkedCards = Deck.LinkedCards;
+    OfferMissingLinkFiles();
     if (completed)
         CheckDirectives();
     return completed;

@@ -4,6 +4,7 @@
 
 #include "core/u_Function_Lines.h" // SplitLine, BlockLine
 #include "core/u_TStringListD.h"
+#include "script/u_InputDialog.h"
 #include "script/u_TEngine.h"
 #include "script/u_TEngine_Link_p.h"
 
@@ -198,8 +199,15 @@ public:
     bool FrameBlockPass();
     // MACRO ... END definitions go into the deck's macro store; calls become the macro's body.
     bool MacroPass();
-    // INPUT lines become label definitions holding the stored values, or the defaults.
+    // INPUT lines become label definitions holding the values confirmed in the input dialog, or
+    // without one the stored values, else the defaults.
     bool InputPass();
+    // The input values of a validation that starts again: they are taken without asking.
+    std::optional<InputDialogRows> ConfirmedInput;
+    // Set when a preview validated the deck anew while the input dialog was open, which leaves
+    // this run's lines and state behind: the run stops without a word and starts again with the
+    // values confirmed.
+    std::optional<InputDialogRows> RestartInput;
     // The passes not written yet let the chain go on.
     // Linked data, their option lines and the SEQUENCE and IMAGEENC blocks into script lines.
     // step 1 leaves what is not final yet (label references, LINKPOST) for step 2;
@@ -221,6 +229,9 @@ public:
     // to offer creating them: CSV files, and spreadsheets with their sheet names.
     QStringList MissingCsvFiles;
     std::vector<std::pair<QString, QString>> MissingSheets;
+    // Asks, for each missing file in turn, whether to create it, and writes a template of the
+    // linked field names for each Yes; a file that exists by then is never replaced.
+    void OfferMissingLinkFiles();
 
     // ---- Directive check ------------------------------------------------------------------
 

@@ -199,6 +199,30 @@ TEST_F(BatchRunTest, ACommandLineLabelOverridesTheScriptsOwn)
     EXPECT_EQ(QImage(Path("deck_2.bmp")).pixel(20, 30), qRgb(0, 255, 0));
 }
 
+TEST_F(BatchRunTest, InputLinesTakeTheirStoredValuesAndMissingLinkedFilesAreNotCreated)
+{
+    // No dialog is shown: the value stored for the script holds.
+    WriteBytes(Path("deck.ini"), "[Parameters]\nFILL=#00FF00\n");
+    const QString script = WriteDeck("deck.txt",
+        BlankDeck("INPUTTEXT=FILL,Colour,#FF0000,C\n"
+                  "RECTANGLE=,0,0,100%,100%,#000000,[FILL],0\n"));
+    const RunResult result = Run({ script, "/CREATEBMP" });
+    ASSERT_TRUE(result.Finished);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+    EXPECT_EQ(QImage(Path("deck_1.bmp")).pixel(20, 30), qRgb(0, 255, 0));
+
+    // The question is printed and answered No; nothing is written and the run fails.
+    const QString linking
+        = WriteDeck("linked.txt", BlankDeck("LINK=new.csv,name\nTEXT=,[name],0,0,100%,100%\n"));
+    const RunResult missing = Run({ linking, "/CREATEBMP" });
+    ASSERT_TRUE(missing.Finished);
+    EXPECT_NE(missing.ExitCode, 0);
+    EXPECT_TRUE(missing.Errors.contains(
+        "question answered No: CSV file <new.csv> not found, do you want to create it?"))
+        << missing.Errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("new.csv")));
+}
+
 TEST_F(BatchRunTest, ACompleteRunSaysNothingAndLeavesNothingInTheTemporaryFolder)
 {
     // Without a session's runtime folder the program makes a private one for Qt, which would
