@@ -16,6 +16,7 @@
 #include "widgets/u_FileDialogs.h"
 #include "widgets/u_InputRow.h"
 #include "widgets/u_frmColor.h"
+#include "widgets/u_frmGradient.h"
 #include "widgets/u_frmLabel.h"
 
 #include <QAbstractButton>
@@ -215,6 +216,7 @@ TEST_F(InputDialogTest, PickersAndTheWheelWithoutCtrl)
 {
     std::vector<Line> lines(30, Line { "N", "1" });
     lines[0] = { "COLOR", "#000000", {}, {}, {}, {}, "C" };
+    lines[1] = { "FILL", "#FF0000#0000FF", {}, {}, {}, {}, "R" };
     Open(lines);
     QString shown;
     const ScopedRunner runner([&shown](QDialog& shownDialog) {
@@ -229,6 +231,18 @@ TEST_F(InputDialogTest, PickersAndTheWheelWithoutCtrl)
     Click(*Row(0).PickerButton(InputPicker::Color));
     EXPECT_EQ(shown, "#000000");
     EXPECT_EQ(Row(0).Value(), "#12AB34");
+    {
+        // The gradient picker opens on the row's gradient and its choice is kept.
+        const ScopedRunner gradients([](QDialog& shownDialog) {
+            auto* gradient = dynamic_cast<TfrmGradient*>(&shownDialog);
+            if (!gradient)
+                return false;
+            gradient->ResultText = "#0000FF#FF0000@90";
+            return true;
+        });
+        Click(*Row(1).PickerButton(InputPicker::Gradient));
+        EXPECT_EQ(Row(1).Value(), "#0000FF#FF0000@90");
+    }
     // The wheel alone scrolls the rows, one notch 120 pixels.
     dialog->resize(500, 500);
     QApplication::processEvents();
