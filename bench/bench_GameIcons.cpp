@@ -13,7 +13,8 @@ constexpr int32_t Icons = 4000;
 
 QString Name(int32_t i)
 {
-    static const std::array<const char*, 8> Words { "sword", "shield", "axe", "potion", "skull", "crown", "bow", "dragon" };
+    static const std::array<const char*, 8> Words { "sword", "shield", "axe", "potion", "skull", "crown",
+        "bow", "dragon" };
     return QString::fromLatin1(Words[size_t(i) % Words.size()]) + u'-' + QString::number(i);
 }
 
@@ -21,17 +22,18 @@ QString Page()
 {
     QString page;
     for (int32_t i = 0; i < Icons; ++i)
-        page += QStringLiteral("<input class=\"class\" value=\".icon-%1_1\" />\n<input class=\"point\" value=\"&amp;#x%2;\" />\n")
+        page += QStringLiteral("<input class=\"class\" value=\".icon-%1_1\" />\n<input class=\"point\" "
+                               "value=\"&amp;#x%2;\" />\n")
                     .arg(Name(i))
                     .arg(0xe000 + i, 0, 16);
     return page;
 }
 
-const TGameIconIndex& Index()
+const GameIconIndex& Index()
 {
-    static const TGameIconIndex index = [] {
-        TGameIconIndex built;
-        built.SetLines(TGameIconIndex::BuildLines(Page()));
+    static const GameIconIndex index = [] {
+        GameIconIndex built;
+        built.SetLines(GameIconIndex::BuildLines(Page()));
         return built;
     }();
     return index;
@@ -40,7 +42,7 @@ const TGameIconIndex& Index()
 // Every icon's key in upper case, as keys are kept, looked up once.
 void BM_GameIconCodeForKey(benchmark::State& state)
 {
-    const TGameIconIndex& index = Index();
+    const GameIconIndex& index = Index();
     QStringList keys;
     for (int32_t i = 0; i < Icons; ++i)
         keys.append(u'(' + Name(i).toUpper() + u')');
@@ -54,7 +56,7 @@ BENCHMARK(BM_GameIconCodeForKey)->Unit(benchmark::kMicrosecond);
 // The filter after each of the keystrokes that type "dragon-12".
 void BM_GameIconFilterPerKeystroke(benchmark::State& state)
 {
-    const TGameIconIndex& index = Index();
+    const GameIconIndex& index = Index();
     const QString typed = QStringLiteral("dragon-12");
     for (auto _ : state)
         for (qsizetype length = 1; length <= typed.size(); ++length)
@@ -67,8 +69,8 @@ void BM_GameIconBuildAndReadIndex(benchmark::State& state)
 {
     const QString page = Page();
     for (auto _ : state) {
-        TGameIconIndex index;
-        index.SetLines(TGameIconIndex::BuildLines(page));
+        GameIconIndex index;
+        index.SetLines(GameIconIndex::BuildLines(page));
         benchmark::DoNotOptimize(index.Count());
     }
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-void CheckLookups(const TGameIconIndex& index)
+void CheckLookups(const GameIconIndex& index)
 {
     for (int32_t i = 0; i < index.Count(); ++i) {
         const QString& name = index.Names()[i];
@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArrayView bytes(data, qsizetype(size));
-    TGameIconIndex index;
-    index.SetLines(TGameIconIndex::BuildLines(QString::fromUtf8(bytes)));
+    GameIconIndex index;
+    index.SetLines(GameIconIndex::BuildLines(QString::fromUtf8(bytes)));
     CheckLookups(index);
     index.Load(WriteWorkFile(QStringLiteral("gameicons.txt"), bytes));
     CheckLookups(index);

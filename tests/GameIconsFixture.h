@@ -18,8 +18,10 @@ inline QByteArray PreviewPage(const std::vector<std::pair<QString, QString>>& ic
 {
     QByteArray page = "<html><body>\n";
     for (const auto& [klass, code] : icons)
-        page += "<div class=\"glyph\">\n<input class=\"class\" type=\"text\" readonly=\"readonly\" value=\".icon-"
-            + klass.toUtf8() + "\" />\n<input class=\"point\" type=\"text\" readonly=\"readonly\" value=\"&amp;#x"
+        page += "<div class=\"glyph\">\n<input class=\"class\" type=\"text\" readonly=\"readonly\" "
+                "value=\".icon-"
+            + klass.toUtf8()
+            + "\" />\n<input class=\"point\" type=\"text\" readonly=\"readonly\" value=\"&amp;#x"
             + code.toUtf8() + ";\" />\n</div>\n";
     return page + "</body></html>\n";
 }

@@ -39,8 +39,8 @@ QStringView ValueAfter(QStringView line, QStringView marker, QStringView stops)
 // or a double quote.
 QString QuotedItem(const QString& item)
 {
-    const bool quote = std::any_of(item.cbegin(), item.cend(),
-        [](QChar c) { return c.unicode() <= u' ' || c == u',' || c == u'"'; });
+    const bool quote = std::any_of(
+        item.cbegin(), item.cend(), [](QChar c) { return c.unicode() <= u' ' || c == u',' || c == u'"'; });
     if (!quote)
         return item;
     QString doubled = item;
@@ -64,12 +64,12 @@ QString LastMatching(const QString& folder, const QRegularExpression& pattern)
 
 } // namespace
 
-QString TGameIconIndex::IndexFileName()
+QString GameIconIndex::IndexFileName()
 {
     return SettingsFolder() + QStringLiteral("gameicons.txt");
 }
 
-QStringList TGameIconIndex::BuildLines(QStringView page)
+QStringList GameIconIndex::BuildLines(QStringView page)
 {
     QStringList lines;
     QStringView previous;
@@ -83,12 +83,13 @@ QStringList TGameIconIndex::BuildLines(QStringView page)
     return lines;
 }
 
-QString TGameIconIndex::IndexLine(const QString& name, const QString& code)
+QString GameIconIndex::IndexLine(const QString& name, const QString& code)
 {
-    return QStringLiteral("HTMLKEY=,(") + name + QStringLiteral("),\"&#x") + code + QStringLiteral(";\",gameicons");
+    return QStringLiteral("HTMLKEY=,(") + name + QStringLiteral("),\"&#x") + code
+        + QStringLiteral(";\",gameicons");
 }
 
-bool TGameIconIndex::BuildIndex(const QString& pageFile, const QString& indexFile)
+bool GameIconIndex::BuildIndex(const QString& pageFile, const QString& indexFile)
 {
     DecodedText page;
     if (!ReadTextFile(pageFile, page))
@@ -98,7 +99,7 @@ bool TGameIconIndex::BuildIndex(const QString& pageFile, const QString& indexFil
     return WriteTextFile(indexFile, lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n', encoding);
 }
 
-bool TGameIconIndex::Load(const QString& indexFile)
+bool GameIconIndex::Load(const QString& indexFile)
 {
     DecodedText file;
     const bool read = ReadTextFile(indexFile, file);
@@ -109,7 +110,7 @@ bool TGameIconIndex::Load(const QString& indexFile)
     return read;
 }
 
-void TGameIconIndex::SetLines(const QStringList& lines)
+void GameIconIndex::SetLines(const QStringList& lines)
 {
     m_lines.clear();
     m_names.clear();
@@ -133,7 +134,7 @@ void TGameIconIndex::SetLines(const QStringList& lines)
     }
 }
 
-QString TGameIconIndex::CodeForKey(QStringView key) const
+QString GameIconIndex::CodeForKey(QStringView key) const
 {
     if (key.size() < 2)
         return {};
@@ -141,12 +142,12 @@ QString TGameIconIndex::CodeForKey(QStringView key) const
     return at < 0 ? QString() : m_codes[at];
 }
 
-int32_t TGameIconIndex::IndexOfName(QStringView name) const
+int32_t GameIconIndex::IndexOfName(QStringView name) const
 {
     return m_positions.value(name.toString().toLower(), -1);
 }
 
-std::vector<int32_t> TGameIconIndex::Filter(QStringView text) const
+std::vector<int32_t> GameIconIndex::Filter(QStringView text) const
 {
     std::vector<int32_t> kept;
     kept.reserve(size_t(m_names.size()));
@@ -157,7 +158,7 @@ std::vector<int32_t> TGameIconIndex::Filter(QStringView text) const
     return kept;
 }
 
-QString TGameIconIndex::AutoCodeLine(int32_t index) const
+QString GameIconIndex::AutoCodeLine(int32_t index) const
 {
     if (index < 0 || index >= Count())
         return {};
@@ -190,7 +191,7 @@ QString DownloadGameIcons(const QString& address, const QString& folder)
     QFile::remove(target);
     if (!QFile::copy(font, target))
         return {};
-    if (!TGameIconIndex::BuildIndex(page, QDir(folder).filePath(QStringLiteral("gameicons.txt"))))
+    if (!GameIconIndex::BuildIndex(page, QDir(folder).filePath(QStringLiteral("gameicons.txt"))))
         return {};
     return target;
 }

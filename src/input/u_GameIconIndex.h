@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-class TGameIconIndex {
+class GameIconIndex {
 public:
     // The index file's name in the settings folder.
     static QString IndexFileName();

@@ -17,7 +17,8 @@
 #include <QVBoxLayout>
 
 TfrmGameIcons::TfrmGameIcons()
-    : CompanionWindow(QStringLiteral("frmGameIcons"), QStringLiteral("Choose a character of the game-icons font"))
+    : CompanionWindow(
+        QStringLiteral("frmGameIcons"), QStringLiteral("Choose a character of the game-icons font"))
 {
     edtIconDescFilter = new QLineEdit;
     edtIconDescFilter->setPlaceholderText(QStringLiteral("Filter"));
@@ -69,7 +70,7 @@ bool TfrmGameIcons::LoadGameIcons(const QString& fontName, bool ask)
 {
     ResultText.clear();
     PreviewFont = fontName;
-    const QString indexFile = TGameIconIndex::IndexFileName();
+    const QString indexFile = GameIconIndex::IndexFileName();
     if (!QFile::exists(indexFile)) {
         const bool wanted = !ask
             || AskQuestion(QStringLiteral("GameIcons Font file not found, do you want to download it?"),
@@ -91,7 +92,8 @@ bool TfrmGameIcons::LoadGameIcons(const QString& fontName, bool ask)
 
 void TfrmGameIcons::DownloadAndBuild()
 {
-    const QString font = DownloadGameIcons(IniReadString(QStringLiteral("main"), QStringLiteral("gameicons_url"), QString()), SettingsFolder());
+    const QString font = DownloadGameIcons(
+        IniReadString(QStringLiteral("main"), QStringLiteral("gameicons_url"), QString()), SettingsFolder());
     if (!font.isEmpty() && LoadIconFont)
         PreviewFont = LoadIconFont(font);
 }
@@ -123,7 +125,8 @@ void TfrmGameIcons::lboIconDescClick()
     if (icon < 0)
         return;
     htpSelected->setText(QStringLiteral("<html><body><p style=\"font-family:'") + PreviewFont
-        + QStringLiteral("'; font-size:128px\">") + m_index.Codes()[icon] + QStringLiteral("</p></body></html>"));
+        + QStringLiteral("'; font-size:128px\">") + m_index.Codes()[icon]
+        + QStringLiteral("</p></body></html>"));
 }
 
 void TfrmGameIcons::btnConfirmClick()
@@ -149,14 +152,15 @@ void TfrmGameIcons::btnEraseClick()
         ShowMessage(QStringLiteral("The game-icons font was not found."));
         return;
     }
-    if (AskQuestion(QStringLiteral("Are you sure?"), QuestionButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+    if (AskQuestion(QStringLiteral("Are you sure?"), QuestionButtons::YesNo, MessageAnswer::No)
+        != MessageAnswer::Yes)
         return;
     if (UnloadIconFont)
         UnloadIconFont();
     // Only what the download put there goes; a font the program found elsewhere stays.
     if (QFileInfo(fontFile).absolutePath() == QDir(SettingsFolder()).absolutePath())
         QFile::remove(fontFile);
-    QFile::remove(TGameIconIndex::IndexFileName());
+    QFile::remove(GameIconIndex::IndexFileName());
     close();
 }
 

@@ -31,7 +31,7 @@ public:
     bool LoadGameIcons(const QString& fontName, bool ask);
     // The code of the icon a key "(name)" names; empty when no icon has that name.
     QString CodeForKey(const QString& key) const { return m_index.CodeForKey(key); }
-    const TGameIconIndex& Index() const { return m_index; }
+    const GameIconIndex& Index() const { return m_index; }
 
     // The lines to insert, each ending with a line break; empty when nothing was chosen.
     QString ResultText;
@@ -67,5 +67,5 @@ private:
     // The selected icon's position in the index, or -1.
     int32_t SelectedIcon() const;
 
-    TGameIconIndex m_index;
+    GameIconIndex m_index;
 };

@@ -44,8 +44,16 @@ protected:
 
     TfrmGameIcons& Icons() const { return *windows->GameIcons; }
     static QString IndexFile() { return SettingsFolder() + "gameicons.txt"; }
-    static void WriteIndex() { WriteBytes(IndexFile(), "HTMLKEY=,(sword),\"&#xe001;\",gameicons\nHTMLKEY=,(swords),\"&#xe002;\",gameicons\nHTMLKEY=,(axe),\"&#xe003;\",gameicons\n"); }
-    void PointAt(const std::string& path) const { IniWriteString("main", "gameicons_url", server.BaseUrl() + path.c_str()); }
+    static void WriteIndex()
+    {
+        WriteBytes(IndexFile(),
+            "HTMLKEY=,(sword),\"&#xe001;\",gameicons\nHTMLKEY=,(swords),\"&#xe002;\",gameicons\nHTMLKEY=,("
+            "axe),\"&#xe003;\",gameicons\n");
+    }
+    void PointAt(const std::string& path) const
+    {
+        IniWriteString("main", "gameicons_url", server.BaseUrl() + path.c_str());
+    }
     QStringList Listed() const
     {
         QStringList names;
@@ -83,7 +91,8 @@ TEST_F(GameIconsTest, ConfirmingAnIconReturnsItsLinesAsTheBoxesAsk)
     Icons().edtIconDescFilter->setText("SW");
     EXPECT_EQ(Listed(), QStringList({ "sword", "swords" }));
     Select("sword");
-    EXPECT_TRUE(Icons().htpSelected->text().contains("font-family:'game-icons-net'; font-size:128px\">&#xe001;</p>"));
+    EXPECT_TRUE(
+        Icons().htpSelected->text().contains("font-family:'game-icons-net'; font-size:128px\">&#xe001;</p>"));
 
     Icons().btnConfirmClick();
     EXPECT_EQ(Icons().ResultText, "HTMLKEY=,(sword),\"&#xe001;\",gameicons\n");
@@ -94,7 +103,8 @@ TEST_F(GameIconsTest, ConfirmingAnIconReturnsItsLinesAsTheBoxesAsk)
     EXPECT_TRUE(Icons().btnFontColor->isEnabled());
     Icons().FontColor = "#FF0000";
     Icons().btnConfirmClick();
-    EXPECT_EQ(Icons().ResultText, "HTMLFONT=gameicons,game-icons-net,16,,#FF0000\nHTMLKEY=,(sword),gameicons_auto,gameicons\n");
+    EXPECT_EQ(Icons().ResultText,
+        "HTMLFONT=gameicons,game-icons-net,16,,#FF0000\nHTMLKEY=,(sword),gameicons_auto,gameicons\n");
 
     // A new load forgets the last result; Cancel and a confirmation without a choice leave it so.
     ASSERT_TRUE(Icons().LoadGameIcons("game-icons-net", true));

@@ -15,7 +15,7 @@
 
 namespace {
 
-QStringList NamesKept(const TGameIconIndex& index, const QString& filter)
+QStringList NamesKept(const GameIconIndex& index, const QString& filter)
 {
     QStringList names;
     for (const int32_t at : index.Filter(filter))
@@ -23,10 +23,10 @@ QStringList NamesKept(const TGameIconIndex& index, const QString& filter)
     return names;
 }
 
-TGameIconIndex SwordIndex()
+GameIconIndex SwordIndex()
 {
-    TGameIconIndex index;
-    index.SetLines(TGameIconIndex::BuildLines(QString::fromUtf8(SwordPage())));
+    GameIconIndex index;
+    index.SetLines(GameIconIndex::BuildLines(QString::fromUtf8(SwordPage())));
     return index;
 }
 
@@ -34,18 +34,18 @@ TGameIconIndex SwordIndex()
 
 TEST(GameIconIndex, ThePreviewPageGivesOneHtmlKeyLinePerIcon)
 {
-    EXPECT_EQ(TGameIconIndex::BuildLines(QString::fromUtf8(SwordPage())),
+    EXPECT_EQ(GameIconIndex::BuildLines(QString::fromUtf8(SwordPage())),
         QStringList({ "HTMLKEY=,(sword),\"&#xe001;\",gameicons", "HTMLKEY=,(swords),\"&#xe002;\",gameicons",
             "HTMLKEY=,(axe),\"&#xe003;\",gameicons" }));
     // A point line needs the class line right before it.
     const QString page = "<input class=\"class\" value=\".icon-bow\" />\n<p>\n"
                          "<input class=\"point\" value=\"&amp;#xe009;\" />\n";
-    EXPECT_TRUE(TGameIconIndex::BuildLines(page).isEmpty());
+    EXPECT_TRUE(GameIconIndex::BuildLines(page).isEmpty());
 }
 
 TEST(GameIconIndex, LooksCodesUpByNameWithoutRegardToCase)
 {
-    const TGameIconIndex index = SwordIndex();
+    const GameIconIndex index = SwordIndex();
     EXPECT_EQ(index.CodeForKey(u"(SWORD)"), "&#xe001;");
     EXPECT_EQ(index.CodeForKey(u"(axe)"), "&#xe003;");
     EXPECT_EQ(index.CodeForKey(u"(bow)"), "");
@@ -54,7 +54,7 @@ TEST(GameIconIndex, LooksCodesUpByNameWithoutRegardToCase)
 
 TEST(GameIconIndex, TheFilterKeepsTheNamesHoldingItsTextInIndexOrder)
 {
-    const TGameIconIndex index = SwordIndex();
+    const GameIconIndex index = SwordIndex();
     EXPECT_EQ(NamesKept(index, "SW"), QStringList({ "sword", "swords" }));
     EXPECT_EQ(NamesKept(index, ""), QStringList({ "sword", "swords", "axe" }));
     EXPECT_EQ(NamesKept(index, "bow"), QStringList());
@@ -64,9 +64,10 @@ TEST(GameIconIndex, LinesOfFewerThanFourItemsAreSkippedWhenTheFileIsRead)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("gameicons.txt");
-    WriteBytes(file, "HTMLKEY=,(sword),\"&#xe001;\",gameicons\r\nHTMLKEY=,(short),\"&#xe00a;\"\n\n"
-                     "HTMLKEY=,(axe),\"&#xe003;\",gameicons\n");
-    TGameIconIndex index;
+    WriteBytes(file,
+        "HTMLKEY=,(sword),\"&#xe001;\",gameicons\r\nHTMLKEY=,(short),\"&#xe00a;\"\n\n"
+        "HTMLKEY=,(axe),\"&#xe003;\",gameicons\n");
+    GameIconIndex index;
     ASSERT_TRUE(index.Load(file));
     EXPECT_EQ(index.Names(), QStringList({ "sword", "axe" }));
     EXPECT_EQ(index.Codes(), QStringList({ "&#xe001;", "&#xe003;" }));
@@ -84,11 +85,12 @@ TEST(GameIconIndex, TheFontPackageGivesTheFontAndTheIndexOfItsPage)
     const QString font = DownloadGameIcons(server.BaseUrl() + "/font.zip", dir.path());
     EXPECT_EQ(font, dir.filePath("game-icons-net-6.ttf"));
     EXPECT_EQ(ReadBytes(font), ReadBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-    TGameIconIndex index;
+    GameIconIndex index;
     ASSERT_TRUE(index.Load(dir.filePath("gameicons.txt")));
     EXPECT_EQ(index.CodeForKey(u"(swords)"), "&#xe002;");
     // Nothing but the font and the index is left in the folder.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({ "game-icons-net-6.ttf", "gameicons.txt" }));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+        QStringList({ "game-icons-net-6.ttf", "gameicons.txt" }));
 }
 
 TEST(GameIconIndex, AFailedDownloadOrAPackageWithoutBothFilesLeavesNoIndex)
