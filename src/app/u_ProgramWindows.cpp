@@ -41,6 +41,10 @@ ProgramWindows::ProgramWindows()
     Renderings = std::make_unique<TfrmRenderings>(*Main);
     Placeholders = std::make_unique<TfrmPlaceholders>();
     GameIcons = std::make_unique<TfrmGameIcons>();
+    TfrmMain* main = Main.get();
+    GameIcons->LoadIconFont = [main](const QString& file) { return main->LoadIconFont(file); };
+    GameIcons->UnloadIconFont = [main] { main->UnloadIconFont(); };
+    GameIcons->IconFontFile = [main] { return main->IconFontFile; };
     Simulator = std::make_unique<TfrmSimulator>();
     Wait = std::make_unique<TfrmWait>();
 }

@@ -928,6 +928,11 @@ public:
     void SelectRendering(int32_t index) override;
     // The Render window while it exists (it registers itself).
     TfrmRenderings* RenderingsWindow = nullptr;
+    // The game-icons picker of the program's windows keeps the icon index; without those
+    // windows no index is loaded.
+    bool GameIconsLoaded() const override;
+    bool LoadGameIcons(const QString& fontName, bool ask) override;
+    QString IconCodeForKey(const QString& key) const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,6 +8,7 @@
 #include "u_DeckWindows.h"
 #include "u_frmDirect.h"
 #include "u_ProgramWindows.h"
+#include "visual/u_frmGameIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,4 +240,34 @@ void TfrmMain::SelectRendering(int32_t index)
     MainWindowServices::SelectRendering(index);
     if (RenderingsWindow)
         RenderingsWindow->SelectRendering(index);
+}
+
+// ---- Game icons ------------------------------------------------------------------------------
+
+namespace {
+
+TfrmGameIcons* GameIconsWindow()
+{
+    ProgramWindows* windows = Windows();
+    return windows ? windows->GameIcons.get() : nullptr;
+}
+
+} // namespace
+
+bool TfrmMain::GameIconsLoaded() const
+{
+    const TfrmGameIcons* icons = GameIconsWindow();
+    return icons && icons->Loaded;
+}
+
+bool TfrmMain::LoadGameIcons(const QString& fontName, bool ask)
+{
+    TfrmGameIcons* icons = GameIconsWindow();
+    return icons && icons->LoadGameIcons(fontName, ask);
+}
+
+QString TfrmMain::IconCodeForKey(const QString& key) const
+{
+    const TfrmGameIcons* icons = GameIconsWindow();
+    return icons ? icons->CodeForKey(key) : QString();
 }

@@ -6,6 +6,7 @@
 #include "core/u_Function_Expand.h"
 #include "core/u_Function_Html.h"
 #include "core/u_Function_Text.h"
+#include "core/u_MainWindowServices.h"
 #include "deck/u_TDeck.h"
 
 namespace {
@@ -18,6 +19,22 @@ QString ExpandIfHolds(TDeck& deck, const QString& text, QStringView marks)
     return text;
 }
 
+// The icon code a "gameicons_auto" key stands for: the key without its first "<"...">" part looked
+// up in the game-icons index, which is loaded (asking before a download) when the picker has
+// not loaded it yet. text itself when no index can be had.
+QString GameIconText(TDeck& deck, const QString& key, const QString& text)
+{
+    MainWindowServices& window = MainWindow();
+    if (!window.GameIconsLoaded() && !deck.GameIconsUnavailable)
+        deck.GameIconsUnavailable = !window.LoadGameIcons(window.IconFontName, true);
+    if (!window.GameIconsLoaded())
+        return text;
+    const qsizetype open = key.indexOf(u'<');
+    const qsizetype close = key.indexOf(u'>');
+    const QString name = open < 0 || close < 0 ? key : key.left(open) + key.mid(close + 1);
+    return window.IconCodeForKey(name);
+}
+
 } // namespace
 
 bool TEngine::DoHtmlKey(TDeck& deck, const QString& params, int32_t card, bool force, int32_t line)
@@ -27,7 +44,9 @@ bool TEngine::DoHtmlKey(TDeck& deck, const QString& params, int32_t card, bool f
         return false;
     const QString key = ExpandIfHolds(deck, StripQuotes(ExpandIfHolds(deck, call->Element(1), u"{")), u"{\\");
     const bool hasText = call->Count() >= 3;
-    const QString text = hasText ? DecodeCharCodes(StripQuotes(ExpandIfHolds(deck, call->Element(2), u"{"))) : QString();
+    QString text = hasText ? DecodeCharCodes(StripQuotes(ExpandIfHolds(deck, call->Element(2), u"{"))) : QString();
+    if (text.compare(u"gameicons_auto", Qt::CaseInsensitive) == 0)
+        text = GameIconText(deck, key, text);
     QString fontTag;
     if (call->Count() > 3 && !call->Item(3).isEmpty()) {
         fontTag = KnownHtmlFontTag(*call, ExpandIfHolds(deck, call->ElementOf(TrimBlanks(call->Item(3))), u"{"));

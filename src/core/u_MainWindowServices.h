@@ -311,6 +311,17 @@ public:
     // built. Nothing without a window.
     virtual void BuildCurrentCard() { }
     // ---- End of input data dialog ---------------------------------------------------------------
+    // ---- Game icons ----------------------------------------------------------------------------
+    // The game-icons picker holds its icon index; false without a window.
+    virtual bool GameIconsLoaded() const { return false; }
+    // The picker loads its index with the preview in fontName, offering the download first (with
+    // ask) when it is missing; false, with a message, when none could be loaded or there is no
+    // window.
+    virtual bool LoadGameIcons(const QString& /*fontName*/, bool /*ask*/) { return false; }
+    // The code of the icon that a key "(name)" names (its first and last characters dropped,
+    // letter case ignored); empty when no icon has that name or there is no window.
+    virtual QString IconCodeForKey(const QString& /*key*/) const { return {}; }
+    // ---- End of game icons ----------------------------------------------------------------------
     // ---- Window layout ------------------------------------------------------------------------
     // Lays the main window and its companion windows out side by side.
     virtual void TileWindows() { }

@@ -479,6 +479,9 @@ public:
     // The keys with their records, in the order of first definition.
     const std::vector<std::pair<QString, TObjStrBool>>& HtmlKeys() const { return m_htmlKeys; }
     void ClearHtmlKeys();
+    // The game-icons index could not be loaded (the download was refused or failed): the keys
+    // of the rest of this validation and build do not ask again.
+    bool GameIconsUnavailable = false;
     // ---- HTML fitting: the adjustment list and the S memo (u_TDeck_Adjustments.cpp) --------
     // Adds the entry (First a reduction, Second a multiplier) unless the key is there; keys
     // compare without regard to case.

@@ -135,6 +135,7 @@ void TDeck::ResetRegistries()
     ClearCopyRegions();
     ClearBatches();
     ClearHtmlKeys();
+    GameIconsUnavailable = false;
     ClearLinkColors();
     ClearLinkExecFields();
     ClearLinkFilters();
