@@ -216,11 +216,11 @@ void TfrmMain::EditLineWithWizard(bool autoPick)
 bool TfrmMain::VisualBlockHasFunctions(int32_t block) const
 {
     const TDeck* deck = CurrentDeck();
-    QsciScintilla* editor = CurrentEditor();
-    if (!deck || !editor || deck->VisualBlockStart(block) < 0 || deck->VisualBlockEnd(block) < 0)
+    if (!deck || deck->VisualBlockStart(block) < 0 || deck->VisualBlockEnd(block) < 0)
         return false;
+    // The block's lines are 0-based, the editor's lines 1-based.
     for (int32_t line = deck->VisualBlockStart(block); line <= deck->VisualBlockEnd(block); ++line)
-        if (HasFunctionCall(EditorLineText(line), false))
+        if (HasFunctionCall(EditorLineText(line + 1), false))
             return true;
     return false;
 }
@@ -231,8 +231,8 @@ bool TfrmMain::VisualBlockUsesOuterFrames(int32_t block) const
     if (!deck || deck->VisualBlockStart(block) < 0 || deck->VisualBlockEnd(block) < 0)
         return false;
     const QStringList lines = EditorText().split(u'\n');
-    const int32_t first = deck->VisualBlockStart(block) - 1;
-    const int32_t last = deck->VisualBlockEnd(block) - 1;
+    const int32_t first = deck->VisualBlockStart(block);
+    const int32_t last = deck->VisualBlockEnd(block);
     QStringList outer;
     for (int32_t i = 0; i < lines.size(); ++i) {
         if (i >= first && i <= last)
@@ -245,7 +245,7 @@ bool TfrmMain::VisualBlockUsesOuterFrames(int32_t block) const
         if (frame != QStringLiteral("<>"))
             outer.append(frame);
     }
-    for (int32_t i = std::max(first, 0); i <= last && i < lines.size(); ++i) {
+    for (int32_t i = first; i <= last && i < lines.size(); ++i) {
         const QString upper = lines.at(i).toUpper();
         for (const QString& frame : outer)
             if (upper.contains(frame))
