@@ -22,9 +22,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <memory>
 
@@ -120,8 +122,8 @@ void TfrmMain::CreateInsertActions()
         = make("Gradient", "actPickGradient", K(Qt::CTRL | Qt::Key_F9), [this] { actPickGradientExecute(); });
     QAction* expression = make("Expression", "actPickExpression", {}, [this] { actPickExpressionExecute(); });
     QAction* image = make("Image", "actPickImage", {}, [this] { actPickImageExecute(); });
-    QAction* font = make("Font", "actPickFont", {}, [this] { actPickFontExecute(); });
-    QAction* htmlFont = make("HTMLfont", "actPickHTMLfont", {}, [this] { actPickHTMLfontExecute(); });
+    QAction* font = make("FONT", "actPickFont", {}, [this] { actPickFontExecute(); });
+    QAction* htmlFont = make("HTMLFONT", "actPickHTMLfont", {}, [this] { actPickHTMLfontExecute(); });
     QAction* link = make("Link", "actPickLink", {}, [this] { actPickLinkExecute(); });
     QAction* include = make("Include", "actPickInclude", {}, [this] { actPickIncludeExecute(); });
     QAction* folder = make("Folder", "actPickFolder", {}, [this] { actPickFolderExecute(); });
@@ -133,16 +135,27 @@ void TfrmMain::CreateInsertActions()
     QAction* lorem = make("\"Lorem ipsum\" text", "actLoremIpsum", {}, [this] { actLoremIpsumExecute(); });
     QAction* missingLabels = make("Missing labels", "actMissingLabels", {}, [this] { actMissingLabelsExecute(); });
     QAction* missingFonts = make("Missing fonts", "actMissingFonts", {}, [this] { actMissingFontsExecute(); });
+    // Captioned with their characters as the options stand at start; the hint panel shows them
+    // as small buttons beside the syntax line.
+    auto* hintRow = pnHint ? qobject_cast<QHBoxLayout*>(pnHint->layout()) : nullptr;
+    int hintSlot = 1;
     const auto special = [&](const char* name, const char* hint, QKeySequence key, QChar TDMBase::*which) {
-        QAction* action = make(QString(), QString::fromLatin1(name), key, [this, which] { InsertSpecialChar(which); });
+        QAction* action = make(QString(DMBase().*which), QString::fromLatin1(name), key,
+            [this, which] { InsertSpecialChar(which); });
         action->setToolTip(QString::fromLatin1(hint));
+        if (hintRow) {
+            auto* button = new QToolButton(pnHint);
+            button->setObjectName(QStringLiteral("btn") + QString::fromLatin1(name).mid(3));
+            button->setDefaultAction(action);
+            hintRow->insertWidget(hintSlot++, button);
+        }
     };
     special("actInsertNumCard", "Insert the symbol for the card's number", K(Qt::CTRL | Qt::Key_I),
         &TDMBase::CardNumberChar);
     special("actInsertNumFrame", "Insert the symbol for the frame's number", K(Qt::CTRL | Qt::Key_O),
         &TDMBase::FrameNumberChar);
-    special("actInsertNameFrame", "Insert the symbol for the frame's name", K(Qt::CTRL | Qt::Key_P),
-        &TDMBase::FrameNameChar);
+    // Ctrl+P stays with Find previous: a key on two actions would run neither.
+    special("actInsertNameFrame", "Insert the symbol for the frame's name", {}, &TDMBase::FrameNameChar);
     special("actInsertLineSplit", "Insert the symbol for a splitted line", {}, &TDMBase::LineSplitChar);
 
     popInsert = new QMenu(this);

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -294,6 +295,10 @@ TEST_F(PickerTest, GeneratorsWriteTheFolderLabelTheImageAndWhatIsMissing)
 TEST_F(PickerTest, SpecialCharactersAndObjectFramesFollowTheDeck)
 {
     const QChar before = DMBase().CardNumberChar;
+    // Captioned at start with the character, and shown as a button of the hint panel.
+    auto* button = main->pnHint->findChild<QToolButton*>("btnInsertNumCard");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->defaultAction()->text(), QString(before));
     DMBase().CardNumberChar = u'#';
     EXPECT_EQ(Inserted([&] { Trigger("actInsertNumCard"); }), "#");
     DMBase().CardNumberChar = before;
