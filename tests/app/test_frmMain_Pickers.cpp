@@ -1,6 +1,7 @@
 // What the insert pickers and text generators write at the caret, every dialog answered by a
 // stand-in: the font lines, file names relative to the deck, tag lines from a label, the colour
 // picker's cancel, the folder label, the encoded image and the definitions of what is missing.
+#include "app/u_frmExpression.h"
 #include "app/u_frmMain.h"
 
 #include "RecordedMessages.h"
@@ -11,6 +12,7 @@
 #include "deck/u_TDeck.h"
 #include "widgets/u_FileDialogs.h"
 #include "widgets/u_frmColor.h"
+#include "widgets/u_frmGradient.h"
 #include "widgets/u_frmLabel.h"
 #include "widgets/u_frmWizKey.h"
 
@@ -18,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QFontDialog>
 #include <QPushButton>
 #include <QToolButton>
@@ -78,6 +82,16 @@ protected:
         }
         if (dynamic_cast<TfrmWizKey*>(&dialog))
             ++WizardRuns;
+        if (auto* gradient = dynamic_cast<TfrmGradient*>(&dialog)) {
+            GradientShown = gradient->ResultText;
+            gradient->ResultText = NextGradient;
+            return !NextGradient.isEmpty();
+        }
+        if (auto* expression = dynamic_cast<TfrmExpression*>(&dialog)) {
+            expression->cboExp->setEditText(NextExpression);
+            expression->btnConfirmClick();
+            return true;
+        }
         return false;
     }
 
@@ -109,6 +123,9 @@ protected:
     QsciScintilla* editor = nullptr;
     DialogRunner m_previous;
     int WizardRuns = 0;
+    QString NextGradient;
+    QString GradientShown;
+    QString NextExpression;
     QFont ChosenFont;
     QString NextFile;
     QString NextColor;
@@ -290,6 +307,47 @@ TEST_F(PickerTest, GeneratorsWriteTheFolderLabelTheImageAndWhatIsMissing)
     main->CurrentDeck()->AddMissingFont("name");
     EXPECT_EQ(Inserted([&] { main->actMissingFontsExecute(); }), "FONTCHANGE=name,Arial\n");
     EXPECT_TRUE(Inserted([&] { main->actLoremIpsumExecute(); }).startsWith("\"Lorem ipsum dolor sit amet,"));
+}
+
+TEST_F(PickerTest, GradientFrameAndExpressionPickersHandOverAndInsert)
+{
+    editor->setText("G=old");
+    editor->setSelection(0, 2, 0, 5);
+    NextGradient = "LINEAR,#FF0000,#0000FF";
+    main->actPickGradientExecute();
+    EXPECT_EQ(editor->text(), "G=LINEAR,#FF0000,#0000FF");
+    NextGradient.clear();
+    editor->setSelection(0, 2, 0, 5);
+    main->actPickGradientExecute();
+    EXPECT_EQ(editor->text(), "G=LINEAR,#FF0000,#0000FF");
+    EXPECT_EQ(editor->selectedText(), "LIN");
+
+    Validate("CARDS=1\n<box>=1,2,3,4");
+    QString title;
+    QStringList frames;
+    AnswerLabel = [&](TfrmLabel& picker) {
+        title = picker.windowTitle();
+        picker.SelectName("<BOX>");
+        frames.append(picker.memValue->toPlainText());
+        picker.ResultText = "<box>";
+    };
+    EXPECT_EQ(Inserted([&] { main->actPickFrameExecute(); }), "<box>");
+    EXPECT_EQ(title, "Insert frame");
+    EXPECT_EQ(frames.size(), 1);
+    EXPECT_FALSE(frames.value(0).isEmpty());
+
+    NextExpression = "1+2";
+    EXPECT_EQ(Inserted([&] { main->actPickExpressionExecute(); }), "1+2");
+}
+
+TEST_F(PickerTest, ADamagedPdfIsNamedAndInsertsNothing)
+{
+    Touch(Dir("bad.pdf"), "%PDF-1.4 not really");
+    NextFile = Dir("bad.pdf");
+    RecordedMessages messages;
+    EXPECT_EQ(Inserted([&] { main->actReadPDFModExecute(true); }), "");
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown.first().contains(Dir("bad.pdf")));
 }
 
 TEST_F(PickerTest, SpecialCharactersAndObjectFramesFollowTheDeck)

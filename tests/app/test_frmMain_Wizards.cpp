@@ -21,11 +21,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QShortcutEvent>
+#include <QTemporaryDir>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/u_Qsci.h"
 
@@ -67,6 +69,8 @@ protected:
             VisualOpened.append(visual->BlockText());
             SeenOversample = main->CurrentDeck()->Oversample;
             SeenBuildingCard = main->BuildingCard;
+            if (VisualFails)
+                throw std::runtime_error("the editor failed");
             visual->Confirmed = AcceptVisual;
             return AcceptVisual;
         }
@@ -110,6 +114,7 @@ protected:
     QString WizardValue;
     QStringList VisualOpened;
     bool AcceptVisual = false;
+    bool VisualFails = false;
     double SeenOversample = 0;
     bool SeenBuildingCard = false;
 };
@@ -214,6 +219,26 @@ TEST_F(FunctionKeyTest, F4WithoutABlockAppendsTheAcceptedOneAndRestoresTheBuildS
     EXPECT_EQ(main->CurrentDeck()->Oversample, 2.0);
     EXPECT_FALSE(main->BuildingCard);
     EXPECT_TRUE(main->Settings.AutoComplete);
+}
+
+TEST_F(FunctionKeyTest, AFailingVisualEditorStillRestoresTheBuildStateAndDeletesTheTemporaryFiles)
+{
+    main->Settings.AutoComplete = true;
+    SetScript("CARDS=2\nOVERSAMPLE=2\nVISUAL\nENDVISUAL", 2, 0);
+    main->actValidateExecute();
+    TDeck& deck = *main->CurrentDeck();
+    QTemporaryDir dir;
+    const QString temporary = dir.filePath("work.html");
+    QFile file(temporary);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    deck.TempFiles.append(temporary);
+    VisualFails = true;
+    EXPECT_THROW(main->actVisualExecute(), std::runtime_error);
+    EXPECT_EQ(deck.Oversample, 2.0);
+    EXPECT_FALSE(main->BuildingCard);
+    EXPECT_TRUE(main->Settings.AutoComplete);
+    EXPECT_FALSE(QFile::exists(temporary));
 }
 
 // ---- New deck, wizard and library ---------------------------------------------------------------
