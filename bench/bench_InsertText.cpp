@@ -43,7 +43,8 @@ void BM_FolderLabel(benchmark::State& state)
 {
     QTemporaryDir dir;
     for (int i = 0; i < kFolderFiles; ++i) {
-        QFile file(dir.filePath(QStringLiteral("card%1.png").arg((i * 7919) % kFolderFiles, 5, 10, QChar(u'0'))));
+        QFile file(
+            dir.filePath(QStringLiteral("card%1.png").arg((i * 7919) % kFolderFiles, 5, 10, QChar(u'0'))));
         if (!file.open(QIODevice::WriteOnly))
             state.SkipWithError("a file of the folder could not be made");
     }

@@ -116,7 +116,8 @@ void TfrmMain::CreateInsertActions()
         ConnectAction(actInsert, [this] { actInsertExecute(); });
     using K = QKeySequence;
     QAction* label = make("Label", "actPickLabel", K(Qt::Key_F8), [this] { actPickLabelExecute(); });
-    QAction* frame = make("Frame", "actPickFrame", K(Qt::CTRL | Qt::Key_F8), [this] { actPickFrameExecute(); });
+    QAction* frame
+        = make("Frame", "actPickFrame", K(Qt::CTRL | Qt::Key_F8), [this] { actPickFrameExecute(); });
     QAction* color = make("Color", "actPickColor", K(Qt::Key_F9), [this] { actPickColorExecute(); });
     QAction* gradient
         = make("Gradient", "actPickGradient", K(Qt::CTRL | Qt::Key_F9), [this] { actPickGradientExecute(); });
@@ -130,11 +131,15 @@ void TfrmMain::CreateInsertActions()
     QAction* objectFrames
         = make("List of object frames", "actObjectFrames", {}, [this] { actObjectFramesExecute(); });
     QAction* imageEnc = make("Image as encoding", "actImageEnc", {}, [this] { actImageEncExecute(); });
-    QAction* pdfNo = make("Without names in text", "actReadPDFModN", {}, [this] { actReadPDFModExecute(false); });
-    QAction* pdfYes = make("With names in text", "actReadPDFModY", {}, [this] { actReadPDFModExecute(true); });
+    QAction* pdfNo
+        = make("Without names in text", "actReadPDFModN", {}, [this] { actReadPDFModExecute(false); });
+    QAction* pdfYes
+        = make("With names in text", "actReadPDFModY", {}, [this] { actReadPDFModExecute(true); });
     QAction* lorem = make("\"Lorem ipsum\" text", "actLoremIpsum", {}, [this] { actLoremIpsumExecute(); });
-    QAction* missingLabels = make("Missing labels", "actMissingLabels", {}, [this] { actMissingLabelsExecute(); });
-    QAction* missingFonts = make("Missing fonts", "actMissingFonts", {}, [this] { actMissingFontsExecute(); });
+    QAction* missingLabels
+        = make("Missing labels", "actMissingLabels", {}, [this] { actMissingLabelsExecute(); });
+    QAction* missingFonts
+        = make("Missing fonts", "actMissingFonts", {}, [this] { actMissingFontsExecute(); });
     // Captioned with their characters as the options stand at start; the hint panel shows them
     // as small buttons beside the syntax line.
     auto* hintRow = pnHint ? qobject_cast<QHBoxLayout*>(pnHint->layout()) : nullptr;
@@ -165,8 +170,8 @@ void TfrmMain::CreateInsertActions()
     fonts->addActions({ font, htmlFont });
     popInsert->addActions({ actPickSymbol, link, include, folder });
     QMenu* layouts = popInsert->addMenu(QStringLiteral("Auto layout"));
-    layouts->addActions({ actAutoLayoutMono, actAutoLayoutColor, actAutoLayoutMonoInv, actAutoLayoutMonoRandom,
-        actAutoLayoutColorRandom, actAutoLayoutMonoInvRandom });
+    layouts->addActions({ actAutoLayoutMono, actAutoLayoutColor, actAutoLayoutMonoInv,
+        actAutoLayoutMonoRandom, actAutoLayoutColorRandom, actAutoLayoutMonoInvRandom });
     popInsert->addActions({ actConvertTEXT, actTodoLine, objectFrames, imageEnc });
     QMenu* pdf = popInsert->addMenu(QStringLiteral("PDF module as script"));
     pdf->addActions({ pdfNo, pdfYes });
@@ -222,7 +227,8 @@ void TfrmMain::actPickColorExecute()
         follow = [this, editor, ends](const QString& colour) {
             // The live colour stays selected, so that the next one and the final answer replace it.
             editor->replaceSelectedText(colour);
-            editor->setSelection(ends.LineFrom, ends.IndexFrom, ends.LineFrom, ends.IndexFrom + int(colour.size()));
+            editor->setSelection(
+                ends.LineFrom, ends.IndexFrom, ends.LineFrom, ends.IndexFrom + int(colour.size()));
             BuildCurrentCard();
         };
     const QString chosen = FileDialogs().PickColor(initial, follow);
@@ -285,7 +291,8 @@ void TfrmMain::actPickGradientExecute()
     if (!editor)
         return;
     const SelectionEnds ends(*editor);
-    const std::optional<QString> gradient = TfrmGradient::PickGradient(this, editor->selectedText(), CurrentDeck());
+    const std::optional<QString> gradient
+        = TfrmGradient::PickGradient(this, editor->selectedText(), CurrentDeck());
     if (gradient && !gradient->isEmpty()) {
         editor->replaceSelectedText(*gradient);
         ends.Restore(*editor);
@@ -320,7 +327,8 @@ void TfrmMain::actPickLinkExecute()
     QsciScintilla* editor = CurrentEditor();
     TDeck* deck = CurrentDeck();
     if (editor && deck)
-        PutPicked(*editor, FileDirectiveLine(QStringLiteral("LINK="), FileDialogs().OpenLinkFileDialog(), *deck));
+        PutPicked(
+            *editor, FileDirectiveLine(QStringLiteral("LINK="), FileDialogs().OpenLinkFileDialog(), *deck));
 }
 
 void TfrmMain::actPickLabelExecute()
@@ -344,8 +352,9 @@ void TfrmMain::actPickLabelExecute()
         const int32_t width = picker.IconWidth.trimmed().toInt(&number);
         return PutPicked(*editor, IconTagLines(value, number ? width : 1));
     }
-    PutPicked(*editor, HtmlImageTagLines(value, picker.TagStart, picker.TagEnd, picker.ImageWidth,
-                           picker.ImageHeight, picker.ImageFlags));
+    PutPicked(*editor,
+        HtmlImageTagLines(
+            value, picker.TagStart, picker.TagEnd, picker.ImageWidth, picker.ImageHeight, picker.ImageFlags));
 }
 
 void TfrmMain::actPickFrameExecute()

@@ -63,7 +63,8 @@ int32_t TrailingBlanks(const QString& text)
 
 bool HasTemplates(const TKeyword& keyword)
 {
-    return std::any_of(std::begin(keyword.Params), std::end(keyword.Params), [](uint16_t id) { return id != 0; });
+    return std::any_of(
+        std::begin(keyword.Params), std::end(keyword.Params), [](uint16_t id) { return id != 0; });
 }
 
 } // namespace
@@ -298,7 +299,8 @@ void TfrmMain::RunVisualEditor(TDeck& deck, QsciScintilla& editor)
         return;
     }
     if (VisualBlockUsesOuterFrames(block)) {
-        ShowMessage(QStringLiteral("Frames used in visual editor must be defined between visual structure keywords"));
+        ShowMessage(
+            QStringLiteral("Frames used in visual editor must be defined between visual structure keywords"));
         return;
     }
     const double oversample = deck.Oversample;

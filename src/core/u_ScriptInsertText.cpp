@@ -26,8 +26,8 @@ QString IconTagLines(const QString& value, int32_t width)
     return lines;
 }
 
-QString HtmlImageTagLines(const QString& value, const QString& open, const QString& close, const QString& width,
-    const QString& height, const QString& flags)
+QString HtmlImageTagLines(const QString& value, const QString& open, const QString& close,
+    const QString& width, const QString& height, const QString& flags)
 {
     if (open.isEmpty() || close.isEmpty())
         return {};
@@ -44,8 +44,8 @@ QString HtmlImageTagLines(const QString& value, const QString& open, const QStri
         const QString key = rest.mid(start + open.size(), end - start - open.size());
         const QString tag = open + key + close;
         rest.remove(tag, Qt::CaseInsensitive);
-        lines += QStringLiteral("HTMLIMAGE=,") + tag + u',' + key + QStringLiteral(".png,") + width + u',' + height
-            + u',' + flags + u'\n';
+        lines += QStringLiteral("HTMLIMAGE=,") + tag + u',' + key + QStringLiteral(".png,") + width + u','
+            + height + u',' + flags + u'\n';
     }
     return lines;
 }
@@ -124,21 +124,26 @@ QString FontStyleLetters(bool bold, bool italic, bool underline, bool strikeOut)
     return letters;
 }
 
-QString FontLine(int32_t htmlCounter, const QString& family, int32_t points, const QString& styles,
-    const QColor& color)
+QString FontLine(
+    int32_t htmlCounter, const QString& family, int32_t points, const QString& styles, const QColor& color)
 {
-    const QString head = htmlCounter > 0 ? QStringLiteral("HTMLFONT=font") + QString::number(htmlCounter) + u','
-                                         : QStringLiteral("FONT=");
+    const QString head = htmlCounter > 0
+        ? QStringLiteral("HTMLFONT=font") + QString::number(htmlCounter) + u','
+        : QStringLiteral("FONT=");
     return head + u'"' + family + QStringLiteral("\",") + QString::number(points) + u',' + styles + u','
-        + ColorToHtml(TColor(uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16));
+        + ColorToHtml(
+            TColor(uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16));
 }
 
 QString LoremIpsumText()
 {
-    return QStringLiteral(
-        "\"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et "
-        "dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris nisi ut aliquip ex "
-        "ea commodo consequat. Duis aute irure dolor in reprehenderit in voluptate velit esse cillum dolore eu "
-        "fugiat nulla pariatur. Excepteur sint occaecat cupidatat non proident, sunt in culpa qui officia deserunt "
-        "mollit anim id est laborum.\"");
+    return QStringLiteral("\"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+                          "incididunt ut labore et "
+                          "dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco "
+                          "laboris nisi ut aliquip ex "
+                          "ea commodo consequat. Duis aute irure dolor in reprehenderit in voluptate velit "
+                          "esse cillum dolore eu "
+                          "fugiat nulla pariatur. Excepteur sint occaecat cupidatat non proident, sunt in "
+                          "culpa qui officia deserunt "
+                          "mollit anim id est laborum.\"");
 }

@@ -20,8 +20,8 @@ QString IconTagLines(const QString& value, int32_t width);
 // mark after it is a key, every occurrence of the marked key is then taken out of the value
 // (letter case ignored) and the search starts again, until no pair is left. Empty marks give
 // no lines.
-QString HtmlImageTagLines(const QString& value, const QString& open, const QString& close, const QString& width,
-    const QString& height, const QString& flags);
+QString HtmlImageTagLines(const QString& value, const QString& open, const QString& close,
+    const QString& width, const QString& height, const QString& flags);
 
 // A label definition in braces whose value is the sequence of the paths: "{[name]=" and a
 // double quote, then each path on its own line followed by "|", the last one by a double
@@ -47,8 +47,8 @@ QString FontStyleLetters(bool bold, bool italic, bool underline, bool strikeOut)
 // "FONT=" and the font's parameters: the name in double quotes, the size in points, the style
 // letters and the colour as "#RRGGBB". With a counter above 0 "HTMLFONT=font" and the counter
 // and a comma come first instead.
-QString FontLine(int32_t htmlCounter, const QString& family, int32_t points, const QString& styles,
-    const QColor& color);
+QString FontLine(
+    int32_t htmlCounter, const QString& family, int32_t points, const QString& styles, const QColor& color);
 
 // The classic four-sentence placeholder paragraph in double quotes.
 QString LoremIpsumText();

@@ -17,16 +17,16 @@
 #include "widgets/u_frmWizKey.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QComboBox>
-#include <QPlainTextEdit>
 #include <QFontDialog>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -151,8 +151,8 @@ TEST_F(PickerTest, FontLinesCountTheHtmlFontsOfTheRunOverTabsAndNew)
             styles += u'B';
         if (ChosenFont.italic())
             styles += u'I';
-        return head + u'"' + ChosenFont.family() + QStringLiteral("\",") + QString::number(ChosenFont.pointSize()) + u',' + styles
-            + u',' + colour;
+        return head + u'"' + ChosenFont.family() + QStringLiteral("\",")
+            + QString::number(ChosenFont.pointSize()) + u',' + styles + u',' + colour;
     };
     NextFont = FontOf("Arial", 12, true, true);
     NextColor = "#FF0000";
@@ -185,7 +185,8 @@ TEST_F(PickerTest, FileNamesAreBareInTheDecksFolderAndQuotedAsNeeded)
     const Case cases[] = {
         { Dir("deck/pic.png"), [&] { main->actPickImageExecute(); }, "\"pic.png\"" },
         { Dir("other/pic.png"), [&] { main->actPickImageExecute(); }, '"' + Dir("other/pic.png") + '"' },
-        { Dir("other/my part.txt"), [&] { main->actPickIncludeExecute(); }, "INCLUDE=\"" + Dir("other/my part.txt") + '"' },
+        { Dir("other/my part.txt"), [&] { main->actPickIncludeExecute(); },
+            "INCLUDE=\"" + Dir("other/my part.txt") + '"' },
         { Dir("other/part.txt"), [&] { main->actPickIncludeExecute(); }, "INCLUDE=" + Dir("other/part.txt") },
         { Dir("deck/data.csv"), [&] { main->actPickLinkExecute(); }, "LINK=data.csv" },
     };
@@ -218,14 +219,17 @@ TEST_F(PickerTest, TagLinesComeFromTheChosenLabelsValue)
 {
     Validate("CARDS=1\n[icons]=AB|BC\n[marks]=(sun) or (moon)");
     const QStringList names = main->CurrentDeck()->LabelNames();
-    const QString icons = names.at(names.indexOf(QRegularExpression("\\[ICONS\\]", QRegularExpression::CaseInsensitiveOption)));
-    const QString marks = names.at(names.indexOf(QRegularExpression("\\[MARKS\\]", QRegularExpression::CaseInsensitiveOption)));
+    const QString icons = names.at(
+        names.indexOf(QRegularExpression("\\[ICONS\\]", QRegularExpression::CaseInsensitiveOption)));
+    const QString marks = names.at(
+        names.indexOf(QRegularExpression("\\[MARKS\\]", QRegularExpression::CaseInsensitiveOption)));
     AnswerLabel = [&](TfrmLabel& picker) {
         picker.ResultText = icons;
         picker.IconChosen = true;
         picker.IconWidth = "1";
     };
-    EXPECT_EQ(Inserted([&] { main->actPickLabelExecute(); }), "ICON=,A,A.png\nICON=,B,B.png\nICON=,C,C.png\n");
+    EXPECT_EQ(
+        Inserted([&] { main->actPickLabelExecute(); }), "ICON=,A,A.png\nICON=,B,B.png\nICON=,C,C.png\n");
     AnswerLabel = [&](TfrmLabel& picker) {
         picker.ResultText = marks;
         picker.HtmlImageChosen = true;

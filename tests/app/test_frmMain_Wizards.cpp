@@ -21,8 +21,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QShortcutEvent>
-#include <QTemporaryDir>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ protected:
             wizard->FormActivate();
             const auto& edits = wizard->ValueEdits();
             const auto at = std::find(edits.begin(), edits.end(), wizard->focusWidget());
-            Wizards.append({ wizard->GetParamText(), at == edits.end() ? 0 : int32_t(at - edits.begin()) + 1 });
+            Wizards.append(
+                { wizard->GetParamText(), at == edits.end() ? 0 : int32_t(at - edits.begin()) + 1 });
             if (WizardValue.isEmpty())
                 return false;
             edits.at(1)->setText(WizardValue);

@@ -72,8 +72,7 @@ TEST(ScriptInsertText, TheFolderLabelListsItsFilesSortedAndAnEmptyFolderNothing)
         QFile file(folder + '/' + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(FolderLabelOfFolder(folder),
-        "{[Cards]=\"\n" + folder + "/a.png|\n" + folder + "/b.png\"}");
+    EXPECT_EQ(FolderLabelOfFolder(folder), "{[Cards]=\"\n" + folder + "/a.png|\n" + folder + "/b.png\"}");
     EXPECT_EQ(FolderLabelText("", { "x" }), "{[]=\"\nx\"}");
 }
 
@@ -120,10 +119,12 @@ TEST(ScriptInsertText, MissingDefinitionsAndFontLines)
 TEST(ScriptInsertText, LoremIpsumIsTheClassicParagraphInQuotes)
 {
     const QString text = LoremIpsumText();
-    EXPECT_TRUE(text.startsWith("\"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
-                                "incididunt ut labore et dolore magna aliqua. Ut enim"));
-    EXPECT_TRUE(text.endsWith("Excepteur sint occaecat cupidatat non proident, sunt in culpa qui officia deserunt "
-                              "mollit anim id est laborum.\""));
+    EXPECT_TRUE(
+        text.startsWith("\"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+                        "incididunt ut labore et dolore magna aliqua. Ut enim"));
+    EXPECT_TRUE(
+        text.endsWith("Excepteur sint occaecat cupidatat non proident, sunt in culpa qui officia deserunt "
+                      "mollit anim id est laborum.\""));
     EXPECT_EQ(text.count(". "), 3);
     EXPECT_EQ(text.count("  "), 0);
 }
