@@ -99,6 +99,8 @@ TfrmMain::TfrmMain(QWidget* parent)
     ConnectOutputActions();
     CreateAboutActions();
     CreateSetupAction();
+    CreateWizardActions();
+    CreateInsertActions();
     CreateTabMenu();
     m_log.SetLines(this);
     m_log.SetStatusLabel(true);

@@ -386,6 +386,13 @@ public:
     // New deck: after the save question, a fresh script in the current tab (or a new one with
     // new_tab_new_open) from "newScriptTemplate.txt" when that exists, marked not modified.
     void actNewExecute();
+    // The new-deck wizard and the script library: a finished one's script replaces the current
+    // one (or opens in a new tab) as New does, marked modified; the wizard may open the visual
+    // editor next. Cancelled, the deck stays as it is; the card navigation is refreshed always.
+    void actNewWizardExecute();
+    void actNewLibraryExecute();
+    QAction* actNewWizard = nullptr;
+    QAction* actNewLibrary = nullptr;
     // Shows the recent-files menu beside the Reopen button.
     void actReopenExecute();
     // Puts the name on top of the recent list (a name listed already moves up); "&" is shown
@@ -587,10 +594,6 @@ public:
     void ClearBookmarks() override;
     bool IsBookmarkSet(int32_t n) const override;
     void SetBookmark(int32_t n, int32_t column, int32_t line) override;
-    // The directive wizard for directive code, for the caret's line, and the visual editor.
-    void RunDirectiveWizard(int32_t directive);
-    void EditLineWithWizard();
-    void actVisualExecute();
     QAction* actDuplicateLine = nullptr;
     QAction* actDeleteLine = nullptr;
     QAction* actCaseChange = nullptr;
@@ -880,6 +883,72 @@ public:
     std::array<int32_t, 6> Counters {};
     // ---- End of snippets, custom buttons and key bindings ---------------------------------
 
+    // ---- Help, directive wizard and visual editor on the caret's line (u_frmMain_Wizards.cpp) -
+    // "Help (F1)", "(F2)", "Visual Editor" (F3) and "Visual &Editor" (F4): the keys are bound only
+    // while the window is active (BindFunctionKeys on activation, unbound on deactivation).
+    QAction* actHelp = nullptr;
+    QAction* actModify = nullptr;
+    QAction* actVisualKey = nullptr;
+    QAction* actVisual = nullptr;
+    // Connects the panel's Help and (F2) buttons and makes the two visual editor actions.
+    void CreateWizardActions();
+    void BindFunctionKeys(bool bind);
+    // The directive's name, "=" and the parameters the directive wizard returns; only the name
+    // and "=" for a directive without parameters; empty for an unknown code or a cancelled
+    // wizard.
+    QString RunDirectiveWizard(int32_t directive, TDeck* deck);
+    // A directive menu item: the wizard's line at the caret, the editor focused.
+    void InsertDirectiveLine(int32_t directive);
+    // The help page of the caret line's directive, MACRO, END, function, or else "editor".
+    void actHelpExecute();
+    // The directive wizard on the caret's line, which it rewrites itself; autoPick presses its
+    // rectangle picker at once. Refused with a message for an unknown directive, a line calling
+    // a function and a frame among items 2 to 4. The deck is marked modified.
+    void EditLineWithWizard(bool autoPick = false);
+    // The visual editor on the VISUAL block at the caret (validating first when needed); an
+    // accepted editor's block replaces the old one. The oversampling, BuildingCard and
+    // auto_complete come back and the temporary files go however it ends.
+    void actVisualExecute();
+    // What actVisualExecute does once the script is validated: the refusals, the editor run and
+    // the block written back.
+    void RunVisualEditor(TDeck& deck, QsciScintilla& editor);
+    // The refusals of the visual editor for a block: a line calling a function; a frame
+    // reference that a line outside the block also uses. False without such a block.
+    bool VisualBlockHasFunctions(int32_t block) const;
+    bool VisualBlockUsesOuterFrames(int32_t block) const;
+    // ---- End of help, directive wizard and visual editor -----------------------------------
+
+    // ---- Insert pickers and text generators (u_frmMain_Insert.cpp) -------------------------
+    // Each puts its text at the caret of the current editor and focuses it; a cancelled dialog,
+    // an empty answer or a missing file inserts nothing and keeps the selection.
+    QAction* actInsert = nullptr;
+    QMenu* popInsert = nullptr;
+    // Makes the insert actions and the menu popInsert; called once at start.
+    void CreateInsertActions();
+    void actInsertExecute();
+    void actPickColorExecute();
+    void actPickFontExecute();
+    void actPickHTMLfontExecute();
+    void actPickImageExecute();
+    void actPickGradientExecute();
+    void actPickIncludeExecute();
+    void actPickLinkExecute();
+    void actPickLabelExecute();
+    void actPickFrameExecute();
+    void actPickFolderExecute();
+    void actImageEncExecute();
+    void actLoremIpsumExecute();
+    void actMissingLabelsExecute();
+    void actMissingFontsExecute();
+    void actReadPDFModExecute(bool withNames);
+    void actPickExpressionExecute();
+    void actObjectFramesExecute();
+    // The special characters of the options module (changed by SPECIAL).
+    void InsertSpecialChar(QChar TDMBase::*which);
+    // The HTML font counter of the run, over all tabs: the next HTMLFONT line's number.
+    int32_t HtmlFontCounter = 1;
+    // ---- End of insert pickers and text generators -----------------------------------------
+
     // ---- MainWindowServices --------------------------------------------------------------
     void ShowHintPanel(bool show) override;
     std::unique_ptr<DeckWindows> CreateDeckWindows(TDeck& deck) override;
@@ -942,6 +1011,7 @@ protected:
     // panel; the card view keeps the card's proportions.
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // ---- Validate, build and the batch run (their own units) ----
@@ -969,6 +1039,8 @@ private:
     QAction* AddRecentItem(const QString& caption, int32_t position);
     // The Print action of the left panel (its command lives with the outputs); null when absent.
     QAction* PrintAction() const;
+    // The reset the three new-script commands share, then the template (lines null) or the lines.
+    void StartNewScript(const QStringList* lines);
     // ---- End of new deck, recent files and commands ----
     // The save question for every tab, also after one refused; whether all may close.
     bool AskSaveEveryTab();

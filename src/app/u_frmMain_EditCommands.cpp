@@ -122,7 +122,7 @@ void EditorMouseUp(TfrmMain& main, QsciScintilla& editor, const QMouseEvent& eve
     if (ctrl)
         main.popEditDir->popup(CaretScreenPoint(editor));
     else
-        main.EditLineWithWizard();
+        main.EditLineWithWizard(false);
 }
 
 void ScrollColumns(QsciScintilla& editor, int columns)
@@ -246,7 +246,7 @@ void MakeEditMenus(TfrmMain& main)
     main.popEditDir->addActions(main.EditActions);
     for (const QString& name : directives)
         if (const int code = FindKeyword(name); code != 0)
-            main.ConnectAction(main.popEditDir->addAction(name), [&main, code] { main.RunDirectiveWizard(code); });
+            main.ConnectAction(main.popEditDir->addAction(name), [&main, code] { main.InsertDirectiveLine(code); });
     QStringList functions;
     for (const TFunction& row : FunctionSyntaxTable)
         functions.append(QString::fromLatin1(row.Name));
@@ -538,13 +538,3 @@ void TfrmMain::SetBookmark(int32_t n, int32_t /*column*/, int32_t line)
     editor->markerAdd(line - 1, marker);
 }
 
-// ---- Entry points of windows not yet there -------------------------------------------------------
-
-// The directive wizard is not part of the program yet.
-void TfrmMain::RunDirectiveWizard(int32_t /*directive*/) { }
-
-// The directive wizard is not part of the program yet.
-void TfrmMain::EditLineWithWizard() { }
-
-// The visual editor is not part of the program yet.
-void TfrmMain::actVisualExecute() { }

@@ -10,6 +10,9 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "output/u_DeckFiles.h"
+#include "u_frmDirect.h"
+#include "u_frmWizLib.h"
+#include "u_frmWizNew.h"
 #include "widgets/u_FileDialogs.h"
 
 #include <QAction>
@@ -211,29 +214,78 @@ void TfrmMain::actNewExecute()
 {
     if (RefusedWhileBusy() || !AskSaveChanges(true, false))
         return;
+    StartNewScript(nullptr);
+}
+
+void TfrmMain::actNewWizardExecute()
+{
+    if (RefusedWhileBusy() || !AskSaveChanges(true, false))
+        return;
+    TfrmWizNew wizard(this);
+    RunDialog(wizard);
+    if (!wizard.Confirmed) {
+        UpdateCardNavigation();
+        return;
+    }
+    StartNewScript(&wizard.Script);
+    if (wizard.OpenVisual)
+        actVisualExecute();
+}
+
+void TfrmMain::actNewLibraryExecute()
+{
+    if (RefusedWhileBusy() || !AskSaveChanges(true, false))
+        return;
+    TfrmWizLib library(this);
+    RunDialog(library);
+    if (!library.Confirmed) {
+        UpdateCardNavigation();
+        return;
+    }
+    StartNewScript(&library.Script);
+}
+
+void TfrmMain::StartNewScript(const QStringList* lines)
+{
     if (Settings.NewTabNewOpen)
         actTabAddExecute();
     TDeck& deck = *CurrentDeck();
     EmptyCardStore(deck);
-    deck.ClearAdjustments();
+    if (!lines)
+        deck.ClearAdjustments();
     deck.SetFileName(QString());
     deck.Folder.clear();
     deck.OutputFolder.clear();
     ForgetUnpackFolder(deck);
+    if (DirectEditor)
+    {
+        DirectEditor->SetFileName(QString());
+        DirectEditor->SetSheetName(QString());
+        DirectEditor->SetMultiColumn(QString());
+    }
     QsciScintilla& editor = *CurrentEditor();
     editor.clear();
     ClearBookmarks();
     ClearTagList();
-    DecodedText script;
-    if (const QString name = SettingsFolder() + QStringLiteral("newScriptTemplate.txt"); ReadTextFile(name, script)) {
-        editor.setText(script.text);
-        deck.ScriptEncoding = uint8_t(script.encoding);
+    if (lines) {
+        editor.setText(lines->join(u'\n'));
+    } else {
+        DecodedText script;
+        if (const QString name = SettingsFolder() + QStringLiteral("newScriptTemplate.txt"); ReadTextFile(name, script)) {
+            editor.setText(script.text);
+            deck.ScriptEncoding = uint8_t(script.encoding);
+        }
     }
-    deck.SetModified(false);
+    deck.SetModified(lines != nullptr);
     deck.SetValidatedBuilt(false, false);
     deck.ClearImageCache();
     editor.setFocus();
-    if (HintPending(19))
+    if (DirectEditor && DirectEditor->isVisible()) {
+        DirectEditor->hide();
+        if (btnDirectEdit)
+            btnDirectEdit->setChecked(false);
+    }
+    if (!lines && HintPending(19))
         ShowHintBar(19);
     UpdateCardNavigation();
 }

@@ -64,7 +64,7 @@ QWidget* TfrmMain::CreateButtonPanel()
     auto* panel = new ButtonPanel(QStringLiteral("pnLeft"), this);
     panel->setMinimumWidth(120);
     const QList<QAction*> known { actValidate, actValBuild, actBuild, actExit, actSave, actNew, actOpen, actOpenAll,
-        actReopen, actSaveAs, actCommentAdd, actCommentToggle, actCommentRem, actAutoIndAdd, actAutoIndRem };
+        actNewWizard, actNewLibrary, actReopen, actSaveAs, actCommentAdd, actCommentToggle, actCommentRem, actAutoIndAdd, actAutoIndRem };
     for (const PanelButton& entry : kLeftButtons) {
         const QString caption = QString::fromUtf8(entry.Caption);
         QAction* action = nullptr;
@@ -106,6 +106,10 @@ void TfrmMain::CreateCommandActions()
         return action;
     };
     actNew = make(QStringLiteral("&New deck"), QStringLiteral("actNew"), {}, [this] { actNewExecute(); });
+    actNewWizard = make(QStringLiteral("wiz"), QStringLiteral("actNewWizard"), QKeySequence(Qt::ALT | Qt::Key_W),
+        [this] { actNewWizardExecute(); });
+    actNewWizard->setToolTip(QStringLiteral("Open wizard"));
+    actNewLibrary = make(QStringLiteral("Library"), QStringLiteral("actNewLibrary"), {}, [this] { actNewLibraryExecute(); });
     actOpen = make(QStringLiteral("&Open deck"), QStringLiteral("actOpen"), {}, [this] { actOpenExecute(); });
     actOpenAll = make(QStringLiteral("all"), QStringLiteral("actOpenAll"), {}, [this] { actOpenAllExecute(); });
     actReopen = make(QStringLiteral("&Reopen deck >"), QStringLiteral("actReopen"), {}, [this] { actReopenExecute(); });

@@ -344,6 +344,9 @@ public:
     void ClearMissingFonts() { MissingFonts.clear(); }
     // Appended unless present.
     void AddMissingFont(const QString& name);
+    void ClearMissingLabels() { MissingLabels.clear(); }
+    // Appended unless present.
+    void AddMissingLabel(const QString& name);
 
     // FONTCHANGE: the new name of a font already mapped is replaced, else the pair is appended.
     void SetFontChange(const QString& oldName, const QString& newName);
@@ -1087,6 +1090,7 @@ public:
     LabelList Labels; // "[NAME]" and value, the command line's first
     QStringList LinkFields; // names of labels not found, without brackets
     QStringList MissingFonts;
+    QStringList MissingLabels; // labels used but never defined, as written, without brackets
     LabelList FontChanges; // FONTCHANGE: old font name and new font name
     QStringList MacroNames; // upper-cased, in order of definition
     // Per macro, the index in MacroLines of its header and of its last body line.

@@ -135,6 +135,11 @@ void TDeck::AddMissingFont(const QString& name)
     AppendUnlessPresent(MissingFonts, name);
 }
 
+void TDeck::AddMissingLabel(const QString& name)
+{
+    AppendUnlessPresent(MissingLabels, name);
+}
+
 void TDeck::SetFontChange(const QString& oldName, const QString& newName)
 {
     FontChanges.Set(oldName, newName);

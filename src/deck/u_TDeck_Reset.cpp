@@ -126,6 +126,7 @@ void TDeck::ResetRegistries()
     AddCommandLineLabels();
     ClearLinkFields();
     ClearMissingFonts();
+    ClearMissingLabels();
     ClearFontChanges();
     // Scripts name the icon font the program registered by one fixed name, whatever its file.
     if (const QString& iconFont = MainWindow().IconFontName; !iconFont.isEmpty())

@@ -349,6 +349,7 @@ QString LabelPassRun::ExpandLabelRefs(const QString& input)
         const ReferenceValues values = TakeReferenceValues(reference, m_deck.Labels, m_definingWithPercent);
         if (!values.Unknown.isEmpty()) {
             m_deck.AddLinkField(values.Unknown);
+            m_deck.AddMissingLabel(values.Unknown);
             Fail(QStringLiteral("Label unknown: <[") + values.Unknown + QStringLiteral("]>"));
             return text;
         }

@@ -8,6 +8,8 @@
 #include "core/u_Function_Lines.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_TDeck.h"
+#include "widgets/u_FileDialogs.h"
+#include "widgets/u_frmWizKey.h"
 
 #include <QAction>
 #include <QApplication>
@@ -278,8 +280,17 @@ TEST_F(EditCommandsTest, RightAndMiddleButtonsOpenTheMenus)
     release(2, Qt::RightButton, Qt::ControlModifier);
     EXPECT_TRUE(main->popEditDir->isVisible());
     main->popEditDir->hide();
+    // A plain right click on a directive line opens the directive wizard instead (declined here).
+    QStringList opened;
+    const DialogRunner previous = SetDialogRunner([&opened](QDialog& dialog) {
+        if (dynamic_cast<TfrmWizKey*>(&dialog))
+            opened.append(QStringLiteral("wizard"));
+        return false;
+    });
     release(2, Qt::RightButton, Qt::NoModifier);
+    SetDialogRunner(previous);
     EXPECT_FALSE(main->popEditDir->isVisible());
+    EXPECT_EQ(opened, QStringList { QStringLiteral("wizard") });
     // Ten editing entries, then every directive.
     EXPECT_EQ(main->popEditDir->actions().size(), 10 + DirectiveCount);
     EXPECT_EQ(main->popEditDir->actions().at(10)->text(), QString::fromLatin1(DirectiveTable[0].Name));

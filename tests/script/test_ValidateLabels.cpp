@@ -174,6 +174,14 @@ TEST_F(LabelTest, ReferencesExpand)
     }
 }
 
+TEST_F(LabelTest, AnUnknownLabelIsRecordedAsMissingUntilItIsDefined)
+{
+    Validate({ "TEXT=1,[Hero],0,0,1,1" });
+    EXPECT_EQ(deck.MissingLabels, QStringList { "HERO" });
+    Validate({ "[hero]=a|b", "TEXT=1,[Hero],0,0,1,1" });
+    EXPECT_TRUE(deck.MissingLabels.isEmpty());
+}
+
 TEST_F(LabelTest, UnknownLabelsStopTheValidationAndBecomeLinkFields)
 {
     const QStringList log = Validate({ "TEXT=1,[nope],0,0,1,1" });
