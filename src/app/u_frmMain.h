@@ -68,6 +68,8 @@ public:
     ZipProgressShown& operator=(const ZipProgressShown&) = delete;
 };
 
+class TfrmGameIcons;
+
 class TfrmMain final : public QMainWindow, public MainWindowServices, private LogView {
 public:
     // Builds the working state in order: the options module, the log, the engine, the first
@@ -943,6 +945,11 @@ public:
     void actReadPDFModExecute(bool withNames);
     void actPickExpressionExecute();
     void actObjectFramesExecute();
+    // The game-icons picker, its index loaded first (offering the download), shown modally; its
+    // lines inserted.
+    void actGameIconsExecute();
+    // Shows the game-icons picker until it closes; tests answer in its place.
+    std::function<void(TfrmGameIcons& picker)> RunGameIcons;
     // The special characters of the options module (changed by SPECIAL).
     void InsertSpecialChar(QChar TDMBase::*which);
     // The HTML font counter of the run, over all tabs: the next HTMLFONT line's number.

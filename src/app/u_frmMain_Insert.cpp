@@ -10,7 +10,10 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "output/u_PdfFiles.h"
+#include "u_ProgramWindows.h"
 #include "u_frmExpression.h"
+#include "visual/u_frmGameIcons.h"
+#include "widgets/u_EventHook.h"
 #include "widgets/u_FileDialogs.h"
 #include "widgets/u_frmGradient.h"
 #include "widgets/u_frmLabel.h"
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -136,6 +140,19 @@ void TfrmMain::CreateInsertActions()
     QAction* pdfYes
         = make("With names in text", "actReadPDFModY", {}, [this] { actReadPDFModExecute(true); });
     QAction* lorem = make("\"Lorem ipsum\" text", "actLoremIpsum", {}, [this] { actLoremIpsumExecute(); });
+    QAction* gameIcons = make("Game-icons character", "actGameIcons", {}, [this] { actGameIconsExecute(); });
+    RunGameIcons = [](TfrmGameIcons& picker) {
+        picker.setWindowModality(Qt::ApplicationModal);
+        QEventLoop closed;
+        auto* hook = new EventHook(picker, QEvent::Hide, [&closed](QEvent&) {
+            closed.quit();
+            return false;
+        });
+        picker.show();
+        closed.exec();
+        delete hook;
+        picker.setWindowModality(Qt::NonModal);
+    };
     QAction* missingLabels
         = make("Missing labels", "actMissingLabels", {}, [this] { actMissingLabelsExecute(); });
     QAction* missingFonts
@@ -168,7 +185,7 @@ void TfrmMain::CreateInsertActions()
     popInsert->addActions({ label, frame, color, gradient, expression, image });
     QMenu* fonts = popInsert->addMenu(QStringLiteral("Font"));
     fonts->addActions({ font, htmlFont });
-    popInsert->addActions({ actPickSymbol, link, include, folder });
+    popInsert->addActions({ actPickSymbol, gameIcons, link, include, folder });
     QMenu* layouts = popInsert->addMenu(QStringLiteral("Auto layout"));
     layouts->addActions({ actAutoLayoutMono, actAutoLayoutColor, actAutoLayoutMonoInv,
         actAutoLayoutMonoRandom, actAutoLayoutColorRandom, actAutoLayoutMonoInvRandom });
@@ -402,6 +419,18 @@ void TfrmMain::actLoremIpsumExecute()
 {
     if (QsciScintilla* editor = CurrentEditor())
         PutGenerated(*this, *editor, LoremIpsumText());
+}
+
+void TfrmMain::actGameIconsExecute()
+{
+    QsciScintilla* editor = CurrentEditor();
+    ProgramWindows* windows = Windows();
+    TfrmGameIcons* picker = windows ? windows->GameIcons.get() : nullptr;
+    if (!editor || !picker || !picker->LoadGameIcons(IconFontName, true))
+        return;
+    RunGameIcons(*picker);
+    if (!picker->ResultText.isEmpty())
+        PutGenerated(*this, *editor, picker->ResultText);
 }
 
 void TfrmMain::actMissingLabelsExecute()

@@ -185,3 +185,22 @@ TEST_F(GameIconsTest, WithoutAnIndexEachBuildAsksOnceAndKeepsTheText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameIconsTest, TheInsertMenuPutsTheChosenIconsLinesAtTheCaret)
+{
+    WriteIndex();
+    RecordedMessages messages;
+    windows->Main->CurrentEditor()->setText("TEXT=1,a,0,0,1,1\n");
+    windows->Main->CurrentEditor()->setCursorPosition(1, 0);
+    windows->Main->RunGameIcons = [this](TfrmGameIcons& picker) {
+        EXPECT_EQ(&picker, &Icons());
+        Select("axe");
+        picker.btnConfirmClick();
+    };
+    windows->Main->actGameIconsExecute();
+    EXPECT_EQ(windows->Main->CurrentEditor()->text(), "TEXT=1,a,0,0,1,1\nHTMLKEY=,(axe),\"&#xe003;\",gameicons\n");
+}
+
+} // namespace
