@@ -1,6 +1,7 @@
 // Opening the input data dialog on 200 input lines: the rows built with their controls (radio
 // choices, drop-down lists, sliders, picker buttons), and one row of 3,000 choices with a
 // 10,000-character description, whose layout work must stay bounded.
+#include "BenchWidgets.h"
 #include "widgets/u_InputRow.h"
 
 #include <QApplication>
@@ -11,19 +12,6 @@
 #include <memory>
 
 namespace {
-
-// Another benchmark of a window may have made the application already, before main.
-void EnsureWidgetApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quarvex_bench";
-    static char* argv[] = { name, nullptr };
-    static QApplication application(argc, argv);
-}
 
 // The n-th of four kinds of input line in turn.
 InputRowEntry MixedEntry(int n)
@@ -55,7 +43,7 @@ InputRowEntry MixedEntry(int n)
 
 void BM_InputDialogRows(benchmark::State& state)
 {
-    EnsureWidgetApplication();
+    WidgetApplication();
     const int count = int(state.range(0));
     for (auto _ : state) {
         auto box = std::make_unique<QWidget>();
@@ -71,7 +59,7 @@ BENCHMARK(BM_InputDialogRows)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_InputRowManyChoices(benchmark::State& state)
 {
-    EnsureWidgetApplication();
+    WidgetApplication();
     InputRowEntry entry;
     entry.Description = QString(10000, u'x');
     QStringList choices;

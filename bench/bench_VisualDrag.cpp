@@ -2,6 +2,7 @@
 // moved with its 50 group partners and its frame (a frame object and one more bound object),
 // as the rubber band's handler and the band itself do it. Nothing is drawn again during a drag.
 // And the group commands that move a whole group of 500 objects: centring and distributing.
+#include "BenchWidgets.h"
 #include "core/u_Function_Settings.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
@@ -19,18 +20,6 @@
 
 namespace {
 
-// The editor is a window: a QApplication must exist before any benchmark makes a QGuiApplication
-// of its own, so it is made before main runs.
-QApplication& WidgetApplication()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quarvex_bench";
-    static char* argv[] = { name, nullptr };
-    static QApplication application(argc, argv);
-    return application;
-}
 [[maybe_unused]] QApplication& application = WidgetApplication();
 
 // 300 rectangles in a 20 x 15 grid; object 0 bound to frame F with object 1; objects 2..51 in

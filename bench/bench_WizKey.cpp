@@ -1,6 +1,7 @@
 // One keystroke in the directive wizard of TEXTFONT, the directive with the most parameter rows
 // (18): the bound controls follow, the parameter text is rebuilt and normalised and the line is
 // written into the editor (no build follows without a main window).
+#include "BenchWidgets.h"
 #include "core/u_Const.h"
 #include "core/u_Function_Settings.h"
 #include "widgets/u_frmWizKey.h"
@@ -20,22 +21,9 @@ public:
     qsizetype Length = 0;
 };
 
-// Another benchmark of a window may have made the application already, before main.
-void EnsureWidgetApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quarvex_bench";
-    static char* argv[] = { name, nullptr };
-    static QApplication application(argc, argv);
-}
-
 void BM_WizKeyKeystroke(benchmark::State& state)
 {
-    EnsureWidgetApplication();
+    WidgetApplication();
     QTemporaryDir settings;
     SetSettingsFolder(settings.path());
     CountingEditor editor;

@@ -223,6 +223,17 @@ void TfrmMain::ConnectAction(QAction* action, std::function<void()> handler)
         [this, action, handler = std::move(handler)] { RunHandler(action->toolTip(), handler); });
 }
 
+QAction* TfrmMain::NewAction(
+    const QString& caption, const QString& name, const QKeySequence& shortcut, std::function<void()> handler)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    ConnectAction(action, std::move(handler));
+    addAction(action);
+    return action;
+}
+
 void TfrmMain::CreateLayout()
 {
     auto* central = new QWidget(this);

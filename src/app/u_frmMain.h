@@ -224,6 +224,9 @@ public:
     // The action's triggers run handler inside RunHandler, named by the action's tool tip (its
     // caption unless it has its own).
     void ConnectAction(QAction* action, std::function<void()> handler);
+    // A new action of the window, named, with its shortcut, connected through ConnectAction.
+    QAction* NewAction(const QString& caption, const QString& name, const QKeySequence& shortcut,
+        std::function<void()> handler);
 
     // ---- Timers and the state the engine keeps here ----------------------------------------
     // Starts the start timer: one interval for a person to see the window first, none when the

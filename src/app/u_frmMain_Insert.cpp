@@ -107,40 +107,35 @@ void TfrmMain::InsertEditorText(QsciScintilla& editor, const QStringList& texts)
 
 void TfrmMain::CreateInsertActions()
 {
-    auto make = [this](const QString& caption, const QString& name, QKeySequence shortcut, auto handler) {
-        auto* action = new QAction(caption, this);
-        action->setObjectName(name);
-        action->setShortcut(shortcut);
-        ConnectAction(action, handler);
-        addAction(action);
-        return action;
-    };
     actInsert = findChild<QAction*>(QStringLiteral("actInsert"));
     if (actInsert)
         ConnectAction(actInsert, [this] { actInsertExecute(); });
     using K = QKeySequence;
-    QAction* label = make("Label", "actPickLabel", K(Qt::Key_F8), [this] { actPickLabelExecute(); });
+    QAction* label = NewAction("Label", "actPickLabel", K(Qt::Key_F8), [this] { actPickLabelExecute(); });
     QAction* frame
-        = make("Frame", "actPickFrame", K(Qt::CTRL | Qt::Key_F8), [this] { actPickFrameExecute(); });
-    QAction* color = make("Color", "actPickColor", K(Qt::Key_F9), [this] { actPickColorExecute(); });
-    QAction* gradient
-        = make("Gradient", "actPickGradient", K(Qt::CTRL | Qt::Key_F9), [this] { actPickGradientExecute(); });
-    QAction* expression = make("Expression", "actPickExpression", {}, [this] { actPickExpressionExecute(); });
-    QAction* image = make("Image", "actPickImage", {}, [this] { actPickImageExecute(); });
-    QAction* font = make("FONT", "actPickFont", {}, [this] { actPickFontExecute(); });
-    QAction* htmlFont = make("HTMLFONT", "actPickHTMLfont", {}, [this] { actPickHTMLfontExecute(); });
-    QAction* link = make("Link", "actPickLink", {}, [this] { actPickLinkExecute(); });
-    QAction* include = make("Include", "actPickInclude", {}, [this] { actPickIncludeExecute(); });
-    QAction* folder = make("Folder", "actPickFolder", {}, [this] { actPickFolderExecute(); });
+        = NewAction("Frame", "actPickFrame", K(Qt::CTRL | Qt::Key_F8), [this] { actPickFrameExecute(); });
+    QAction* color = NewAction("Color", "actPickColor", K(Qt::Key_F9), [this] { actPickColorExecute(); });
+    QAction* gradient = NewAction(
+        "Gradient", "actPickGradient", K(Qt::CTRL | Qt::Key_F9), [this] { actPickGradientExecute(); });
+    QAction* expression
+        = NewAction("Expression", "actPickExpression", {}, [this] { actPickExpressionExecute(); });
+    QAction* image = NewAction("Image", "actPickImage", {}, [this] { actPickImageExecute(); });
+    QAction* font = NewAction("FONT", "actPickFont", {}, [this] { actPickFontExecute(); });
+    QAction* htmlFont = NewAction("HTMLFONT", "actPickHTMLfont", {}, [this] { actPickHTMLfontExecute(); });
+    QAction* link = NewAction("Link", "actPickLink", {}, [this] { actPickLinkExecute(); });
+    QAction* include = NewAction("Include", "actPickInclude", {}, [this] { actPickIncludeExecute(); });
+    QAction* folder = NewAction("Folder", "actPickFolder", {}, [this] { actPickFolderExecute(); });
     QAction* objectFrames
-        = make("List of object frames", "actObjectFrames", {}, [this] { actObjectFramesExecute(); });
-    QAction* imageEnc = make("Image as encoding", "actImageEnc", {}, [this] { actImageEncExecute(); });
+        = NewAction("List of object frames", "actObjectFrames", {}, [this] { actObjectFramesExecute(); });
+    QAction* imageEnc = NewAction("Image as encoding", "actImageEnc", {}, [this] { actImageEncExecute(); });
     QAction* pdfNo
-        = make("Without names in text", "actReadPDFModN", {}, [this] { actReadPDFModExecute(false); });
+        = NewAction("Without names in text", "actReadPDFModN", {}, [this] { actReadPDFModExecute(false); });
     QAction* pdfYes
-        = make("With names in text", "actReadPDFModY", {}, [this] { actReadPDFModExecute(true); });
-    QAction* lorem = make("\"Lorem ipsum\" text", "actLoremIpsum", {}, [this] { actLoremIpsumExecute(); });
-    QAction* gameIcons = make("Game-icons character", "actGameIcons", {}, [this] { actGameIconsExecute(); });
+        = NewAction("With names in text", "actReadPDFModY", {}, [this] { actReadPDFModExecute(true); });
+    QAction* lorem
+        = NewAction("\"Lorem ipsum\" text", "actLoremIpsum", {}, [this] { actLoremIpsumExecute(); });
+    QAction* gameIcons
+        = NewAction("Game-icons character", "actGameIcons", {}, [this] { actGameIconsExecute(); });
     RunGameIcons = [](TfrmGameIcons& picker) {
         picker.setWindowModality(Qt::ApplicationModal);
         QEventLoop closed;
@@ -154,15 +149,15 @@ void TfrmMain::CreateInsertActions()
         picker.setWindowModality(Qt::NonModal);
     };
     QAction* missingLabels
-        = make("Missing labels", "actMissingLabels", {}, [this] { actMissingLabelsExecute(); });
+        = NewAction("Missing labels", "actMissingLabels", {}, [this] { actMissingLabelsExecute(); });
     QAction* missingFonts
-        = make("Missing fonts", "actMissingFonts", {}, [this] { actMissingFontsExecute(); });
+        = NewAction("Missing fonts", "actMissingFonts", {}, [this] { actMissingFontsExecute(); });
     // Captioned with their characters as the options stand at start; the hint panel shows them
     // as small buttons beside the syntax line.
     auto* hintRow = pnHint ? qobject_cast<QHBoxLayout*>(pnHint->layout()) : nullptr;
     int hintSlot = 1;
     const auto special = [&](const char* name, const char* hint, QKeySequence key, QChar TDMBase::*which) {
-        QAction* action = make(QString(DMBase().*which), QString::fromLatin1(name), key,
+        QAction* action = NewAction(QString(DMBase().*which), QString::fromLatin1(name), key,
             [this, which] { InsertSpecialChar(which); });
         action->setToolTip(QString::fromLatin1(hint));
         if (hintRow) {

@@ -63,8 +63,9 @@ QWidget* TfrmMain::CreateButtonPanel()
 {
     auto* panel = new ButtonPanel(QStringLiteral("pnLeft"), this);
     panel->setMinimumWidth(120);
-    const QList<QAction*> known { actValidate, actValBuild, actBuild, actExit, actSave, actNew, actOpen, actOpenAll,
-        actNewWizard, actNewLibrary, actReopen, actSaveAs, actCommentAdd, actCommentToggle, actCommentRem, actAutoIndAdd, actAutoIndRem };
+    const QList<QAction*> known { actValidate, actValBuild, actBuild, actExit, actSave, actNew, actOpen,
+        actOpenAll, actNewWizard, actNewLibrary, actReopen, actSaveAs, actCommentAdd, actCommentToggle,
+        actCommentRem, actAutoIndAdd, actAutoIndRem };
     for (const PanelButton& entry : kLeftButtons) {
         const QString caption = QString::fromUtf8(entry.Caption);
         QAction* action = nullptr;
@@ -97,41 +98,42 @@ QWidget* TfrmMain::CreateButtonPanel()
 
 void TfrmMain::CreateCommandActions()
 {
-    auto make = [this](const QString& caption, const QString& name, QKeySequence shortcut, auto handler) {
-        auto* action = new QAction(caption, this);
-        action->setObjectName(name);
-        action->setShortcut(shortcut);
-        ConnectAction(action, handler);
-        addAction(action);
-        return action;
-    };
-    actNew = make(QStringLiteral("&New deck"), QStringLiteral("actNew"), {}, [this] { actNewExecute(); });
-    actNewWizard = make(QStringLiteral("wiz"), QStringLiteral("actNewWizard"), QKeySequence(Qt::ALT | Qt::Key_W),
-        [this] { actNewWizardExecute(); });
+    actNew
+        = NewAction(QStringLiteral("&New deck"), QStringLiteral("actNew"), {}, [this] { actNewExecute(); });
+    actNewWizard = NewAction(QStringLiteral("wiz"), QStringLiteral("actNewWizard"),
+        QKeySequence(Qt::ALT | Qt::Key_W), [this] { actNewWizardExecute(); });
     actNewWizard->setToolTip(QStringLiteral("Open wizard"));
-    actNewLibrary = make(QStringLiteral("Library"), QStringLiteral("actNewLibrary"), {}, [this] { actNewLibraryExecute(); });
-    actOpen = make(QStringLiteral("&Open deck"), QStringLiteral("actOpen"), {}, [this] { actOpenExecute(); });
-    actOpenAll = make(QStringLiteral("all"), QStringLiteral("actOpenAll"), {}, [this] { actOpenAllExecute(); });
-    actReopen = make(QStringLiteral("&Reopen deck >"), QStringLiteral("actReopen"), {}, [this] { actReopenExecute(); });
-    actSaveAs = make(QStringLiteral("as"), QStringLiteral("actSaveAs"), {}, [this] { actSaveAsExecute(); });
+    actNewLibrary = NewAction(
+        QStringLiteral("Library"), QStringLiteral("actNewLibrary"), {}, [this] { actNewLibraryExecute(); });
+    actOpen = NewAction(
+        QStringLiteral("&Open deck"), QStringLiteral("actOpen"), {}, [this] { actOpenExecute(); });
+    actOpenAll
+        = NewAction(QStringLiteral("all"), QStringLiteral("actOpenAll"), {}, [this] { actOpenAllExecute(); });
+    actReopen = NewAction(
+        QStringLiteral("&Reopen deck >"), QStringLiteral("actReopen"), {}, [this] { actReopenExecute(); });
+    actSaveAs
+        = NewAction(QStringLiteral("as"), QStringLiteral("actSaveAs"), {}, [this] { actSaveAsExecute(); });
     actSaveAs->setToolTip(QStringLiteral("Save as"));
-    actCommentAdd = make(QStringLiteral("Add"), QStringLiteral("actCommentAdd"), QKeySequence(Qt::CTRL | Qt::Key_R),
-        [this] { actCommentAddExecute(); });
-    actCommentRem = make(QStringLiteral("Rem"), QStringLiteral("actCommentRem"), QKeySequence(Qt::CTRL | Qt::Key_U),
-        [this] { actCommentRemExecute(); });
-    actCommentToggle = make(QStringLiteral("Com"), QStringLiteral("actCommentToggle"),
+    actCommentAdd = NewAction(QStringLiteral("Add"), QStringLiteral("actCommentAdd"),
+        QKeySequence(Qt::CTRL | Qt::Key_R), [this] { actCommentAddExecute(); });
+    actCommentRem = NewAction(QStringLiteral("Rem"), QStringLiteral("actCommentRem"),
+        QKeySequence(Qt::CTRL | Qt::Key_U), [this] { actCommentRemExecute(); });
+    actCommentToggle = NewAction(QStringLiteral("Com"), QStringLiteral("actCommentToggle"),
         QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { actCommentToggleExecute(); });
-    actAutoIndAdd = make(QStringLiteral("Indent."), QStringLiteral("actAutoIndAdd"), {}, [this] { actAutoIndAddExecute(); });
-    actAutoIndRem = make(QStringLiteral("No ind."), QStringLiteral("actAutoIndRem"), {}, [this] { actAutoIndRemExecute(); });
-    actHighlight_current = make(QStringLiteral("Highlight"), QStringLiteral("actHighlight_current"),
+    actAutoIndAdd = NewAction(
+        QStringLiteral("Indent."), QStringLiteral("actAutoIndAdd"), {}, [this] { actAutoIndAddExecute(); });
+    actAutoIndRem = NewAction(
+        QStringLiteral("No ind."), QStringLiteral("actAutoIndRem"), {}, [this] { actAutoIndRemExecute(); });
+    actHighlight_current = NewAction(QStringLiteral("Highlight"), QStringLiteral("actHighlight_current"),
         QKeySequence(Qt::Key_F7), [this] { actHighlight_currentExecute(); });
     actHighlight_current->setToolTip(
         QStringLiteral("Highlight the current line in the editor and the corresponding element in the card"));
-    actScriptList = make(QStringLiteral("Script &list"), QStringLiteral("actScriptList"),
+    actScriptList = NewAction(QStringLiteral("Script &list"), QStringLiteral("actScriptList"),
         QKeySequence(Qt::ALT | Qt::Key_L), [this] { actScriptListExecute(); });
-    actTable = make(QStringLiteral("Table"), QStringLiteral("actTable"), {}, [this] { actTableExecute(); });
-    actGotoCard = make(QStringLiteral("Go to card"), QStringLiteral("actGotoCard"), QKeySequence(Qt::Key_F6),
-        [this] { actGotoCardExecute(); });
+    actTable
+        = NewAction(QStringLiteral("Table"), QStringLiteral("actTable"), {}, [this] { actTableExecute(); });
+    actGotoCard = NewAction(QStringLiteral("Go to card"), QStringLiteral("actGotoCard"),
+        QKeySequence(Qt::Key_F6), [this] { actGotoCardExecute(); });
     for (QAction* action : { actTable, actGotoCard })
         action->setEnabled(false);
     // The menu has no items until a file is opened or the list is read at start.
