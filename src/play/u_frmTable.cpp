@@ -73,6 +73,9 @@ TfrmTable::TfrmTable() : CompanionWindow(QStringLiteral("frmTable"), QStringLite
 {
     imWork = new LayerView(this);
     imWork->setObjectName(QStringLiteral("imWork"));
+    // Table coordinates are the view's own pixels from its top-left corner, wherever the objects lie.
+    imWork->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imWork->setSceneRect(QRectF(0, 0, 1, 1));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(imWork);
