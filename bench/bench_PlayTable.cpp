@@ -53,8 +53,8 @@ void BM_TablePushChain(benchmark::State& state)
     deck.CanvasWidth = 25;
     deck.CanvasHeight = 20;
     for (int i = 0; i < 500; ++i)
-        deck.AddFrame(QStringLiteral("F%1").arg(i), QString::number(i % 25), QString::number(i / 25), "1", "1",
-            true, {});
+        deck.AddFrame(QStringLiteral("F%1").arg(i), QString::number(i % 25), QString::number(i / 25), "1",
+            "1", true, {});
     TfrmTable table;
     table.imWork->setFixedSize(1000, 800);
     table.Controls.SetOption(TableOption::CanvProp, true);

@@ -28,7 +28,8 @@ QString CardText(int32_t card)
 // by descending a Fenwick tree of the cards left, so a pile of any size shuffles in n log n.
 class RemainingPool {
 public:
-    explicit RemainingPool(int32_t size) : m_tree(size_t(size) + 1, 0)
+    explicit RemainingPool(int32_t size)
+        : m_tree(size_t(size) + 1, 0)
     {
         // Every card present: node i counts the cards of its span, i & -i of them.
         for (int32_t i = 1; i <= size; ++i)
@@ -69,7 +70,8 @@ int32_t BackFromItems(const QStringList& items, const QString& cardText, int32_t
 
 } // namespace
 
-TfrmTable::TfrmTable() : CompanionWindow(QStringLiteral("frmTable"), QStringLiteral("Table"))
+TfrmTable::TfrmTable()
+    : CompanionWindow(QStringLiteral("frmTable"), QStringLiteral("Table"))
 {
     imWork = new LayerView(this);
     imWork->setObjectName(QStringLiteral("imWork"));
@@ -82,7 +84,10 @@ TfrmTable::TfrmTable() : CompanionWindow(QStringLiteral("frmTable"), QStringLite
 }
 
 // The objects' layers go before the view that shows them.
-TfrmTable::~TfrmTable() { ClearTable(); }
+TfrmTable::~TfrmTable()
+{
+    ClearTable();
+}
 
 void TfrmTable::SetDeck(TDeck* deck)
 {
@@ -132,8 +137,8 @@ QImage TfrmTable::CardPicture(int32_t card, int32_t width, int32_t height)
         return found->second;
     QImage picture = m_deck->Store->CardImage(card);
     if (!picture.isNull())
-        picture = picture.scaled(std::max(width, 1), std::max(height, 1), Qt::IgnoreAspectRatio,
-            Qt::SmoothTransformation);
+        picture = picture.scaled(
+            std::max(width, 1), std::max(height, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return m_pictures.emplace(key, picture).first->second;
 }
 
@@ -196,7 +201,8 @@ TTableObject& TfrmTable::AddDeckObject(int32_t deckId, const TDeckInfo& info, in
     deck.Cards.reserve(poolSize);
     RemainingPool remaining(deck.Shuffle ? poolSize : 0);
     for (int32_t left = poolSize; left > 0; --left) {
-        const int32_t index = deck.Shuffle ? remaining.Take(ScriptRandom::Process().Next(left)) : poolSize - left;
+        const int32_t index
+            = deck.Shuffle ? remaining.Take(ScriptRandom::Process().Next(left)) : poolSize - left;
         deck.Cards.append(pool[index]);
         AddBack(pool[index], deck.Name, deck.FillColor, BackFromItems(backItems, pool[index], deck.BackCard));
     }
@@ -214,13 +220,15 @@ int32_t TfrmTable::BackCardFor(const QString& backRange, const QString& cardText
 
 void TfrmTable::AddBack(const QString& cardText, const QString& deckName, TColor color, int32_t backCard)
 {
-    m_backs.try_emplace(deckName + cardText, TBackObject { color, backCard });
+    QString key = deckName + cardText;
+    if (!m_backs.contains(key))
+        m_backs.insert(std::move(key), TBackObject { color, backCard });
 }
 
 const TBackObject* TfrmTable::FindBack(const QString& cardText, const QString& deckName) const
 {
-    const auto found = m_backs.find(deckName + cardText);
-    return found == m_backs.end() ? nullptr : &found->second;
+    const auto found = m_backs.constFind(deckName + cardText);
+    return found == m_backs.cend() ? nullptr : &found.value();
 }
 
 void TfrmTable::RefreshDeckTop(TTableObject& deck)
@@ -412,7 +420,8 @@ void TfrmTable::RefreshImages()
         case TableObjectKind::Card:
             if (!item.FaceUp)
                 ShowBack(item, item.BackCard, item.Color);
-            else if (const QImage face = CardPicture(item.CardNumber, item.Width, item.Height); !face.isNull())
+            else if (const QImage face = CardPicture(item.CardNumber, item.Width, item.Height);
+                     !face.isNull())
                 item.DrawCardImage(face);
             break;
         case TableObjectKind::Token:

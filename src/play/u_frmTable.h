@@ -3,9 +3,10 @@
 #pragma once
 
 #include "core/u_PlayTableRecords.h"
-#include "play/u_TableObject.h"
+#include "play/u_TTableObject.h"
 #include "widgets/u_CompanionWindow.h"
 
+#include <QHash>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
@@ -117,8 +118,8 @@ public:
     // A top-left position snapped so that the object's centre lies on the nearest frame.
     void SnapPosition(TTableObject& object, int32_t& x, int32_t& y, int32_t width, int32_t height);
     // The top-left position centring an object on frame index (wrapping) of the reference.
-    void FramePosition(const QString& reference, int32_t index, int32_t width, int32_t height, int32_t& x,
-        int32_t& y);
+    void FramePosition(
+        const QString& reference, int32_t index, int32_t width, int32_t height, int32_t& x, int32_t& y);
     // Centres the object on the least occupied frame of the reference (first, or random).
     void PlaceAtFrame(TTableObject& object, const QString& reference, bool random);
     int32_t CountOccupants(const TTableObject& object, QPointF point) const;
@@ -145,17 +146,19 @@ private:
     std::vector<TTableObject*> Occupants(const TTableObject& object, QPointF point) const;
     // The frame of the reference that the fewest objects of the object's frames occupy; none
     // when the reference selects no frame.
-    std::optional<QPointF> LeastOccupiedFrame(const TTableObject& object, const QString& reference, bool random);
+    std::optional<QPointF> LeastOccupiedFrame(
+        const TTableObject& object, const QString& reference, bool random);
     void PushOccupants(const TTableObject& pusher, const QStringList& candidates, int32_t step, QPointF point,
         int32_t& index, int32_t lap);
     void MoveOccupants(const TTableObject& object, QPointF point, bool random, const QString& reference);
     void DeleteOccupants(const TTableObject& object, QPointF point);
     // The tag rule's neighbour lies index steps along the candidates from the drop's frame.
-    bool TagRuleAllows(const TTableObject& object, const QStringList& candidates, const QString& text, int32_t index);
+    bool TagRuleAllows(
+        const TTableObject& object, const QStringList& candidates, const QString& text, int32_t index);
     QPointF CanvasCentre(const QString& frame);
 
     TDeck* m_deck = nullptr;
-    std::map<QString, TBackObject> m_backs; // deck name + 8-digit card text
+    QHash<QString, TBackObject> m_backs; // deck name + 8-digit card text
     std::map<std::tuple<int32_t, int32_t, int32_t>, QImage> m_pictures;
     std::map<QString, QStringList> m_frameLists;
     std::map<std::pair<QString, bool>, FrameUnits> m_frameUnits;

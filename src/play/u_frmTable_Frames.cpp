@@ -69,7 +69,8 @@ const QStringList& TfrmTable::FrameList(const QString& reference)
     const auto found = m_frameLists.find(reference);
     if (found != m_frameLists.end())
         return found->second;
-    return m_frameLists.emplace(reference, m_deck ? m_deck->FrameRefList(reference) : QStringList()).first->second;
+    return m_frameLists.emplace(reference, m_deck ? m_deck->FrameRefList(reference) : QStringList())
+        .first->second;
 }
 
 const TfrmTable::FrameUnits& TfrmTable::UnitsOf(const QString& frame, bool onCard)
@@ -109,7 +110,8 @@ QPointF TfrmTable::FrameCentre(const QString& frame, std::optional<int32_t> card
         const double height = object->ImageHeight();
         centre = QPointF(width * units.Width / m_deck->CardWidth / 2 + width * units.X / m_deck->CardWidth
                 + object->Left(),
-            height * units.Height / m_deck->CardHeight / 2 + height * units.Y / m_deck->CardHeight + object->Top());
+            height * units.Height / m_deck->CardHeight / 2 + height * units.Y / m_deck->CardHeight
+                + object->Top());
     }
     return centre;
 }
@@ -161,7 +163,8 @@ QPointF TfrmTable::SnapToFrame(TTableObject& object, QPointF point)
     for (const QString& element : SequenceElements(object.Frames)) {
         const qsizetype quote = element.indexOf(u'"');
         const QString reference = quote < 0 ? element : element.left(quote);
-        const QStringList cards = quote < 0 ? QStringList() : RangeToList(QStringView(element).mid(quote + 1), true);
+        const QStringList cards
+            = quote < 0 ? QStringList() : RangeToList(QStringView(element).mid(quote + 1), true);
         for (const QString& frame : FrameList(reference)) {
             if (quote >= 0) {
                 for (const QString& item : cards) {
@@ -228,8 +231,8 @@ void TfrmTable::PushOccupants(const TTableObject& pusher, const QStringList& can
     }
 }
 
-std::optional<QPointF> TfrmTable::LeastOccupiedFrame(const TTableObject& object, const QString& reference,
-    bool random)
+std::optional<QPointF> TfrmTable::LeastOccupiedFrame(
+    const TTableObject& object, const QString& reference, bool random)
 {
     const QStringList& frames = FrameList(reference);
     if (frames.size() == 1) {
@@ -255,7 +258,8 @@ std::optional<QPointF> TfrmTable::LeastOccupiedFrame(const TTableObject& object,
     return least[random ? size_t(ScriptRandom::Process().Next(int32_t(least.size()))) : 0];
 }
 
-void TfrmTable::MoveOccupants(const TTableObject& object, QPointF point, bool random, const QString& reference)
+void TfrmTable::MoveOccupants(
+    const TTableObject& object, QPointF point, bool random, const QString& reference)
 {
     for (TTableObject* occupant : Occupants(object, point))
         if (const std::optional<QPointF> target = LeastOccupiedFrame(object, reference, random))
@@ -291,7 +295,8 @@ bool TfrmTable::TagRuleAllows(
     const TTableObject& neighbour = *neighbours.front();
     const QString ownTag = own[Wrapped(object.Rotation, own.size())];
     const QString theirTag = theirs[Wrapped(neighbour.Rotation, theirs.size())];
-    return m_deck->GetTagValue(object.CardNumber, ownTag) == m_deck->GetTagValue(neighbour.CardNumber, theirTag);
+    return m_deck->GetTagValue(object.CardNumber, ownTag)
+        == m_deck->GetTagValue(neighbour.CardNumber, theirTag);
 }
 
 void TfrmTable::PlaceAtFrame(TTableObject& object, const QString& reference, bool random)

@@ -16,7 +16,10 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QPointF& point, std::ostream* os) { *os << '(' << point.x() << ", " << point.y() << ')'; }
+inline void PrintTo(const QPointF& point, std::ostream* os)
+{
+    *os << '(' << point.x() << ", " << point.y() << ')';
+}
 
 inline constexpr TColor TableRed = 0x0000FF;
 inline constexpr TColor TableGreen = 0x00FF00;

@@ -20,7 +20,8 @@ protected:
         deck.CanvasWidth = 6;
         deck.CanvasHeight = 9;
         for (int i = 0; i < 4; ++i)
-            deck.AddFrame(QStringLiteral("F%1").arg(i + 1), QString::number(i * 1.5), "0", "1", "1", true, {});
+            deck.AddFrame(
+                QStringLiteral("F%1").arg(i + 1), QString::number(i * 1.5), "0", "1", "1", true, {});
         deck.AddFrame("SLOTS", "0", "0", "0.5", "0.5", true, {});
         table->ForgetFrameCentres();
     }
@@ -50,10 +51,11 @@ TEST_F(TableFrames, DropsSnapToTheNearestFrameAfterTheRules)
         { "the rules see index 2", "MAX1->PUSHF", { Centres[2] }, { 353, 50 }, Centres[2], { Centres[3] } },
         { "block 5 px away", "MAX1->BLOCK", { { 355, 50 } }, { 350, 52 }, NoFramePoint, { { 355, 50 } } },
         { "no block 6 px away", "MAX1->BLOCK", { { 356, 50 } }, { 350, 52 }, Centres[2], { { 356, 50 } } },
-        { "push forward", "MAX1->PUSHF", { Centres[1], Centres[2] }, { 199, 50 }, Centres[1], { Centres[2], Centres[3] } },
+        { "push forward", "MAX1->PUSHF", { Centres[1], Centres[2] }, { 199, 50 }, Centres[1],
+            { Centres[2], Centres[3] } },
         { "push back wraps", "MAX1->PUSHB", { Centres[0] }, { 50, 50 }, Centres[0], { Centres[3] } },
-        { "a push stops after one lap", "MAX1->PUSHF", { Centres[0], Centres[1], Centres[2], Centres[3] }, { 200, 50 },
-            Centres[1], { Centres[1], Centres[2], Centres[3], Centres[0] } },
+        { "a push stops after one lap", "MAX1->PUSHF", { Centres[0], Centres[1], Centres[2], Centres[3] },
+            { 200, 50 }, Centres[1], { Centres[1], Centres[2], Centres[3], Centres[0] } },
         { "moved to the least occupied", "MAX1->FRAMEF*", { Centres[0], Centres[1], Centres[2] }, { 200, 50 },
             Centres[1], { Centres[0], Centres[3], Centres[2] } },
         { "a reference of no frame moves nothing", "MAX1->FRAMEX*", { Centres[1] }, { 200, 50 }, Centres[1],

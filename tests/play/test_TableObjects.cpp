@@ -30,7 +30,8 @@ TEST_F(TableTest, DeckPileHoldsItsRangeInOrderWithTheFirstOnTop)
     info.Shuffle = true;
     QStringList shuffled = AddDeck(info).Cards;
     shuffled.sort();
-    EXPECT_EQ(shuffled, QStringList({ "00000001", "00000002", "00000003", "00000004", "00000005", "00000006", "00000007" }));
+    EXPECT_EQ(shuffled,
+        QStringList({ "00000001", "00000002", "00000003", "00000004", "00000005", "00000006", "00000007" }));
 }
 
 TEST(TableBacks, BackRangeCyclesByCardNumber)
@@ -40,9 +41,7 @@ TEST(TableBacks, BackRangeCyclesByCardNumber)
         const char* Card;
         int32_t Back;
     } cases[] = {
-        { "60-61", "00000001", 60 },
-        { "60-61", "00000002", 61 },
-        { "60-61", "00000003", 60 },
+        { "60-61", "00000001", 60 }, { "60-61", "00000002", 61 }, { "60-61", "00000003", 60 },
         { "", "00000002", 7 }, // no range: the default
         { "60-61", "x", 7 }, // not a number
         { "60-61", "00000000", 7 }, // below 1
@@ -132,7 +131,10 @@ namespace {
 // Hands the builds' ends to the table as the main window does.
 class TableWindowDouble final : public MainWindowServices {
 public:
-    explicit TableWindowDouble(TfrmTable& table) : m_table(table) { }
+    explicit TableWindowDouble(TfrmTable& table)
+        : m_table(table)
+    {
+    }
     void ShowHintPanel(bool) override { }
     void RefreshTableImages() override { m_table.CardStoreChanged(); }
 

@@ -1,4 +1,4 @@
-#include "play/u_TableObject.h"
+#include "play/u_TTableObject.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -45,8 +45,8 @@ QRectF TTableObject::Location() const
 
 void TTableObject::SetLocation(const QRectF& location)
 {
-    Layer->SetPlace({ float(location.left()), float(location.top()), float(location.right()),
-        float(location.bottom()) });
+    Layer->SetPlace(
+        { float(location.left()), float(location.top()), float(location.right()), float(location.bottom()) });
 }
 
 void TTableObject::MoveCentreTo(QPointF centre)
@@ -111,13 +111,26 @@ void TTableObject::ApplyChroma()
     const int32_t bottom = m_image.height() - 1;
     const auto pixel = [this](int32_t x, int32_t y) { return QRgbToColor(m_image.pixel(x, y)); };
     switch (ChromaMode) {
-    case 0: key = ChromaColor; break;
-    case 1: key = pixel(0, 0); break;
-    case 2: key = pixel(right, 0); break;
-    case 3: key = pixel(0, bottom); break;
-    case 4: key = pixel(right, bottom); break;
-    case 5: key = pixel(m_image.width() / 2, m_image.height() / 2); break;
-    default: break;
+    case 0:
+        key = ChromaColor;
+        break;
+    case 1:
+        key = pixel(0, 0);
+        break;
+    case 2:
+        key = pixel(right, 0);
+        break;
+    case 3:
+        key = pixel(0, bottom);
+        break;
+    case 4:
+        key = pixel(right, bottom);
+        break;
+    case 5:
+        key = pixel(m_image.width() / 2, m_image.height() / 2);
+        break;
+    default:
+        break;
     }
     Layer->SetKeyColor(key);
 }
