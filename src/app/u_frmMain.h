@@ -986,6 +986,11 @@ public:
     void SetDirectEditLink(const QString& fileName, const QString& sheetName) override;
     void SetDirectEditMultiField(const QString& field) override;
     void ShowPlaceholders(TDeck* deck, bool show) override;
+    // The play-test table window lays itself out from the record lists kept here, so only the
+    // deck, the shown state and the builds' ends reach it.
+    bool IsTableVisible() const override;
+    void ResetTableForDeck(TDeck& deck) override;
+    void RefreshTableImages() override;
     // The help window with the page of the name, captioned "Help: " and the name; nothing before
     // the program's windows exist.
     void ShowDirectiveHelp(const QString& name) override;

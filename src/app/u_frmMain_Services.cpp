@@ -7,6 +7,7 @@
 #include "u_CompanionWindows.h"
 #include "u_DeckWindows.h"
 #include "u_frmDirect.h"
+#include "play/u_frmTable.h"
 #include "u_ProgramWindows.h"
 #include "visual/u_frmGameIcons.h"
 
@@ -162,6 +163,34 @@ void TfrmMain::SetDirectEditLink(const QString& fileName, const QString& sheetNa
 void TfrmMain::SetDirectEditMultiField(const QString& field)
 {
     DirectEditor->SetMultiColumn(field);
+}
+
+namespace {
+
+TfrmTable* TableWindow()
+{
+    return Windows() ? Windows()->Table.get() : nullptr;
+}
+
+} // namespace
+
+bool TfrmMain::IsTableVisible() const
+{
+    const TfrmTable* table = TableWindow();
+    return table && table->isVisible();
+}
+
+void TfrmMain::ResetTableForDeck(TDeck& deck)
+{
+    MainWindowServices::ResetTableForDeck(deck);
+    if (TfrmTable* table = TableWindow())
+        table->SetDeck(&deck);
+}
+
+void TfrmMain::RefreshTableImages()
+{
+    if (TfrmTable* table = TableWindow())
+        table->CardStoreChanged();
 }
 
 void TfrmMain::ShowPlaceholders(TDeck* deck, bool show)

@@ -5,6 +5,8 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TListDeck.h"
+#include "play/u_frmTable.h"
+#include "u_ProgramWindows.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -174,7 +176,10 @@ void TfrmMain::actTabDelExecute()
         if (tag > closing)
             other->setProperty(kTagProperty, tag - 1);
     }
-    // The deck goes first: its windows and store may still point at the editor.
+    // The deck goes first: its windows and store may still point at the editor. The table lets
+    // go of it before, so that nothing on it reads a freed store.
+    if (Windows() && Windows()->Table)
+        Windows()->Table->DeckClosing(*m_decks->GetItem(closing));
     m_decks->Delete(closing);
     m_deckIndex = 0;
     {

@@ -525,6 +525,7 @@ void BuildRun::Finish()
         Deck.Windows->BuildEnded(Deck.Oversample);
         Deck.Windows->TracesChanged();
     }
+    window.RefreshTableImages();
 }
 
 void BuildRun::FilterChangedCards()

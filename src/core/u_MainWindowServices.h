@@ -166,6 +166,8 @@ public:
     // The table's draw count, hand position and option boxes; without a window, what was last set.
     virtual TableControls PlayTableControls() const { return m_tableControls; }
     virtual void SetPlayTableControls(const TableControls& controls) { m_tableControls = controls; }
+    // A build ended: a shown table draws its cards from the new card images.
+    virtual void RefreshTableImages() { }
     // ---- End of the play-test table ----------------------------------------------------------
 
     // One entry of the sections window: a ticked entry is a section switched ON.

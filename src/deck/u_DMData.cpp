@@ -236,6 +236,14 @@ QImage TDMData::CurrentCardImage() const
     return CardImageFromPng(CurrentCardPng());
 }
 
+QImage TDMData::CardImage(int32_t card) const
+{
+    const CardTable* table = CurrentTable();
+    if (!table || !table->IsOpen() || !table->Cards().contains(card) || !IsVisible(*table, card))
+        return {};
+    return CardImageFromPng(table->ReadImage(card));
+}
+
 uint32_t TDMData::CurrentCardCrc() const
 {
     const CardTable* table = CurrentTable();

@@ -95,6 +95,10 @@ public:
     int32_t CurrentCardOrFirst() const;
     // The current record's image; null when there is none or it cannot be read.
     QImage CurrentCardImage() const;
+    // The image of card's record (visible through the filter), the current record left where it
+    // is, so that a view may read any card while the build or a preview moves through the store;
+    // null when there is no such record or it has no image.
+    QImage CardImage(int32_t card) const;
     // The current record's image as kept (PNG bytes, CardImageFromPng reads them); empty when
     // there is none.
     QByteArray CurrentCardPng() const;

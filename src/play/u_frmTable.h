@@ -1,9 +1,170 @@
-// The play-test table window.
+// The play-test table window: the deck's piles, drawn cards and tokens on a layered view, placed
+// on the script's frames and kept to its drop rules.
 #pragma once
 
+#include "core/u_PlayTableRecords.h"
+#include "play/u_TTableObject.h"
 #include "widgets/u_CompanionWindow.h"
+
+#include <QHash>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+class LayerView;
+class TDeck;
+
+// A card put on the table by a draw: where it lies, how it shows and what it snaps to.
+struct TableCardSpec {
+    int32_t OriginDeckId = 0;
+    int32_t CardNumber = 0;
+    int32_t BackCard = -1;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Rotation = 0;
+    QString Name;
+    QString FrameReference; // not empty: placed on the least occupied of these frames
+    bool RandomFrame = false; // a random one of the least occupied
+    QString Frames;
+    QString StartFrames;
+    QString Rules;
+    TColor Color = 0;
+    TColor ChromaColor = 0;
+    uint8_t ChromaMode = ChromaNone;
+    bool FaceUp = false;
+    bool Eliminate = false;
+};
+
+// No frame: a refused drop or nothing to snap to.
+inline const QPointF NoFramePoint(-1, -1);
 
 class TfrmTable final : public CompanionWindow {
 public:
     TfrmTable();
+    ~TfrmTable() override;
+
+    // ---- The deck ---------------------------------------------------------------------------
+    // The deck whose store, counters, frames and tags the table uses; the objects stay.
+    void SetDeck(TDeck* deck);
+    TDeck* Deck() const { return m_deck; }
+    // The deck is about to be freed: when it is the table's, the table forgets it and clears.
+    void DeckClosing(const TDeck& deck);
+    // Frees every object.
+    void ClearTable();
+
+    LayerView* imWork = nullptr;
+    // The option boxes and the draw count.
+    TableControls Controls;
+
+    // ---- Objects ----------------------------------------------------------------------------
+    // In creation order; the view's layer order says what lies on top.
+    std::vector<std::unique_ptr<TTableObject>> Objects;
+    TTableObject& AddDeckObject(int32_t deckId, const TDeckInfo& info, int32_t x, int32_t y, int32_t width,
+        int32_t height, bool isDiscard = false);
+    // Null, and nothing made, when the store has no such card.
+    TTableObject* AddCardObject(const TableCardSpec& spec);
+    // The formula and the image number come apart from the record, as a map may set them.
+    TTableObject& AddTokenObject(const TTokenInfo& info, int32_t x, int32_t y, int32_t width, int32_t height,
+        int32_t rotation, int32_t imageNumber);
+    void RefreshDeckTop(TTableObject& deck);
+    // Evaluates the token's formula and draws its face; delta (the wheel) moves a number value.
+    void RenderToken(TTableObject& token, int32_t delta, bool initial);
+    void RerollTokens();
+    // Tokens marked Front go on top of every layer, those marked Behind beneath.
+    void ApplyTokenLayering();
+    // After a build: decks and face-down cards show their backs, face-up cards their faces
+    // from the new store; tokens stay.
+    void RefreshImages();
+    // The deck's store was built anew: the pictures read from it are forgotten, and a shown
+    // table redraws its cards.
+    void CardStoreChanged();
+    // Frees the object (and its layer).
+    void DeleteObject(const TTableObject& object);
+
+    // The back card of a card of a pile: the back range cycles by card number; the default
+    // for an empty range, a card text that is not a number of at least 1 or an item that is
+    // not a number.
+    static int32_t BackCardFor(const QString& backRange, const QString& cardText, int32_t defaultBack);
+
+    // ---- Backs ------------------------------------------------------------------------------
+    // The first deck of a name decides the backs of its cards.
+    void AddBack(const QString& cardText, const QString& deckName, TColor color, int32_t backCard);
+    const TBackObject* FindBack(const QString& cardText, const QString& deckName) const;
+    void ClearBacks() { m_backs.clear(); }
+
+    // ---- Frames -----------------------------------------------------------------------------
+    // The part of the table standing for the canvas: the proportional area with "Proportional",
+    // else the view's client area less the scroll bars.
+    QRectF CanvasArea() const;
+    // The proportional canvas area the layout computed.
+    void SetProportionalCanvasArea(const QRectF& area);
+    // The frame's centre on the canvas, or with a card number on the last table card of that
+    // number; NoFramePoint for a frame that is not four coordinates or a card not on the table.
+    QPointF FrameCentre(const QString& frame, std::optional<int32_t> card = std::nullopt);
+    // The canvas centre of a random frame of the list, (0, 0) for an empty list.
+    QPointF RandomFrameCentre(QStringList& frames, bool remove);
+    // The nearest frame of the object's frames to the point, after its drop rules ran;
+    // NoFramePoint when refused or when there is no frame.
+    QPointF SnapToFrame(TTableObject& object, QPointF point);
+    // A top-left position snapped so that the object's centre lies on the nearest frame.
+    void SnapPosition(TTableObject& object, int32_t& x, int32_t& y, int32_t width, int32_t height);
+    // The top-left position centring an object on frame index (wrapping) of the reference.
+    void FramePosition(
+        const QString& reference, int32_t index, int32_t width, int32_t height, int32_t& x, int32_t& y);
+    // Centres the object on the least occupied frame of the reference (first, or random).
+    void PlaceAtFrame(TTableObject& object, const QString& reference, bool random);
+    int32_t CountOccupants(const TTableObject& object, QPointF point) const;
+    QStringList TokenFrameNames; // frames that tokens snapped to, for the token maps
+    // The frame store's selections as texts and their centres are read once; a layout, a new
+    // deck or a changed canvas area reads them anew.
+    void ForgetFrameCentres();
+
+private:
+    struct FrameUnits {
+        bool Valid = false;
+        double X = 0, Y = 0, Width = 0, Height = 0; // cm
+    };
+
+    // An object with a new layer on top of the others, not yet in Objects.
+    std::unique_ptr<TTableObject> NewObject();
+    TTableObject& AddToObjects(std::unique_ptr<TTableObject> object);
+    // The card's picture at the size, decoded once per build; null when the store lacks it.
+    QImage CardPicture(int32_t card, int32_t width, int32_t height);
+    // The object's image from the back card when the store has it, else a fill with its colour.
+    void ShowBack(TTableObject& object, int32_t backCard, TColor color);
+    const QStringList& FrameList(const QString& reference);
+    const FrameUnits& UnitsOf(const QString& frame, bool onCard);
+    std::vector<TTableObject*> Occupants(const TTableObject& object, QPointF point) const;
+    // The frame of the reference that the fewest objects of the object's frames occupy; none
+    // when the reference selects no frame.
+    std::optional<QPointF> LeastOccupiedFrame(
+        const TTableObject& object, const QString& reference, bool random);
+    void PushOccupants(const TTableObject& pusher, const QStringList& candidates, int32_t step, QPointF point,
+        int32_t& index, int32_t lap);
+    void MoveOccupants(const TTableObject& object, QPointF point, bool random, const QString& reference);
+    void DeleteOccupants(const TTableObject& object, QPointF point);
+    // The tag rule's neighbour lies index steps along the candidates from the drop's frame.
+    bool TagRuleAllows(
+        const TTableObject& object, const QStringList& candidates, const QString& text, int32_t index);
+    QPointF CanvasCentre(const QString& frame);
+
+    TDeck* m_deck = nullptr;
+    QHash<QString, TBackObject> m_backs; // deck name + 8-digit card text
+    std::map<std::tuple<int32_t, int32_t, int32_t>, QImage> m_pictures;
+    std::map<QString, QStringList> m_frameLists;
+    std::map<std::pair<QString, bool>, FrameUnits> m_frameUnits;
+    std::map<QString, QPointF> m_canvasCentres;
+    QRectF m_proportionalArea;
+    QRectF m_centresArea; // the canvas area the centres were computed for
+    int32_t m_topZ = 0;
+    int32_t m_bottomZ = 0;
 };

@@ -11,6 +11,7 @@
 #include "app/u_frmExpression.h"
 #include "app/u_frmMain.h"
 #include "app/u_ProgramWindows.h"
+#include "play/u_frmTable.h"
 #include "widgets/u_FileDialogs.h"
 
 #include <QApplication>
@@ -340,3 +341,37 @@ TEST_F(ExpressionTest, AFailingExpressionShowsItsError)
 }
 
 } // namespace
+
+// ---- Play-test table ---------------------------------------------------------------------------
+
+TEST(PlayTableWindowTest, TheTableTakesTheValidatedDeckRedrawsAfterBuildsAndLetsGoOfAClosedTab)
+{
+    ScopedSettingsFolder settings;
+    ASSERT_TRUE(settings.IsValid());
+    ProgramWindows windows;
+    TfrmMain& main = *windows.Main;
+    TfrmTable& table = *windows.Table;
+    // Saving a nameless script before a build would ask for a file name.
+    const bool autoSave = std::exchange(DMBase().AutoSave, false);
+    main.actTabAddExecute();
+    main.CurrentEditor()->setText("CARDS=2\nCARDSIZE=1,1\nDPI=20\nBORDER=NONE\nRECTANGLE=1-2,0,0,1,1,#FF0000\n");
+    main.actValBuildExecute();
+    ASSERT_EQ(table.Deck(), main.CurrentDeck());
+    EXPECT_FALSE(main.IsTableVisible());
+    table.show();
+    EXPECT_TRUE(main.IsTableVisible());
+    TDeckInfo info;
+    info.BackCard = 1;
+    const TTableObject& pile = table.AddDeckObject(1, info, 0, 0, 20, 20);
+    EXPECT_EQ(pile.Image().pixel(5, 5) | 0xFF000000u, qRgb(255, 0, 0));
+
+    main.CurrentEditor()->setText("CARDS=2\nCARDSIZE=1,1\nDPI=20\nBORDER=NONE\nRECTANGLE=1-2,0,0,1,1,#00FF00\n");
+    main.actValBuildExecute();
+    EXPECT_EQ(pile.Image().pixel(5, 5) | 0xFF000000u, qRgb(0, 255, 0));
+
+    main.CurrentDeck()->Modified = false;
+    main.actTabDelExecute();
+    EXPECT_EQ(table.Deck(), nullptr);
+    EXPECT_TRUE(table.Objects.empty());
+    DMBase().AutoSave = autoSave;
+}

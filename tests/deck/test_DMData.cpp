@@ -206,6 +206,23 @@ TEST_P(CardStore, FilterShowsOnlyTheCardsOfTheRange)
     EXPECT_EQ(store.RecordCount(), 6);
 }
 
+TEST_P(CardStore, ReadsAnyCardsImageWithoutMovingTheCurrentRecord)
+{
+    TDMData store(Options());
+    const QImage three = NoiseCard(7, 5, 3);
+    ASSERT_TRUE(PutCard(store, 2, NoiseCard(7, 5, 2)));
+    ASSERT_TRUE(PutCard(store, 3, three));
+    ASSERT_TRUE(store.AppendCard(4)); // a record without an image
+    ASSERT_TRUE(store.LocateCard(2));
+    EXPECT_EQ(AsRgb32(store.CardImage(3)), AsRgb32(three));
+    EXPECT_TRUE(store.CardImage(4).isNull());
+    EXPECT_TRUE(store.CardImage(9).isNull());
+    EXPECT_EQ(store.CurrentCard(), 2);
+    store.SetFilterRange("2");
+    store.ApplyFilter();
+    EXPECT_TRUE(store.CardImage(3).isNull()); // filtered out
+}
+
 TEST_P(CardStore, WalksWithDataSetFlags)
 {
     TDMData store(Options());
