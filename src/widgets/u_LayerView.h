@@ -21,6 +21,8 @@ public:
     // Makes the picture the size of the place rounded up, cleared with the opaque colour.
     void Fill(TColor color) override;
     void SetImage(const QImage& image) override;
+    // The picture as set, before the draw mode and key colour apply.
+    const QImage& Image() const { return m_image; }
     LayerOptions Options() const override { return m_options; }
     // Hidden layers draw nothing; a layer that takes no mouse events lets clicks through.
     void SetOptions(const LayerOptions& options) override;

@@ -12,6 +12,7 @@
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_TDeck.h"
 #include "visual/u_frmVisual.h"
+#include "widgets/u_LayerView.h"
 #include "widgets/u_FileDialogs.h"
 #include "widgets/u_frmWizKey.h"
 
@@ -68,6 +69,8 @@ protected:
         }
         if (auto* visual = dynamic_cast<TfrmVisual*>(&dialog)) {
             VisualOpened.append(visual->BlockText());
+            if (!visual->Block().Objects.empty() && visual->Block().Objects[0]->Layer)
+                SeenPicture = static_cast<SceneLayer&>(*visual->Block().Objects[0]->Layer).Image();
             SeenOversample = main->CurrentDeck()->Oversample;
             SeenBuildingCard = main->BuildingCard;
             if (VisualFails)
@@ -114,6 +117,8 @@ protected:
     QList<WizardSeen> Wizards;
     QString WizardValue;
     QStringList VisualOpened;
+    // The first object's picture as the editor opened.
+    QImage SeenPicture;
     bool AcceptVisual = false;
     bool VisualFails = false;
     double SeenOversample = 0;
@@ -220,6 +225,16 @@ TEST_F(FunctionKeyTest, F4WithoutABlockAppendsTheAcceptedOneAndRestoresTheBuildS
     EXPECT_EQ(main->CurrentDeck()->Oversample, 2.0);
     EXPECT_FALSE(main->BuildingCard);
     EXPECT_TRUE(main->Settings.AutoComplete);
+}
+
+TEST_F(FunctionKeyTest, F4OpensTheEditorWithItsObjectsDrawnForTheDeck)
+{
+    SetScript("CARDS=2\nCARDSIZE=6,9\nDPI=100\nVISUAL=\nRECTANGLE=1-2,10%,10%,50%,50%,#FF0000\nENDVISUAL", 4, 0);
+    ASSERT_TRUE(Press(Qt::Key_F4));
+    ASSERT_EQ(VisualOpened.size(), 1);
+    // Drawn by the handler at the deck's pixel size: 50% of a 6 cm card at 100 DPI.
+    EXPECT_EQ(SeenPicture.width(), 118);
+    EXPECT_EQ(SeenPicture.pixel(SeenPicture.width() / 2, SeenPicture.height() / 2), 0xFFFF0000);
 }
 
 TEST_F(FunctionKeyTest, AFailingVisualEditorStillRestoresTheBuildStateAndDeletesTheTemporaryFiles)
