@@ -131,8 +131,10 @@ void TfrmMain::actScriptListExecute()
 
 void TfrmMain::actTableExecute()
 {
-    if (ProgramWindows* windows = Windows(); windows && windows->Table)
+    if (ProgramWindows* windows = Windows(); windows && windows->Table) {
         windows->Table->show();
+        windows->Table->InitTable();
+    }
 }
 
 void TfrmMain::actGotoCardExecute()

@@ -128,6 +128,37 @@ public:
     // deck or a changed canvas area reads them anew.
     void ForgetFrameCentres();
 
+    // ---- Layout, reset and scripted draws -------------------------------------------------
+    // Lays the table out afresh from the main window's deck, token and draw records: the table
+    // image sized to the view, the backs forgotten, the table reset and the canvas drawn.
+    void InitTable();
+    // The deck's counters back to their defaults, every object freed, then the decks, tokens
+    // and draws of the records.
+    void ResetTable();
+    // Lays the records' draws out: cards from the named decks onto the table or into new decks.
+    void PerformDraws();
+    // Frees the deck and every card drawn from it, and lays out the deck anew at its place.
+    void ResetDeck(TTableObject& deck);
+    // Every deck on the table, in object order.
+    void ResetAllDecks();
+    // The largest rectangle of the canvas's proportions centred in the table image.
+    void ComputeCanvasArea();
+    // Clears the table image and, when shown, draws the canvas over it: stretched over the whole
+    // image, or proportional in the canvas area.
+    void DrawBackground(bool show, bool proportional);
+    // The first object of an accepted kind whose name equals the name ignoring case.
+    TTableObject* FindObjectByName(const QString& name, bool decks, bool tokens, bool cards) const;
+    // The largest deck identity on the table, 0 without decks.
+    int32_t MaxDeckId() const;
+    // The random offset of a placement beside a deck: 0 without "Position+-".
+    int32_t PositionJitter();
+    // The "Position+-" track bar, 0 to 100.
+    int32_t PositionRange = 0;
+    // The status bar's text.
+    QString StatusText;
+    // The picture behind the objects, in table coordinates.
+    const QImage& TableImage() const { return m_tableImage; }
+
 private:
     struct FrameUnits {
         bool Valid = false;
@@ -157,6 +188,19 @@ private:
         const TTableObject& object, const QStringList& candidates, const QString& text, int32_t index);
     QPointF CanvasCentre(const QString& frame);
 
+    // The size a deck's picture takes at the height: the proportions of the card preview's picture.
+    int32_t DeckWidthFor(int32_t height) const;
+    void LayOutDecks();
+    void LayOutTokens();
+    void LayOutMappedTokens(const TTokenInfo& info, int32_t width, int32_t height);
+    // The top-left of a w x h object beside the source by the "Position" option.
+    QPoint BesideDeck(const TTableObject& source, int32_t width, int32_t height);
+    // The top-left of a draw's card: beside the source, or centred on the record's position.
+    QPoint DrawPlace(const TDrawInfo& draw, const TTableObject& source, int32_t width, int32_t height);
+    void ShowTableImage();
+
+    QImage m_tableImage;
+    std::unique_ptr<SceneLayer> m_background;
     TDeck* m_deck = nullptr;
     QHash<QString, TBackObject> m_backs; // deck name + 8-digit card text
     std::map<std::tuple<int32_t, int32_t, int32_t>, QImage> m_pictures;
