@@ -56,8 +56,8 @@ const QImage& CanvasPicture(const TDeck* deck)
 void TfrmTable::InitTable()
 {
     const int32_t bar = imWork->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, imWork);
-    m_tableImage = QImage(std::max(imWork->width() - bar, 1), std::max(imWork->height() - bar, 1),
-        QImage::Format_RGB32);
+    m_tableImage = QImage(
+        std::max(imWork->width() - bar, 1), std::max(imWork->height() - bar, 1), QImage::Format_RGB32);
     if (!m_background) {
         m_background = imWork->AddLayer();
         m_background->SetZOrder(std::numeric_limits<int32_t>::min());
@@ -154,7 +154,8 @@ void TfrmTable::LayOutDecks()
         const bool given = PositionGiven(info.PosX, info.PosY);
         const int32_t x = given ? CentredOn(info.PosX, info.PosXPercent, viewWidth, w)
                                 : (viewWidth - (w + LayoutGap) * count) / 2 + i * (w + LayoutGap);
-        const int32_t y = given ? CentredOn(info.PosY, info.PosYPercent, viewHeight, h) : (viewHeight - h) / 2;
+        const int32_t y
+            = given ? CentredOn(info.PosY, info.PosYPercent, viewHeight, h) : (viewHeight - h) / 2;
         add(i + 1, info, x, y, w, h);
     }
 }
@@ -217,7 +218,8 @@ TTableObject* TfrmTable::FindObjectByName(const QString& name, bool decks, bool 
 {
     for (const auto& object : Objects) {
         const bool accepted = (object->Kind == TableObjectKind::Deck && decks)
-            || (object->Kind == TableObjectKind::Token && tokens) || (object->Kind == TableObjectKind::Card && cards);
+            || (object->Kind == TableObjectKind::Token && tokens)
+            || (object->Kind == TableObjectKind::Card && cards);
         if (accepted && object->Name.compare(name, Qt::CaseInsensitive) == 0)
             return object.get();
     }
@@ -243,8 +245,10 @@ int32_t TfrmTable::PositionJitter()
 QPoint TfrmTable::BesideDeck(const TTableObject& source, int32_t width, int32_t height)
 {
     // Beside the pile and centred across it.
-    const auto across = [&] { return source.Top() + source.ImageHeight() / 2 + PositionJitter() - source.Height / 2; };
-    const auto along = [&] { return source.Left() + source.ImageWidth() / 2 + PositionJitter() - source.Width / 2; };
+    const auto across
+        = [&] { return source.Top() + source.ImageHeight() / 2 + PositionJitter() - source.Height / 2; };
+    const auto along
+        = [&] { return source.Left() + source.ImageWidth() / 2 + PositionJitter() - source.Width / 2; };
     switch (Controls.Position) {
     case TablePosition::Right: {
         const int32_t x = source.Right() + PositionJitter() + LayoutGap;
@@ -298,7 +302,8 @@ void TfrmTable::PerformDraws()
                     QPoint place;
                     if (!startFrames.isEmpty()) {
                         const QPointF centre = RandomFrameCentre(startFrames, true);
-                        place = QPoint(RoundToInt32(centre.x() - w / 2.0), RoundToInt32(centre.y() - h / 2.0));
+                        place
+                            = QPoint(RoundToInt32(centre.x() - w / 2.0), RoundToInt32(centre.y() - h / 2.0));
                     } else
                         place = DrawPlace(draw, *source, w, h);
                     TableCardSpec spec;
@@ -393,8 +398,9 @@ void TfrmTable::ResetAllDecks()
         if (object->Kind == TableObjectKind::Deck)
             deckIds.push_back(object->DeckId);
     for (const int32_t deckId : deckIds) {
-        const auto found = std::ranges::find_if(Objects,
-            [deckId](const auto& object) { return object->Kind == TableObjectKind::Deck && object->DeckId == deckId; });
+        const auto found = std::ranges::find_if(Objects, [deckId](const auto& object) {
+            return object->Kind == TableObjectKind::Deck && object->DeckId == deckId;
+        });
         if (found != Objects.end())
             ResetDeck(**found);
     }

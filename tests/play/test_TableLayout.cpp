@@ -70,7 +70,8 @@ protected:
         deck.CanvasWidth = 6;
         deck.CanvasHeight = 9;
         for (int i = 0; i < count; ++i)
-            deck.AddFrame(QStringLiteral("F%1").arg(i + 1), QString::number(i * 1.5), "0", "1", "1", true, {});
+            deck.AddFrame(
+                QStringLiteral("F%1").arg(i + 1), QString::number(i * 1.5), "0", "1", "1", true, {});
         table->ForgetFrameCentres();
     }
 };
@@ -309,4 +310,18 @@ TEST_F(TableLayout, TheCanvasLiesProportionallyBehindTheObjects)
 
     table->DrawBackground(false, true);
     EXPECT_NE(table->TableImage().pixel(image.width() / 2, image.height() / 2), qRgb(255, 0, 0));
+}
+
+TEST_F(TableLayout, ACardTheStoreLacksStillLeavesItsDeck)
+{
+    BuildCards(6);
+    MainWindow().DeckInfos = { DeckRecord("MAIN", "5-8") };
+    MainWindow().DrawInfos = { DrawRecord("MAIN", 4) };
+    table->InitTable();
+
+    const std::vector<TTableObject*> cards = OfKind(TableObjectKind::Card);
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0]->CardNumber, 5);
+    EXPECT_EQ(cards[1]->CardNumber, 6);
+    EXPECT_EQ(OfKind(TableObjectKind::Deck)[0]->CardCount(), 0);
 }
