@@ -10,7 +10,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
+#include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <vector>
 
 class LayerView;
+class QTimer;
 class TDeck;
 
 // A card put on the table by a draw: where it lies, how it shows and what it snaps to.
@@ -158,6 +161,37 @@ public:
     QString StatusText;
     // The picture behind the objects, in table coordinates.
     const QImage& TableImage() const { return m_tableImage; }
+
+    // ---- Settings, tag totals, token maps and the table image ------------------------------
+    // The placement (maximized by default) and the options of section "form_tab".
+    void ReadSettings();
+    void WriteSettings() const;
+    // Ticks every 500 ms while the window is shown.
+    QTimer* tmrTable = nullptr;
+    // Recomputes the tag totals of the four quarters and draws them in the corner layers.
+    void tmrTableTimer();
+    // One line list per quarter: top-left, top-right, bottom-right, bottom-left; empty lists
+    // without "Show tags".
+    std::array<QStringList, 4> TagTotals() const;
+    // The corner layers, made at the first tick; they let clicks through.
+    std::array<std::unique_ptr<SceneLayer>, 4> TagLayers;
+    // Draws the lines, one below the other, in black over a 200 x 200 nearly transparent square at (x, y).
+    static void DrawTagLayer(SceneLayer& layer, int32_t x, int32_t y, const QStringList& lines);
+    // Writes a map of the token images on the frames of every reference of TokenFrameNames, and
+    // their rotations beside it; add writes under the next free numbered name. The message
+    // names the files written.
+    QString SaveTokenMap(bool add);
+    void actTokenMapSaveExecute();
+    void actTokenMapAddExecute();
+    // Writes what the view shows to a file chosen in the picture save dialog: PNG for ".png",
+    // else BMP.
+    void actSaveImageExecute();
+    // What the view shows, at its size.
+    QImage GrabTable() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct FrameUnits {

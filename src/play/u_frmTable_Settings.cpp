@@ -1,0 +1,300 @@
+// The table window's settings, its tag totals, the token map files and the table image.
+#include "u_frmTable.h"
+
+#include "core/u_Function_Numbers.h"
+#include "core/u_Function_Sequences.h"
+#include "core/u_Function_Settings.h"
+#include "core/u_Messages.h"
+#include "deck/u_TDeck.h"
+#include "output/u_ImageWriters.h"
+#include "widgets/u_FileDialogs.h"
+#include "widgets/u_FormPlacement.h"
+#include "widgets/u_LayerView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+const QString kFormSection = QStringLiteral("form_tab");
+
+struct OptionKey {
+    TableOption Option;
+    const char* Key;
+    bool Default;
+};
+
+constexpr OptionKey kOptionKeys[] = {
+    { TableOption::Rotate, "table_rot", false },
+    { TableOption::PositionRnd, "table_pos_rnd", false },
+    { TableOption::RotateRnd, "table_rot_rnd", false },
+    { TableOption::AlignGrid, "table_ali", false },
+    { TableOption::ShowCanvas, "table_canvas", false },
+    { TableOption::CanvProp, "table_canvas_prop", false },
+    { TableOption::AutoSelect, "table_aut", false },
+    { TableOption::ShowTags, "table_tag", false },
+    { TableOption::BringFront, "table_brf", true },
+    { TableOption::Sticked, "table_stk", false },
+    { TableOption::HideHandles, "table_hhn", false },
+};
+
+constexpr int32_t kTagSquare = 200;
+// Nearly transparent, so the square still shows where the totals are drawn.
+constexpr QRgb kTagBackground = 0x01000000;
+
+int32_t DecimalDigits(int32_t value)
+{
+    return int32_t(QString::number(std::max(value, 0)).size());
+}
+
+// A frame reference names a file beside the script: one that climbs out of that folder or names
+// an absolute path is refused.
+bool IsSafeMapReference(const QString& reference)
+{
+    if (reference.isEmpty() || QDir::isAbsolutePath(reference) || reference.startsWith(u'\\'))
+        return false;
+    const QStringList parts = reference.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+// The text as the file's whole content, replacing it only once all of it is written.
+bool WriteLineFile(const QString& fileName, const QString& line)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = (line + u'\n').toUtf8();
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+void TfrmTable::ReadSettings()
+{
+    LoadFormPlacement(*this, kFormSection, 1000, true, 700);
+    Controls.DrawCount = std::clamp(IniReadInteger(kFormSection, QStringLiteral("table_ndr"), 1), 1, 1000);
+    Controls.Position
+        = TablePosition(std::clamp(IniReadInteger(kFormSection, QStringLiteral("table_pos"), 0), 0, 3));
+    PositionRange = std::clamp(IniReadInteger(kFormSection, QStringLiteral("table_pos_trk"), 0), 0, 100);
+    for (const OptionKey& option : kOptionKeys)
+        Controls.SetOption(
+            option.Option, IniReadBool(kFormSection, QString::fromLatin1(option.Key), option.Default));
+}
+
+void TfrmTable::WriteSettings() const
+{
+    SaveFormPlacement(*this, kFormSection);
+    IniWriteInteger(kFormSection, QStringLiteral("table_ndr"), Controls.DrawCount);
+    IniWriteInteger(kFormSection, QStringLiteral("table_pos"), int32_t(Controls.Position));
+    IniWriteInteger(kFormSection, QStringLiteral("table_pos_trk"), PositionRange);
+    for (const OptionKey& option : kOptionKeys)
+        IniWriteBool(kFormSection, QString::fromLatin1(option.Key), Controls.Option(option.Option));
+}
+
+void TfrmTable::showEvent(QShowEvent* event)
+{
+    if (!tmrTable) {
+        tmrTable = new QTimer(this);
+        tmrTable->setInterval(500);
+        connect(tmrTable, &QTimer::timeout, this, [this] { tmrTableTimer(); });
+    }
+    tmrTable->start();
+    CompanionWindow::showEvent(event);
+}
+
+void TfrmTable::hideEvent(QHideEvent* event)
+{
+    if (tmrTable)
+        tmrTable->stop();
+    CompanionWindow::hideEvent(event);
+}
+
+std::array<QStringList, 4> TfrmTable::TagTotals() const
+{
+    std::array<QStringList, 4> lines;
+    if (!Controls.Option(TableOption::ShowTags) || !m_deck)
+        return lines;
+    const int32_t tagCount = m_deck->TagNameCount();
+    if (tagCount == 0)
+        return lines;
+    const double cx = imWork->width() / 2.0;
+    const double cy = imWork->height() / 2.0;
+    // Each card on the table reads its tag values once, however many copies lie there.
+    std::unordered_map<int32_t, size_t> rows;
+    std::vector<double> values;
+    std::vector<double> sums(size_t(tagCount) * 4, 0.0);
+    for (const auto& object : Objects) {
+        if (object->Kind != TableObjectKind::Card)
+            continue;
+        const auto [row, added] = rows.try_emplace(object->CardNumber, values.size());
+        if (added)
+            for (int32_t tag = 0; tag < tagCount; ++tag)
+                values.push_back(m_deck->GetTagValue(object->CardNumber, m_deck->GetTagName(tag)));
+        const QPointF centre = object->Centre();
+        const size_t quarter = centre.y() < cy ? (centre.x() < cx ? 0 : 1) : (centre.x() >= cx ? 2 : 3);
+        for (int32_t tag = 0; tag < tagCount; ++tag)
+            sums[size_t(tag) * 4 + quarter] += values[row->second + size_t(tag)];
+    }
+    for (int32_t tag = 0; tag < tagCount; ++tag)
+        for (size_t quarter = 0; quarter < 4; ++quarter)
+            lines[quarter].append(m_deck->GetTagName(tag) + QStringLiteral(": ")
+                + FloatToScriptText(sums[size_t(tag) * 4 + quarter]));
+    return lines;
+}
+
+void TfrmTable::tmrTableTimer()
+{
+    for (std::unique_ptr<SceneLayer>& layer : TagLayers)
+        if (!layer) {
+            layer = imWork->AddLayer();
+            layer->SetOptions({ true, false });
+            layer->SetZOrder(std::numeric_limits<int32_t>::max());
+        }
+    const std::array<QStringList, 4> lines = TagTotals();
+    const int32_t right = imWork->width() - kTagSquare;
+    const int32_t bottom = imWork->height() - kTagSquare;
+    DrawTagLayer(*TagLayers[0], 0, 0, lines[0]);
+    DrawTagLayer(*TagLayers[1], right, 0, lines[1]);
+    DrawTagLayer(*TagLayers[2], right, bottom, lines[2]);
+    DrawTagLayer(*TagLayers[3], 0, bottom, lines[3]);
+}
+
+void TfrmTable::DrawTagLayer(SceneLayer& layer, int32_t x, int32_t y, const QStringList& lines)
+{
+    layer.SetPlace({ float(x), float(y), float(x + kTagSquare), float(y + kTagSquare) });
+    QImage picture(kTagSquare, kTagSquare, QImage::Format_ARGB32);
+    picture.fill(QColor::fromRgba(kTagBackground));
+    {
+        QPainter painter(&picture);
+        QFont font = painter.font();
+        font.setPointSize(16);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 0, 255));
+        const QFontMetrics metrics(font);
+        int32_t top = 0;
+        for (const QString& line : lines) {
+            const QRect bounds = metrics.boundingRect(line);
+            painter.drawText(QRect(0, top, kTagSquare, bounds.height()), Qt::AlignLeft | Qt::AlignTop, line);
+            top += bounds.height();
+        }
+    }
+    layer.SetDrawMode(4);
+    layer.SetImage(picture);
+}
+
+QString TfrmTable::SaveTokenMap(bool add)
+{
+    QStringList written;
+    QStringList refused;
+    for (const QString& reference : TokenFrameNames) {
+        if (!m_deck)
+            break;
+        if (!IsSafeMapReference(reference)) {
+            refused.append(
+                QStringLiteral("Not saved, the frame name leaves the script's folder: ") + reference);
+            continue;
+        }
+        const QStringList frames = m_deck->FrameRefList(reference);
+        QStringList values(frames.size(), QStringLiteral("0"));
+        QStringList rotations(frames.size(), QStringLiteral("0"));
+        // A map reloads piece by piece as wide as the digits of the sequence's length.
+        int32_t width = 1;
+        for (const auto& object : Objects) {
+            if (object->Kind != TableObjectKind::Token || object->Frames != reference)
+                continue;
+            const int32_t length = SequenceLength(object->Sequence);
+            width = std::max(width, DecimalDigits(length));
+            const QPointF centre = object->Centre();
+            double nearest = 2147483647.0;
+            qsizetype best = -1;
+            for (qsizetype i = 0; i < frames.size(); ++i) {
+                const QPointF frame = FrameCentre(frames[i]);
+                const double distance = std::hypot(frame.x() - centre.x(), frame.y() - centre.y());
+                if (distance < nearest) {
+                    nearest = distance;
+                    best = i;
+                }
+            }
+            if (best < 0)
+                continue;
+            values[best] = QString::number(length > 0 ? (object->Value - 1) % length + 1 : object->Value);
+            rotations[best] = QString::number(object->Rotation);
+        }
+        QString map;
+        for (const QString& value : values)
+            width = std::max(width, int32_t(value.size()));
+        for (const QString& value : values)
+            map += value.rightJustified(width, u'0');
+
+        QString base = QDir(m_deck->Folder).filePath(reference);
+        base.remove(u'*');
+        base.remove(u'?');
+        QString fileName = base + QStringLiteral(".txt");
+        if (add) {
+            for (int32_t number = 1;; ++number) {
+                fileName = base + QString::number(number) + QStringLiteral(".txt");
+                if (!QFileInfo::exists(fileName))
+                    break;
+            }
+        }
+        const QString rotationName = fileName.chopped(4) + QStringLiteral("_rotation.txt");
+        if (WriteLineFile(fileName, map) && WriteLineFile(rotationName, rotations.join(QString())))
+            written.append(QFileInfo(fileName).fileName());
+        else
+            refused.append(QStringLiteral("Not saved: ") + QFileInfo(fileName).fileName());
+    }
+    QString message = add ? QStringLiteral("Map added: ") : QStringLiteral("Map saved: ");
+    message += written.isEmpty() ? QStringLiteral("none") : written.join(u'\n');
+    if (!refused.isEmpty())
+        message += u'\n' + refused.join(u'\n');
+    return message;
+}
+
+void TfrmTable::actTokenMapSaveExecute()
+{
+    ShowMessage(SaveTokenMap(false));
+}
+
+void TfrmTable::actTokenMapAddExecute()
+{
+    ShowMessage(SaveTokenMap(true));
+}
+
+QImage TfrmTable::GrabTable() const
+{
+    QImage picture(imWork->size(), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    imWork->render(&painter);
+    return picture;
+}
+
+void TfrmTable::actSaveImageExecute()
+{
+    const QString fileName = FileDialogs().SavePictureDialog();
+    if (fileName.isEmpty())
+        return;
+    const QImage picture = GrabTable();
+    FileResult result;
+    if (QFileInfo(fileName).suffix() == QStringLiteral("png")) {
+        ImageWriteOptions options;
+        options.Dpi = 0;
+        options.PngCompression = 9;
+        result = SavePngFile(picture, fileName, options);
+    } else {
+        result = SaveBmpFile(picture, fileName, 0);
+    }
+    if (!result)
+        ShowMessage(result.Error);
+}

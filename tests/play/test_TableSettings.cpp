@@ -1,0 +1,196 @@
+// The table window's settings, tag totals, token map files and saved image.
+#include "RecordedMessages.h"
+#include "TableFixture.h"
+#include "deck/ScopedSettingsFolder.h"
+
+#include "widgets/u_FileDialogs.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+namespace {
+
+QString ReadFile(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+class TableSettings : public TableTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settings.IsValid());
+        ASSERT_TRUE(folder.isValid());
+        TableTest::SetUp();
+        BuildCards(4);
+    }
+
+    // Twelve 0.4 cm frames G01 to G12 in a row, 50 pixels apart, and the deck's folder for maps.
+    void AddRowOfFrames()
+    {
+        deck.CanvasWidth = 6;
+        deck.CanvasHeight = 9;
+        for (int i = 0; i < 12; ++i)
+            deck.AddFrame(QStringLiteral("G%1").arg(i + 1, 2, 10, QChar(u'0')), QString::number(i * 0.5), "0",
+                "0.4", "0.4", true, {});
+        deck.Folder = folder.path();
+        table->ForgetFrameCentres();
+    }
+
+    // A token centred on the frame (1 to 12).
+    TTableObject& MapToken(int32_t frame, int32_t value, int32_t rotation, const QString& frames = "G*")
+    {
+        TTableObject& token = AddToken("1");
+        token.Frames = frames;
+        token.Sequence = "a|b|c|d|e|f|g|h|i|j|k|l";
+        token.Value = value;
+        token.Rotation = rotation;
+        token.MoveCentreTo({ (frame - 1) * 50.0 + 20, 20 });
+        return token;
+    }
+
+    ScopedSettingsFolder settings;
+    QTemporaryDir folder;
+};
+
+TEST_F(TableSettings, OptionsRoundTripThroughTheSettingsFile)
+{
+    table->ReadSettings();
+    EXPECT_EQ(table->Controls.DrawCount, 1);
+    EXPECT_TRUE(table->Controls.Option(TableOption::BringFront));
+    EXPECT_FALSE(table->Controls.Option(TableOption::ShowTags));
+
+    table->Controls.DrawCount = 7;
+    table->Controls.Position = TablePosition::Left;
+    table->PositionRange = 35;
+    table->Controls.SetOption(TableOption::ShowTags, true);
+    table->Controls.SetOption(TableOption::BringFront, false);
+    table->Controls.SetOption(TableOption::HideHandles, true);
+    table->WriteSettings();
+    EXPECT_EQ(IniReadInteger("form_tab", "table_pos_trk", -1), 35);
+    EXPECT_FALSE(IniReadBool("form_tab", "table_brf", true));
+
+    TfrmTable again;
+    again.ReadSettings();
+    EXPECT_EQ(again.Controls.DrawCount, 7);
+    EXPECT_EQ(again.Controls.Position, TablePosition::Left);
+    EXPECT_EQ(again.PositionRange, 35);
+    EXPECT_EQ(again.Controls.Options, table->Controls.Options);
+}
+
+TEST_F(TableSettings, TagTotalsSumTheCardsOfEachQuarter)
+{
+    deck.SetTagValue(1, "V", 3);
+    deck.SetTagValue(2, "V", 4);
+    deck.SetTagValue(3, "V", 10);
+    table->Controls.SetOption(TableOption::ShowTags, true);
+    AddCard(1)->MoveCentreTo({ 100, 100 });
+    AddCard(2, false)->MoveCentreTo({ 200, 250 });
+    AddCard(3)->MoveCentreTo({ 400, 300 }); // the centre itself lies bottom-right
+    TTableObject& token = AddToken("1");
+    token.CardNumber = 3;
+    token.MoveCentreTo({ 700, 100 });
+
+    const auto lines = table->TagTotals();
+    EXPECT_EQ(lines[0], QStringList { "V: 7" });
+    EXPECT_EQ(lines[1], QStringList { "V: 0" });
+    EXPECT_EQ(lines[2], QStringList { "V: 10" });
+    EXPECT_EQ(lines[3], QStringList { "V: 0" });
+
+    table->Controls.SetOption(TableOption::ShowTags, false);
+    for (const QStringList& quarter : table->TagTotals())
+        EXPECT_TRUE(quarter.isEmpty());
+}
+
+TEST_F(TableSettings, TheTimerDrawsTheTotalsInTheCorners)
+{
+    deck.SetTagValue(1, "V", 3);
+    table->Controls.SetOption(TableOption::ShowTags, true);
+    AddCard(1)->MoveCentreTo({ 100, 100 });
+    table->tmrTableTimer();
+    const SceneLayer& topLeft = *table->TagLayers[0];
+    EXPECT_EQ(topLeft.Place(), (LayerPlace { 0, 0, 200, 200 }));
+    EXPECT_EQ(table->TagLayers[2]->Place(), (LayerPlace { 600, 400, 800, 600 }));
+    EXPECT_FALSE(topLeft.Options().MouseEvents);
+    // Black text near the top-left corner, the nearly transparent square elsewhere.
+    const QImage& picture = topLeft.Image();
+    bool black = false;
+    for (int y = 0; y < 30 && !black; ++y)
+        for (int x = 0; x < 60 && !black; ++x)
+            black = picture.pixel(x, y) == 0xFF000000u;
+    EXPECT_TRUE(black);
+    EXPECT_EQ(picture.pixel(199, 199), 0x01000000u);
+}
+
+TEST_F(TableSettings, ATokenMapHoldsEachFramesImageAndItsRotation)
+{
+    AddRowOfFrames();
+    table->TokenFrameNames = QStringList { "G*" };
+    MapToken(1, 2, 1);
+    MapToken(2, 22, 3); // past the sequence's end: image 10
+    MapToken(12, 5, 2);
+    MapToken(5, 7, 0, "G*;H*"); // another frame list's token
+
+    EXPECT_EQ(table->SaveTokenMap(false), "Map saved: G.txt");
+    EXPECT_EQ(ReadFile(folder.filePath("G.txt")), "021000000000000000000005\n");
+    EXPECT_EQ(ReadFile(folder.filePath("G_rotation.txt")), "130000000002\n");
+}
+
+TEST_F(TableSettings, AddingAMapTakesTheNextFreeNumber)
+{
+    AddRowOfFrames();
+    table->TokenFrameNames = QStringList { "G*" };
+    MapToken(3, 4, 0);
+    for (const char* name : { "G.txt", "G1.txt" }) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    RecordedMessages messages;
+    table->actTokenMapAddExecute();
+    EXPECT_EQ(messages.Shown, QStringList { "Map added: G2.txt" });
+    EXPECT_EQ(ReadFile(folder.filePath("G2.txt")), "000004000000000000000000\n");
+    EXPECT_TRUE(QFile::exists(folder.filePath("G2_rotation.txt")));
+    EXPECT_EQ(ReadFile(folder.filePath("G.txt")), "");
+}
+
+TEST_F(TableSettings, AMapOutsideTheScriptsFolderOrNotWrittenIsNotReportedAsSaved)
+{
+    AddRowOfFrames();
+    table->TokenFrameNames = QStringList { "../G*", "/tmp/G*" };
+    const QString message = table->SaveTokenMap(false);
+    EXPECT_TRUE(message.startsWith("Map saved: none\n")) << message.toStdString();
+    EXPECT_TRUE(message.contains("../G*"));
+    EXPECT_TRUE(message.contains("/tmp/G*"));
+    EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath("../G.txt")));
+
+    deck.Folder = folder.filePath("missing");
+    table->TokenFrameNames = QStringList { "G*" };
+    EXPECT_EQ(table->SaveTokenMap(false), "Map saved: none\nNot saved: G.txt");
+}
+
+TEST_F(TableSettings, SaveImageWritesWhatTheViewShows)
+{
+    const QString fileName = folder.filePath("table.png");
+    const DialogRunner previous = SetDialogRunner([&](QDialog& dialog) {
+        if (auto* files = dynamic_cast<QFileDialog*>(&dialog))
+            files->selectFile(fileName);
+        return true;
+    });
+    TTableObject& deckObject = AddDeck(TDeckInfo {});
+    deckObject.Layer->Fill(TableGreen);
+    table->show();
+    table->actSaveImageExecute();
+    SetDialogRunner(previous);
+
+    const QImage saved(fileName);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), table->imWork->size());
+    const QPoint centre = table->imWork->mapFromScene(deckObject.Centre()) + table->imWork->viewport()->pos();
+    EXPECT_EQ(saved.pixel(centre) & 0xFFFFFFu, 0x00FF00u);
+}
