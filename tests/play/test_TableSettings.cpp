@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -113,6 +114,12 @@ TEST_F(TableSettings, TheTimerDrawsTheTotalsInTheCorners)
     deck.SetTagValue(1, "V", 3);
     table->Controls.SetOption(TableOption::ShowTags, true);
     AddCard(1)->MoveCentreTo({ 100, 100 });
+    table->show();
+    ASSERT_NE(table->tmrTable, nullptr);
+    EXPECT_TRUE(table->tmrTable->isActive());
+    EXPECT_EQ(table->tmrTable->interval(), 500);
+    table->hide();
+    EXPECT_FALSE(table->tmrTable->isActive());
     table->tmrTableTimer();
     const SceneLayer& topLeft = *table->TagLayers[0];
     EXPECT_EQ(topLeft.Place(), (LayerPlace { 0, 0, 200, 200 }));
