@@ -81,11 +81,13 @@ TfrmTable::TfrmTable()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(imWork);
+    ReadSettings();
 }
 
 // The objects' layers go before the view that shows them.
 TfrmTable::~TfrmTable()
 {
+    WriteSettings();
     ClearTable();
 }
 
