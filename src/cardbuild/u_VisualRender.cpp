@@ -5,7 +5,6 @@
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Text.h"
 #include "core/u_MainWindowServices.h"
-#include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "script/u_TEngine.h"
@@ -380,11 +379,7 @@ void TVisualRender::VisualObject_Render(TVisualObject& object, const QString& li
     if (kind < Brush || kind >= VisualKindCount)
         return;
     QString line = lineIn;
-    TStringListD parsed;
-    parsed.SetCommaText(line);
-    QStringList items = parsed;
-    while (!items.isEmpty() && items[0].contains(u'(') && !items[0].contains(u')') && items.size() > 1)
-        JoinParamItems(items, 0);
+    QStringList items = RangeLineItems(line);
     if (items.isEmpty())
         items += QString();
 
@@ -405,10 +400,9 @@ void TVisualRender::VisualObject_Render(TVisualObject& object, const QString& li
             items[0] = full;
         }
     } else if (first.toUpper().contains(u"LABELRANGE(")) {
-        const QString args = RangeLabelArgs(first);
-        const qsizetype comma = args.indexOf(u',');
-        rangeLabel = (comma < 0 ? args : args.left(comma)).trimmed();
-        rangeValue = comma < 0 ? QString() : args.mid(comma + 1).trimmed();
+        const RangeLabelParts parts = SplitRangeLabelArgs(RangeLabelArgs(first));
+        rangeLabel = parts.Label;
+        rangeValue = parts.Value;
     }
     const bool labelBound = !rangeLabel.isEmpty();
     const QString mask = RangeToCardMask(m_deck, labelBound ? full : items[0], CardCount);
@@ -644,9 +638,9 @@ TVisualObject& TVisualRender::CreateVisualObject(const VisualObjectSpec& spec)
     if (spec.Kind != VisualKind::Font) {
         const QString args = RangeLabelArgs(spec.Range);
         if (!args.isEmpty()) {
-            const qsizetype comma = args.indexOf(u',');
-            rangeLabel = (comma < 0 ? args : args.left(comma)).trimmed();
-            rangeValue = comma < 0 ? QString() : args.mid(comma + 1).trimmed();
+            const RangeLabelParts parts = SplitRangeLabelArgs(args);
+            rangeLabel = parts.Label;
+            rangeValue = parts.Value;
             params = ReplaceLabelRange(params, FullRange());
         }
     }

@@ -8,6 +8,7 @@
 #include "core/u_Function_Geometry.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Text.h"
+#include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
 
 #include <algorithm>
@@ -248,6 +249,29 @@ void JoinParamItems(QStringList& items, qsizetype index)
         return;
     const QString next = items.takeAt(index + 1);
     items[index] += next == u")" ? next : u',' + next;
+}
+
+void JoinRangeItem(QStringList& items)
+{
+    while (items.size() > 1 && items[0].contains(u'(') && !items[0].contains(u')'))
+        JoinParamItems(items, 0);
+}
+
+QStringList RangeLineItems(const QString& line)
+{
+    TStringListD parsed;
+    parsed.SetCommaText(line);
+    QStringList items = parsed;
+    JoinRangeItem(items);
+    return items;
+}
+
+RangeLabelParts SplitRangeLabelArgs(const QString& args)
+{
+    const qsizetype comma = args.indexOf(u',');
+    if (comma < 0)
+        return { args.trimmed(), QString() };
+    return { args.left(comma).trimmed(), args.mid(comma + 1).trimmed() };
 }
 
 uint8_t LineDirectionOf(const QStringList& items, qsizetype first, bool twoPoints)

@@ -146,6 +146,18 @@ QString ReplaceLabelCountRange(const QString& params, const QString& newRange);
 bool IsContentDirective(QStringView name);
 // Items index and index + 1 made one: joined by ",", or directly when the second is ")".
 void JoinParamItems(QStringList& items, qsizetype index);
+// The first item joined with the next ones while it holds "(" without ")", so that a range such
+// as a label function keeps its commas.
+void JoinRangeItem(QStringList& items);
+// The items of a parameter line split at ",", the range item joined up (JoinRangeItem).
+QStringList RangeLineItems(const QString& line);
+// The label and the value of LABELRANGE's arguments: up to the first "," the label, after it the
+// value, both trimmed; without a "," the whole text is the label and the value is empty.
+struct RangeLabelParts {
+    QString Label;
+    QString Value;
+};
+RangeLabelParts SplitRangeLabelArgs(const QString& args);
 // 1 right and down, 2 right only, 3 down only, 4 neither, from the four coordinate items starting
 // at first (unreadable as 0, "%" dropped): two points compare the second point with the first, a
 // corner and signed size test the signs.

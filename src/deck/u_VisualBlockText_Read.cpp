@@ -103,8 +103,7 @@ QString PrepareRangeItem(const QString& directive, QStringList& items, TDeck& de
     const QString full = FormatRange(1, cards);
     if (IsContentDirective(directive) && IsLabelCountRange(items[0]))
         items[0] = full;
-    while (items[0].contains(u'(') && !items[0].contains(u')') && items.size() > 1)
-        JoinParamItems(items, 0);
+    JoinRangeItem(items);
     const QString first = items[0];
     const bool labelCall = first.contains(u"LABELRANGE(", Qt::CaseInsensitive);
     if (!((!labelCall && HasBrackets(first)) || HasBraces(first)))
@@ -119,14 +118,13 @@ void BindRangeLabel(TVisualObject& object, const QString& range, const TDeck& de
     const QString args = RangeLabelArgs(range);
     if (args.isEmpty())
         return;
-    const qsizetype comma = args.indexOf(u',');
-    const QString label = (comma < 0 ? args : args.left(comma)).trimmed();
-    const QString* sequence = deck.Labels.Find(label);
+    const RangeLabelParts parts = SplitRangeLabelArgs(args);
+    const QString* sequence = deck.Labels.Find(parts.Label);
     if (!sequence)
         return;
     object.RangeSequence = *sequence;
-    object.RangeLabel = label;
-    object.RangeValue = comma < 0 ? QString() : args.mid(comma + 1).trimmed();
+    object.RangeLabel = parts.Label;
+    object.RangeValue = parts.Value;
 }
 
 struct ObjectLine {

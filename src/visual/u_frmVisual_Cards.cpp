@@ -6,7 +6,6 @@
 #include "core/u_Function_Items.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Messages.h"
-#include "core/u_TStringListD.h"
 #include "widgets/u_EventHook.h"
 #include "widgets/u_LayerView.h"
 
@@ -176,11 +175,7 @@ void TfrmVisual::DuplicateObject(int32_t listIndex)
     options.WithInlineComment = false;
     QString line = FormatVisualLine(original, m_block, m_deck, render.Card, options);
     QString drawn = render.ObjectLine(original);
-    TStringListD parsed;
-    parsed.SetCommaText(line);
-    QStringList items = parsed;
-    while (!items.isEmpty() && items[0].contains(u'(') && !items[0].contains(u')') && items.size() > 1)
-        JoinParamItems(items, 0);
+    QStringList items = RangeLineItems(line);
     const QString full = FormatRange(1, CardCount);
     if (original.IsContentKind() && !items.isEmpty() && IsLabelCountRange(items[0])) {
         items[0] = full;
