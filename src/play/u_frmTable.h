@@ -4,6 +4,7 @@
 
 #include "core/u_PlayTableRecords.h"
 #include "play/u_TTableObject.h"
+#include "widgets/u_RubberBand.h"
 #include "widgets/u_CompanionWindow.h"
 
 #include <QHash>
@@ -188,6 +189,70 @@ public:
     void actSaveImageExecute();
     // What the view shows, at its size.
     QImage GrabTable() const;
+
+    // ---- Selection, dragging and stacks --------------------------------------------------
+    // The selected object's layer, or none.
+    SceneLayer* SelectedLayer = nullptr;
+    // The frame with handles over the selected layer, made at the first selection.
+    std::unique_ptr<RubberBand> SelectionFrame;
+    // The cards that move with the selected card; identities, so a freed object is never moved.
+    std::vector<const TTableObject*> StackMembers;
+    bool LeftDown = false; // the press was on an object
+    bool RightDown = false;
+    bool ShiftDown = false; // Shift was held at the press
+    double DragStartX = 0; // the selection frame's left and top at the press
+    double DragStartY = 0;
+    TTableObject* SelectedObject() const { return ObjectOfLayer(SelectedLayer); }
+    void SelectLayer(SceneLayer* layer);
+    void Deselect();
+    // The object whose layer it is (the last match), or none; its index, -1 none.
+    TTableObject* ObjectOfLayer(const SceneLayer* layer) const;
+    int32_t IndexOfLayer(const SceneLayer* layer) const;
+    // The object layers' position in the view's layer order, bottom first.
+    std::vector<TTableObject*> ObjectsBottomUp() const;
+    void SelectionResizing(const LayerPlace& oldPlace, LayerPlace& newPlace, RubberBand::DragState state,
+        Qt::KeyboardModifiers shift);
+    // A press on the view at the point of the table (scene) before the scene sees it.
+    void LayerMouseDown(QPointF tablePoint, Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    void imWorkMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    void imWorkMouseUp(Qt::KeyboardModifiers shift, QPointF tablePoint);
+    void imWorkMouseMove(QPointF tablePoint);
+    // Wheel down (towards the user) is true.
+    void imWorkMouseWheel(bool down, Qt::KeyboardModifiers shift);
+    void RotateSelection(bool exchange, bool sixty);
+    void AlignSelectionToGrid();
+    // Snaps the selected object to its frames, back to the drag start when none takes it.
+    void SnapSelection();
+    // The view's scale, kept within the zoom bar's range (0.2 to 10).
+    void SetZoom(double zoom);
+    double Zoom() const;
+    void actViewAllExecute();
+    // Raises the layer to the top of the object layers.
+    void BringToFront(SceneLayer& layer);
+
+    // ---- Actions on decks, cards and tokens -----------------------------------------------
+    enum class GatherOrder { Shuffled, BottomFirst, TopFirst };
+    // The double click on the selected object: flip a card, roll a token, draw from a deck.
+    void imWorkDblClick();
+    void actDisplayDeckExecute();
+    void actSelectCardExecute();
+    void actDeleteExecute();
+    void actDuplicateTokenExecute();
+    void btnCardPreClick(bool shown);
+    void actResetTableExecute();
+    void actResetDeckExecute();
+    void actResetDecksExecute();
+    // Gathers the cards and decks under the point into a new discard deck.
+    void GatherDiscard(QPointF tablePoint, GatherOrder order);
+    void RemoveFromOriginRange(int32_t deckId, int32_t card);
+    // Runs the counter rules of the prefix; true when one ran.
+    bool RunCounterRules(const QString& rules, const QString& prefix);
+    void DeleteSelected(bool confirm);
+    QString ShowObjectInfo(const TTableObject& object) const;
+    // "Rotate" moves the "Position" option on to the next side.
+    void AdvancePosition();
+    // The status bar's text.
+    void SetStatus(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
