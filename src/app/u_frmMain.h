@@ -991,6 +991,9 @@ public:
     bool IsTableVisible() const override;
     void ResetTableForDeck(TDeck& deck) override;
     void RefreshTableImages() override;
+    TableControls PlayTableControls() const override;
+    void OpenTableAfterBuild() override;
+    void SetPlayTableControls(const TableControls& controls) override;
     // The help window with the page of the name, captioned "Help: " and the name; nothing before
     // the program's windows exist.
     void ShowDirectiveHelp(const QString& name) override;

@@ -187,6 +187,28 @@ void TfrmMain::ResetTableForDeck(TDeck& deck)
         table->SetDeck(&deck);
 }
 
+TableControls TfrmMain::PlayTableControls() const
+{
+    const TfrmTable* table = TableWindow();
+    return table ? table->Controls : MainWindowServices::PlayTableControls();
+}
+
+void TfrmMain::SetPlayTableControls(const TableControls& controls)
+{
+    MainWindowServices::SetPlayTableControls(controls);
+    if (TfrmTable* table = TableWindow())
+        table->SetControls(controls);
+}
+
+// A batch run has no one to play on the table and must end when its outputs are written.
+void TfrmMain::OpenTableAfterBuild()
+{
+    if (BatchRun)
+        return;
+    if (const QAction* print = PrintAction(); print && print->isEnabled())
+        actTableExecute();
+}
+
 void TfrmMain::RefreshTableImages()
 {
     if (TfrmTable* table = TableWindow())

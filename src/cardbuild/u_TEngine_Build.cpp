@@ -526,6 +526,8 @@ void BuildRun::Finish()
         Deck.Windows->TracesChanged();
     }
     window.RefreshTableImages();
+    if (Deck.OpenTable)
+        window.OpenTableAfterBuild();
 }
 
 void BuildRun::FilterChangedCards()

@@ -168,6 +168,9 @@ public:
     virtual void SetPlayTableControls(const TableControls& controls) { m_tableControls = controls; }
     // A build ended: a shown table draws its cards from the new card images.
     virtual void RefreshTableImages() { }
+    // The deck asked for the table after its build (TABLE): shows it laid out afresh when the
+    // build's outputs may be used, as the Table action does.
+    virtual void OpenTableAfterBuild() { }
     // ---- End of the play-test table ----------------------------------------------------------
 
     // One entry of the sections window: a ticked entry is a section switched ON.

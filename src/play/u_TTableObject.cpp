@@ -139,18 +139,31 @@ void TTableObject::Turn()
 {
     if (Rotation == 0)
         return;
-    if (!Step60) {
+    if (Step60)
+        TurnSixths(Rotation);
+    else
         m_image = m_image.transformed(QTransform().rotate(90.0 * (Rotation % 4)));
-        return;
-    }
-    // Sixth turns keep the size; the corners they uncover take the chroma colour, which the
-    // corner-pixel modes then find there too.
+}
+
+void TTableObject::TurnOnce(bool sixty)
+{
+    if (sixty)
+        TurnSixths(1);
+    else
+        m_image = m_image.transformed(QTransform().rotate(90.0));
+    Show();
+}
+
+// Sixth turns keep the size; the corners they uncover take the chroma colour, which the corner
+// pixel modes then find there too.
+void TTableObject::TurnSixths(int32_t sixths)
+{
     QImage turned(m_image.size(), QImage::Format_ARGB32);
     turned.fill(ColorToQRgb(ChromaColor));
     QPainter painter(&turned);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(turned.width() / 2.0, turned.height() / 2.0);
-    painter.rotate(60.0 * Rotation);
+    painter.rotate(60.0 * sixths);
     painter.translate(-turned.width() / 2.0, -turned.height() / 2.0);
     painter.drawImage(0, 0, m_image);
     painter.end();

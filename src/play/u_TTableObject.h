@@ -82,6 +82,8 @@ public:
     // Makes the picture Width x Height of the colour, opaque.
     void Fill(TColor color);
     void RotateStep();
+    // Turns the present picture once more: a quarter clockwise, or a sixth about its centre.
+    void TurnOnce(bool sixty);
 
     // The card picture stretched over Width x Height, its chroma applied, then turned.
     void DrawCardImage(const QImage& card);
@@ -96,6 +98,7 @@ public:
 private:
     // Turns the picture Rotation times (sixths about the centre with Step60, else quarters).
     void Turn();
+    void TurnSixths(int32_t sixths);
     void Show();
 
     QImage m_image;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -78,10 +79,20 @@ TfrmTable::TfrmTable()
     // Table coordinates are the view's own pixels from its top-left corner, wherever the objects lie.
     imWork->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imWork->setSceneRect(QRectF(0, 0, 1, 1));
+    imWork->viewport()->installEventFilter(this);
+    // Auto-select follows the pointer without a button held.
+    imWork->viewport()->setMouseTracking(true);
+    auto* row = new QHBoxLayout;
+    row->addWidget(imWork, 1);
+    row->addWidget(BuildPanel());
+    sbTable = new QStatusBar(this);
+    sbTable->setObjectName(QStringLiteral("sbTable"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(imWork);
+    layout->addLayout(row, 1);
+    layout->addWidget(sbTable);
     ReadSettings();
+    SetControls(Controls);
 }
 
 // The objects' layers go before the view that shows them.
@@ -95,6 +106,7 @@ void TfrmTable::SetDeck(TDeck* deck)
 {
     m_deck = deck;
     m_pictures.clear();
+    m_tagValues.clear();
     ForgetFrameCentres();
 }
 
@@ -108,7 +120,10 @@ void TfrmTable::DeckClosing(const TDeck& deck)
 
 void TfrmTable::ClearTable()
 {
+    Deselect();
+    StackMembers.clear();
     Objects.clear();
+    SetStatus({});
 }
 
 std::unique_ptr<TTableObject> TfrmTable::NewObject()
@@ -127,6 +142,9 @@ TTableObject& TfrmTable::AddToObjects(std::unique_ptr<TTableObject> object)
 
 void TfrmTable::DeleteObject(const TTableObject& object)
 {
+    if (object.Layer.get() == SelectedLayer)
+        Deselect();
+    std::erase(StackMembers, &object);
     std::erase_if(Objects, [&object](const auto& item) { return item.get() == &object; });
 }
 
@@ -435,6 +453,7 @@ void TfrmTable::RefreshImages()
 void TfrmTable::CardStoreChanged()
 {
     m_pictures.clear();
+    m_tagValues.clear();
     if (isVisible())
         RefreshImages();
 }

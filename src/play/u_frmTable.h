@@ -22,6 +22,13 @@
 #include <vector>
 
 class LayerView;
+class QAction;
+class RadioGroup;
+class QCheckBox;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QStatusBar;
 class QTimer;
 class TDeck;
 
@@ -173,7 +180,7 @@ public:
     void tmrTableTimer();
     // One line list per quarter: top-left, top-right, bottom-right, bottom-left; empty lists
     // without "Show tags".
-    std::array<QStringList, 4> TagTotals() const;
+    std::array<QStringList, 4> TagTotals();
     // The corner layers, made at the first tick; they let clicks through.
     std::array<std::unique_ptr<SceneLayer>, 4> TagLayers;
     // Draws the lines, one below the other, in black over a 200 x 200 nearly transparent square at (x, y).
@@ -189,6 +196,35 @@ public:
     void actSaveImageExecute();
     // What the view shows, at its size.
     QImage GrabTable() const;
+
+    // ---- The right panel, the status bar and the actions' keys ---------------------------
+    // Shows the controls' values and keeps Controls to what the user sets.
+    void SetControls(const TableControls& controls);
+    QSpinBox* speNumDraw = nullptr;
+    RadioGroup* rgoPosition = nullptr;
+    QCheckBox* chkRotate = nullptr;
+    QCheckBox* chkPositionRnd = nullptr;
+    QSlider* trbPositionRnd = nullptr;
+    QCheckBox* chkRotateRnd = nullptr;
+    QCheckBox* chkAlignGrid = nullptr;
+    QSlider* trbZoom = nullptr;
+    QPushButton* btnCardPre = nullptr;
+    QCheckBox* chkShowCanvas = nullptr;
+    QCheckBox* chkCanvProp = nullptr;
+    QCheckBox* chkAutoSelect = nullptr;
+    QCheckBox* chkShowTags = nullptr;
+    QCheckBox* chkBringFront = nullptr;
+    QCheckBox* chkSticked = nullptr;
+    QCheckBox* chkHideHandles = nullptr;
+    QStatusBar* sbTable = nullptr;
+    // The window's actions by object name ("actDisplayDeck", ...).
+    QAction* Action(const QString& name) const;
+    void chkPositionRndClick();
+    void chkShowCanvasClick();
+    void chkCanvPropClick();
+    void chkHideHandlesClick();
+    void trbZoomChange(int32_t position);
+    void actCloseExecute();
 
     // ---- Selection, dragging and stacks --------------------------------------------------
     // The selected object's layer, or none.
@@ -257,6 +293,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct FrameUnits {
@@ -297,6 +335,9 @@ private:
     // The top-left of a draw's card: beside the source, or centred on the record's position.
     QPoint DrawPlace(const TDrawInfo& draw, const TTableObject& source, int32_t width, int32_t height);
     void ShowTableImage();
+    QWidget* BuildPanel();
+    // The check boxes by option, for the controls that follow Controls.
+    QCheckBox* OptionBox(TableOption option) const;
 
     QImage m_tableImage;
     std::unique_ptr<SceneLayer> m_background;
@@ -310,4 +351,8 @@ private:
     QRectF m_centresArea; // the canvas area the centres were computed for
     int32_t m_topZ = 0;
     int32_t m_bottomZ = 0;
+    // The deck's tag values, card by tag (row 0 unused), read once per build.
+    const std::vector<double>& TagValueTable();
+    std::vector<double> m_tagValues;
+    QPointF m_releasePoint; // where the last release was, in table coordinates
 };

@@ -104,7 +104,7 @@ void TfrmTable::ResetTable()
     if (m_deck)
         m_deck->ResetCounters();
     ClearTable();
-    StatusText.clear();
+    SetStatus({});
     LayOutDecks();
     LayOutTokens();
     PerformDraws();
@@ -283,8 +283,8 @@ void TfrmTable::PerformDraws()
     for (const TDrawInfo& draw : MainWindow().DrawInfos) {
         TTableObject* source = FindObjectByName(draw.DeckName, true, false, false);
         if (!source) {
-            StatusText = QStringLiteral("Draw action not taken because deck ") + draw.DeckName
-                + QStringLiteral(" not found");
+            SetStatus(QStringLiteral("Draw action not taken because deck ") + draw.DeckName
+                + QStringLiteral(" not found"));
             continue;
         }
         QStringList startFrames = draw.StartFrames.isEmpty() ? QStringList() : FrameList(draw.StartFrames);
@@ -404,4 +404,27 @@ void TfrmTable::ResetAllDecks()
         if (found != Objects.end())
             ResetDeck(**found);
     }
+}
+
+void TfrmTable::actResetTableExecute()
+{
+    ResetTable();
+}
+
+void TfrmTable::actResetDeckExecute()
+{
+    TTableObject* deck = SelectedObject();
+    if (!deck || deck->Kind != TableObjectKind::Deck) {
+        SetStatus(QStringLiteral("You must select a deck"));
+        return;
+    }
+    Deselect();
+    ResetDeck(*deck);
+    SetStatus({});
+}
+
+void TfrmTable::actResetDecksExecute()
+{
+    Deselect();
+    ResetAllDecks();
 }

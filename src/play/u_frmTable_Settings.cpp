@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 namespace {
 
@@ -120,7 +119,22 @@ void TfrmTable::hideEvent(QHideEvent* event)
     CompanionWindow::hideEvent(event);
 }
 
-std::array<QStringList, 4> TfrmTable::TagTotals() const
+const std::vector<double>& TfrmTable::TagValueTable()
+{
+    const int32_t tagCount = m_deck->TagNameCount();
+    const auto size = size_t(m_deck->Cards + 1) * size_t(tagCount);
+    if (m_tagValues.size() == size)
+        return m_tagValues;
+    m_tagValues.assign(size, 0.0);
+    for (int32_t tag = 0; tag < tagCount; ++tag) {
+        const QString name = m_deck->GetTagName(tag);
+        for (int32_t card = 1; card <= m_deck->Cards; ++card)
+            m_tagValues[size_t(card) * size_t(tagCount) + size_t(tag)] = m_deck->GetTagValue(card, name);
+    }
+    return m_tagValues;
+}
+
+std::array<QStringList, 4> TfrmTable::TagTotals()
 {
     std::array<QStringList, 4> lines;
     if (!Controls.Option(TableOption::ShowTags) || !m_deck)
@@ -128,23 +142,18 @@ std::array<QStringList, 4> TfrmTable::TagTotals() const
     const int32_t tagCount = m_deck->TagNameCount();
     if (tagCount == 0)
         return lines;
+    const std::vector<double>& values = TagValueTable();
     const double cx = imWork->width() / 2.0;
     const double cy = imWork->height() / 2.0;
-    // Each card on the table reads its tag values once, however many copies lie there.
-    std::unordered_map<int32_t, size_t> rows;
-    std::vector<double> values;
     std::vector<double> sums(size_t(tagCount) * 4, 0.0);
     for (const auto& object : Objects) {
-        if (object->Kind != TableObjectKind::Card)
+        if (object->Kind != TableObjectKind::Card || object->CardNumber < 1 || object->CardNumber > m_deck->Cards)
             continue;
-        const auto [row, added] = rows.try_emplace(object->CardNumber, values.size());
-        if (added)
-            for (int32_t tag = 0; tag < tagCount; ++tag)
-                values.push_back(m_deck->GetTagValue(object->CardNumber, m_deck->GetTagName(tag)));
         const QPointF centre = object->Centre();
         const size_t quarter = centre.y() < cy ? (centre.x() < cx ? 0 : 1) : (centre.x() >= cx ? 2 : 3);
+        const double* row = values.data() + size_t(object->CardNumber) * size_t(tagCount);
         for (int32_t tag = 0; tag < tagCount; ++tag)
-            sums[size_t(tag) * 4 + quarter] += values[row->second + size_t(tag)];
+            sums[size_t(tag) * 4 + quarter] += row[tag];
     }
     for (int32_t tag = 0; tag < tagCount; ++tag)
         for (size_t quarter = 0; quarter < 4; ++quarter)

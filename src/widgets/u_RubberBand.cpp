@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -27,6 +28,11 @@ struct Handle {
 constexpr std::array<Handle, 8> Handles { { { DragState::TopLeft, 0, 0 }, { DragState::TopRight, 2, 0 },
     { DragState::BottomLeft, 0, 2 }, { DragState::BottomRight, 2, 2 }, { DragState::Top, 1, 0 },
     { DragState::Bottom, 1, 2 }, { DragState::Left, 0, 1 }, { DragState::Right, 2, 1 } } };
+
+std::span<const Handle> ShownHandles(bool sizing)
+{
+    return sizing ? std::span<const Handle>(Handles) : std::span<const Handle>();
+}
 
 QPointF HandlePoint(const LayerPlace& place, const Handle& handle)
 {
@@ -111,10 +117,18 @@ double RubberBand::HandleReach() const
     return m_handleSize / (m_viewScale > 0 ? m_viewScale : 1.0);
 }
 
+void RubberBand::SetSizingHandles(bool on)
+{
+    if (on == m_sizing)
+        return;
+    prepareGeometryChange();
+    m_sizing = on;
+}
+
 RubberBand::DragState RubberBand::HitTest(QPointF scenePoint) const
 {
     const double reach = HandleReach();
-    for (const Handle& handle : Handles) {
+    for (const Handle& handle : ShownHandles(m_sizing)) {
         const QPointF point = HandlePoint(m_place, handle);
         if (std::abs(scenePoint.x() - point.x()) <= reach && std::abs(scenePoint.y() - point.y()) <= reach)
             return handle.State;
@@ -134,7 +148,7 @@ QPainterPath RubberBand::shape() const
     QPainterPath path;
     path.addRect(PlaceRect(m_place));
     const double reach = HandleReach();
-    for (const Handle& handle : Handles) {
+    for (const Handle& handle : ShownHandles(m_sizing)) {
         const QPointF point = HandlePoint(m_place, handle);
         path.addRect(QRectF(point.x() - reach, point.y() - reach, 2 * reach, 2 * reach));
     }
@@ -166,7 +180,7 @@ void RubberBand::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     painter->drawRect(frame);
     painter->setPen(QPen(Qt::black, 0));
     painter->setBrush(Qt::white);
-    for (const Handle& handle : Handles) {
+    for (const Handle& handle : ShownHandles(m_sizing)) {
         const QPointF point = toView.map(HandlePoint(m_place, handle));
         const double x = std::round(point.x());
         const double y = std::round(point.y());

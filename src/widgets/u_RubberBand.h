@@ -39,6 +39,8 @@ public:
     void SetPlace(const LayerPlace& place);
     // A drag never makes the place narrower or lower than these (1 by 1 to begin with).
     void SetMinimumSize(float width, float height);
+    // Without sizing handles the band only moves its layer: the frame shows, no handle does.
+    void SetSizingHandles(bool on);
 
     ResizingHandler OnResizing;
     ButtonHandler OnPress;
@@ -66,6 +68,7 @@ private:
     SceneLayer* m_layer = nullptr;
     LayerPlace m_place;
     int32_t m_handleSize;
+    bool m_sizing = true;
     double m_viewScale;
     float m_minWidth = 1;
     float m_minHeight = 1;

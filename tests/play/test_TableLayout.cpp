@@ -285,6 +285,13 @@ TEST_F(TableLayout, ResettingADeckGathersEveryCardDrawnFromIt)
     EXPECT_EQ(reset->CardCount(), 6);
     EXPECT_EQ(QPoint(reset->Left(), reset->Top()), place);
 
+    table->actResetDeckExecute();
+    EXPECT_EQ(table->StatusText, "You must select a deck");
+    table->SelectLayer(table->FindObjectByName("OTHER", true, false, false)->Layer.get());
+    table->actResetDeckExecute();
+    EXPECT_TRUE(OfKind(TableObjectKind::Card).empty());
+    EXPECT_EQ(table->StatusText, "");
+
     table->ResetAllDecks();
     EXPECT_TRUE(OfKind(TableObjectKind::Card).empty());
     EXPECT_EQ(table->FindObjectByName("OTHER", true, false, false)->CardCount(), 2);
