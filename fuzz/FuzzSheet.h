@@ -1,8 +1,10 @@
 // What both spreadsheet targets do with the file they made: read it into the line lists with
 // typed values and font tags, as a LINK with every option reads it, first sheet and "Tokens";
-// then edit it as the grid editor does (a cell, a copied row, a removed row) and save it in place.
+// read it as a table as a LINK under LINKADO does; then edit it as the grid editor does (a cell,
+// a copied row, a removed row) and save it in place.
 #pragma once
 
+#include "input/u_DMExcelADO.h"
 #include "input/u_DMExcelOEX.h"
 #include "input/u_SheetDocument.h"
 
@@ -18,6 +20,11 @@ inline void ReadSheetEveryWay(const QString& fileName)
     TDMExcelOEX::ReadSheet(lists, options);
     options.SheetName = QStringLiteral("Tokens");
     TDMExcelOEX::ReadSheet(lists, options);
+    QStringList table;
+    TDMExcelADO::ReadSheet(table, fileName, QString(), QStringLiteral("\\13\\"), QStringLiteral("\t"),
+        QStringLiteral("[]{}"), true, true);
+    TDMExcelADO::ReadSheet(table, fileName, QStringLiteral("tokens$"), QStringLiteral("\\13\\"),
+        QStringLiteral("\t"), QString(), false, false);
 
     SheetDocument document;
     if (!document.Open(fileName, QString()).isEmpty())

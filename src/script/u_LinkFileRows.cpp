@@ -5,13 +5,15 @@
 #include "core/u_Function_Small.h"
 #include "core/u_TextFile.h"
 #include "deck/u_TDeck.h"
+#include "input/u_DMExcelADO.h"
 
 #include <QFileInfo>
 
 LinkReadMode LinkReadModeOf(const TDeck& deck, const QString& file)
 {
-    const QString ext = LowerFileExt(file);
-    if (ext == u".ods" || ext == u".xls" || ext == u".xlsx" || ext == u".xlsm")
+    if (IsExcelFileName(file))
+        return deck.LinkAdo ? LinkReadMode::Ado : LinkReadMode::Sheet;
+    if (IsOdsFileName(file))
         return LinkReadMode::Sheet;
     return deck.LinkCsvEncoding != 0 ? LinkReadMode::SheetCsv : LinkReadMode::CsvLines;
 }
@@ -64,6 +66,9 @@ QString ReadLinkFileRows(const TDeck& deck, const QString& file, const QString& 
         return ReadLinkCsvLines(deck, file, rows);
     }
     separator = u'\t';
+    if (mode == LinkReadMode::Ado)
+        return TDMExcelADO::ReadSheet(
+            rows, file, sheet, deck.LinkNewLine, QStringLiteral("\t"), deck.LinkEncode, true, true);
     SheetLists lists;
     const QString failure
         = TDMExcelOEX::ReadSheet(lists, LinkSheetOptions(deck, file, sheet, mode == LinkReadMode::SheetCsv));

@@ -12,12 +12,13 @@ class TDeck;
 
 enum class LinkReadMode {
     Sheet, // a spreadsheet by its extension, cells joined by a tab
+    Ado, // an Excel workbook under LINKADO, as a table: field names first, cells joined by a tab
     SheetCsv, // a CSV through the sheet reader, with the LINKCSV encoding and LINKSEP separator
     CsvLines, // the file's lines as they stand, cells joined by LINKSEP
 };
 
-// Spreadsheet extensions decide first; other files go through the sheet reader when a LINKCSV
-// encoding is set.
+// Spreadsheet extensions decide first (Excel workbooks as tables under LINKADO); other files go
+// through the sheet reader when a LINKCSV encoding is set.
 LinkReadMode LinkReadModeOf(const TDeck& deck, const QString& file);
 
 // The sheet reader's options from the deck's LINK settings.

@@ -16,6 +16,7 @@
 #include "core/u_TextFile.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
+#include "input/u_DMExcelADO.h"
 #include "input/u_DMExcelOEX.h"
 #include "input/u_Download.h"
 
@@ -154,14 +155,27 @@ void ValidationRun::ReadLinkFile(
         return;
     }
     const LinkReadMode mode = LinkReadModeOf(Deck, file);
-    if (mode != LinkReadMode::Sheet)
+    if (mode == LinkReadMode::SheetCsv || mode == LinkReadMode::CsvLines)
         ShowHintOnce(HintLinkSpreadsheetDirectly);
-    const bool read = mode == LinkReadMode::CsvLines ? ReadLinkCsvDirectly(readFrom, line, source)
-                                                      : ReadLinkSheet(readFrom, mode == LinkReadMode::SheetCsv, call, line, source);
-    if (!read)
+    if (!ReadLinkRows(readFrom, mode, call, line, source))
         return;
     PrepareLinkRows(source);
     Deck.AddUsedFile(file, QStringLiteral("LINK"), line);
+}
+
+bool ValidationRun::ReadLinkRows(
+    const QString& file, LinkReadMode mode, const LinkCallState& call, int32_t line, LinkSource& source)
+{
+    switch (mode) {
+    case LinkReadMode::CsvLines:
+        return ReadLinkCsvDirectly(file, line, source);
+    case LinkReadMode::Ado:
+        return ReadLinkAdoSheet(file, call, line, source);
+    case LinkReadMode::Sheet:
+    case LinkReadMode::SheetCsv:
+        break;
+    }
+    return ReadLinkSheet(file, mode == LinkReadMode::SheetCsv, call, line, source);
 }
 
 bool ValidationRun::ReadLinkCsvDirectly(const QString& file, int32_t line, LinkSource& source)
@@ -192,6 +206,18 @@ bool ValidationRun::ReadLinkSheet(
     source.Rows = lists.Values;
     source.Formats = { lists.FontColors, lists.BackgroundColors, lists.FontNames, lists.FontSizes };
     return true;
+}
+
+bool ValidationRun::ReadLinkAdoSheet(
+    const QString& file, const LinkCallState& call, int32_t line, LinkSource& source)
+{
+    source.Separator = u'\t';
+    const QString failure = TDMExcelADO::ReadSheet(source.Rows, file, source.SheetName, Deck.LinkNewLine,
+        QStringLiteral("\t"), Deck.LinkEncode, !call.KeepLessThan, !call.KeepGreaterThan);
+    if (failure.isEmpty())
+        return true;
+    ReportError(failure, line);
+    return false;
 }
 
 void ValidationRun::PrepareLinkRows(LinkSource& source)

@@ -27,6 +27,7 @@ class TDisplayData;
 class TLog;
 struct PageFont;
 struct SizedRule;
+enum class LinkReadMode;
 
 // The text cut before its first in-line comment while in-line comments are on.
 QString CutInlineComment(QStringView text);
@@ -463,9 +464,14 @@ private:
     void NoteMissingLinkFile(
         const QString& name, const QString& sheet, const LinkCallState& call, int32_t line);
     void ReadLinkFile(const QString& file, const LinkCallState& call, int32_t line, LinkSource& source);
+    // The file's rows by the reader the mode names; false after reporting a failure.
+    bool ReadLinkRows(
+        const QString& file, LinkReadMode mode, const LinkCallState& call, int32_t line, LinkSource& source);
     bool ReadLinkCsvDirectly(const QString& file, int32_t line, LinkSource& source);
     bool ReadLinkSheet(
         const QString& file, bool csvMode, const LinkCallState& call, int32_t line, LinkSource& source);
+    // A workbook as a table under LINKADO: field names first, no formats, no LINKREP replacements.
+    bool ReadLinkAdoSheet(const QString& file, const LinkCallState& call, int32_t line, LinkSource& source);
     // LINKFILL, LINKTRIM and LINKRANDOM on the rows read.
     void PrepareLinkRows(LinkSource& source);
     // ---- Linked rows to labels ----

@@ -9,6 +9,7 @@
 #include "core/u_Random.h"
 #include "deck/u_TDeck_Links.h"
 #include "deck/u_TDeck_Validation.h"
+#include "script/u_LinkFileRows.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,6 +83,36 @@ TEST_F(LinkSourcesTest, SheetsAreReadThroughTheSheetReader)
         EXPECT_EQ(Read(kFixtures + file).Rows.size(), 4) << file;
     EXPECT_TRUE(Read(kFixtures + "cards.xlsx!NoSuchSheet").Rows.isEmpty());
     EXPECT_TRUE(run.Valid());
+}
+
+// Under LINKADO Excel workbooks are read as tables without formats, by the LINK pass and by the
+// reader of a linked file's header alike; ods workbooks stay with the sheet reader.
+TEST_F(LinkSourcesTest, LinkAdoReadsExcelWorkbooksAsTables)
+{
+    deck.LinkAdo = true;
+    const QStringList tokens { "Token\tValue", "Gold\t5", "Silver\t1" };
+    for (const char* file : { "cards.xlsx!Tokens$", "cards.xls!tokens" }) {
+        const LinkSource source = Read(kFixtures + file);
+        EXPECT_EQ(source.Separator, u'\t') << file;
+        EXPECT_EQ(source.Rows, tokens) << file;
+        for (const QStringList& formats : source.Formats)
+            EXPECT_TRUE(formats.isEmpty()) << file;
+    }
+    EXPECT_TRUE(Read(kFixtures + "cards.ods!Tokens$").Rows.isEmpty());
+    EXPECT_EQ(Read(kFixtures + "cards.ods!Tokens").Rows, tokens);
+
+    QStringList rows;
+    QChar separator;
+    EXPECT_EQ(ReadLinkFileRows(deck, kFixtures + "cards.xlsx", "TOKENS$", rows, separator), QString());
+    EXPECT_EQ(rows, tokens);
+    EXPECT_EQ(separator, u'\t');
+    EXPECT_TRUE(run.Valid());
+
+    Write("source.conn", "Provider=Microsoft.Ace.OLEDB.12.0;Data Source=cards.xlsx\n");
+    EXPECT_TRUE(Read("source.conn").Rows.isEmpty());
+    EXPECT_FALSE(run.Valid());
+    EXPECT_TRUE(
+        log.History().last().contains("Database connection files can not be linked here: <source.conn>"));
 }
 
 TEST_F(LinkSourcesTest, CsvEncodingSendsTextFilesThroughTheSheetReader)

@@ -4,10 +4,13 @@
 
 #include "TestFiles.h"
 
+#include "ProjectPaths.h"
 #include "core/u_Function_Lines.h"
 #include "core/u_Function_Settings.h"
+#include "input/u_DMExcelOEX.h"
 #include "script/u_TEngine_Validate_p.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -473,6 +476,31 @@ TEST_F(LinkedFileTest, ASortLineActsOnlyOnLinkLinesOfItsOwnCall)
     Pass({ "LINKSORT=Name,D", "LINKPOST=ON", "LINK=cards.csv" }, 1);
     Pass(deck.WorkLines, 2, false);
     EXPECT_TRUE(LabelLines()[0].startsWith(QStringLiteral("[Name]=Card1|Card2|Card3")));
+}
+
+// Under LINKADO a workbook's sheet is a table: "Tokens$" and "tokens" name the same one.
+TEST_F(LinkedFileTest, LinkAdoReadsASheetByItsTableName)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARVEX_FIXTURES_DIR "/linked-data/cards.xlsx"),
+        m_dir.filePath(QStringLiteral("cards.xlsx"))));
+    for (const char* link : { "LINK=cards.xlsx!Tokens$", "LINK=cards.xlsx!tokens" }) {
+        SCOPED_TRACE(link);
+        EXPECT_TRUE(Pass({ "LINKADO=ON", QString::fromLatin1(link), "TEXT=1,[Token]" }).isEmpty());
+        EXPECT_EQ(m_rows, 2);
+        EXPECT_EQ(LabelLines(), (QStringList { "[Token]=Gold|Silver", "[Value]=5|1" }));
+    }
+}
+
+// A record whose first cell opens with ";" is disabled, as in a CSV file; a ";" anywhere else is
+// data.
+TEST_F(LinkedFileTest, LinkAdoDropsDisabledRecords)
+{
+    ASSERT_EQ(TDMExcelOEX::WriteSheet(m_dir.filePath(QStringLiteral("rows.xlsx")), QStringLiteral("Data"),
+                  { "Name,Cost", ";Axe,3", "Bow;Sling,5", "Club,;7" }),
+        QString());
+    EXPECT_TRUE(Pass({ "LINKADO=ON", "LINK=rows.xlsx!Data", "TEXT=1,[Name]" }).isEmpty());
+    EXPECT_EQ(m_rows, 2);
+    EXPECT_EQ(LabelLines(), (QStringList { "[Name]=Bow\\59\\Sling|Club", "[Cost]=5|\\59\\7" }));
 }
 
 TEST_F(LinkedFileTest, AnInlineBlockGivesItsRows)

@@ -1,0 +1,187 @@
+#include "input/u_DMExcelADO.h"
+
+#include "input/u_DMExcelOEX.h"
+#include "input/u_DMExcelOEX_p.h"
+
+#include "core/u_Function_Files.h"
+#include "core/u_Function_Html.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using sheetread::CellKind;
+using sheetread::SheetCell;
+
+// The cell texts of a worksheet row by row, as a table: rows keep their cells up to their last
+// value, and rows without a value after the last one with a value are not kept. The sheet
+// reader's limits hold for what is read.
+class TableSink final : public sheetread::SheetCellSink {
+public:
+    bool AddCell(const SheetCell& cell, int64_t repeat) override
+    {
+        if (repeat <= 0)
+            return true;
+        if (cell.Kind == CellKind::Empty) {
+            const int64_t room = std::max<int64_t>(0, MaxSheetColumns + 1 - ColumnCount());
+            m_pendingCells += std::min(repeat, room);
+            return true;
+        }
+        if (ColumnCount() + repeat > MaxSheetColumns)
+            return Fail(QStringLiteral("columns"), MaxSheetColumns);
+        if (m_cellsUsed + m_pendingCells + repeat > MaxSheetCells)
+            return Fail(QStringLiteral("cells"), MaxSheetCells);
+        m_cellsUsed += m_pendingCells + repeat;
+        m_row.resize(m_row.size() + m_pendingCells);
+        m_pendingCells = 0;
+        for (int64_t i = 0; i < repeat; ++i)
+            m_row.append(cell.Text);
+        return true;
+    }
+
+    bool EndRow() override
+    {
+        m_pendingCells = 0;
+        if (m_row.isEmpty())
+            return AddEmptyRows(1);
+        if (int64_t(m_rows.size()) + m_pendingRows + 1 > MaxSheetRows)
+            return Fail(QStringLiteral("rows"), MaxSheetRows);
+        m_rows.resize(m_rows.size() + size_t(m_pendingRows));
+        m_pendingRows = 0;
+        m_width = std::max(m_width, m_row.size());
+        m_rows.push_back(std::move(m_row));
+        m_row = QStringList();
+        return true;
+    }
+
+    bool AddEmptyRows(int64_t count) override
+    {
+        m_pendingRows = std::min(m_pendingRows + std::max<int64_t>(count, 0), MaxSheetRows + 1);
+        return true;
+    }
+
+    int64_t NextRow() const override { return int64_t(m_rows.size()) + m_pendingRows; }
+    int64_t ColumnCount() const override { return m_row.size() + m_pendingCells; }
+    const QString& Error() const override { return m_error; }
+
+    // Every line carries a cell per column, so the whole table counts against the cell limit.
+    bool FitsCellLimit() const
+    {
+        return int64_t(std::max<size_t>(m_rows.size(), 1)) * std::max<qsizetype>(m_width, 1) <= MaxSheetCells;
+    }
+
+    const std::vector<QStringList>& Rows() const { return m_rows; }
+    // A sheet without cells still has one field.
+    qsizetype Width() const { return std::max<qsizetype>(m_width, 1); }
+
+private:
+    bool Fail(const QString& what, int64_t limit)
+    {
+        m_error = QStringLiteral("more than %1 %2 in the sheet").arg(limit).arg(what);
+        return false;
+    }
+
+    std::vector<QStringList> m_rows;
+    QStringList m_row;
+    qsizetype m_width = 0;
+    int64_t m_pendingCells = 0;
+    int64_t m_pendingRows = 0;
+    int64_t m_cellsUsed = 0;
+    QString m_error;
+};
+
+struct CellTextRules {
+    QString LineBreak;
+    QString Encoded;
+    bool DecodeLt;
+    bool DecodeGt;
+
+    QString Normalized(QStringView text) const
+    {
+        return NormalizeCellText(text, LineBreak, Encoded, DecodeLt, DecodeGt);
+    }
+};
+
+// The index of the worksheet whose table name the sheet name gives, or -1.
+qsizetype TableIndex(const QStringList& sheetNames, const QString& sheetName)
+{
+    if (sheetName.isEmpty())
+        return sheetNames.isEmpty() ? -1 : 0;
+    const QString wanted = (sheetName.endsWith(u'$') ? sheetName : sheetName + u'$').toUpper();
+    for (qsizetype i = 0; i < sheetNames.size(); ++i)
+        if ((sheetNames[i] + u'$').toUpper() == wanted)
+            return i;
+    return -1;
+}
+
+QString HeaderLine(const QStringList& titles, qsizetype width, const QString& separator)
+{
+    QStringList names;
+    names.reserve(width);
+    for (qsizetype c = 0; c < width; ++c) {
+        const QString name = SanitizeFieldName(titles.value(c));
+        names.append(name.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : name);
+    }
+    return names.join(separator);
+}
+
+QString RecordLine(
+    const QStringList& cells, qsizetype width, const QString& separator, const CellTextRules& rules)
+{
+    QStringList texts;
+    texts.reserve(width);
+    for (qsizetype c = 0; c < width; ++c) {
+        const QString cell = cells.value(c);
+        // The mark of a disabled record: encoded, it would make the record an enabled one.
+        const bool disabled = c == 0 && cell.startsWith(u';');
+        texts.append(
+            disabled ? u';' + rules.Normalized(QStringView(cell).sliced(1)) : rules.Normalized(cell));
+    }
+    return texts.join(separator);
+}
+
+QString ReadTable(const QString& fileName, const QString& worksheet, TableSink& table)
+{
+    if (IsXlsxFileName(fileName))
+        return sheetread::ReadXlsxSheet(fileName, worksheet, table);
+    return sheetread::ReadXlsSheet(fileName, worksheet, table);
+}
+
+} // namespace
+
+QString TDMExcelADO::ReadSheet(QStringList& list, const QString& fileName, const QString& sheetName,
+    const QString& lineBreakText, const QString& separator, const QString& extraChars, bool decodeLt,
+    bool decodeGt)
+{
+    list.clear();
+    if (IsConnFileName(fileName))
+        return QStringLiteral("Unable to read <%1>: database connections are not available")
+            .arg(QFileInfo(fileName).fileName());
+    if (!IsExcelFileName(fileName))
+        return QStringLiteral("Unable to read sheet file <%1>: not an Excel workbook").arg(fileName);
+    QStringList sheetNames;
+    if (QString failure = TDMExcelOEX::ReadSheetNames(fileName, sheetNames); !failure.isEmpty())
+        return failure;
+    const qsizetype index = TableIndex(sheetNames, sheetName);
+    if (index < 0)
+        return {};
+    TableSink table;
+    QString fault = ReadTable(fileName, sheetNames[index], table);
+    if (fault.isEmpty() && !table.FitsCellLimit())
+        fault = QStringLiteral("more than %1 cells in the sheet").arg(MaxSheetCells);
+    if (!fault.isEmpty())
+        return QStringLiteral("Unable to read sheet file <%1>: %2").arg(fileName, fault);
+
+    const std::vector<QStringList>& rows = table.Rows();
+    const qsizetype width = table.Width();
+    // Cells are never quoted, so a separator inside a cell is encoded like the other characters.
+    const CellTextRules rules { lineBreakText, extraChars + separator, decodeLt, decodeGt };
+    list.reserve(qsizetype(std::max<size_t>(rows.size(), 1)));
+    list.append(HeaderLine(rows.empty() ? QStringList() : rows.front(), width, separator));
+    for (size_t r = 1; r < rows.size(); ++r)
+        list.append(RecordLine(rows[r], width, separator, rules));
+    return {};
+}
