@@ -133,6 +133,10 @@ QString FileDialogService::StoreFileFilter()
 {
     return QStringLiteral("Store files (*.qvs)|*.qvs|") + AllFilesFilter();
 }
+QString FileDialogService::TtsFileFilter()
+{
+    return QStringLiteral("TableTop Simulator file (*.json)|*.json|") + AllFilesFilter();
+}
 
 QString FileDialogService::ScriptFileFilter(bool withZip)
 {
@@ -293,6 +297,10 @@ QString FileDialogService::OpenIccDialog(const QString& initial)
 QString FileDialogService::OpenIniDialog(const QString& initial)
 {
     return Open(IniFilter(), Initial::Given, initial);
+}
+QString FileDialogService::OpenTtsFileDialog(const QString& initial)
+{
+    return Open(TtsFileFilter(), Initial::Given, initial);
 }
 QString FileDialogService::OpenScriptListDialog()
 {

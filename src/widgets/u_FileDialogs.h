@@ -40,6 +40,7 @@ public:
     static QString IniFilter();
     static QString LinkFileFilter();
     static QString StoreFileFilter();
+    static QString TtsFileFilter();
     // "All deck files (...)" with the default script extension (key def_ext of section main, read
     // at each call: 1 ".qvx", else ".txt") first, then with withZip the zip files, then all files.
     static QString ScriptFileFilter(bool withZip);
@@ -65,6 +66,8 @@ public:
     QString OpenExeDialog(const QString& initial);
     QString OpenIccDialog(const QString& initial);
     QString OpenIniDialog(const QString& initial);
+    // A Tabletop Simulator save file.
+    QString OpenTtsFileDialog(const QString& initial);
     QString OpenScriptListDialog();
     QString OpenLinkFileDialog();
     QString OpenStoreDialog();
