@@ -6,6 +6,7 @@
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Random.h"
+#include "deck/u_FrameCentimetres.h"
 #include "deck/u_TDeck.h"
 #include "widgets/u_LayerView.h"
 
@@ -79,14 +80,9 @@ const TfrmTable::FrameUnits& TfrmTable::UnitsOf(const QString& frame, bool onCar
     if (const auto found = m_frameUnits.find(key); found != m_frameUnits.end())
         return found->second;
     FrameUnits units;
-    const QStringList items = frame.left(frame.indexOf(QChar(0xA6))).split(u',');
-    if (m_deck && items.size() == 4) {
-        const int32_t target = std::exchange(m_deck->DrawTarget, onCard ? 0 : 1);
-        const auto cm = [this](double value) { return UnitToCm(m_deck->Units, value); };
-        units = { true, cm(m_deck->CoordTextToUnitsX(items[0])), cm(m_deck->CoordTextToUnitsY(items[1])),
-            cm(m_deck->CoordTextToUnitsX(items[2])), cm(m_deck->CoordTextToUnitsY(items[3])) };
-        m_deck->DrawTarget = target;
-    }
+    if (m_deck)
+        if (const std::optional<TRectD> rect = FrameRectInCm(*m_deck, frame, onCard))
+            units = { true, rect->X, rect->Y, rect->Width, rect->Height };
     return m_frameUnits.emplace(key, units).first->second;
 }
 
