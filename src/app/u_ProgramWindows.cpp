@@ -35,6 +35,7 @@ ProgramWindows::ProgramWindows()
     Main = std::make_unique<TfrmMain>();
     ScriptList = std::make_unique<TfrmScriptList>(*Main);
     Table = std::make_unique<TfrmTable>();
+    Table->SetEngine(&Main->Engine());
     Help = std::make_unique<TfrmHelp>();
     WPTools = std::make_unique<TfrmWPTools>();
     Sections = std::make_unique<TfrmSections>(*Main);

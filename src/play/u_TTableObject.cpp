@@ -37,6 +37,11 @@ int32_t TTableObject::Bottom() const
     return int32_t(std::lround(Layer->Place().Bottom));
 }
 
+bool TTableObject::Covers(QPointF point) const
+{
+    return point.x() >= Left() && point.x() <= Right() && point.y() >= Top() && point.y() <= Bottom();
+}
+
 QRectF TTableObject::Location() const
 {
     const LayerPlace place = Layer->Place();

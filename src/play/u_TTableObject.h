@@ -69,6 +69,8 @@ public:
     QRectF Location() const;
     void SetLocation(const QRectF& location);
     QPointF Centre() const { return Location().center(); }
+    // The point lies within the rounded sides, the sides included.
+    bool Covers(QPointF point) const;
     // Keeps the size.
     void MoveCentreTo(QPointF centre);
     int32_t ImageWidth() const { return m_image.width(); }

@@ -31,6 +31,7 @@ class QSpinBox;
 class QStatusBar;
 class QTimer;
 class TDeck;
+class TEngine;
 
 // A card put on the table by a draw: where it lies, how it shows and what it snaps to.
 struct TableCardSpec {
@@ -289,6 +290,8 @@ public:
     void AdvancePosition();
     // The status bar's text.
     void SetStatus(const QString& text);
+    // The engine that runs the counter rules; without one no rule runs.
+    void SetEngine(TEngine* engine) { m_engine = engine; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -330,8 +333,9 @@ private:
     void LayOutDecks();
     void LayOutTokens();
     void LayOutMappedTokens(const TTokenInfo& info, int32_t width, int32_t height);
-    // The top-left of a w x h object beside the source by the "Position" option.
-    QPoint BesideDeck(const TTableObject& source, int32_t width, int32_t height);
+    // The top-left of a w x h object beside the source by the "Position" option: centred across
+    // the source's side, or aligned with its top (right, left) or left (bottom, up).
+    QPoint BesideDeck(const TTableObject& source, int32_t width, int32_t height, bool centred = true);
     // The top-left of a draw's card: beside the source, or centred on the record's position.
     QPoint DrawPlace(const TDrawInfo& draw, const TTableObject& source, int32_t width, int32_t height);
     void ShowTableImage();
@@ -355,4 +359,17 @@ private:
     const std::vector<double>& TagValueTable();
     std::vector<double> m_tagValues;
     QPointF m_releasePoint; // where the last release was, in table coordinates
+
+    // ---- Actions on decks, cards and tokens -----------------------------------------------
+    // The card of the deck laid out w x h at the place, with the deck's look, frames and rules.
+    TableCardSpec CardOfDeck(
+        const TTableObject& deck, int32_t card, const QString& cardText, QPoint place, bool faceUp) const;
+    // The card at index leaves the pile; the deck shows its new top, or black when empty.
+    void TakeFromPile(TTableObject& deck, qsizetype index);
+    void FlipCard(TTableObject& card);
+    // Draws "Draw" cards; false when the deck emptied and was eliminated (it is freed then).
+    bool DrawFromDeck(TTableObject& deck);
+    // The selected deck, or none with the status "You must select a deck".
+    TTableObject* SelectedDeckOrSay();
+    TEngine* m_engine = nullptr;
 };

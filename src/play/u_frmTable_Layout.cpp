@@ -242,13 +242,16 @@ int32_t TfrmTable::PositionJitter()
     return ScriptRandom::Process().Next(spread) - spread / 2;
 }
 
-QPoint TfrmTable::BesideDeck(const TTableObject& source, int32_t width, int32_t height)
+QPoint TfrmTable::BesideDeck(const TTableObject& source, int32_t width, int32_t height, bool centred)
 {
-    // Beside the pile and centred across it.
-    const auto across
-        = [&] { return source.Top() + source.ImageHeight() / 2 + PositionJitter() - source.Height / 2; };
-    const auto along
-        = [&] { return source.Left() + source.ImageWidth() / 2 + PositionJitter() - source.Width / 2; };
+    const auto across = [&] {
+        return centred ? source.Top() + source.ImageHeight() / 2 + PositionJitter() - source.Height / 2
+                       : source.Top() + PositionJitter();
+    };
+    const auto along = [&] {
+        return centred ? source.Left() + source.ImageWidth() / 2 + PositionJitter() - source.Width / 2
+                       : source.Left() + PositionJitter();
+    };
     switch (Controls.Position) {
     case TablePosition::Right: {
         const int32_t x = source.Right() + PositionJitter() + LayoutGap;

@@ -31,12 +31,6 @@ bool RectsOverlap(const QRect& a, const QRect& b)
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
-bool ContainsInclusive(const QRect& rect, QPointF point)
-{
-    return point.x() >= rect.left() && point.x() <= rect.right() && point.y() >= rect.top()
-        && point.y() <= rect.bottom();
-}
-
 // The cards lying on a card, directly or through each other: each with its rectangle and its
 // height in the pile.
 class TRectList {
@@ -327,7 +321,7 @@ void TfrmTable::imWorkMouseMove(QPointF tablePoint)
     if (!Controls.Option(TableOption::AutoSelect) || LeftDown)
         return;
     for (auto it = Objects.rbegin(); it != Objects.rend(); ++it)
-        if (ContainsInclusive(Rounded(**it), tablePoint)) {
+        if ((*it)->Covers(tablePoint)) {
             SelectLayer((*it)->Layer.get());
             return;
         }
