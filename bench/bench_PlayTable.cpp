@@ -1,11 +1,16 @@
-// The play-test table: laying out a shuffled pile of many cards, and a drop whose push rule moves
-// a long chain of tokens along many frames.
+// The play-test table: laying out a shuffled pile of many cards, a drop whose push rule moves a
+// long chain of tokens along many frames, the whole layout of a large deck with tokens and a
+// draw, and one tick of the tag totals.
+#include "BenchDecks.h"
+#include "core/u_MainWindowServices.h"
 #include "core/u_PlayTableRecords.h"
+#include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "play/u_frmTable.h"
 #include "widgets/u_LayerView.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -82,5 +87,98 @@ void BM_TablePushChain(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TablePushChain)->Unit(benchmark::kMillisecond);
+
+// A deck of the count's cards in an in-memory store, each one of the sample pictures.
+void FillDeck(TDeck& deck, int32_t count, const QTemporaryDir& dir)
+{
+    StoreOptions options;
+    options.DbType = 1;
+    options.Rebuild = false;
+    options.DbPath = dir.path();
+    deck.Store = std::make_unique<TDMData>(options);
+    deck.Cards = count;
+    const auto& cards = SampleCards();
+    for (int32_t card = 1; card <= count; ++card) {
+        deck.Store->AppendCard(card);
+        deck.Store->Edit();
+        deck.Store->SetCardImage(cards[size_t(card) % cards.size()]);
+        deck.Store->Post();
+    }
+}
+
+// The table opened on a 1,000-card deck laid out as one pile, with tokens and a draw of cards face
+// up beside the pile.
+void BM_TableInit(benchmark::State& state)
+{
+    EnsureWidgetApplication();
+    QTemporaryDir dir;
+    TDeck deck;
+    FillDeck(deck, 1000, dir);
+    TfrmTable table;
+    table.imWork->setFixedSize(1600, 1000);
+    table.SetDeck(&deck);
+    MainWindowServices& records = MainWindow();
+    TDeckInfo pile;
+    pile.Name = "Pile";
+    pile.Height = 150;
+    pile.FaceUp = false;
+    records.DeckInfos = { pile };
+    TTokenInfo token;
+    token.Formula = "1";
+    token.Width = 40;
+    token.Height = 40;
+    records.TokenInfos.assign(size_t(state.range(0)), token);
+    TDrawInfo draw;
+    draw.DeckName = "Pile";
+    draw.Number = int32_t(state.range(1));
+    draw.FaceUp = true;
+    records.DrawInfos = { draw };
+    for (auto _ : state) {
+        table.InitTable();
+        benchmark::DoNotOptimize(table.Objects.size());
+        state.PauseTiming();
+        // Every layout decodes its cards afresh, as after a build.
+        table.CardStoreChanged();
+        state.ResumeTiming();
+    }
+    records.DeckInfos.clear();
+    records.TokenInfos.clear();
+    records.DrawInfos.clear();
+}
+BENCHMARK(BM_TableInit)
+    ->ArgNames({ "tokens", "drawn" })
+    ->Args({ 100, 100 })
+    ->Args({ 0, 100 })
+    ->Args({ 100, 0 })
+    ->Unit(benchmark::kMillisecond);
+
+// 500 cards spread over the table, 5 tags on every card of a 1,000-card deck.
+void BM_TableTagTick(benchmark::State& state)
+{
+    EnsureWidgetApplication();
+    QTemporaryDir dir;
+    TDeck deck;
+    FillDeck(deck, 1000, dir);
+    for (int32_t card = 1; card <= 1000; ++card)
+        for (int32_t tag = 0; tag < 5; ++tag)
+            deck.SetTagValue(card, QStringLiteral("T%1").arg(tag), card % 7 + tag);
+    TfrmTable table;
+    table.imWork->setFixedSize(1600, 1000);
+    table.SetDeck(&deck);
+    table.Controls.SetOption(TableOption::ShowTags, true);
+    TableCardSpec spec;
+    spec.Width = 30;
+    spec.Height = 45;
+    for (int32_t card = 1; card <= 500; ++card) {
+        spec.CardNumber = card * 2;
+        spec.X = card * 37 % 1560;
+        spec.Y = card * 53 % 950;
+        table.AddCardObject(spec);
+    }
+    table.tmrTableTimer(); // the card-by-tag table is read once per build, the layers made once
+    for (auto _ : state)
+        table.tmrTableTimer();
+}
+BENCHMARK(BM_TableTagTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -142,10 +142,15 @@ TTableObject& TfrmTable::AddToObjects(std::unique_ptr<TTableObject> object)
 
 void TfrmTable::DeleteObject(const TTableObject& object)
 {
-    if (object.Layer.get() == SelectedLayer)
+    RemoveObjects([&object](const TTableObject& other) { return &other == &object; });
+}
+
+void TfrmTable::RemoveObjects(const std::function<bool(const TTableObject&)>& doomed)
+{
+    if (const TTableObject* selected = SelectedObject(); selected && doomed(*selected))
         Deselect();
-    std::erase(StackMembers, &object);
-    std::erase_if(Objects, [&object](const auto& item) { return item.get() == &object; });
+    std::erase_if(StackMembers, [&doomed](const TTableObject* member) { return doomed(*member); });
+    std::erase_if(Objects, [&doomed](const auto& object) { return doomed(*object); });
 }
 
 QImage TfrmTable::CardPicture(int32_t card, int32_t width, int32_t height)

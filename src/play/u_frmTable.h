@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -101,6 +102,8 @@ public:
     void CardStoreChanged();
     // Frees the object (and its layer).
     void DeleteObject(const TTableObject& object);
+    // Frees every object the test picks; the selection and the stack let go of them first.
+    void RemoveObjects(const std::function<bool(const TTableObject&)>& doomed);
 
     // The back card of a card of a pile: the back range cycles by card number; the default
     // for an empty range, a card text that is not a number of at least 1 or an item that is

@@ -270,8 +270,7 @@ void TfrmTable::GatherDiscard(QPointF tablePoint, GatherOrder order)
         taken.push_back(&object);
     }
     StackMembers.clear();
-    std::erase_if(Objects,
-        [&taken](const auto& object) { return std::ranges::find(taken, object.get()) != taken.end(); });
+    RemoveObjects([&taken](const TTableObject& object) { return std::ranges::find(taken, &object) != taken.end(); });
     // After the gathered objects are gone, so that a deck emptied here is freed only once.
     for (const auto& [deckId, card] : gathered.OriginCards)
         RemoveFromOriginRange(deckId, card);

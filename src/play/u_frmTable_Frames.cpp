@@ -264,8 +264,8 @@ void TfrmTable::MoveOccupants(
 
 void TfrmTable::DeleteOccupants(const TTableObject& object, QPointF point)
 {
-    std::erase_if(Objects, [&](const auto& other) {
-        return other.get() != &object && other->IsPiece() && NearPoint(other->Centre(), point);
+    RemoveObjects([&](const TTableObject& other) {
+        return &other != &object && other.IsPiece() && NearPoint(other.Centre(), point);
     });
 }
 

@@ -389,8 +389,8 @@ void TfrmTable::ResetDeck(TTableObject& deck)
     if (!deck.Frames.isEmpty())
         SnapPosition(deck, x, y, w, h);
     // The deck itself goes too: nothing of it may be read from here on.
-    std::erase_if(Objects,
-        [deckId](const auto& object) { return object->DeckId == deckId || object->OriginDeckId == deckId; });
+    RemoveObjects(
+        [deckId](const TTableObject& object) { return object.DeckId == deckId || object.OriginDeckId == deckId; });
     AddDeckObject(deckId, info, x, y, w, h, isDiscard);
 }
 
