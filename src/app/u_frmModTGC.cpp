@@ -11,6 +11,7 @@
 #include "output/u_ImageWriters.h"
 #include "output/u_TgcCardImages.h"
 #include "u_frmInputBox.h"
+#include "widgets/u_DialogControls.h"
 #include "widgets/u_FileDialogs.h"
 #include "widgets/u_FormPlacement.h"
 
@@ -84,11 +85,6 @@ Widget* Named(Widget* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption)
-{
-    return Named(new QPushButton(caption, parent), name);
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption)
@@ -193,9 +189,9 @@ QWidget* TfrmModTGC::CreateSessionControls()
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     labLibSSL = NewLabel(panel, "labLibSSL", QStringLiteral("SSL libraries not present"));
-    btnDownloadLibSLL = NewButton(panel, "btnDownloadLibSLL", QStringLiteral("Download SSL libraries"));
+    btnDownloadLibSLL = NamedButton(panel, "btnDownloadLibSLL", QStringLiteral("Download SSL libraries"));
     labExeCurl = NewLabel(panel, "labExeCurl", QStringLiteral("cURL executable not present"));
-    btnDownloadExeCurl = NewButton(panel, "btnDownloadExeCurl", QStringLiteral("Download cURL executable"));
+    btnDownloadExeCurl = NamedButton(panel, "btnDownloadExeCurl", QStringLiteral("Download cURL executable"));
     grid->addWidget(labLibSSL, 0, 0, 1, 2);
     grid->addWidget(btnDownloadLibSLL, 0, 2);
     grid->addWidget(labExeCurl, 0, 3, 1, 2);
@@ -205,7 +201,7 @@ QWidget* TfrmModTGC::CreateSessionControls()
     edtPassword = Named(new QLineEdit(panel), "edtPassword");
     edtPassword->setEchoMode(QLineEdit::Password);
     edtAPIKey = Named(new QLineEdit(panel), "edtAPIKey");
-    btnHelpAPIKey = NewButton(panel, "btnHelpAPIKey", QStringLiteral("?"));
+    btnHelpAPIKey = NamedButton(panel, "btnHelpAPIKey", QStringLiteral("?"));
     grid->addWidget(new QLabel(QStringLiteral("Username"), panel), 1, 0);
     grid->addWidget(edtUsername, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Password"), panel), 1, 2);
@@ -214,9 +210,9 @@ QWidget* TfrmModTGC::CreateSessionControls()
     grid->addWidget(edtAPIKey, 1, 5);
     grid->addWidget(btnHelpAPIKey, 1, 6);
 
-    btnLogin = NewButton(panel, "btnLogin", QStringLiteral("Login"));
+    btnLogin = NamedButton(panel, "btnLogin", QStringLiteral("Login"));
     btnLogin->setDefault(true);
-    btnLogout = NewButton(panel, "btnLogout", QStringLiteral("Logout"));
+    btnLogout = NamedButton(panel, "btnLogout", QStringLiteral("Logout"));
     cbDebug = Named(new QCheckBox(QStringLiteral("Debug"), panel), "cbDebug");
     grid->addWidget(btnLogin, 2, 1);
     grid->addWidget(btnLogout, 2, 2);
@@ -224,14 +220,14 @@ QWidget* TfrmModTGC::CreateSessionControls()
 
     labFolder = NewLabel(panel, "labFolder", QStringLiteral("Folder"));
     cboFolder = NewDropDownList(panel, "cboFolder");
-    btnCreateFolder = NewButton(panel, "btnCreateFolder", QStringLiteral("Create new folder"));
+    btnCreateFolder = NamedButton(panel, "btnCreateFolder", QStringLiteral("Create new folder"));
     grid->addWidget(labFolder, 3, 0);
     grid->addWidget(cboFolder, 3, 1, 1, 2);
     grid->addWidget(btnCreateFolder, 3, 3);
 
     labDesigner = NewLabel(panel, "labDesigner", QStringLiteral("Designer"));
     cboDesigner = NewDropDownList(panel, "cboDesigner");
-    btnGetGames = NewButton(panel, "btnGetGames", QStringLiteral("Read games"));
+    btnGetGames = NamedButton(panel, "btnGetGames", QStringLiteral("Read games"));
     cboGame = NewDropDownList(panel, "cboGame");
     grid->addWidget(labDesigner, 4, 0);
     grid->addWidget(cboDesigner, 4, 1, 1, 2);
@@ -252,7 +248,7 @@ QWidget* TfrmModTGC::CreateUploadControls()
     for (const TTGC_Card& type : TgcCardTypes)
         cboCardType->addItem(QString(type.Caption));
     cboCardType->setMaxVisibleItems(int(std::size(TgcCardTypes)));
-    btnUploadFiles = NewButton(panel, "btnUploadFiles", QStringLiteral("Upload files"));
+    btnUploadFiles = NamedButton(panel, "btnUploadFiles", QStringLiteral("Upload files"));
     grid->addWidget(cbCreateDeck, 0, 0, 1, 2);
     grid->addWidget(cbProofed, 0, 2);
     grid->addWidget(labCardType, 0, 3);
@@ -260,7 +256,7 @@ QWidget* TfrmModTGC::CreateUploadControls()
     grid->addWidget(btnUploadFiles, 0, 6);
 
     clbDecks = Named(new QListWidget(panel), "clbDecks");
-    btnEditName = NewButton(panel, "btnEditName", QStringLiteral("Edit name"));
+    btnEditName = NamedButton(panel, "btnEditName", QStringLiteral("Edit name"));
     grid->addWidget(clbDecks, 1, 0, 4, 2);
     grid->addWidget(btnEditName, 5, 0);
 
@@ -268,7 +264,7 @@ QWidget* TfrmModTGC::CreateUploadControls()
     edtBorder = Named(new QLineEdit(QStringLiteral("0"), panel), "edtBorder");
     labBorderColor = NewLabel(panel, "labBorderColor", QStringLiteral("Border color"));
     edtBorderColor = Named(new QLineEdit(QStringLiteral("#FFFFFF"), panel), "edtBorderColor");
-    btnBorderColor = NewButton(panel, "btnBorderColor", QStringLiteral("Pick"));
+    btnBorderColor = NamedButton(panel, "btnBorderColor", QStringLiteral("Pick"));
     cbBorderColorDeck = Named(
         new QCheckBox(QStringLiteral("Use border color from DECK directives"), panel), "cbBorderColorDeck");
     cbBorderBleed = Named(new QCheckBox(QStringLiteral("Use BLEED directive"), panel), "cbBorderBleed");
@@ -284,11 +280,11 @@ QWidget* TfrmModTGC::CreateUploadControls()
     grid->addWidget(labPrefix, 5, 2);
     grid->addWidget(edtPrefix, 5, 3);
 
-    btnGetDecks = NewButton(panel, "btnGetDecks", QStringLiteral("Read decks"));
+    btnGetDecks = NamedButton(panel, "btnGetDecks", QStringLiteral("Read decks"));
     cboDeck = NewDropDownList(panel, "cboDeck");
-    btnDeleteDeck = NewButton(panel, "btnDeleteDeck", QStringLiteral("Delete deck"));
-    btnDownloadDeck = NewButton(panel, "btnDownloadDeck", QStringLiteral("Download deck"));
-    btnClose = NewButton(panel, "btnClose", QStringLiteral("Close"));
+    btnDeleteDeck = NamedButton(panel, "btnDeleteDeck", QStringLiteral("Delete deck"));
+    btnDownloadDeck = NamedButton(panel, "btnDownloadDeck", QStringLiteral("Download deck"));
+    btnClose = NamedButton(panel, "btnClose", QStringLiteral("Close"));
     grid->addWidget(btnGetDecks, 6, 0);
     grid->addWidget(cboDeck, 6, 1, 1, 2);
     grid->addWidget(btnDeleteDeck, 6, 3);
@@ -317,6 +313,9 @@ void TfrmModTGC::ConnectHandlers()
     onClick(btnUploadFiles, &TfrmModTGC::btnUploadFilesClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(clbDecks, &QListWidget::itemDoubleClicked, this, [this] { btnEditNameClick(); });
+    // The client reads both boxes at every request.
+    connect(cbDebug, &QCheckBox::toggled, this, [this](bool on) { m_client.SetDebug(on); });
+    connect(cbProofed, &QCheckBox::toggled, this, [this](bool on) { m_client.SetProofed(on); });
     edtBorder->installEventFilter(this);
     edtBorderColor->installEventFilter(this);
 }
@@ -394,7 +393,7 @@ void TfrmModTGC::UpdateListCommands()
 
 void TfrmModTGC::Log(const QString& text)
 {
-    for (const QString& line : text.split(u'\n'))
+    for (const QString& line : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n'))
         meLog->appendPlainText(line);
     // Repaints only: a click cannot start another command in the middle of this one.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -451,7 +450,6 @@ void TfrmModTGC::btnHelpAPIKeyClick()
 void TfrmModTGC::btnLoginClick()
 {
     BusyCursor busy;
-    m_client.SetDebug(cbDebug->isChecked());
     if (m_client.Login(edtUsername->text(), edtPassword->text(), edtAPIKey->text())) {
         Log(QStringLiteral("Logged in"));
         m_client.ReadRootFolder();
@@ -544,7 +542,6 @@ void TfrmModTGC::btnDownloadDeckClick()
         return;
     }
     const QString folder = m_deck && !m_deck->Folder.isEmpty() ? m_deck->Folder : ProgramFolder();
-    BusyCursor busy;
     m_client.DownloadDeck(folder, name, m_client.RemDeckCardsByName(name));
 }
 
@@ -669,7 +666,6 @@ bool TfrmModTGC::UploadCheckedDecks()
             ShowMessage(QStringLiteral("Unable to find the game"));
             continue;
         }
-        m_client.SetProofed(cbProofed->isChecked());
         const QString deckId = m_client.CreateDeck(
             gameId, entry->text(), QString(CardTypeAt(CardType).DeckProduct), CardEntry(CardFileIds, deck.BackCard));
         if (m_client.Failed() || !CreateDeckCards(deck, deckId))

@@ -1,6 +1,7 @@
 // The upload run of the print-on-demand window against a service on this machine: the files,
 // the remote deck and its cards, the shared backs, cards missing from the store, and a run that a
 // failed call ends. No rendered file outlives a run.
+#include "app/u_frmInputBox.h"
 #include "app/u_frmModTGC.h"
 
 #include "LocalHttpServer.h"
@@ -11,6 +12,7 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "input/u_ImageReaders.h"
+#include "widgets/u_FileDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -276,6 +278,80 @@ TEST_F(ModTgcUploadTest, ARunAFailedCallEndsLogsTheErrorAndStillDeletesTheFiles)
     EXPECT_EQ(LogLines().last(), QStringLiteral("Upload stopped: ") + messages.Shown.first());
     EXPECT_FALSE(LogLines().contains("Upload complete"));
     ExpectNoRenderedFileLeft();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ModTgcUploadTest, RemoteListsAreSortedWhereTheServiceSaysAndCommandsUseTheChoice)
+{
+    server.Serve("GET", "/api/designer/D1/games", 200,
+        R"({"result":{"items":[{"name":"zeta","id":"G2"},{"name":"Alpha","id":"G3"},{"name":"Game","id":"G1"}]}})");
+    server.Serve("GET", "/api/game/G1/decks", 200,
+        R"({"result":{"items":[{"name":"Monsters","id":"K2"},{"name":"Heroes","id":"K1"}]}})");
+    server.Serve("DELETE", "/api/deck/K2", 200, R"({"result":{"success":1}})");
+    server.Serve("POST", "/api/folder", 200, R"({"result":{"id":"R5"}})");
+    deck.Store->OpenStore();
+    window = std::make_unique<TfrmModTGC>(&deck);
+    window->btnLogin->click();
+    window->btnGetGames->click();
+    ASSERT_EQ(window->cboGame->count(), 3);
+    EXPECT_EQ(window->cboGame->itemText(0), QStringLiteral("Alpha"));
+    EXPECT_EQ(window->cboGame->itemText(2), QStringLiteral("zeta"));
+    window->cboGame->setCurrentText(QStringLiteral("Game"));
+    m_before = server.Received().size();
+    window->btnGetDecks->click();
+    ASSERT_EQ(Sent("GET", "/api/game/G1/decks").size(), 1u);
+    ASSERT_EQ(window->cboDeck->count(), 2);
+    EXPECT_EQ(window->cboDeck->itemText(0), QStringLiteral("Heroes"));
+
+    // Deleting asks first; No sends nothing.
+    window->cboDeck->setCurrentText(QStringLiteral("Monsters"));
+    {
+        RecordedMessages no(MessageAnswer::No);
+        window->btnDeleteDeck->click();
+        EXPECT_EQ(no.Asked, QStringList { "Delete deck?" });
+    }
+    EXPECT_TRUE(Sent("DELETE", "/api/deck/K2").empty());
+    {
+        RecordedMessages yes(MessageAnswer::Yes);
+        window->btnDeleteDeck->click();
+    }
+    EXPECT_EQ(Sent("DELETE", "/api/deck/K2").size(), 1u);
+    EXPECT_EQ(window->cboDeck->currentIndex(), -1);
+
+    // A new folder below the chosen one, named through the input box; an empty name makes none.
+    QString answer = QStringLiteral("Prints");
+    const DialogRunner previous = SetDialogRunner([&](QDialog& dialog) {
+        auto& box = dynamic_cast<TfrmInputBox&>(dialog);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Input folder's name:"));
+        box.edtInput->setText(answer);
+        box.btnConfirm->click();
+        return true;
+    });
+    window->btnCreateFolder->click();
+    answer.clear();
+    window->btnCreateFolder->click();
+    SetDialogRunner(previous);
+    const std::vector<Request> folders = Sent("POST", "/api/folder");
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(QueryOf(folders[0]).queryItemValue("name"), QStringLiteral("Prints"));
+    EXPECT_EQ(QueryOf(folders[0]).queryItemValue("parent_id"), QStringLiteral("R0"));
+    EXPECT_EQ(LogLines().last(), QStringLiteral("Created folder <Prints>"));
+}
+
+TEST_F(ModTgcUploadTest, ProofedMarksTheDeckAndItsCards)
+{
+    Open(1, { 1 }, { { "Default", "1", "", -1, 0xFFFFFF } });
+    window->cbProofed->setChecked(true);
+    window->btnUploadFiles->click();
+    const std::vector<Request> decks = Sent("POST", "/api/deck");
+    ASSERT_EQ(decks.size(), 1u);
+    EXPECT_EQ(QueryOf(decks[0]).queryItemValue("has_proofed_back"), QStringLiteral("1"));
+    const std::vector<Request> cards = Sent("POST", "/api/card");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(QueryOf(cards[0]).queryItemValue("has_proofed_face"), QStringLiteral("1"));
 }
 
 } // namespace
