@@ -15,7 +15,8 @@ constexpr int32_t AnyCardCount = std::numeric_limits<int32_t>::max();
 bool DeckHoldsCard(const TDeckTGC& deck, int32_t card)
 {
     return CardInRange(deck.FaceRange, card, AnyCardCount)
-        || (!deck.BackRange.isEmpty() && CardInRange(deck.BackRange, card, AnyCardCount)) || deck.BackCard == card;
+        || (!deck.BackRange.isEmpty() && CardInRange(deck.BackRange, card, AnyCardCount))
+        || deck.BackCard == card;
 }
 
 } // namespace

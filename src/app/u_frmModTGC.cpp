@@ -80,8 +80,7 @@ private:
     MessageHandler* m_previous = nullptr;
 };
 
-template <class Widget>
-Widget* Named(Widget* widget, const char* name)
+template <class Widget> Widget* Named(Widget* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -177,10 +176,11 @@ void TfrmModTGC::CreateControls()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(meLog, 1);
     layout->addWidget(pnBottom);
-    m_sessionControls = { btnLogout, labFolder, cboFolder, labDesigner, cboDesigner, btnCreateFolder, btnGetGames,
-        cbCreateDeck, cbProofed, cboGame, labCardType, cboCardType, btnUploadFiles, clbDecks, btnEditName, btnGetDecks,
-        cboDeck, btnDeleteDeck, btnDownloadDeck, labBorder, edtBorder, labBorderColor, btnBorderColor, edtBorderColor,
-        cbBorderColorDeck, cbBorderBleed, labPrefix, edtPrefix };
+    m_sessionControls = { btnLogout, labFolder, cboFolder, labDesigner, cboDesigner, btnCreateFolder,
+        btnGetGames, cbCreateDeck, cbProofed, cboGame, labCardType, cboCardType, btnUploadFiles, clbDecks,
+        btnEditName, btnGetDecks, cboDeck, btnDeleteDeck, btnDownloadDeck, labBorder, edtBorder,
+        labBorderColor, btnBorderColor, edtBorderColor, cbBorderColorDeck, cbBorderBleed, labPrefix,
+        edtPrefix };
 }
 
 QWidget* TfrmModTGC::CreateSessionControls()
@@ -339,7 +339,8 @@ void TfrmModTGC::ReadSettings()
     const int32_t cardType = ini.ReadInteger(SettingsSection, QStringLiteral("cardtype"), 0);
     cboCardType->setCurrentIndex(cardType >= 0 && cardType < cboCardType->count() ? cardType : 0);
     edtBorder->setText(ini.ReadString(SettingsSection, QStringLiteral("border"), QStringLiteral("0")));
-    edtBorderColor->setText(ini.ReadString(SettingsSection, QStringLiteral("bordercolor"), QStringLiteral("#FFFFFF")));
+    edtBorderColor->setText(
+        ini.ReadString(SettingsSection, QStringLiteral("bordercolor"), QStringLiteral("#FFFFFF")));
     cbBorderColorDeck->setChecked(ini.ReadBool(SettingsSection, QStringLiteral("bordercolordeck"), false));
     cbBorderBleed->setChecked(ini.ReadBool(SettingsSection, QStringLiteral("borderbleed"), false));
     edtPrefix->setText(ini.ReadString(SettingsSection, QStringLiteral("prefix"), QStringLiteral("Card")));
@@ -393,7 +394,8 @@ void TfrmModTGC::UpdateListCommands()
 
 void TfrmModTGC::Log(const QString& text)
 {
-    for (const QString& line : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n'))
+    for (const QString& line :
+        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n'))
         meLog->appendPlainText(line);
     // Repaints only: a click cannot start another command in the middle of this one.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -410,7 +412,8 @@ void TfrmModTGC::CheckTools()
     labLibSSL->setText(QStringLiteral("SSL libraries are present"));
     btnDownloadLibSLL->setEnabled(false);
     const bool curl = CurlPresent();
-    labExeCurl->setText(curl ? QStringLiteral("cURL executable is present") : QStringLiteral("cURL executable not present"));
+    labExeCurl->setText(
+        curl ? QStringLiteral("cURL executable is present") : QStringLiteral("cURL executable not present"));
     btnDownloadExeCurl->setEnabled(!curl);
     btnLogin->setEnabled(curl);
 }
@@ -439,10 +442,11 @@ void TfrmModTGC::btnDownloadExeCurlClick()
 
 void TfrmModTGC::btnHelpAPIKeyClick()
 {
-    ShowMessage(QStringLiteral("To obtain an API Key, login to TGC website, select \"Your Account\", select \"API Keys\", "
-                               "insert \"Application Name\", \"Application URL\", and \"Reason\" (the contents are not "
-                               "relevant), click on \"Create\" and the website gives you Public and Private Keys, insert "
-                               "here the public one."));
+    ShowMessage(QStringLiteral(
+        "To obtain an API Key, login to TGC website, select \"Your Account\", select \"API Keys\", "
+        "insert \"Application Name\", \"Application URL\", and \"Reason\" (the contents are not "
+        "relevant), click on \"Create\" and the website gives you Public and Private Keys, insert "
+        "here the public one."));
 }
 
 // ---- Session and remote lists ----------------------------------------------------------------
@@ -527,7 +531,8 @@ void TfrmModTGC::btnDeleteDeckClick()
         ShowMessage(QStringLiteral("You must select a deck"));
         return;
     }
-    if (AskQuestion(QStringLiteral("Delete deck?"), QuestionButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+    if (AskQuestion(QStringLiteral("Delete deck?"), QuestionButtons::YesNo, MessageAnswer::No)
+        != MessageAnswer::Yes)
         return;
     BusyCursor busy;
     m_client.DeleteDeck(m_client.RemDeckIdByName(cboDeck->currentText()));
@@ -584,7 +589,8 @@ bool TfrmModTGC::RenderAllCards()
     CardType = std::max(cboCardType->currentIndex(), 0);
     m_renderFolder = std::make_unique<QTemporaryDir>(TempFolder() + u"tgc-XXXXXX");
     if (!m_renderFolder->isValid()) {
-        Log(QStringLiteral("Unable to create a folder for the card images: ") + m_renderFolder->errorString());
+        Log(QStringLiteral("Unable to create a folder for the card images: ")
+            + m_renderFolder->errorString());
         m_renderFolder.reset();
         return false;
     }
@@ -611,7 +617,8 @@ bool TfrmModTGC::RenderTgcCardImage(int32_t card, TColor color, bool bleed)
     if (picture.isNull())
         return false;
     const TTGC_Card& type = CardTypeAt(CardType);
-    const TgcImageFrame frame { QSize(type.WidthPx, type.HeightPx), TgcBorderPixels(edtBorder->text()), color, bleed };
+    const TgcImageFrame frame { QSize(type.WidthPx, type.HeightPx), TgcBorderPixels(edtBorder->text()), color,
+        bleed };
     const QString fileName
         = m_renderFolder->path() + u'/' + TgcCardFileName(edtPrefix->text(), QString(type.Code), card);
     ImageWriteOptions options;
@@ -645,7 +652,8 @@ void TfrmModTGC::btnUploadFilesClick()
     if (completed)
         Log(QStringLiteral("Upload complete"));
     else
-        Log(messages.Last.isEmpty() ? QStringLiteral("Upload stopped") : QStringLiteral("Upload stopped: ") + messages.Last);
+        Log(messages.Last.isEmpty() ? QStringLiteral("Upload stopped")
+                                    : QStringLiteral("Upload stopped: ") + messages.Last);
 }
 
 bool TfrmModTGC::UploadCheckedDecks()
@@ -666,8 +674,8 @@ bool TfrmModTGC::UploadCheckedDecks()
             ShowMessage(QStringLiteral("Unable to find the game"));
             continue;
         }
-        const QString deckId = m_client.CreateDeck(
-            gameId, entry->text(), QString(CardTypeAt(CardType).DeckProduct), CardEntry(CardFileIds, deck.BackCard));
+        const QString deckId = m_client.CreateDeck(gameId, entry->text(),
+            QString(CardTypeAt(CardType).DeckProduct), CardEntry(CardFileIds, deck.BackCard));
         if (m_client.Failed() || !CreateDeckCards(deck, deckId))
             return false;
     }
@@ -708,7 +716,8 @@ bool TfrmModTGC::CreateDeckCards(const TDeckTGC& deck, const QString& deckId)
             continue;
         }
         const QString name = QFileInfo(CardEntry(CardFiles, pair.Face)).fileName();
-        m_client.CreateCard(deckId, name, faceId, pair.Back != 0 ? CardEntry(CardFileIds, pair.Back) : QString());
+        m_client.CreateCard(
+            deckId, name, faceId, pair.Back != 0 ? CardEntry(CardFileIds, pair.Back) : QString());
         if (m_client.Failed())
             return false;
     }

@@ -18,10 +18,8 @@ TEST(TgcUpload, TheLastDeckHoldingACardGivesItsBorderColour)
         TColor Expected;
     };
     const Case cases[] = {
-        { 1, 0x0000FF },
-        { 5, 0x00FF00 }, // both A and B hold it: the later wins
-        { 9, 0x00FF00 },
-        { 31, 0xFF0000 }, // a back
+        { 1, 0x0000FF }, { 5, 0x00FF00 }, // both A and B hold it: the later wins
+        { 9, 0x00FF00 }, { 31, 0xFF0000 }, // a back
         { 40, 0xFF0000 }, // the common back
         { 12, 0x123456 }, // no deck: the default
     };

@@ -32,17 +32,17 @@
 
 #include <functional>
 
-#include <sys/stat.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
 // The session's controls, which follow the logged-in state together.
-const char* const SessionControlNames[] = { "btnLogout", "labFolder", "cboFolder", "labDesigner", "cboDesigner",
-    "btnCreateFolder", "btnGetGames", "cbCreateDeck", "cbProofed", "cboGame", "labCardType", "cboCardType",
-    "btnUploadFiles", "clbDecks", "btnEditName", "btnGetDecks", "cboDeck", "btnDeleteDeck", "btnDownloadDeck",
-    "labBorder", "edtBorder", "labBorderColor", "btnBorderColor", "edtBorderColor", "cbBorderColorDeck",
-    "cbBorderBleed", "labPrefix", "edtPrefix" };
+const char* const SessionControlNames[] = { "btnLogout", "labFolder", "cboFolder", "labDesigner",
+    "cboDesigner", "btnCreateFolder", "btnGetGames", "cbCreateDeck", "cbProofed", "cboGame", "labCardType",
+    "cboCardType", "btnUploadFiles", "clbDecks", "btnEditName", "btnGetDecks", "cboDeck", "btnDeleteDeck",
+    "btnDownloadDeck", "labBorder", "edtBorder", "labBorderColor", "btnBorderColor", "edtBorderColor",
+    "cbBorderColorDeck", "cbBorderBleed", "labPrefix", "edtPrefix" };
 
 // The card's picture: one colour per card, so that every image tells which card it came from.
 QRgb CardColor(int32_t card)
@@ -234,17 +234,20 @@ TEST_F(ModTgcTest, ActionsWithoutTheirChoiceSayWhatIsMissing)
         { "read decks", [&] { window->btnGetDecks->click(); }, QStringLiteral("You must select a game") },
         { "upload", [&] { window->btnUploadFiles->click(); }, QStringLiteral("You must select a game") },
         { "delete deck", [&] { window->btnDeleteDeck->click(); }, QStringLiteral("You must select a deck") },
-        { "download deck", [&] { window->btnDownloadDeck->click(); }, QStringLiteral("You must select a deck") },
+        { "download deck", [&] { window->btnDownloadDeck->click(); },
+            QStringLiteral("You must select a deck") },
         { "edit name", [&] { window->btnEditName->click(); }, QStringLiteral("You must select a name") },
-        { "border", [&] {
-             window->edtBorder->setText(QStringLiteral("0,125"));
-             LeaveEdit(*window->edtBorder);
-         },
+        { "border",
+            [&] {
+                window->edtBorder->setText(QStringLiteral("0,125"));
+                LeaveEdit(*window->edtBorder);
+            },
             QStringLiteral("<0,125> is not a valid border' size") },
-        { "border colour edit", [&] {
-             window->edtBorder->setText(QStringLiteral("thin"));
-             LeaveEdit(*window->edtBorderColor);
-         },
+        { "border colour edit",
+            [&] {
+                window->edtBorder->setText(QStringLiteral("thin"));
+                LeaveEdit(*window->edtBorderColor);
+            },
             QStringLiteral("<thin> is not a valid border' size") },
     };
     for (const Case& c : cases) {
@@ -311,7 +314,8 @@ TEST_F(ModTgcTest, EditNameRenamesTheChosenDeckOnlyWhenConfirmedAndKeepsTheTextA
     QCoreApplication::sendEvent(list.viewport(), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list.viewport(), &release);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent twice(
+        QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list.viewport(), &twice);
     EXPECT_EQ(list.item(0)->text(), QStringLiteral("Good guys"));
     EXPECT_EQ(DialogsRun, 4);
@@ -374,11 +378,11 @@ TEST_F(ModTgcTest, SettingsComeBackWithoutThePasswordInAFileOnlyTheOwnerReads)
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_FALSE(text.contains(QStringLiteral("pa55-w0rd"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("password"), Qt::CaseInsensitive)) << text.toStdString();
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat(QFile::encodeName(SettingsFile()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
-    const QStringList keys = { "username", "apikey", "createdeck", "proofed", "cardtype", "border", "bordercolor",
-        "prefix", "bordercolordeck", "borderbleed" };
+    const QStringList keys = { "username", "apikey", "createdeck", "proofed", "cardtype", "border",
+        "bordercolor", "prefix", "bordercolordeck", "borderbleed" };
     qsizetype at = 0;
     for (const QString& key : keys) {
         const qsizetype found = text.indexOf(u'\n' + key + u'=');
@@ -418,8 +422,9 @@ TEST_F(ModTgcTest, CardImagesTakeTheTypesSizeTheDecksDpiAndTheLastClaimingDecksC
     EXPECT_EQ(window->CardFileIds, QStringList(6, QString()));
     EXPECT_TRUE(window->CardFiles.at(3).isEmpty()); // card 4 is not stored
     const QStringList log = LogLines(*window);
-    EXPECT_EQ(log.mid(0, 6), QStringList({ "Card 1/6 saved", "Card 2/6 saved", "Card 3/6 saved", "Card 4/6 not saved",
-                                 "Card 5/6 saved", "Card 6/6 saved" }));
+    EXPECT_EQ(log.mid(0, 6),
+        QStringList({ "Card 1/6 saved", "Card 2/6 saved", "Card 3/6 saved", "Card 4/6 not saved",
+            "Card 5/6 saved", "Card 6/6 saved" }));
     struct Case {
         int32_t Card;
         QRgb Border;
@@ -432,7 +437,8 @@ TEST_F(ModTgcTest, CardImagesTakeTheTypesSizeTheDecksDpiAndTheLastClaimingDecksC
     };
     for (const Case& c : cases) {
         const QString file = window->CardFiles.at(c.Card - 1);
-        EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("Cardpkr%1.jpg").arg(c.Card, 8, 10, QChar(u'0')));
+        EXPECT_EQ(
+            QFileInfo(file).fileName(), QStringLiteral("Cardpkr%1.jpg").arg(c.Card, 8, 10, QChar(u'0')));
         EXPECT_TRUE(file.startsWith(TempFolder())) << file.toStdString();
         const QImage image = QImageReader(file).read();
         ASSERT_EQ(image.size(), QSize(825, 1125)) << c.Card;

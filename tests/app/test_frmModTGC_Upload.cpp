@@ -36,7 +36,8 @@ using Request = LocalHttpServer::Request;
 QUrlQuery QueryOf(const Request& request)
 {
     const size_t mark = request.Target.find('?');
-    return QUrlQuery(QString::fromStdString(mark == std::string::npos ? std::string() : request.Target.substr(mark + 1)));
+    return QUrlQuery(
+        QString::fromStdString(mark == std::string::npos ? std::string() : request.Target.substr(mark + 1)));
 }
 
 std::string PathOf(const Request& request)
@@ -85,8 +86,10 @@ protected:
         server.Serve("DELETE", "/api/session/S1", 200, R"({"result":{"success":1}})");
         server.Serve("GET", "/api/user/U1", 200, R"({"result":{"root_folder_id":"R0"}})");
         server.Serve("GET", "/api/user/U1/folders", 200, "{\"result\":{\"items\":[]}}");
-        server.Serve("GET", "/api/user/U1/designers", 200, R"({"result":{"items":[{"name":"Me","id":"D1"}]}})");
-        server.Serve("GET", "/api/designer/D1/games", 200, R"({"result":{"items":[{"name":"Game","id":"G1"}]}})");
+        server.Serve(
+            "GET", "/api/user/U1/designers", 200, R"({"result":{"items":[{"name":"Me","id":"D1"}]}})");
+        server.Serve(
+            "GET", "/api/designer/D1/games", 200, R"({"result":{"items":[{"name":"Game","id":"G1"}]}})");
         server.Serve("POST", "/api/file", 200, R"({"result":{"id":"F7"}})");
         server.Serve("POST", "/api/deck", 200, R"({"result":{"id":"K1"}})");
         server.Serve("POST", "/api/card", 200, R"({"result":{"id":"C1"}})");

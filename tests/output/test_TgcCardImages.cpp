@@ -82,7 +82,8 @@ TEST(TgcCardImages, TheCardFillsTheRectangleInsideTheBorderAndTheBorderTakesTheC
 {
     QImage card(825 - 76, 1125 - 76, QImage::Format_RGB32);
     card.fill(qRgb(10, 200, 30));
-    const QImage image = TgcCardImage(card, { QSize(825, 1125), 38, 0x0000FF, false }); // red as a Windows value
+    const QImage image
+        = TgcCardImage(card, { QSize(825, 1125), 38, 0x0000FF, false }); // red as a Windows value
     ASSERT_EQ(image.size(), QSize(825, 1125));
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(At(image, 37, 37), qRgb(255, 0, 0) & RGB_MASK);
