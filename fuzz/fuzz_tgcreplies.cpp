@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     const QJsonValue root = ReplyValue(reply, u"result");
-    for (const char16_t* step : { u"id", u"user_id", u"root_folder_id", u"face_id", u"back_id", u"file_uri", u"success" })
+    for (const char16_t* step :
+        { u"id", u"user_id", u"root_folder_id", u"face_id", u"back_id", u"file_uri", u"success" })
         JsonText(JsonAtPath(root, step));
     for (const QJsonValue& item : ReplyValue(reply, u"result.items").toArray()) {
         for (const char16_t* key : { u"name", u"id", u"user_id", u"parent_id" })

@@ -136,7 +136,8 @@ private:
         {
             std::lock_guard lock(m_mutex);
             m_lastTarget = target;
-            m_received.push_back({ method, target, QByteArray::fromStdString(request.substr(bodyStart, bodySize)) });
+            m_received.push_back(
+                { method, target, QByteArray::fromStdString(request.substr(bodyStart, bodySize)) });
             if (const auto found = m_answers.find(method + ' ' + path); found != m_answers.end())
                 answer = found->second;
             else if (const auto any = m_answers.find(' ' + path); any != m_answers.end())

@@ -33,8 +33,7 @@ QString ItemText(const QJsonValue& item, QStringView key)
     return JsonText(item.toObject().value(key));
 }
 
-template <typename Row>
-QStringList NamesOf(const std::vector<Row>& rows)
+template <typename Row> QStringList NamesOf(const std::vector<Row>& rows)
 {
     QStringList names;
     names.reserve(qsizetype(rows.size()));
@@ -91,7 +90,8 @@ QString TgcSettingsFileName()
 
 QString TgcApiBaseFromSettings()
 {
-    QString base = IniFile(TgcSettingsFileName()).ReadString(QStringLiteral("main"), QStringLiteral("api_url"), kDefaultApiBase);
+    QString base = IniFile(TgcSettingsFileName())
+                       .ReadString(QStringLiteral("main"), QStringLiteral("api_url"), kDefaultApiBase);
     while (base.endsWith(u'/'))
         base.chop(1);
     return base;
@@ -159,8 +159,8 @@ QString TgcClient::SessionQuery() const
     return QStringLiteral("session_id=") + Encoded(m_sessionId);
 }
 
-QString TgcClient::Call(
-    const QString& method, const QString& address, const std::vector<HttpFormField>& form, const QStringList& secrets)
+QString TgcClient::Call(const QString& method, const QString& address, const std::vector<HttpFormField>& form,
+    const QStringList& secrets)
 {
     HttpReply reply;
     if (IsAllowedTgcAddress(address))
@@ -264,8 +264,8 @@ void TgcClient::ReadFolders(QStringList& list)
 {
     if (!StartSessionOperation())
         return;
-    const auto items = ReadItems(
-        m_apiBase + QStringLiteral("/user/") + Encoded(m_userId) + QStringLiteral("/folders?") + SessionQuery());
+    const auto items = ReadItems(m_apiBase + QStringLiteral("/user/") + Encoded(m_userId)
+        + QStringLiteral("/folders?") + SessionQuery());
     if (items) {
         m_folders.clear();
         if (!m_rootFolderId.isEmpty())
@@ -281,8 +281,8 @@ void TgcClient::ReadDesigners(QStringList& list)
 {
     if (!StartSessionOperation())
         return;
-    const auto items = ReadItems(
-        m_apiBase + QStringLiteral("/user/") + Encoded(m_userId) + QStringLiteral("/designers?") + SessionQuery());
+    const auto items = ReadItems(m_apiBase + QStringLiteral("/user/") + Encoded(m_userId)
+        + QStringLiteral("/designers?") + SessionQuery());
     if (!items)
         return;
     m_designers.clear();
@@ -295,8 +295,8 @@ void TgcClient::ReadGames(const QString& designerId, QStringList& list)
 {
     if (!StartSessionOperation())
         return;
-    const auto items = ReadItems(
-        m_apiBase + QStringLiteral("/designer/") + Encoded(designerId) + QStringLiteral("/games?") + SessionQuery());
+    const auto items = ReadItems(m_apiBase + QStringLiteral("/designer/") + Encoded(designerId)
+        + QStringLiteral("/games?") + SessionQuery());
     if (items) {
         m_games.clear();
         for (const QJsonValue& item : *items)
@@ -311,11 +311,13 @@ void TgcClient::ReadDecks(const QString& gameId, QStringList& list)
     if (!StartSessionOperation())
         return;
     m_remDecks.clear();
-    const auto items = ReadItems(m_apiBase + QStringLiteral("/game/") + Encoded(gameId) + QStringLiteral("/decks?")
-        + SessionQuery() + QStringLiteral("&include_relationships=1&_include_relationships=1"));
+    const auto items
+        = ReadItems(m_apiBase + QStringLiteral("/game/") + Encoded(gameId) + QStringLiteral("/decks?")
+            + SessionQuery() + QStringLiteral("&include_relationships=1&_include_relationships=1"));
     for (const QJsonValue& item : items.value_or(QJsonArray())) {
         const QJsonValue relationships = item.toObject().value(u"_relationships");
-        m_remDecks.push_back({ ItemText(item, u"name"), ItemText(item, u"id"), ItemText(relationships, u"cards") });
+        m_remDecks.push_back(
+            { ItemText(item, u"name"), ItemText(item, u"id"), ItemText(relationships, u"cards") });
     }
     list = NamesOf(m_remDecks);
     Log(QStringLiteral("Decks found: ") + QString::number(m_remDecks.size()));
@@ -323,7 +325,8 @@ void TgcClient::ReadDecks(const QString& gameId, QStringList& list)
 
 QString TgcClient::CreateItem(const QString& path, const QString& query)
 {
-    const QString reply = TgcRequest(QStringLiteral("POST"), m_apiBase + path + u'?' + SessionQuery() + query);
+    const QString reply
+        = TgcRequest(QStringLiteral("POST"), m_apiBase + path + u'?' + SessionQuery() + query);
     if (reply.isEmpty())
         return {};
     return JsonText(ReplyValue(reply.toUtf8(), u"result.id"));
@@ -351,7 +354,8 @@ QString TgcClient::CreateDeck(
     const QString id = CreateItem(QStringLiteral("/deck"), query);
     if (m_failed)
         return {};
-    Log(m_debug ? QStringLiteral("Deck <%1> created: ID %2").arg(name, id) : QStringLiteral("Deck <%1> created").arg(name));
+    Log(m_debug ? QStringLiteral("Deck <%1> created: ID %2").arg(name, id)
+                : QStringLiteral("Deck <%1> created").arg(name));
     return id;
 }
 
@@ -373,7 +377,8 @@ QString TgcClient::UploadFile(const QString& folderId, const QString& name, cons
     return id;
 }
 
-QString TgcClient::CreateCard(const QString& deckId, const QString& name, const QString& faceId, const QString& backId)
+QString TgcClient::CreateCard(
+    const QString& deckId, const QString& name, const QString& faceId, const QString& backId)
 {
     if (!StartSessionOperation())
         return {};
@@ -386,7 +391,8 @@ QString TgcClient::CreateCard(const QString& deckId, const QString& name, const 
     const QString id = CreateItem(QStringLiteral("/card"), query);
     if (m_failed)
         return {};
-    Log(m_debug ? QStringLiteral("Card <%1> created: ID %2").arg(name, id) : QStringLiteral("Card <%1> created").arg(name));
+    Log(m_debug ? QStringLiteral("Card <%1> created: ID %2").arg(name, id)
+                : QStringLiteral("Card <%1> created").arg(name));
     return id;
 }
 
@@ -394,8 +400,8 @@ bool TgcClient::DeleteDeck(const QString& deckId)
 {
     if (!StartSessionOperation())
         return false;
-    const QString reply = TgcRequest(
-        QStringLiteral("DELETE"), m_apiBase + QStringLiteral("/deck/") + Encoded(deckId) + u'?' + SessionQuery());
+    const QString reply = TgcRequest(QStringLiteral("DELETE"),
+        m_apiBase + QStringLiteral("/deck/") + Encoded(deckId) + u'?' + SessionQuery());
     const bool confirmed = JsonText(ReplyValue(reply.toUtf8(), u"result.success")) == u"1";
     Log(confirmed ? QStringLiteral("Deck deleted") : QStringLiteral("Deck NOT deleted"));
     return confirmed;
@@ -403,8 +409,8 @@ bool TgcClient::DeleteDeck(const QString& deckId)
 
 void TgcClient::DownloadCardFile(const QString& fileId, const QString& target)
 {
-    const QString reply = TgcRequest(
-        QStringLiteral("GET"), m_apiBase + QStringLiteral("/file/") + Encoded(fileId) + u'?' + SessionQuery());
+    const QString reply = TgcRequest(QStringLiteral("GET"),
+        m_apiBase + QStringLiteral("/file/") + Encoded(fileId) + u'?' + SessionQuery());
     const QString fileUri = JsonText(ReplyValue(reply.toUtf8(), u"result.file_uri"));
     // The service names its files without a scheme ("//host/path"); they travel as the API does.
     const QString address = QUrl(m_apiBase).scheme() + u':' + fileUri + u'?' + SessionQuery();
@@ -433,13 +439,14 @@ bool TgcClient::DownloadDeck(const QString& baseFolder, const QString& deckName,
         return false;
     }
     std::vector<TRemCard> cards;
-    for (const QJsonValue& item : ReadItems(SiteAddress() + cardsPath + u'?' + SessionQuery()).value_or(QJsonArray()))
+    for (const QJsonValue& item :
+        ReadItems(SiteAddress() + cardsPath + u'?' + SessionQuery()).value_or(QJsonArray()))
         cards.push_back({ ItemText(item, u"name"), ItemText(item, u"id"), {}, {} });
     for (TRemCard& card : cards) {
         if (m_failed)
             return false;
-        const QString reply = TgcRequest(
-            QStringLiteral("GET"), m_apiBase + QStringLiteral("/card/") + Encoded(card.Id) + u'?' + SessionQuery());
+        const QString reply = TgcRequest(QStringLiteral("GET"),
+            m_apiBase + QStringLiteral("/card/") + Encoded(card.Id) + u'?' + SessionQuery());
         const QJsonValue result = ReplyValue(reply.toUtf8(), u"result");
         card.FaceId = ItemText(result, u"face_id");
         card.BackId = ItemText(result, u"back_id");

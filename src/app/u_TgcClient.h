@@ -123,12 +123,14 @@ public:
     void CreateFolder(const QString& name, const QString& parentId);
     // A deck of the game with the card type's deck product as identity and, when backFileId is
     // not empty, that file as the common back. The new deck's id, empty on failure.
-    QString CreateDeck(const QString& gameId, const QString& name, const QString& identity, const QString& backFileId);
+    QString CreateDeck(
+        const QString& gameId, const QString& name, const QString& identity, const QString& backFileId);
     // Uploads the file under the name into the folder; the new file's id, empty on failure.
     QString UploadFile(const QString& folderId, const QString& name, const QString& fileName);
     // A card of the deck with the face file and, when backId is not empty, its own back file.
     // The new card's id, empty on failure.
-    QString CreateCard(const QString& deckId, const QString& name, const QString& faceId, const QString& backId);
+    QString CreateCard(
+        const QString& deckId, const QString& name, const QString& faceId, const QString& backId);
     // Deletes the remote deck; logs "Deck deleted" only when the service confirmed it, else
     // the failure. True when confirmed.
     bool DeleteDeck(const QString& deckId);

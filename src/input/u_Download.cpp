@@ -123,8 +123,8 @@ std::unique_ptr<curl_mime, MimeDeleter> NewForm(CURL* h, const std::vector<HttpF
 
 } // namespace
 
-HttpReply HttpRequest(
-    const QString& method, const QString& address, const std::vector<HttpFormField>& form, const DownloadLimits& limits)
+HttpReply HttpRequest(const QString& method, const QString& address, const std::vector<HttpFormField>& form,
+    const DownloadLimits& limits)
 {
     HttpReply reply;
     if (!IsHttpUrl(address)) {

@@ -42,8 +42,8 @@ struct HttpReply {
 // One synchronous request ("GET", "POST", "DELETE") to the address (http or https only,
 // certificates verified), with the form as a multipart body when it has fields, else no body.
 // The body of an error status is kept, for the caller's log.
-HttpReply HttpRequest(const QString& method, const QString& address, const std::vector<HttpFormField>& form = {},
-    const DownloadLimits& limits = {});
+HttpReply HttpRequest(const QString& method, const QString& address,
+    const std::vector<HttpFormField>& form = {}, const DownloadLimits& limits = {});
 
 // There is one download route here, libcurl inside the program: no download tool or SSL
 // libraries are ever fetched (nothing downloaded is run), so both are always present and

@@ -41,7 +41,8 @@ QUrlQuery QueryOf(const LocalHttpServer::Request& request)
 {
     const std::string& target = request.Target;
     const size_t mark = target.find('?');
-    return QUrlQuery(QString::fromStdString(mark == std::string::npos ? std::string() : target.substr(mark + 1)));
+    return QUrlQuery(
+        QString::fromStdString(mark == std::string::npos ? std::string() : target.substr(mark + 1)));
 }
 
 class TgcClientTest : public ::testing::Test {
@@ -58,10 +59,7 @@ protected:
         client = std::make_unique<TgcClient>([this](const QString& line) { log << line; });
     }
 
-    void LogIn()
-    {
-        ASSERT_TRUE(client->Login("maker", kPassword, kApiKey));
-    }
+    void LogIn() { ASSERT_TRUE(client->Login("maker", kPassword, kApiKey)); }
 
     // The requests that went through TgcRequest, the form posts aside.
     std::vector<LocalHttpServer::Request> QueryRequests() const
@@ -112,7 +110,8 @@ TEST_F(TgcClientTest, ALoginReplyWithOneKeyPerLineOrOneJsonObjectGivesTheSession
 TEST_F(TgcClientTest, DebugLogsRequestsAndRepliesWithoutSecrets)
 {
     client->SetDebug(true);
-    server.Serve("GET", "/api/user/U1/designers", 200, Items({ R"({"name":"Me","id":"D1","session":"S1"})" }));
+    server.Serve(
+        "GET", "/api/user/U1/designers", 200, Items({ R"({"name":"Me","id":"D1","session":"S1"})" }));
     LogIn();
     QStringList names;
     client->ReadDesigners(names);
@@ -176,7 +175,8 @@ TEST_F(TgcClientTest, TheFolderListStartsWithTheRootFolder)
     names.clear();
     client->ReadFolders(names);
     EXPECT_EQ(names.size(), 3);
-    server.Serve("GET", "/api/game/G1/decks", 200, Items({ R"({"name":"A","id":"K1","_relationships":{"cards":"/api/deck/K1/cards"}})" }));
+    server.Serve("GET", "/api/game/G1/decks", 200,
+        Items({ R"({"name":"A","id":"K1","_relationships":{"cards":"/api/deck/K1/cards"}})" }));
     client->ReadDecks("G1", names);
     EXPECT_EQ(client->RemDeckCardsByName("A"), "/api/deck/K1/cards");
     server.Serve("GET", "/api/game/G1/decks", 200, "");
@@ -229,8 +229,9 @@ TEST_F(TgcClientTest, AnUploadPostsItsFormAndGivesTheFileId)
     EXPECT_EQ(client->UploadFile("F1", "Cardpkr00000001.jpg", file), "FILE1");
     const auto upload = server.Received().back();
     EXPECT_EQ(upload.Target, "/api/file");
-    for (const QByteArray& part : { QByteArray("session_id\"\r\n\r\nS1\r\n"), QByteArray("folder_id\"\r\n\r\nF1\r\n"),
-             QByteArray("name\"\r\n\r\nCardpkr00000001.jpg\r\n"), QByteArray("\r\n\r\njpeg bytes\r\n") })
+    for (const QByteArray& part :
+        { QByteArray("session_id\"\r\n\r\nS1\r\n"), QByteArray("folder_id\"\r\n\r\nF1\r\n"),
+            QByteArray("name\"\r\n\r\nCardpkr00000001.jpg\r\n"), QByteArray("\r\n\r\njpeg bytes\r\n") })
         EXPECT_TRUE(upload.Body.contains(part)) << part.toStdString();
 
     server.Serve("POST", "/api/file", 500, "");
@@ -255,7 +256,8 @@ TEST_F(TgcClientTest, ADeckIsReportedDeletedOnlyWhenTheServiceConfirms)
         server.Serve("DELETE", "/api/deck/K1", c.Status, c.Reply);
         log.clear();
         EXPECT_EQ(client->DeleteDeck("K1"), c.Confirmed) << c.Reply.toStdString();
-        EXPECT_EQ(log, QStringList({ c.Confirmed ? "Deck deleted" : "Deck NOT deleted" })) << c.Reply.toStdString();
+        EXPECT_EQ(log, QStringList({ c.Confirmed ? "Deck deleted" : "Deck NOT deleted" }))
+            << c.Reply.toStdString();
     }
     EXPECT_EQ(messages.Shown.size(), 1);
 }
@@ -291,7 +293,8 @@ TEST_F(TgcClientTest, DownloadedCardsStayInsideTheDeckFolder)
 {
     const QString fileHost = "//127.0.0.1:" + server.BaseUrl().section(u':', 2);
     server.Serve("GET", "/api/deck/K1/cards", 200,
-        Items({ R"({"name":"../x.jpg","id":"C1"})", R"({"name":"sub\\plain","id":"C2"})", R"({"name":"..","id":"C3"})" }));
+        Items({ R"({"name":"../x.jpg","id":"C1"})", R"({"name":"sub\\plain","id":"C2"})",
+            R"({"name":"..","id":"C3"})" }));
     server.Serve("GET", "/api/card/C1", 200, R"({"result":{"face_id":"F1","back_id":"B1"}})");
     server.Serve("GET", "/api/card/C2", 200, R"({"result":{"face_id":"F2"}})");
     server.Serve("GET", "/api/card/C3", 200, R"({"result":{"face_id":"F1"}})");
@@ -313,8 +316,9 @@ TEST_F(TgcClientTest, DownloadedCardsStayInsideTheDeckFolder)
         made << QDir(base.path()).relativeFilePath(it.next());
     made.sort();
     EXPECT_EQ(made, QStringList({ "Deck/plain", "Deck/x.jpg", "Deck/x_back.jpg" }));
-    EXPECT_EQ(log, QStringList({ "Card downloaded: x.jpg", "Card downloaded: x_back.jpg", "Card downloaded: plain",
-                       "Card NOT downloaded: .." }));
+    EXPECT_EQ(log,
+        QStringList({ "Card downloaded: x.jpg", "Card downloaded: x_back.jpg", "Card downloaded: plain",
+            "Card NOT downloaded: .." }));
     const std::string download = server.Received().back().Target;
     EXPECT_EQ(download.substr(0, download.find('=') + 1), "/img/F2?session_id=");
 
@@ -343,7 +347,8 @@ TEST_F(TgcClientTest, AServiceThatDoesNotAnswerEndsTheCallAtItsTimeOut)
     EXPECT_FALSE(client->Login("maker", kPassword, kApiKey));
     EXPECT_TRUE(client->Failed());
     ASSERT_EQ(messages.Shown.size(), 1);
-    EXPECT_TRUE(messages.Shown[0].startsWith("The Game Crafter: POST http://127.0.0.1:")) << messages.Shown[0].toStdString();
+    EXPECT_TRUE(messages.Shown[0].startsWith("The Game Crafter: POST http://127.0.0.1:"))
+        << messages.Shown[0].toStdString();
     ::close(silent);
 }
 

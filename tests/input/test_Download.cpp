@@ -88,8 +88,8 @@ TEST(Download, RequestsSendTheirMethodAndFormAndReportHttpErrors)
     server.Serve("DELETE", "/form", 200, "deleted");
     server.Serve("/form", 500, "{\"error\":\"broken\"}");
 
-    const HttpReply posted = HttpRequest("POST", server.BaseUrl() + "/form?a=1",
-        { { "name", "x&y", {} }, { "file", {}, upload } });
+    const HttpReply posted = HttpRequest(
+        "POST", server.BaseUrl() + "/form?a=1", { { "name", "x&y", {} }, { "file", {}, upload } });
     EXPECT_TRUE(posted.Ok()) << posted.Error.toStdString();
     EXPECT_EQ(posted.Body, "posted");
     const HttpReply deleted = HttpRequest("DELETE", server.BaseUrl() + "/form");

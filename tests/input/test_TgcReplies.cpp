@@ -14,7 +14,8 @@ TEST(TgcReplies, LoginIdsComeFromKeyLinesOrFromOneJsonObject)
         const char* UserId;
     };
     const Case cases[] = {
-        { "{\n  \"result\" : {\n    \"id\" : \"S1\",\n    \"user_id\" : \"U1\",\n    \"object_name\" : \"session\"\n  }\n}\n",
+        { "{\n  \"result\" : {\n    \"id\" : \"S1\",\n    \"user_id\" : \"U1\",\n    \"object_name\" : "
+          "\"session\"\n  }\n}\n",
             "S1", "U1" },
         { "{\"result\":{\"id\":\"S1\",\"user_id\":\"U1\",\"object_name\":\"session\"}}", "S1", "U1" },
         { "{\"result\":{\"id\":12,\"user_id\":34}}", "12", "34" },
@@ -40,7 +41,8 @@ TEST(TgcReplies, DottedPathsStopAtMissingStepsAndNonObjects)
     EXPECT_EQ(ReplyValue(reply, u"result.items").toArray().size(), 1);
     EXPECT_EQ(JsonText(ReplyValue(reply, u"result.id")), "7");
     EXPECT_EQ(JsonText(ReplyValue(reply, u"result.deep.x.y")), "5");
-    for (const char16_t* path : { u"result.missing", u"result.id.x", u"result.items.name", u"", u"result..id" })
+    for (const char16_t* path :
+        { u"result.missing", u"result.id.x", u"result.items.name", u"", u"result..id" })
         EXPECT_TRUE(ReplyValue(reply, path).isUndefined()) << QString::fromUtf16(path).toStdString();
     EXPECT_TRUE(ReplyValue("not json", u"result").isUndefined());
     EXPECT_TRUE(ReplyValue("[1,2]", u"result").isUndefined());
@@ -48,9 +50,8 @@ TEST(TgcReplies, DottedPathsStopAtMissingStepsAndNonObjects)
 
 TEST(TgcReplies, ValuesBecomeTheTextsTheListsKeep)
 {
-    const QJsonObject values {
-        { "s", "B52-A" }, { "i", 123456789012.0 }, { "f", 1.5 }, { "t", true }, { "n", QJsonValue::Null }, { "o", QJsonObject {} }
-    };
+    const QJsonObject values { { "s", "B52-A" }, { "i", 123456789012.0 }, { "f", 1.5 }, { "t", true },
+        { "n", QJsonValue::Null }, { "o", QJsonObject {} } };
     EXPECT_EQ(JsonText(values["s"]), "B52-A");
     EXPECT_EQ(JsonText(values["i"]), "123456789012");
     EXPECT_EQ(JsonText(values["f"]), "1.5");
