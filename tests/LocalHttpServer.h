@@ -1,5 +1,6 @@
-// A tiny HTTP server on 127.0.0.1 for download tests: answers each GET with the response that
-// its path was given, or 404, one connection at a time, on a thread of its own.
+// A tiny HTTP server on 127.0.0.1 for download and service tests: answers each request with the
+// response given for its method and path (or for its path under any method), or 404, one
+// connection at a time, on a thread of its own; it records every request with its body.
 #pragma once
 
 #include <QByteArray>
@@ -11,10 +12,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class LocalHttpServer {
 public:
@@ -47,11 +51,28 @@ public:
     bool IsListening() const { return m_port != 0; }
     QString BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
-    // The path's answer: a status and a body.
-    void Serve(const std::string& path, int status, const QByteArray& body)
+    // One request as it arrived.
+    struct Request {
+        std::string Method;
+        // The path and query ("/a?b=c").
+        std::string Target;
+        QByteArray Body;
+    };
+
+    // The path's answer under any method: a status and a body.
+    void Serve(const std::string& path, int status, const QByteArray& body) { Serve("", path, status, body); }
+    // The answer to the method ("GET", "POST", ...) on the path; it comes before the path's
+    // answer under any method.
+    void Serve(const std::string& method, const std::string& path, int status, const QByteArray& body)
     {
         std::lock_guard lock(m_mutex);
-        m_answers[path] = { status, body };
+        m_answers[method + ' ' + path] = { status, body };
+    }
+    // Every request so far, in order.
+    std::vector<Request> Received() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_received;
     }
     // The path and query of the last request ("/a?b=c").
     std::string LastTarget() const
@@ -78,6 +99,16 @@ private:
         }
     }
 
+    // The Content-Length of the head, 0 without one.
+    static size_t ContentLength(const std::string& head)
+    {
+        std::string lower = head;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        const size_t at = lower.find("\r\ncontent-length:");
+        return at == std::string::npos ? 0 : size_t(std::strtoull(lower.c_str() + at + 17, nullptr, 10));
+    }
+
     void Respond(int client)
     {
         std::string request;
@@ -88,7 +119,16 @@ private:
                 return;
             request.append(buffer, size_t(n));
         }
+        const size_t bodyStart = request.find("\r\n\r\n") + 4;
+        const size_t bodySize = ContentLength(request.substr(0, bodyStart));
+        while (request.size() < bodyStart + bodySize) {
+            const ssize_t n = ::recv(client, buffer, sizeof(buffer), 0);
+            if (n <= 0)
+                return;
+            request.append(buffer, size_t(n));
+        }
         ++m_requests;
+        const std::string method = request.substr(0, request.find(' '));
         const size_t start = request.find(' ') + 1;
         const std::string target = request.substr(start, request.find(' ', start) - start);
         const std::string path = target.substr(0, target.find('?'));
@@ -96,8 +136,12 @@ private:
         {
             std::lock_guard lock(m_mutex);
             m_lastTarget = target;
-            if (const auto found = m_answers.find(path); found != m_answers.end())
+            m_received.push_back(
+                { method, target, QByteArray::fromStdString(request.substr(bodyStart, bodySize)) });
+            if (const auto found = m_answers.find(method + ' ' + path); found != m_answers.end())
                 answer = found->second;
+            else if (const auto any = m_answers.find(' ' + path); any != m_answers.end())
+                answer = any->second;
         }
         const std::string head = "HTTP/1.1 " + std::to_string(answer.Status)
             + " X\r\nContent-Length: " + std::to_string(answer.Body.size()) + "\r\nConnection: close\r\n\r\n";
@@ -123,5 +167,6 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, Answer> m_answers;
     std::string m_lastTarget;
+    std::vector<Request> m_received;
     std::thread m_thread;
 };

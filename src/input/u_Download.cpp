@@ -47,30 +47,121 @@ void InitCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool Transfer(const QByteArray& address, BodySink& sink, const DownloadLimits& limits)
+// A handle with the checks every transfer shares: http and https only (also on redirects),
+// certificates verified (libcurl's default), the limits' time-outs and size.
+std::unique_ptr<CURL, CurlDeleter> NewTransfer(const QByteArray& address, const DownloadLimits& limits)
 {
     InitCurlOnce();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
-        return false;
+        return curl;
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, address.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(limits.ConnectSeconds));
     curl_easy_setopt(h, CURLOPT_TIMEOUT, long(limits.TotalSeconds));
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.MaxBytes));
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Quarvex/" QUARVEX_VERSION);
+    return curl;
+}
+
+bool Transfer(const QByteArray& address, BodySink& sink, const DownloadLimits& limits)
+{
+    const auto curl = NewTransfer(address, limits);
+    if (!curl)
+        return false;
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     return curl_easy_perform(h) == CURLE_OK && !sink.TooLarge;
 }
 
+// A reply body kept in memory up to the limit.
+struct ReplySink {
+    QByteArray Body;
+    int64_t MaxBytes = 0;
+    bool TooLarge = false;
+};
+
+size_t WriteReply(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<ReplySink*>(user);
+    const auto bytes = int64_t(size * count);
+    if (sink->Body.size() + bytes > sink->MaxBytes) {
+        sink->TooLarge = true;
+        return 0;
+    }
+    sink->Body.append(data, bytes);
+    return size_t(bytes);
+}
+
+struct MimeDeleter {
+    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+std::unique_ptr<curl_mime, MimeDeleter> NewForm(CURL* h, const std::vector<HttpFormField>& form)
+{
+    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(h));
+    for (const HttpFormField& field : form) {
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        curl_mime_name(part, field.Name.toUtf8().constData());
+        if (field.FileName.isEmpty())
+            curl_mime_data(part, field.Value.toUtf8().constData(), CURL_ZERO_TERMINATED);
+        else
+            curl_mime_filedata(part, QFile::encodeName(field.FileName).constData());
+    }
+    return mime;
+}
+
 } // namespace
+
+HttpReply HttpRequest(const QString& method, const QString& address, const std::vector<HttpFormField>& form,
+    const DownloadLimits& limits)
+{
+    HttpReply reply;
+    if (!IsHttpUrl(address)) {
+        reply.Error = QStringLiteral("Not an http or https address");
+        return reply;
+    }
+    const auto curl = NewTransfer(QUrl(address).toEncoded(), limits);
+    if (!curl) {
+        reply.Error = QStringLiteral("No transfer could be started");
+        return reply;
+    }
+    CURL* h = curl.get();
+    ReplySink sink { {}, limits.MaxBytes, false };
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteReply);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.toLatin1().constData());
+    if (method == u"POST" && form.empty())
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
+    // The form goes at once: waiting for a "100 Continue" only delays servers that never send it.
+    std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, "Expect:"));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    std::unique_ptr<curl_mime, MimeDeleter> mime;
+    if (!form.empty()) {
+        mime = NewForm(h, form);
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
+    }
+    const CURLcode code = curl_easy_perform(h);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.Status);
+    reply.Body = std::move(sink.Body);
+    if (sink.TooLarge)
+        reply.Error = QStringLiteral("The reply is too large");
+    else if (code != CURLE_OK)
+        reply.Error = QString::fromUtf8(curl_easy_strerror(code));
+    else if (reply.Status >= 400)
+        reply.Error = QStringLiteral("HTTP error %1").arg(reply.Status);
+    return reply;
+}
 
 bool DownloadUrlToFile(const QString& address, const QString& fileName, const DownloadLimits& limits)
 {

@@ -1,10 +1,12 @@
 // Downloads over HTTP(S) into files, and the export address of an online spreadsheet.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
 // What one download may take before it is given up.
 struct DownloadLimits {
@@ -20,6 +22,28 @@ struct DownloadLimits {
 bool DownloadUrlToFile(const QString& address, const QString& fileName, const DownloadLimits& limits = {});
 // The same download: there is one route on this system.
 bool DownloadWithCurl(const QString& address, const QString& fileName, const DownloadLimits& limits = {});
+
+// One part of a multipart form: a text value, or the named file's contents when FileName is set.
+struct HttpFormField {
+    QString Name;
+    QString Value;
+    QString FileName;
+};
+
+// What a request came back with. Failed requests (no answer within the limits, an HTTP error
+// status, a refused address) carry an Error text that names neither the query nor the form.
+struct HttpReply {
+    long Status = 0;
+    QByteArray Body;
+    QString Error;
+    bool Ok() const { return Error.isEmpty(); }
+};
+
+// One synchronous request ("GET", "POST", "DELETE") to the address (http or https only,
+// certificates verified), with the form as a multipart body when it has fields, else no body.
+// The body of an error status is kept, for the caller's log.
+HttpReply HttpRequest(const QString& method, const QString& address,
+    const std::vector<HttpFormField>& form = {}, const DownloadLimits& limits = {});
 
 // There is one download route here, libcurl inside the program: no download tool or SSL
 // libraries are ever fetched (nothing downloaded is run), so both are always present and

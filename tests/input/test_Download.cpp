@@ -76,3 +76,39 @@ TEST(Download, ExportAddressComesFromTheSettings)
         "http://127.0.0.1:8080/feeds/download/spreadsheets/Export?key=k&exportFormat=xlsx");
     EXPECT_EQ(OnlineSheetExportUrl("a&b"), "");
 }
+
+TEST(Download, RequestsSendTheirMethodAndFormAndReportHttpErrors)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    QTemporaryDir dir;
+    const QString upload = dir.filePath("card.jpg");
+    WriteBytes(upload, "image bytes");
+    server.Serve("POST", "/form", 200, "posted");
+    server.Serve("DELETE", "/form", 200, "deleted");
+    server.Serve("/form", 500, "{\"error\":\"broken\"}");
+
+    const HttpReply posted = HttpRequest(
+        "POST", server.BaseUrl() + "/form?a=1", { { "name", "x&y", {} }, { "file", {}, upload } });
+    EXPECT_TRUE(posted.Ok()) << posted.Error.toStdString();
+    EXPECT_EQ(posted.Body, "posted");
+    const HttpReply deleted = HttpRequest("DELETE", server.BaseUrl() + "/form");
+    EXPECT_EQ(deleted.Body, "deleted");
+    const HttpReply failed = HttpRequest("GET", server.BaseUrl() + "/form");
+    EXPECT_FALSE(failed.Ok());
+    EXPECT_EQ(failed.Status, 500);
+    EXPECT_EQ(failed.Error, "HTTP error 500");
+    EXPECT_EQ(failed.Body, "{\"error\":\"broken\"}");
+    EXPECT_FALSE(HttpRequest("GET", "file:///etc/hostname").Ok());
+
+    const auto received = server.Received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].Method, "POST");
+    EXPECT_EQ(received[0].Target, "/form?a=1");
+    EXPECT_TRUE(received[0].Body.contains("name=\"name\"\r\n\r\nx&y\r\n"));
+    EXPECT_TRUE(received[0].Body.contains("filename=\"card.jpg\""));
+    EXPECT_TRUE(received[0].Body.contains("\r\n\r\nimage bytes\r\n"));
+    EXPECT_EQ(received[1].Method, "DELETE");
+    EXPECT_TRUE(received[1].Body.isEmpty());
+    EXPECT_EQ(received[2].Method, "GET");
+}
