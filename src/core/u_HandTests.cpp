@@ -8,13 +8,14 @@
 
 void SortByCountDesc(CountedTexts& list)
 {
-    std::stable_sort(
-        list.begin(), list.end(), [](const CountedText& a, const CountedText& b) { return a.Count > b.Count; });
+    std::stable_sort(list.begin(), list.end(),
+        [](const CountedText& a, const CountedText& b) { return a.Count > b.Count; });
 }
 
 bool AllIntegers(const QStringList& list)
 {
-    return std::all_of(list.begin(), list.end(), [](const QString& item) { return TryStrToInt(item).has_value(); });
+    return std::all_of(
+        list.begin(), list.end(), [](const QString& item) { return TryStrToInt(item).has_value(); });
 }
 
 std::pair<int32_t, int32_t> IntMinMax(const QStringList& list)

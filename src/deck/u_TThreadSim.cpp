@@ -60,7 +60,8 @@ TStringListD ElementsOrOne(const QString& sequence)
 
 QString SumKey(const QString& tag, double sum)
 {
-    return tag + u'|' + PadLeft(QString::number(RoundHalfEven(sum * 100)), 10, u'0') + u'|' + FloatToGeneral(sum);
+    return tag + u'|' + PadLeft(QString::number(RoundHalfEven(sum * 100)), 10, u'0') + u'|'
+        + FloatToGeneral(sum);
 }
 
 enum class PartKind { None, Shape, Run, Exact, AtLeast };
@@ -114,11 +115,13 @@ TThreadSim::TThreadSim(int32_t samples, int32_t handSize, int32_t numHands, bool
     for (int32_t t = 0; t < m_tagCount; ++t)
         ColumnOf(deck.GetTagName(t), deck);
     for (int32_t i = 0; i < deck.TagSchemaCount(); ++i)
-        m_schemas.push_back({ deck.GetTagSchema(i, 1), { deck.GetTagSchema(i, 2), deck.GetTagSchema(i, 3) } });
+        m_schemas.push_back(
+            { deck.GetTagSchema(i, 1), { deck.GetTagSchema(i, 2), deck.GetTagSchema(i, 3) } });
     m_positionFilters.resize(size_t(HandSize) + 1);
     for (const auto& [tag, filter] : deck.TagFilters)
         if (filter.IntValue >= 1 && filter.IntValue <= HandSize)
-            m_positionFilters[size_t(filter.IntValue)].push_back({ ColumnOf(UpperAscii(tag), deck), filter.FloatValue });
+            m_positionFilters[size_t(filter.IntValue)].push_back(
+                { ColumnOf(UpperAscii(tag), deck), filter.FloatValue });
     for (const auto& [tags, schema] : m_schemas)
         for (const QString& tag : ElementsOrOne(tags))
             ColumnOf(UpperAscii(tag), deck);
@@ -196,8 +199,8 @@ void TThreadSim::CompileRules()
                 part.Kind = PartKind::Shape;
                 CountedTexts counts;
                 for (const QString& piece : Pieces(text.toLower(), shape)) {
-                    auto found = std::find_if(
-                        counts.begin(), counts.end(), [&piece](const CountedText& c) { return c.Text == piece; });
+                    auto found = std::find_if(counts.begin(), counts.end(),
+                        [&piece](const CountedText& c) { return c.Text == piece; });
                     if (found == counts.end())
                         counts.push_back({ piece, 1 });
                     else
@@ -285,7 +288,8 @@ int32_t TThreadSim::DrawPosition(const std::vector<int32_t>& pile, int32_t posit
     m_scratch.clear();
     for (size_t i = 0; i < pile.size(); ++i) {
         const double* row = &m_values[size_t(pile[i]) * columns];
-        if (std::all_of(filters.begin(), filters.end(), [row](const Filter& f) { return row[f.Column] == f.Value; }))
+        if (std::all_of(
+                filters.begin(), filters.end(), [row](const Filter& f) { return row[f.Column] == f.Value; }))
             m_scratch.push_back(int32_t(i));
     }
     if (m_scratch.empty())
@@ -308,7 +312,8 @@ void TThreadSim::TallyHand()
     for (const Rule& rule : m_rules) {
         if (rule.Slot < 0 || m_handHits[size_t(rule.Slot)])
             continue;
-        if (std::all_of(rule.Parts.begin(), rule.Parts.end(), [this](const SchemaPart& p) { return PartMatches(p); }))
+        if (std::all_of(
+                rule.Parts.begin(), rule.Parts.end(), [this](const SchemaPart& p) { return PartMatches(p); }))
             m_handHits[size_t(rule.Slot)] = 1;
     }
 }
@@ -368,7 +373,8 @@ bool TThreadSim::RunMatches(const SchemaPart& part)
             m_scratch.push_back(id);
     }
     const bool plain = part.DifferenceValues.size() == size_t(part.Differences.size())
-        && std::all_of(m_scratch.begin(), m_scratch.end(), [&ints](int32_t id) { return ints[size_t(id)] >= 0; });
+        && std::all_of(
+            m_scratch.begin(), m_scratch.end(), [&ints](int32_t id) { return ints[size_t(id)] >= 0; });
     if (!plain) {
         // Negative values sort as text once padded, and an alias may turn a text into a number:
         // the rare cases take the text path.
@@ -394,7 +400,8 @@ bool TThreadSim::RunMatches(const SchemaPart& part)
         if (arrow < 0)
             continue;
         const qsizetype from = m_columnTexts[size_t(part.Column)].indexOf(alias.left(arrow));
-        const bool replaces = from >= 0 && std::find(m_scratch.begin(), m_scratch.end(), int32_t(from)) != m_scratch.end();
+        const bool replaces
+            = from >= 0 && std::find(m_scratch.begin(), m_scratch.end(), int32_t(from)) != m_scratch.end();
         // Nothing replaced repeats the first test.
         if (!replaces)
             continue;
@@ -425,7 +432,8 @@ size_t TThreadSim::PresentCount(const SchemaPart& part) const
     size_t present = 0;
     for (const int32_t card : m_hand) {
         const int64_t value = ints[size_t(m_textIds[size_t(card) * columns + size_t(part.Column)])];
-        if (value != NotInteger && std::find(part.Required.begin(), part.Required.end(), value) != part.Required.end())
+        if (value != NotInteger
+            && std::find(part.Required.begin(), part.Required.end(), value) != part.Required.end())
             ++present;
     }
     return present;

@@ -32,8 +32,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <limits>
 #include <memory>
@@ -229,7 +229,8 @@ void TfrmSimulator::RunCards()
         AddLogLine(name + QStringLiteral(" = ") + FormatAmount(merged.TagTotals[size_t(k)] / samples));
         std::vector<SimBar> bars;
         const QString prefix = name + u'|';
-        for (auto it = merged.SumCounts.lower_bound(prefix); it != merged.SumCounts.end() && it->first.startsWith(prefix); ++it) {
+        for (auto it = merged.SumCounts.lower_bound(prefix);
+             it != merged.SumCounts.end() && it->first.startsWith(prefix); ++it) {
             const qsizetype second = it->first.indexOf(u'|', prefix.size());
             if (second >= 0)
                 bars.push_back({ it->first.mid(second + 1), double(it->second) / samples });
@@ -246,7 +247,8 @@ void TfrmSimulator::RunCards()
 void TfrmSimulator::TallyItems(const QStringList& items, std::map<QString, int64_t>& tally)
 {
     for (const QString& item : items) {
-        const QString value = ExpandTextExpressions(QString(u'{' + item + u'}'), m_deck->Counters, &m_deck->Labels, false);
+        const QString value
+            = ExpandTextExpressions(QString(u'{' + item + u'}'), m_deck->Counters, &m_deck->Labels, false);
         if (const auto number = TryStrToInt(value))
             ++tally[DiceKey(*number)];
     }
@@ -421,14 +423,18 @@ std::vector<TfrmSimulator::ChartSeries> TfrmSimulator::ShownSeries() const
 void TfrmSimulator::ReadSettings()
 {
     LoadFormPlacement(*this, kFormSection, 1000, true, 700);
-    QAbstractButton* threads = rgThreads->button(IniReadInteger(kFormSection, QStringLiteral("sim_threads"), 0));
+    QAbstractButton* threads
+        = rgThreads->button(IniReadInteger(kFormSection, QStringLiteral("sim_threads"), 0));
     (threads ? threads : rgThreads->button(0))->setChecked(true);
     speSamples->setValue(IniReadInteger(kFormSection, QStringLiteral("sim_samples"), 1000000));
-    pcSim->setCurrentIndex(IniReadInteger(kFormSection, QStringLiteral("sim_page"), CardsPage) == DicePage ? DicePage : CardsPage);
+    pcSim->setCurrentIndex(IniReadInteger(kFormSection, QStringLiteral("sim_page"), CardsPage) == DicePage
+            ? DicePage
+            : CardsPage);
     speHandSize->setValue(IniReadInteger(kFormSection, QStringLiteral("sim_handsize"), 5));
     speNumHands->setValue(IniReadInteger(kFormSection, QStringLiteral("sim_numhands"), 1));
     chkReinsert->setChecked(IniReadBool(kFormSection, QStringLiteral("sim_reinsert"), false));
-    edtExpression->setText(IniReadString(kFormSection, QStringLiteral("sim_expression"), QStringLiteral("D")));
+    edtExpression->setText(
+        IniReadString(kFormSection, QStringLiteral("sim_expression"), QStringLiteral("D")));
     chkRunScript->setChecked(IniReadBool(kFormSection, QStringLiteral("sim_runscript"), false));
 }
 
@@ -437,7 +443,8 @@ void TfrmSimulator::WriteSettings() const
     SaveFormPlacement(*this, kFormSection);
     IniWriteInteger(kFormSection, QStringLiteral("sim_threads"), rgThreads->checkedId());
     IniWriteInteger(kFormSection, QStringLiteral("sim_samples"), speSamples->value());
-    IniWriteInteger(kFormSection, QStringLiteral("sim_page"), pcSim->currentIndex() == DicePage ? DicePage : CardsPage);
+    IniWriteInteger(
+        kFormSection, QStringLiteral("sim_page"), pcSim->currentIndex() == DicePage ? DicePage : CardsPage);
     IniWriteInteger(kFormSection, QStringLiteral("sim_handsize"), speHandSize->value());
     IniWriteInteger(kFormSection, QStringLiteral("sim_numhands"), speNumHands->value());
     IniWriteBool(kFormSection, QStringLiteral("sim_reinsert"), chkReinsert->isChecked());

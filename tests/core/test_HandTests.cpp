@@ -82,5 +82,6 @@ TEST(HandTests, DiffsMatchSortsPaddedValuesAndTestsThePatternOnly)
         { {}, {}, {}, true },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DiffsMatchWithAliases(c.pattern, c.values, c.aliases), c.matches) << c.values.join(',').toStdString();
+        EXPECT_EQ(DiffsMatchWithAliases(c.pattern, c.values, c.aliases), c.matches)
+            << c.values.join(',').toStdString();
 }

@@ -88,7 +88,8 @@ TEST_F(ThreadSimTest, WithoutReinsertTheSecondHandGetsWhatIsLeft)
 {
     SetValues("one", std::vector<double>(52, 1.0));
     const SimTallies tallies = Run(7, 30, 2);
-    EXPECT_EQ(tallies.SumCounts, (std::map<QString, int64_t> { { "ONE|0000002200|22", 7 }, { "ONE|0000003000|30", 7 } }));
+    EXPECT_EQ(tallies.SumCounts,
+        (std::map<QString, int64_t> { { "ONE|0000002200|22", 7 }, { "ONE|0000003000|30", 7 } }));
     EXPECT_DOUBLE_EQ(tallies.TagTotals[0], 7 * 52.0);
 }
 
@@ -106,7 +107,8 @@ TEST_F(ThreadSimTest, EachTagsSumCountsUnderItsOwnName)
     SetValues("a", { 1, 1, 1 });
     SetValues("ab", { 0.5, 0.5, 0.5 });
     const SimTallies tallies = Run(5, 2);
-    EXPECT_EQ(tallies.SumCounts, (std::map<QString, int64_t> { { "A|0000000200|2", 5 }, { "AB|0000000100|1", 5 } }));
+    EXPECT_EQ(tallies.SumCounts,
+        (std::map<QString, int64_t> { { "A|0000000200|2", 5 }, { "AB|0000000100|1", 5 } }));
     EXPECT_EQ(tallies.TagTotals, std::vector<double>({ 10, 5 }));
 }
 

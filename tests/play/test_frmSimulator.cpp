@@ -158,8 +158,8 @@ TEST_F(SimulatorTest, DiceButtonsAppendTheirLetterAndADoubleClickEmpties)
     sim->btnDice[1]->click();
     EXPECT_EQ(sim->edtExpression->text(), "A|B");
     EXPECT_EQ(sim->btnDice[9]->property("tag").toInt(), 74);
-    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(sim->edtExpression, &click);
     EXPECT_EQ(sim->edtExpression->text(), "");
 }
