@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build ccache mold pkg-config git
   # platform: Qt 6 and the editor component
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libgl-dev
+  # Qt Charts needs the OpenGL module's CMake files, which Debian ships apart
+  libqt6opengl6-dev
   libqscintilla2-qt6-dev
   # tests and benchmarks; clang and libFuzzer for the fuzz targets (make fuzz)
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libfuzzer-14-dev

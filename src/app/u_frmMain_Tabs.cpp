@@ -5,6 +5,7 @@
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TListDeck.h"
+#include "play/u_frmSimulator.h"
 #include "play/u_frmTable.h"
 #include "u_ProgramWindows.h"
 
@@ -176,10 +177,12 @@ void TfrmMain::actTabDelExecute()
         if (tag > closing)
             other->setProperty(kTagProperty, tag - 1);
     }
-    // The deck goes first: its windows and store may still point at the editor. The table lets
-    // go of it before, so that nothing on it reads a freed store.
+    // The deck goes first: its windows and store may still point at the editor. The table and the
+    // simulator let go of it before, so that nothing on them reads a freed store.
     if (Windows() && Windows()->Table)
         Windows()->Table->DeckClosing(*m_decks->GetItem(closing));
+    if (Windows() && Windows()->Simulator)
+        Windows()->Simulator->DeckClosing(*m_decks->GetItem(closing));
     m_decks->Delete(closing);
     m_deckIndex = 0;
     {

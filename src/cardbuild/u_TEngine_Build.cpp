@@ -126,10 +126,12 @@ void BuildRun::SetUp()
         ++window.BuildsThisRun;
         ++window.BuildsEver;
     }
+    // The simulator's "Run script" holds the busy state and the running flag for its whole run,
+    // so that its Cancel also ends the run between two builds.
     if (Deck.UpdateMainForm && !window.SimRunning) {
         window.SetBusy(true, true);
         window.SaveModifiedLinkEditors(Deck);
-    } else {
+    } else if (!window.SimRunning) {
         DMBase().Running = true;
     }
     if (!Deck.Folder.isEmpty())
@@ -519,7 +521,7 @@ void BuildRun::Finish()
     MainWindowServices& window = MainWindow();
     if (Deck.UpdateMainForm && !window.SimRunning)
         window.SetBusy(false, false);
-    else
+    else if (!window.SimRunning)
         DMBase().Running = false;
     if (Deck.Windows) {
         Deck.Windows->BuildEnded(Deck.Oversample);

@@ -331,6 +331,15 @@ public:
     // Lays the main window and its companion windows out side by side.
     virtual void TileWindows() { }
     // ---- End of window layout ---------------------------------------------------------------
+    // ---- Simulator ----------------------------------------------------------------------------
+    // One sample of the simulator's "Run script", which holds the busy state meanwhile: the
+    // Validate action when it is enabled, pending events, then the Build action when it is
+    // enabled, both although the window is busy. Nothing without a window.
+    virtual void RunSimulatorSample() { }
+    // The "View 1" box (builds show each card as it is drawn); false without a window.
+    virtual bool PreviewOn() const { return false; }
+    virtual void SetPreviewOn(bool /*on*/) { }
+    // ---- End of simulator ---------------------------------------------------------------------
 
 protected:
     QString m_rangeStartText;
