@@ -993,6 +993,9 @@ public:
     void RefreshTableImages() override;
     TableControls PlayTableControls() const override;
     void OpenTableAfterBuild() override;
+    void RunSimulatorSample() override;
+    bool PreviewOn() const override;
+    void SetPreviewOn(bool on) override;
     void SetPlayTableControls(const TableControls& controls) override;
     // The help window with the page of the name, captioned "Help: " and the name; nothing before
     // the program's windows exist.
@@ -1091,6 +1094,8 @@ private:
     std::unique_ptr<BusyInputGate> m_inputGate;
     // Busy mode shows Cancel: a build runs, rather than an output.
     bool m_busyBuilding = false;
+    // A sample of the simulator's "Run script" validates and builds although the window is busy.
+    bool m_simulatorSample = false;
     std::array<QLabel*, 3> m_statusPanels {};
     std::array<QPushButton*, 3> m_viewButtons {};
     QWidget* m_cardPanel = nullptr;

@@ -18,10 +18,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -306,12 +308,37 @@ void TfrmMain::SetBusy(bool busy, bool showCancel)
 
 bool TfrmMain::RefusedWhileBusy()
 {
-    if (!Busy())
+    if (!Busy() || m_simulatorSample)
         return false;
     m_log.AddLine(m_busyBuilding
             ? QStringLiteral("A build is running: press Cancel or wait for it to end, then try again.")
             : QStringLiteral("An output is being written: wait for it to end, then try again."));
     return true;
+}
+
+// The busy state disables the panel's buttons and with them their actions, so whether Build may
+// run is read from the deck itself.
+void TfrmMain::RunSimulatorSample()
+{
+    TDeck* deck = CurrentDeck();
+    if (!deck)
+        return;
+    const QScopedValueRollback sample(m_simulatorSample, true);
+    actValidateExecute();
+    QCoreApplication::processEvents();
+    if (deck == CurrentDeck() && deck->Validated)
+        actBuildExecute();
+}
+
+bool TfrmMain::PreviewOn() const
+{
+    return chkPreview && chkPreview->isChecked();
+}
+
+void TfrmMain::SetPreviewOn(bool on)
+{
+    if (chkPreview)
+        chkPreview->setChecked(on);
 }
 
 // ---- Comment actions ------------------------------------------------------------------------

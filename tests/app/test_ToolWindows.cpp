@@ -15,6 +15,7 @@
 #include "widgets/u_FileDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QPlainTextEdit>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -373,5 +375,57 @@ TEST(PlayTableWindowTest, TheTableTakesTheValidatedDeckRedrawsAfterBuildsAndLets
     main.actTabDelExecute();
     EXPECT_EQ(table.Deck(), nullptr);
     EXPECT_TRUE(table.Objects.empty());
+    DMBase().AutoSave = autoSave;
+}
+
+TEST(PlayTableWindowTest, TableInTheScriptOpensTheLaidOutTableAfterABuildWithItsControls)
+{
+    ScopedSettingsFolder settings;
+    ASSERT_TRUE(settings.IsValid());
+    ProgramWindows windows;
+    TfrmMain& main = *windows.Main;
+    TfrmTable& table = *windows.Table;
+    const bool autoSave = std::exchange(DMBase().AutoSave, false);
+    main.actTabAddExecute();
+    main.CurrentEditor()->setText(
+        "CARDS=4\nCARDSIZE=1,1\nDPI=20\nBORDER=NONE\nRECTANGLE=1-4,0,0,1,1,#FF0000\nTABLE=3,RUTCM\n");
+    main.actValidateExecute();
+    EXPECT_FALSE(table.isVisible());
+    EXPECT_EQ(table.speNumDraw->value(), 3);
+    EXPECT_TRUE(table.chkSticked->isChecked());
+    EXPECT_FALSE(table.chkHideHandles->isChecked());
+    main.actBuildExecute();
+    EXPECT_TRUE(table.isVisible());
+    // Without DECK lines one pile holds every card.
+    ASSERT_EQ(table.Objects.size(), 1u);
+    EXPECT_EQ(table.Objects[0]->CardCount(), 4);
+    EXPECT_EQ(table.Controls.DrawCount, 3);
+    table.hide();
+    main.CurrentDeck()->Modified = false;
+    main.actTabDelExecute();
+    DMBase().AutoSave = autoSave;
+}
+
+TEST(PlayTableWindowTest, ASimulatorSampleValidatesAndBuildsWhileTheWindowIsBusy)
+{
+    ScopedSettingsFolder settings;
+    ASSERT_TRUE(settings.IsValid());
+    ProgramWindows windows;
+    TfrmMain& main = *windows.Main;
+    const bool autoSave = std::exchange(DMBase().AutoSave, false);
+    main.actTabAddExecute();
+    main.CurrentEditor()->setText("CARDS=2\nCARDSIZE=1,1\nDPI=20\nRECTANGLE=1-2,0,0,1,1,#FF0000\n");
+    main.SimRunning = true;
+    main.SetBusy(true, true);
+    main.actValidateExecute();
+    EXPECT_FALSE(main.CurrentDeck()->Validated);
+    main.RunSimulatorSample();
+    EXPECT_TRUE(main.CurrentDeck()->Validated);
+    EXPECT_EQ(main.CurrentDeck()->Store->RecordCount(), 2);
+    EXPECT_TRUE(main.Busy());
+    main.SetBusy(false, false);
+    main.SimRunning = false;
+    main.CurrentDeck()->Modified = false;
+    main.actTabDelExecute();
     DMBase().AutoSave = autoSave;
 }
