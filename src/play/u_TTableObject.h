@@ -15,6 +15,12 @@
 
 enum class TableObjectKind : uint8_t { Deck, Card, Token };
 
+// A card number as a pile holds it: 8 digits.
+inline QString PileCardText(int32_t card)
+{
+    return QStringLiteral("%1").arg(card, 8, 10, QChar(u'0'));
+}
+
 // The chroma mode that keeps an object's picture opaque.
 inline constexpr uint8_t ChromaNone = 6;
 

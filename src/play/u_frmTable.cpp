@@ -20,11 +20,6 @@
 
 namespace {
 
-QString CardText(int32_t card)
-{
-    return QStringLiteral("%1").arg(card, 8, 10, QChar(u'0'));
-}
-
 // Draws cards at random without putting them back: the k-th card still in the pool is found
 // by descending a Fenwick tree of the cards left, so a pile of any size shuffles in n log n.
 class RemainingPool {
@@ -219,7 +214,7 @@ TTableObject& TfrmTable::AddDeckObject(int32_t deckId, const TDeckInfo& info, in
         const int32_t count = m_deck ? m_deck->Cards : 0;
         pool.reserve(count);
         for (int32_t card = 1; card <= count; ++card)
-            pool.append(CardText(card));
+            pool.append(PileCardText(card));
     }
     const QStringList backItems = RangeToList(deck.BackRange, true);
     const int32_t poolSize = int32_t(pool.size());

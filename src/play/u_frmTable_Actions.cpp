@@ -25,11 +25,6 @@ const QString kCardCounterPrefix = QStringLiteral("DBCLCRD->CN");
 // "DRAW->FRAME" or "DRAW->FRAMR" (a random one of the least occupied), then the reference.
 constexpr int32_t kFrameRuleLength = 11;
 
-QString CardText(int32_t card)
-{
-    return QStringLiteral("%1").arg(card, 8, 10, QChar(u'0'));
-}
-
 QString CountedCards(const QString& lead, qsizetype count)
 {
     if (count == 1)
@@ -302,11 +297,11 @@ void TfrmTable::RemoveFromOriginRange(int32_t deckId, int32_t card)
             const int32_t count = m_deck ? m_deck->Cards : 0;
             for (int32_t number = 1; number <= count; ++number)
                 if (number != card)
-                    remaining.append(CardText(number));
+                    remaining.append(PileCardText(number));
         } else {
             for (const QString& item : RangeToList(deck.Content, true))
                 if (const std::optional<int32_t> number = TryStrToInt(item); number && *number != card)
-                    remaining.append(CardText(*number));
+                    remaining.append(PileCardText(*number));
         }
         deck.Content = remaining.join(u',');
         if (remaining.isEmpty())
