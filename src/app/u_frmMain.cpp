@@ -101,6 +101,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     CreateSetupAction();
     CreateWizardActions();
     CreateInsertActions();
+    CreateLinkActions();
     CreateTabMenu();
     m_log.SetLines(this);
     m_log.SetStatusLabel(true);

@@ -52,6 +52,10 @@ class TfrmDirect;
 class TfrmRenderings;
 class TfrmSections;
 class TListDeck;
+class LinkEditorWindow;
+enum class LinkEditorKind;
+struct LinkMenuItem;
+struct TDeckTGC;
 
 // The first free name of the numbered series of a script: the digits ending its base name are
 // the number (none: 1), raised while a file of that name exists. "cards007.txt" gives
@@ -283,6 +287,47 @@ public:
     QPushButton* btnValBuild = nullptr;
     QPushButton* btnBuild = nullptr;
     QPushButton* btnCancel = nullptr;
+
+    // ---- Linked-data menu and the export modules (u_frmMain_Links.cpp) ---------------------
+    // "Linked data": the files the current script's LINK lines name (LinkMenuItems) in popLinks
+    // at the top right corner of the button "btnLink"; "No link file in current script" when
+    // there is none.
+    void actLinksExecute();
+    // The item's file of the current deck (a bare name in the deck's folder) opened: a missing
+    // file is reported ("Link file <name> not found"); a text file goes to its link editor, a
+    // spreadsheet to its link editor with LINKADO on, else to its own program; an online sheet
+    // opens its sharing page in the browser when its id is a valid key. Without an installed
+    // editor factory a file opens in its own program.
+    void OpenLinkItem(const LinkMenuItem& item);
+    // "Tabletop Simulator": the module window, modal, the current folder kept.
+    void actModTTSExecute();
+    // "The Game Crafter": the module window, modal, in the program folder, offered TgcDecks.
+    void actModTGCExecute();
+    // One deck per DECK definition of the play-test records; without any, "Default" covering
+    // cards 1 to the current deck's last card with a white border and no back.
+    std::vector<TDeckTGC> TgcDecks() const;
+    // "Link first" and "Link dis.", which the LINK pass reads as LinkFirstOnly and
+    // LinkFieldNamesOnly.
+    void SetLinkFirstOnly(bool on);
+    void SetLinksDisabled(bool on);
+    // Saves the deck's CSV link editors with unsaved changes and, with the deck's LINKADO on,
+    // its spreadsheet link editors.
+    void SaveModifiedLinkEditors(TDeck& deck) override;
+    QAction* actLinks = nullptr;
+    QAction* actModTTS = nullptr;
+    QAction* actModTGC = nullptr;
+    QMenu* popLinks = nullptr;
+
+private:
+    void CreateLinkActions();
+    // The editor of the deck's list for the file, or a new one joined to that list; null when
+    // no factory makes one.
+    LinkEditorWindow* LinkEditorFor(TDeck& deck, LinkEditorKind kind, const QString& file, const QString& hint);
+    // Shared so that this header needs no complete editor type.
+    std::vector<std::shared_ptr<LinkEditorWindow>> m_linkEditors;
+
+public:
+    // ---- End of linked-data menu and export modules ----------------------------------------
 
     // ---- Validate, build, files, outputs and the command line (their own units) ----------
     // Validate the current deck; Build follows when the input dialog asked for it.

@@ -203,16 +203,38 @@ bool IsOnlineSheetKey(QStringView key)
     });
 }
 
-QString OnlineSheetExportUrl(const QString& key)
+namespace {
+
+QString OnlineSheetHost()
 {
-    if (!IsOnlineSheetKey(key))
-        return {};
     QString host
         = IniReadString(QStringLiteral("main"), QStringLiteral("sheet_export_host"), kDefaultSheetHost);
     while (host.endsWith(u'/'))
         host.chop(1);
-    return host + QStringLiteral("/feeds/download/spreadsheets/Export?key=")
+    return host;
+}
+
+} // namespace
+
+QString OnlineSheetExportUrl(const QString& key)
+{
+    if (!IsOnlineSheetKey(key))
+        return {};
+    return OnlineSheetHost() + QStringLiteral("/feeds/download/spreadsheets/Export?key=")
         + QString::fromLatin1(QUrl::toPercentEncoding(key)) + QStringLiteral("&exportFormat=xlsx");
+}
+
+QUrl OnlineSheetSharingUrl(const QString& key)
+{
+    if (!IsOnlineSheetKey(key))
+        return {};
+    const QUrl url(OnlineSheetHost() + QStringLiteral("/spreadsheets/d/")
+            + QString::fromLatin1(QUrl::toPercentEncoding(key)) + QStringLiteral("/edit?usp=sharing"),
+        QUrl::StrictMode);
+    // The page opens in the browser: a host setting that is no https address opens nothing.
+    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
+        return {};
+    return url;
 }
 
 bool HasUnpairedChars(QStringView text)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QUrl>
 
 #include <cstdint>
 #include <vector>
@@ -68,3 +69,8 @@ bool IsOnlineSheetKey(QStringView key);
 // the query key "key" set to the percent-encoded key and the xlsx export format. Empty when the
 // key is not IsOnlineSheetKey.
 QString OnlineSheetExportUrl(const QString& key);
+
+// The sharing page of the online sheet on the same host: the path "/spreadsheets/d/", the
+// percent-encoded key and "/edit", the query "usp=sharing". Empty when the key is not
+// IsOnlineSheetKey or the host is no https address.
+QUrl OnlineSheetSharingUrl(const QString& key);

@@ -77,6 +77,23 @@ TEST(Download, ExportAddressComesFromTheSettings)
     EXPECT_EQ(OnlineSheetExportUrl("a&b"), "");
 }
 
+TEST(Download, SharingPageOpensOnlyKeysOverHttps)
+{
+    ScopedSettingsFolder settings;
+    ASSERT_TRUE(settings.IsValid());
+    EXPECT_EQ(OnlineSheetSharingUrl("Key_1-x").toString(),
+        "https://docs.google.com/spreadsheets/d/Key_1-x/edit?usp=sharing");
+    // A key from the script never reaches the address unchecked.
+    for (const char* key : { "", "a&b", "a/../b", "a b", "a?usp=x", "k#f", "a%2F" })
+        EXPECT_TRUE(OnlineSheetSharingUrl(key).isEmpty()) << key;
+    ASSERT_TRUE(IniWriteString("main", "sheet_export_host", "https://sheets.example.org/"));
+    EXPECT_EQ(OnlineSheetSharingUrl("k").toString(), "https://sheets.example.org/spreadsheets/d/k/edit?usp=sharing");
+    for (const char* host : { "http://127.0.0.1:8080", "file:///etc", "javascript:alert(1)" }) {
+        ASSERT_TRUE(IniWriteString("main", "sheet_export_host", host));
+        EXPECT_TRUE(OnlineSheetSharingUrl("k").isEmpty()) << host;
+    }
+}
+
 TEST(Download, RequestsSendTheirMethodAndFormAndReportHttpErrors)
 {
     LocalHttpServer server;

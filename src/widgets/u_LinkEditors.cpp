@@ -1,0 +1,24 @@
+#include "u_LinkEditors.h"
+
+#include <utility>
+
+namespace {
+
+LinkEditorFactory& InstalledFactory()
+{
+    static LinkEditorFactory factory;
+    return factory;
+}
+
+} // namespace
+
+LinkEditorFactory SetLinkEditorFactory(LinkEditorFactory factory)
+{
+    return std::exchange(InstalledFactory(), std::move(factory));
+}
+
+std::unique_ptr<LinkEditorWindow> MakeLinkEditor(LinkEditorKind kind)
+{
+    const LinkEditorFactory& factory = InstalledFactory();
+    return factory ? factory(kind) : nullptr;
+}
