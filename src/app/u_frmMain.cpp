@@ -1,5 +1,6 @@
 #include "u_frmMain.h"
 
+#include "u_frmDeckCompare.h"
 #include "u_frmDirect.h"
 
 #include "core/u_Const.h"
@@ -418,6 +419,7 @@ QWidget* TfrmMain::CreateCardPanel()
     btnDirectEdit->setObjectName(QStringLiteral("btnDirectEdit"));
     btnDirectEdit->setCheckable(true);
     column->addWidget(btnDirectEdit);
+    column->addWidget(CreateDeckCompare(panel));
     connect(btnDirectEdit, &QPushButton::clicked, this,
         [this](bool down) { RunHandler(btnDirectEdit->text(), [this, down] { btnDirectEditClick(down); }); });
     for (QAction* action : { actGotoCard, actScriptList, actTable }) {

@@ -1079,6 +1079,37 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
 
+public:
+    // ---- Deck comparison, update check and dropped files -----------------------------------
+    // (u_frmMain_Compare.cpp, u_frmMain_Update.cpp, u_frmMain_Drops.cpp)
+    // The comparison window, made at start, and the "Comp" button that shows it.
+    std::unique_ptr<class TfrmDeckCompare> DeckCompare;
+    QPushButton* btnDeckComp = nullptr;
+    bool DeckCompareShown = false;
+    // Makes the comparison window and gives the button that shows it.
+    QPushButton* CreateDeckCompare(QWidget* panel);
+    // On: one column per open deck in tab order, then the window shown; off: hidden and emptied.
+    // The button follows the flag.
+    void SetDeckCompareShown(bool shown);
+    // The maker's version file fetched from address into "Quarvex.ver" beside the settings; a
+    // newer version than ownVersion (compared part by part as numbers) asks to open the web
+    // site. Up to date, or the file unreadable, the caption says so; nothing is shown then.
+    void CheckNewVersion(const QString& address, const QString& ownVersion);
+    // The check against the maker's address, once per run, with the option checkver on.
+    void CheckNewVersionOnce();
+    bool NewVersionChecked = false;
+    // Files dropped on the window: only the last name counts. Data files give a LINK line,
+    // images an IMAGE line, a folder the new-deck wizard's script with its images; anything
+    // else is opened as a script after the save question.
+    void DropFiles(const QStringList& names);
+    // The lines after the editor's last line, in its line ends.
+    void AppendScriptLines(QsciScintilla& editor, const QStringList& lines);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // ---- End of deck comparison, update check and dropped files ----------------------------
+
 private:
     // ---- Validate, build and the batch run (their own units) ----
     bool SaveBeforeBuild();

@@ -72,14 +72,18 @@ bool TfrmMain::AutoLayout(bool colour, bool randomOrder, bool inverted)
     actValidateExecute();
     if (!deck->Validated)
         return false;
-    const QStringList lines = GenerateAutoLayout(*deck, colour, inverted, randomOrder);
-    const QString text = editor->text();
-    const QString lineEnd = LineEndOf(text);
-    const bool lineEnded = text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r');
-    editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    InsertEditorText(*editor, { (lineEnded ? QString() : lineEnd) + lines.join(lineEnd) + lineEnd });
+    AppendScriptLines(*editor, GenerateAutoLayout(*deck, colour, inverted, randomOrder));
     actValidateExecute();
     return true;
+}
+
+void TfrmMain::AppendScriptLines(QsciScintilla& editor, const QStringList& lines)
+{
+    const QString text = editor.text();
+    const QString lineEnd = LineEndOf(text);
+    const bool lineEnded = text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r');
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    InsertEditorText(editor, { (lineEnded ? QString() : lineEnd) + lines.join(lineEnd) + lineEnd });
 }
 
 void TfrmMain::actConvertTEXTExecute()

@@ -8,6 +8,7 @@
 #include "play/u_frmSimulator.h"
 #include "play/u_frmTable.h"
 #include "u_ProgramWindows.h"
+#include "u_frmDeckCompare.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -183,6 +184,8 @@ void TfrmMain::actTabDelExecute()
         Windows()->Table->DeckClosing(*m_decks->GetItem(closing));
     if (Windows() && Windows()->Simulator)
         Windows()->Simulator->DeckClosing(*m_decks->GetItem(closing));
+    if (DeckCompare && m_decks->GetItem(closing)->Store)
+        DeckCompare->StoreClosing(*m_decks->GetItem(closing)->Store);
     m_decks->Delete(closing);
     m_deckIndex = 0;
     {

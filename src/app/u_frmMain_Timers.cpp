@@ -24,6 +24,9 @@ void TfrmMain::timStartTimer()
 {
     timStart->stop();
     ProcessCommandLine();
+    // A batch run has ended the program by now and asks nothing online.
+    if (!BatchRun)
+        CheckNewVersionOnce();
 }
 
 void TfrmMain::timLinkAutoTimer()
