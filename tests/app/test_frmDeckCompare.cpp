@@ -40,8 +40,9 @@ protected:
     void FillStore(int page, int count)
     {
         TDMData& store = *DeckOfTab(page).Store;
-        if (!store.IsOpen())
+        if (!store.IsOpen()) {
             ASSERT_TRUE(store.OpenStore());
+        }
         for (int card = 1; card <= count; ++card) {
             QImage image(70, 105, QImage::Format_RGB32);
             image.fill(qRgb(card * 20, card * 20, card * 20));
