@@ -1096,6 +1096,14 @@ public:
     // A double click under the card view: the right panel a sixth of the window wide (180 at
     // least), the card preview fitted to it.
     void pnRightClientClientDblClick();
+    // "Open reference" (F12): the program's manual (ManualFileName) with the desktop's viewer,
+    // downloaded first when it is missing and the user agrees.
+    void actReferenceExecute();
+    static QString ManualFileName();
+    // A click on the status bar: the script's folder in the desktop's file manager (the
+    // program's folder for an unsaved script).
+    void sbMainClick();
+    QAction* actReference = nullptr;
     QAction* actTabNext = nullptr;
     QAction* actTabPrev = nullptr;
     QAction* actRename = nullptr;

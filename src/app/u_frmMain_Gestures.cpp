@@ -1,31 +1,38 @@
 // The editor tabs' mouse gestures and tab commands, the rows of buttons under the card view,
-// the layout of the main window beside the play-test table, and the simulator button.
+// the layout of the main window beside the play-test table, the simulator button, the manual
+// and the script's folder.
 #include "u_frmMain.h"
 
-#include "core/u_Function_Process.h" // ShellQuoted
-#include "core/u_Function_Settings.h" // DesktopWorkArea
+#include "core/u_DMBase.h"
+#include "core/u_Function_Process.h" // ShellOpen, ShellQuoted
+#include "core/u_Function_Settings.h" // DesktopWorkArea, ProgramFolder, ProgramPath, SettingsFolder
 #include "core/u_Messages.h"
 #include "deck/u_TDeck.h"
+#include "input/u_Download.h"
 #include "play/u_frmSimulator.h"
 #include "play/u_frmTable.h"
 #include "u_ProgramWindows.h"
 #include "u_frmMain_Panels.h"
+#include "widgets/u_EventHook.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
 
 namespace {
+
+const QString kManualName = QStringLiteral("quarvex-manual_1_28_3.pdf");
+const QString kManualAddress = QStringLiteral("https://quarvex.org/manual/") + kManualName;
 
 // Watches the tab bar: the middle button goes to the window at once; a left press only arms a
 // drag, which starts once the pointer has moved the system's drag distance and drops where the
@@ -170,7 +177,13 @@ void TfrmMain::CreateSmallCommands()
         QKeySequence(Qt::CTRL | Qt::Key_T), [this] { TileWindows(); });
     actSimulator
         = NewAction(QStringLiteral("Sim"), QStringLiteral("actSimulator"), {}, [this] { actSimulatorExecute(); });
+    actReference = NewAction(QStringLiteral("Open reference"), QStringLiteral("actReference"),
+        QKeySequence(Qt::Key_F12), [this] { actReferenceExecute(); });
     popTab->insertActions(actTabDel, { actRename, actBatchCreate });
+    new EventHook(*statusBar(), QEvent::MouseButtonRelease, [this](QEvent&) {
+        RunHandler(QStringLiteral("Open folder"), [this] { sbMainClick(); });
+        return false;
+    });
     CreateRightButtonRows(*this, *pnRight);
 }
 
@@ -265,7 +278,7 @@ void TfrmMain::actBatchCreateExecute()
     const QString script = QFileInfo(deck->FileName).absoluteFilePath();
     const QString batch = BatchFileName(script);
     // Single quotes: a "$" or a backquote in a path stays a character of the path.
-    const QString line = ShellQuoted(QCoreApplication::applicationFilePath()) + u' ' + ShellQuoted(script)
+    const QString line = ShellQuoted(ProgramPath()) + u' ' + ShellQuoted(script)
         + QStringLiteral(" /CREATEPDF /NOPDFDIAG");
     if (!WriteExecutableScript(batch, line)) {
         ShowMessage(QStringLiteral("Unable to write <") + batch + u'>');
@@ -294,6 +307,35 @@ void TfrmMain::actSimulatorExecute()
         return;
     windows->Simulator->SetDeck(CurrentDeck());
     windows->Simulator->show();
+}
+
+QString TfrmMain::ManualFileName()
+{
+    return SettingsFolder() + kManualName;
+}
+
+void TfrmMain::actReferenceExecute()
+{
+    const QString manual = ManualFileName();
+    if (!QFileInfo::exists(manual)) {
+        if (AskQuestion(QStringLiteral("Reference file not found, do you want to download it?"), QuestionButtons::YesNo,
+                MessageAnswer::No)
+            != MessageAnswer::Yes)
+            return;
+        const bool fetched
+            = DMBase().NotWine ? DownloadUrlToFile(kManualAddress, manual) : DownloadWithCurl(kManualAddress, manual);
+        if (!fetched) {
+            ShowMessage(QStringLiteral("Unable to download file from <") + kManualAddress + u'>');
+            return;
+        }
+    }
+    ShellOpen(manual);
+}
+
+void TfrmMain::sbMainClick()
+{
+    const TDeck* deck = CurrentDeck();
+    ShellOpen(deck && !deck->Folder.isEmpty() ? deck->Folder : ProgramFolder());
 }
 
 void TfrmMain::pnRightClientClientDblClick()

@@ -330,4 +330,23 @@ TEST_F(TabCommandTest, CreateBatchWritesAShellLineThatKeepsEveryCharacterOfThePa
     }
 }
 
+TEST_F(TabCommandTest, TheManualIsOfferedForDownloadOnlyWhenMissing)
+{
+    EXPECT_EQ(main->actReference->shortcut(), QKeySequence(Qt::Key_F12));
+    ASSERT_FALSE(QFile::exists(TfrmMain::ManualFileName()));
+    // Refused: nothing is fetched.
+    main->actReference->trigger();
+    EXPECT_EQ(messages.Asked, QStringList { "Reference file not found, do you want to download it?" });
+    EXPECT_TRUE(messages.Shown.isEmpty());
+    EXPECT_FALSE(QFile::exists(TfrmMain::ManualFileName()));
+
+    messages.Asked.clear();
+    QFile manual(TfrmMain::ManualFileName());
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.close();
+    main->actReference->trigger();
+    EXPECT_TRUE(messages.Asked.isEmpty());
+    EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
 } // namespace
