@@ -1073,7 +1073,7 @@ public:
     // Made with the tab menu: the tab bar's mouse (the middle button closes the tab under the
     // pointer; the left button dragged from the active tab and released over another tab moves
     // the active tab there), the commands below ("Rename" and "Create batch" in the tab menu)
-    // and the rows of buttons under the card view (pnRightClientClient).
+    // the rows of buttons under the card view (pnRightClientClient) and the status bar's click.
     void CreateSmallCommands();
     // The tab whose header holds the point (tab bar coordinates, left and top inclusive),
     // searching from the last tab; -1 beside every tab.
@@ -1103,6 +1103,13 @@ public:
     // A click on the status bar: the script's folder in the desktop's file manager (the
     // program's folder for an unsaved script).
     void sbMainClick();
+    // "Export": popExport under its button. The Screentop item: the Screentop JSON window over
+    // the current deck, modal.
+    void actExportExecute();
+    void actModSGGExecute();
+    QAction* actExport = nullptr;
+    QAction* actModSGG = nullptr;
+    QMenu* popExport = nullptr;
     QAction* actReference = nullptr;
     QAction* actTabNext = nullptr;
     QAction* actTabPrev = nullptr;

@@ -9,15 +9,18 @@
 #include "core/u_Messages.h"
 #include "deck/u_TDeck.h"
 #include "input/u_Download.h"
+#include "play/u_frmModSGG.h"
 #include "play/u_frmSimulator.h"
 #include "play/u_frmTable.h"
 #include "u_ProgramWindows.h"
 #include "u_frmMain_Panels.h"
 #include "widgets/u_EventHook.h"
+#include "widgets/u_FileDialogs.h" // RunDialog
 
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
@@ -28,6 +31,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -126,9 +130,14 @@ void CreateRightButtonRows(TfrmMain& main, QWidget& right)
     if (!column)
         return;
     const auto control = [&right](const char* name) { return right.findChild<QWidget*>(QString::fromLatin1(name)); };
-    auto* simulator = new QPushButton(main.actSimulator->text(), &right);
-    simulator->setObjectName(QStringLiteral("btnSimulator"));
-    QObject::connect(simulator, &QPushButton::clicked, main.actSimulator, &QAction::trigger);
+    for (const auto& [action, name] : { std::pair { main.actSimulator, "btnSimulator" },
+             std::pair { main.actExport, "btnExport" }, std::pair { main.actModTGC, "btnModTGC" } }) {
+        if (!action)
+            continue;
+        auto* button = new QPushButton(action->text(), &right);
+        button->setObjectName(QString::fromLatin1(name));
+        QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    }
 
     struct Place {
         const char* Name;
@@ -142,9 +151,12 @@ void CreateRightButtonRows(TfrmMain& main, QWidget& right)
         { "btnLast", 0, 3 },
         { "btnCardPre", 1, 1 },
         { "btnCanvasPre", 1, 2 },
+        { "btnDeckComp", 2, 2 },
         { "btnScriptList", 3, 1 },
         { "btnDirectEdit", 3, 2 },
         { "btnTable", 4, 1 },
+        { "btnExport", 4, 2 },
+        { "btnModTGC", 5, 1 },
         { "btnSimulator", 5, 2 },
     };
     auto* rows = new RightButtonPanel(&right);
@@ -179,6 +191,11 @@ void TfrmMain::CreateSmallCommands()
         = NewAction(QStringLiteral("Sim"), QStringLiteral("actSimulator"), {}, [this] { actSimulatorExecute(); });
     actReference = NewAction(QStringLiteral("Open reference"), QStringLiteral("actReference"),
         QKeySequence(Qt::Key_F12), [this] { actReferenceExecute(); });
+    actModSGG = NewAction(QStringLiteral("Screentop"), QStringLiteral("actModSGG"), {}, [this] { actModSGGExecute(); });
+    actExport = NewAction(QStringLiteral("Export"), QStringLiteral("actExport"), {}, [this] { actExportExecute(); });
+    popExport = new QMenu(this);
+    popExport->setObjectName(QStringLiteral("popExport"));
+    popExport->addActions({ actModSGG, actModTTS });
     popTab->insertActions(actTabDel, { actRename, actBatchCreate });
     new EventHook(*statusBar(), QEvent::MouseButtonRelease, [this](QEvent&) {
         RunHandler(QStringLiteral("Open folder"), [this] { sbMainClick(); });
@@ -307,6 +324,21 @@ void TfrmMain::actSimulatorExecute()
         return;
     windows->Simulator->SetDeck(CurrentDeck());
     windows->Simulator->show();
+}
+
+void TfrmMain::actExportExecute()
+{
+    const auto* button = pnRight->findChild<QPushButton*>(QStringLiteral("btnExport"));
+    popExport->popup(button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos());
+}
+
+void TfrmMain::actModSGGExecute()
+{
+    TDeck* deck = CurrentDeck();
+    if (!deck)
+        return;
+    TfrmModSGG window(*deck, this);
+    RunDialog(window);
 }
 
 QString TfrmMain::ManualFileName()

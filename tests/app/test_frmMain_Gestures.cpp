@@ -147,8 +147,10 @@ TEST_F(TabGestureTest, NextAndPreviousTabWrapRound)
     EXPECT_EQ(CurrentScript(), "B");
 }
 
-TEST_F(TabGestureTest, TheTabMenuHoldsItsFiveCommandsInOrder)
+TEST_F(TabGestureTest, TheTabAndExportMenusHoldTheirCommandsInOrder)
 {
+    EXPECT_EQ(main->popExport->actions(), QList<QAction*>({ main->actModSGG, main->actModTTS }));
+    EXPECT_EQ(main->actModSGG->text(), "Screentop");
     QStringList captions;
     for (const QAction* action : main->popTab->actions())
         captions.append(action->text());
@@ -205,6 +207,9 @@ TEST(RightPanel, ButtonsStandInTheirRowsAndADoubleClickSizesThePanel)
         { "btnLast", { 158, 12, 50, 24 } },
         { "btnCardPre", { 8, 48, 100, 24 } },
         { "btnCanvasPre", { 108, 48, 100, 24 } },
+        { "btnDeckComp", { 108, 84, 100, 24 } },
+        { "btnExport", { 108, 156, 100, 24 } },
+        { "btnModTGC", { 8, 192, 100, 24 } },
         { "btnSimulator", { 108, 192, 100, 24 } },
     };
     for (const auto& [name, place] : places) {
