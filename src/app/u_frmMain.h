@@ -1069,6 +1069,56 @@ public:
     bool LoadGameIcons(const QString& fontName, bool ask) override;
     QString IconCodeForKey(const QString& key) const override;
 
+    // ---- Tab gestures, window layout and small commands (u_frmMain_Gestures.cpp) -----------
+    // Made with the tab menu: the tab bar's mouse (the middle button closes the tab under the
+    // pointer; the left button dragged from the active tab and released over another tab moves
+    // the active tab there), the commands below ("Rename" and "Create batch" in the tab menu)
+    // the rows of buttons under the card view (pnRightClientClient) and the status bar's click.
+    void CreateSmallCommands();
+    // The tab whose header holds the point (tab bar coordinates, left and top inclusive),
+    // searching from the last tab; -1 beside every tab.
+    int32_t TabIndexAt(QPoint at) const;
+    void pcEditMouseDown(Qt::MouseButton button, QPoint at);
+    void pcEditDragDrop(QPoint at);
+    // The next (previous) visible tab, wrapping round.
+    void actTabNextExecute();
+    void actTabPrevExecute();
+    // Save as; the old file goes once the new one is written, unless both are one file.
+    void actRenameExecute();
+    // A shell script beside the script (its name with ".sh", mode 755) running the program on
+    // it with "/CREATEPDF" and "/NOPDFDIAG"; nothing for a script without a file name.
+    void actBatchCreateExecute();
+    // The main window over the left half of the desktop's work area and the play-test table
+    // over the right half while the table is shown; otherwise the main window over all of it.
+    void TileWindows() override;
+    // The current deck to the simulator window, shown beside the main window.
+    void actSimulatorExecute();
+    // A double click under the card view: the right panel a sixth of the window wide (180 at
+    // least), the card preview fitted to it.
+    void pnRightClientClientDblClick();
+    // "Open reference" (F12): the program's manual (ManualFileName) with the desktop's viewer,
+    // downloaded first when it is missing and the user agrees.
+    void actReferenceExecute();
+    static QString ManualFileName();
+    // A click on the status bar: the script's folder in the desktop's file manager (the
+    // program's folder for an unsaved script).
+    void sbMainClick();
+    // "Export": popExport under its button. The Screentop item: the Screentop JSON window over
+    // the current deck, modal.
+    void actExportExecute();
+    void actModSGGExecute();
+    QAction* actExport = nullptr;
+    QAction* actModSGG = nullptr;
+    QMenu* popExport = nullptr;
+    QAction* actReference = nullptr;
+    QAction* actTabNext = nullptr;
+    QAction* actTabPrev = nullptr;
+    QAction* actRename = nullptr;
+    QAction* actBatchCreate = nullptr;
+    QAction* actTileWindows = nullptr;
+    QAction* actSimulator = nullptr;
+    // ---- End of tab gestures, window layout and small commands ------------------------------
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // A double click on a range field copies its text into the other one.

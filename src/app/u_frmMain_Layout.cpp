@@ -156,6 +156,7 @@ void TfrmMain::CreateTabMenu()
     add->setToolTip(actTabAdd->text());
     connect(add, &QPushButton::clicked, actTabAdd, &QAction::trigger);
     pcEdit->setCornerWidget(add, Qt::TopRightCorner);
+    CreateSmallCommands();
 }
 
 QWidget* TfrmMain::CreateSidePanel(const QString& name)

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kRowProperty = "Tag";
@@ -42,6 +44,40 @@ PanelSpan PanelRow(int row, int panelHeight)
     if (row == 22)
         return { top, panelHeight - 21 * rowHeight - 2 * margin };
     return { top, rowHeight - 2 * margin };
+}
+
+PanelSpan RightPanelRow(int row, int panelHeight)
+{
+    int gap = panelHeight / 22;
+    const int twiceRest = 2 * (panelHeight % 22);
+    if (twiceRest > 22 || (twiceRest == 22 && gap % 2 == 1))
+        ++gap;
+    int button = 2 * gap;
+    if (gap < 10) {
+        button = 16;
+        gap = 0;
+    }
+    button = std::min(button, 36);
+    return { gap + row * (gap + button), button };
+}
+
+PanelSpan NavigationButtonSpan(int index, int panelWidth)
+{
+    const int width = (panelWidth - 17) / 4;
+    return { 8 + index * width, width };
+}
+
+PanelSpan RightPanelSlot(int position, int panelWidth)
+{
+    const int all = 4 * NavigationButtonSpan(0, panelWidth).Size;
+    switch (position) {
+    case 1:
+        return { 8, all / 2 };
+    case 2:
+        return { 8 + all / 2, all - all / 2 };
+    default:
+        return { 8, all };
+    }
 }
 
 ButtonPanel::ButtonPanel(const QString& name, QWidget* parent)
@@ -101,4 +137,47 @@ void ButtonPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     PlaceButtons();
+}
+
+RightButtonPanel::RightButtonPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnRightClientClient"));
+    // Seven rows of the smallest buttons.
+    setMinimumHeight(7 * RightPanelRow(0, 0).Size);
+}
+
+void RightButtonPanel::AddControl(QWidget* control, int row, int position)
+{
+    control->setParent(this);
+    control->setProperty(kRowProperty, row);
+    control->setProperty(kSlotProperty, position);
+    PlaceButtons();
+}
+
+void RightButtonPanel::PlaceButtons()
+{
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant row = control->property(kRowProperty);
+        if (!row.isValid())
+            continue;
+        const int position = control->property(kSlotProperty).toInt();
+        const PanelSpan across
+            = row.toInt() == 0 ? NavigationButtonSpan(position, width()) : RightPanelSlot(position, width());
+        const PanelSpan down = RightPanelRow(row.toInt(), height());
+        control->setGeometry(across.Start, down.Start, across.Size, down.Size);
+    }
+}
+
+void RightButtonPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceButtons();
+}
+
+void RightButtonPanel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    if (DoubleClicked)
+        DoubleClicked();
 }

@@ -1,9 +1,12 @@
-// The button panels at the left of the main window: 22 rows, each button in a row and a
-// horizontal slot, placed again whenever the panel's size changes.
+// The button panels of the main window: at the left 22 rows, each button in a row and a
+// horizontal slot; under the card view 7 rows of one or two buttons. Both place their buttons
+// again whenever their size changes.
 #pragma once
 
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QAction;
 class QPushButton;
@@ -22,6 +25,15 @@ PanelSpan PanelSlot(int position, int panelWidth);
 // The vertical span of row 1 to 22 in a panel of that height: rows of H div 22 with a margin of
 // H div 150 above and below; row 22 takes the rest of the panel.
 PanelSpan PanelRow(int row, int panelHeight);
+// The vertical span of row 0 to 6 of the buttons under the card view, in a part of that height:
+// a gap g of height / 22 (rounded, halves to even) and buttons 2g high (at most 36); below a
+// gap of 10 the rows are 16 high and touch.
+PanelSpan RightPanelRow(int row, int panelHeight);
+// The left and width of the four card navigation buttons (0 to 3) in a part of that width.
+PanelSpan NavigationButtonSpan(int index, int panelWidth);
+// The left (1) or right (2) half of a row under the navigation buttons, any other position the
+// width the four navigation buttons take together.
+PanelSpan RightPanelSlot(int position, int panelWidth);
 
 // A panel whose buttons carry their row and slot and are placed by the rules above.
 class ButtonPanel final : public QWidget {
@@ -41,3 +53,21 @@ protected:
 private:
     QPushButton* AddButton(int row, int position);
 };
+
+// The part under the card view: row 0 the four navigation buttons (slots 0 to 3), rows 1 to 6
+// a button or two (RightPanelSlot).
+class RightButtonPanel final : public QWidget {
+public:
+    explicit RightButtonPanel(QWidget* parent = nullptr);
+
+    // The control, made a child of the panel, in the row and slot.
+    void AddControl(QWidget* control, int row, int position);
+    void PlaceButtons();
+    // Run by a double click on the panel itself.
+    std::function<void()> DoubleClicked;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+

@@ -207,3 +207,10 @@ QString FindAssociatedProgram(const QString& extension)
     return DefaultProgramForMime(
         QMimeDatabase().mimeTypeForFile(u"file" + extension, QMimeDatabase::MatchExtension));
 }
+
+QString ShellQuoted(const QString& argument)
+{
+    QString quoted = argument;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}

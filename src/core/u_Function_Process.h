@@ -32,6 +32,10 @@ QProcessEnvironment SystemEnvironmentWith(const QStringList& entries);
 // and the time-out is logged).
 int32_t ExecAndWait(const QString& program, const QStringList& arguments, const ExecOptions& options = {});
 
+// The argument as one word of a POSIX shell line: in single quotes, each quote of its own
+// written as '\'' so that nothing in it ("$", backquotes, blanks) is read by the shell.
+QString ShellQuoted(const QString& argument);
+
 // A folder of its own in TempFolder() (named prefix + "-" + six random characters) that outside
 // programs are given for their files: a browser's profile, the TMPDIR of child instances. A
 // program that is killed cannot remove its files, and helpers it started may outlive it and go

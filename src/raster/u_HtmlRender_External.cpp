@@ -45,13 +45,6 @@ QStringList CommandArguments(const QString& commandTemplate, const std::vector<P
     return arguments;
 }
 
-QString ShellQuoted(const QString& argument)
-{
-    QString quoted = argument;
-    quoted.replace(u'\'', QStringLiteral("'\\''"));
-    return u'\'' + quoted + u'\'';
-}
-
 // The command shell-quoted on one line, for the user to run by hand.
 void WriteBatchFile(const QString& fileName, const QString& program, const QStringList& arguments)
 {
