@@ -131,7 +131,9 @@ void CreateRightButtonRows(TfrmMain& main, QWidget& right)
         return;
     const auto control = [&right](const char* name) { return right.findChild<QWidget*>(QString::fromLatin1(name)); };
     for (const auto& [action, name] : { std::pair { main.actSimulator, "btnSimulator" },
-             std::pair { main.actExport, "btnExport" }, std::pair { main.actModTGC, "btnModTGC" } }) {
+             std::pair { main.actExport, "btnExport" }, std::pair { main.actModTGC, "btnModTGC" },
+             std::pair { main.actVisual, "btnVisual" }, std::pair { main.actStoreSave, "btnStoreSave" },
+             std::pair { main.actStoreLoad, "btnStoreLoad" } }) {
         if (!action)
             continue;
         auto* button = new QPushButton(action->text(), &right);
@@ -151,6 +153,7 @@ void CreateRightButtonRows(TfrmMain& main, QWidget& right)
         { "btnLast", 0, 3 },
         { "btnCardPre", 1, 1 },
         { "btnCanvasPre", 1, 2 },
+        { "btnVisual", 2, 1 },
         { "btnDeckComp", 2, 2 },
         { "btnScriptList", 3, 1 },
         { "btnDirectEdit", 3, 2 },
@@ -158,6 +161,8 @@ void CreateRightButtonRows(TfrmMain& main, QWidget& right)
         { "btnExport", 4, 2 },
         { "btnModTGC", 5, 1 },
         { "btnSimulator", 5, 2 },
+        { "btnStoreSave", 6, 1 },
+        { "btnStoreLoad", 6, 2 },
     };
     auto* rows = new RightButtonPanel(&right);
     column->insertWidget(column->indexOf(control("btnCardPre")), rows, 1);

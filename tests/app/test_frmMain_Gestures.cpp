@@ -207,10 +207,13 @@ TEST(RightPanel, ButtonsStandInTheirRowsAndADoubleClickSizesThePanel)
         { "btnLast", { 158, 12, 50, 24 } },
         { "btnCardPre", { 8, 48, 100, 24 } },
         { "btnCanvasPre", { 108, 48, 100, 24 } },
+        { "btnVisual", { 8, 84, 100, 24 } },
         { "btnDeckComp", { 108, 84, 100, 24 } },
         { "btnExport", { 108, 156, 100, 24 } },
         { "btnModTGC", { 8, 192, 100, 24 } },
         { "btnSimulator", { 108, 192, 100, 24 } },
+        { "btnStoreSave", { 8, 228, 100, 24 } },
+        { "btnStoreLoad", { 108, 228, 100, 24 } },
     };
     for (const auto& [name, place] : places) {
         const auto* control = rows->findChild<QWidget*>(QString::fromLatin1(name));
