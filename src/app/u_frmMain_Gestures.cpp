@@ -7,6 +7,7 @@
 #include "core/u_Function_Process.h" // ShellOpen, ShellQuoted
 #include "core/u_Function_Settings.h" // DesktopWorkArea, ProgramFolder, ProgramPath, SettingsFolder
 #include "core/u_Messages.h"
+#include "core/u_TextFile.h"
 #include "deck/u_TDeck.h"
 #include "input/u_Download.h"
 #include "play/u_frmModSGG.h"
@@ -25,7 +26,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -111,11 +111,8 @@ QString BatchFileName(const QString& scriptName)
 
 bool WriteExecutableScript(const QString& fileName, const QString& line)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QByteArrayLiteral("#!/bin/sh\n") + line.toUtf8() + '\n');
-    if (!file.commit())
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (!WriteTextFile(fileName, QStringLiteral("#!/bin/sh\n") + line + u'\n', encoding))
         return false;
     return QFile::setPermissions(fileName,
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup

@@ -171,6 +171,17 @@ void TfrmTable::ShowBack(TTableObject& object, int32_t backCard, TColor color)
         object.DrawCardImage(back);
 }
 
+void TfrmTable::PlaceAtStart(TTableObject& object, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (object.StartFrames.isEmpty()) {
+        object.SetLocation(QRectF(x, y, width, height));
+        return;
+    }
+    QStringList frames = FrameList(object.StartFrames);
+    const QPointF centre = RandomFrameCentre(frames, false);
+    object.SetLocation(QRectF(centre.x() - width / 2.0, centre.y() - height / 2.0, width, height));
+}
+
 TTableObject& TfrmTable::AddDeckObject(int32_t deckId, const TDeckInfo& info, int32_t x, int32_t y,
     int32_t width, int32_t height, bool isDiscard)
 {
@@ -197,12 +208,7 @@ TTableObject& TfrmTable::AddDeckObject(int32_t deckId, const TDeckInfo& info, in
     deck.StartFrames = info.StartFrames;
     deck.Frames = info.Frames;
     deck.Rules = info.Rules;
-    if (!deck.StartFrames.isEmpty()) {
-        QStringList frames = FrameList(deck.StartFrames);
-        const QPointF centre = RandomFrameCentre(frames, false);
-        deck.SetLocation(QRectF(centre.x() - width / 2.0, centre.y() - height / 2.0, width, height));
-    } else
-        deck.SetLocation(QRectF(x, y, width, height));
+    PlaceAtStart(deck, x, y, width, height);
     deck.SetKind(TableObjectKind::Deck);
 
     QStringList pool;
@@ -344,12 +350,7 @@ TTableObject& TfrmTable::AddTokenObject(const TTokenInfo& info, int32_t x, int32
     token.ChromaMode = info.ChromaMode;
     token.Step60 = info.Step60;
     RenderToken(token, imageNumber > 0 ? imageNumber - 1 : 0, true);
-    if (!token.StartFrames.isEmpty()) {
-        QStringList frames = FrameList(token.StartFrames);
-        const QPointF centre = RandomFrameCentre(frames, false);
-        token.SetLocation(QRectF(centre.x() - width / 2.0, centre.y() - height / 2.0, width, height));
-    } else
-        token.SetLocation(QRectF(x, y, width, height));
+    PlaceAtStart(token, x, y, width, height);
     token.Front = info.Front;
     token.Behind = info.Behind;
     token.NoWheel = info.NoWheel;

@@ -311,6 +311,8 @@ private:
     // An object with a new layer on top of the others, not yet in Objects.
     std::unique_ptr<TTableObject> NewObject();
     TTableObject& AddToObjects(std::unique_ptr<TTableObject> object);
+    // Centred on a random frame of its start frames, else at (x, y).
+    void PlaceAtStart(TTableObject& object, int32_t x, int32_t y, int32_t width, int32_t height);
     // The card's picture at the size, decoded once per build; null when the store lacks it.
     QImage CardPicture(int32_t card, int32_t width, int32_t height);
     // The object's image from the back card when the store has it, else a fill with its colour.

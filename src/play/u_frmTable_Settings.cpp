@@ -5,6 +5,7 @@
 #include "core/u_Function_Sequences.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
+#include "core/u_TextFile.h"
 #include "deck/u_TDeck.h"
 #include "output/u_ImageWriters.h"
 #include "widgets/u_FileDialogs.h"
@@ -17,7 +18,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -67,14 +67,11 @@ bool IsSafeMapReference(const QString& reference)
     return !parts.contains(QStringLiteral(".."));
 }
 
-// The text as the file's whole content, replacing it only once all of it is written.
+// The line as the file's whole content, UTF-8 without a byte-order mark, replaced atomically.
 bool WriteLineFile(const QString& fileName, const QString& line)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = (line + u'\n').toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    TextEncoding encoding = TextEncoding::Utf8;
+    return WriteTextFile(fileName, line + u'\n', encoding);
 }
 
 } // namespace
