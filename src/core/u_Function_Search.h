@@ -105,7 +105,7 @@ QString DropChars(QStringView text, QStringView set);
 
 // The text without carriage returns and line feeds.
 QString RemoveLineBreaks(QStringView text);
-// The same for an RTF text: a line break that ends a control word ("\\par" and the break before
+// The same for an RTF text: a line break that ends a control word ("\par" and the break before
 // "Hello") becomes one blank, which ends the word as the break did.
 QString RemoveRtfLineBreaks(QStringView text);
 
