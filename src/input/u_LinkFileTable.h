@@ -30,6 +30,9 @@ public:
     // every record in the given order (indexes into the records), each cell encoded, joined so.
     QStringList SaveLines(const std::vector<qsizetype>& order) const;
 
+    // Takes columns and records as they are (no encoding), as a worksheet gives them; memo
+    // columns follow the length rule. Nothing of it is saved to a file.
+    void SetRecords(const QStringList& names, std::vector<QStringList> records);
     // Reads a text file (its encoding, line ends and final line break are kept for SaveFile) and
     // loads its lines. Returns an empty text, or a message naming the file (unreadable, over
     // MaxCells); the table is then empty.
