@@ -169,7 +169,7 @@ QString TDMExcelADO::ReadSheet(QStringList& list, const QString& fileName, const
     if (index < 0)
         return {};
     TableSink table;
-    QString fault = ReadTable(fileName, sheetNames[index], table);
+    QString fault = ::ReadTable(fileName, sheetNames[index], table);
     if (fault.isEmpty() && !table.FitsCellLimit())
         fault = QStringLiteral("more than %1 cells in the sheet").arg(MaxSheetCells);
     if (!fault.isEmpty())
