@@ -14,7 +14,7 @@
 
 class LinkFileTable {
 public:
-    // A column whose cells reach this length, or that is named the memo field, is a memo column.
+    // A column with a cell longer than this, or that is named the memo field, is a memo column.
     static constexpr qsizetype StringColumnSize = 255;
     // Files with more cells than this are refused, as the sheet reader refuses such sheets.
     static constexpr int64_t MaxCells = 2000000;
@@ -80,6 +80,12 @@ public:
     std::vector<QStringList> DistinctTexts() const;
 
 private:
+    // Empties the table for lines read with these settings.
+    void Start(QChar separator, const QStringList& fieldNames, const QString& memoField);
+    // false, with the lines read so far kept, once the cells outnumber maxCells.
+    bool ReadLines(const QStringList& lines, int64_t maxCells);
+    // -1 when no column has the name (without regard to case).
+    qsizetype ColumnIndex(QStringView name) const;
     void UpdateMemoColumns();
 
     QChar m_separator = u',';
