@@ -165,7 +165,8 @@ QString LinkFileTable::SaveFile(const QString& fileName, const std::vector<qsize
     const QString lineEnd = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     const QStringList lines = SaveLines(order);
     QString text = lines.join(lineEnd);
-    if (m_finalBreak && !lines.isEmpty())
+    // An empty last record is a line only when a line end follows it, whatever the file had.
+    if (m_finalBreak ? !lines.isEmpty() : !order.empty() && lines.back().isEmpty())
         text += lineEnd;
     // Windows-1252 that cannot hold a character typed in is written as UTF-8: nothing is dropped.
     TextEncoding encoding = m_encoding;

@@ -229,6 +229,19 @@ TEST(LinkFileTable, FilesKeepTheirEncodingLineEndsAndFinalBreak)
         EXPECT_EQ(table.SaveFile(file, table.NaturalOrder()), "") << c.what;
         EXPECT_EQ(ReadBytes(file), c.saved) << c.what;
     }
+
+    // An empty last record needs the line end that the file did not have.
+    for (const QStringList& fieldNames : { QStringList(), QStringList({ "a" }) }) {
+        WriteBytes(file, fieldNames.isEmpty() ? "a\n1" : "");
+        LinkFileTable table;
+        ASSERT_EQ(table.LoadFile(file, u',', fieldNames), "");
+        const qsizetype records = table.RecordCount() + 1;
+        table.InsertRecord(table.RecordCount());
+        ASSERT_EQ(table.SaveFile(file, table.NaturalOrder()), "");
+        EXPECT_EQ(ReadBytes(file), fieldNames.isEmpty() ? "a\n1\n\n" : "\n");
+        ASSERT_EQ(table.LoadFile(file, u',', fieldNames), "");
+        EXPECT_EQ(table.RecordCount(), records);
+    }
 }
 
 TEST(LinkFileTable, AWindows1252FileStaysWindows1252)
