@@ -1,7 +1,7 @@
 // What both spreadsheet targets do with the file they made: read it into the line lists with
 // typed values and font tags, as a LINK with every option reads it, first sheet and "Tokens";
-// read it as a table as a LINK under LINKADO does; then edit it as the grid editor does (a cell,
-// a copied row, a removed row) and save it in place.
+// read it as a table as a LINK under LINKADO does, and raw as the sheet editor does; then edit it
+// as the grid editor does (a cell, a copied row, a removed row) and save it in place.
 #pragma once
 
 #include "input/u_DMExcelADO.h"
@@ -25,6 +25,8 @@ inline void ReadSheetEveryWay(const QString& fileName)
         QStringLiteral("[]{}"), true, true);
     TDMExcelADO::ReadSheet(table, fileName, QStringLiteral("tokens$"), QStringLiteral("\\13\\"),
         QStringLiteral("\t"), QString(), false, false);
+    TAdoTable rawTable;
+    TDMExcelADO::ReadTable(rawTable, fileName, QStringLiteral("Tokens"));
 
     SheetDocument document;
     if (!document.Open(fileName, QString()).isEmpty())

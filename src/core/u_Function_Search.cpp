@@ -322,6 +322,51 @@ QString RemoveLineBreaks(QStringView text)
     return DropChars(text, u"\r\n");
 }
 
+QString RemoveRtfLineBreaks(QStringView text)
+{
+    // Where the scan stands in RTF's control syntax: only a break after Word or Number ends a
+    // control word, and dropping it would join the word to what follows.
+    enum class Rtf { Text, Backslash, Word, Sign, Number };
+    const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    QString out;
+    out.reserve(text.size());
+    Rtf state = Rtf::Text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            while (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n'))
+                ++i;
+            if (state == Rtf::Word || state == Rtf::Number)
+                out.append(u' ');
+            state = Rtf::Text;
+            continue;
+        }
+        out.append(c);
+        switch (state) {
+        case Rtf::Backslash: // a letter opens a control word, anything else is a control symbol
+            state = isLetter(c) ? Rtf::Word : Rtf::Text;
+            break;
+        case Rtf::Word:
+            if (isLetter(c))
+                break;
+            state = isDigit(c) ? Rtf::Number
+                : c == u'-'    ? Rtf::Sign
+                : c == u'\\'   ? Rtf::Backslash
+                               : Rtf::Text;
+            break;
+        case Rtf::Sign:
+        case Rtf::Number:
+            state = isDigit(c) ? Rtf::Number : c == u'\\' ? Rtf::Backslash : Rtf::Text;
+            break;
+        case Rtf::Text:
+            state = c == u'\\' ? Rtf::Backslash : Rtf::Text;
+            break;
+        }
+    }
+    return out;
+}
+
 QString UpperCaseNoSpaces(QStringView text)
 {
     return UpperAscii(DropChars(text, u" "));

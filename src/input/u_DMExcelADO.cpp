@@ -73,7 +73,7 @@ public:
         return int64_t(std::max<size_t>(m_rows.size(), 1)) * std::max<qsizetype>(m_width, 1) <= MaxSheetCells;
     }
 
-    const std::vector<QStringList>& Rows() const { return m_rows; }
+    std::vector<QStringList> TakeRows() { return std::move(m_rows); }
     // A sheet without cells still has one field.
     qsizetype Width() const { return std::max<qsizetype>(m_width, 1); }
 
@@ -117,7 +117,9 @@ qsizetype TableIndex(const QStringList& sheetNames, const QString& sheetName)
     return -1;
 }
 
-QString HeaderLine(const QStringList& titles, qsizetype width, const QString& separator)
+// One name per column: the title cleaned, "F" and the column number for a title that cleans to
+// nothing.
+QStringList FieldNames(const QStringList& titles, qsizetype width)
 {
     QStringList names;
     names.reserve(width);
@@ -125,16 +127,15 @@ QString HeaderLine(const QStringList& titles, qsizetype width, const QString& se
         const QString name = SanitizeFieldName(titles.value(c));
         names.append(name.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : name);
     }
-    return names.join(separator);
+    return names;
 }
 
-QString RecordLine(
-    const QStringList& cells, qsizetype width, const QString& separator, const CellTextRules& rules)
+QString RecordLine(const QStringList& cells, const QString& separator, const CellTextRules& rules)
 {
     QStringList texts;
-    texts.reserve(width);
-    for (qsizetype c = 0; c < width; ++c) {
-        const QString cell = cells.value(c);
+    texts.reserve(cells.size());
+    for (qsizetype c = 0; c < cells.size(); ++c) {
+        const QString& cell = cells[c];
         // The mark of a disabled record: encoded, it would make the record an enabled one.
         const bool disabled = c == 0 && cell.startsWith(u';');
         texts.append(
@@ -143,7 +144,7 @@ QString RecordLine(
     return texts.join(separator);
 }
 
-QString ReadTable(const QString& fileName, const QString& worksheet, TableSink& table)
+QString ReadWorksheet(const QString& fileName, const QString& worksheet, TableSink& table)
 {
     if (IsXlsxFileName(fileName))
         return sheetread::ReadXlsxSheet(fileName, worksheet, table);
@@ -152,11 +153,9 @@ QString ReadTable(const QString& fileName, const QString& worksheet, TableSink& 
 
 } // namespace
 
-QString TDMExcelADO::ReadSheet(QStringList& list, const QString& fileName, const QString& sheetName,
-    const QString& lineBreakText, const QString& separator, const QString& extraChars, bool decodeLt,
-    bool decodeGt)
+QString TDMExcelADO::ReadTable(TAdoTable& table, const QString& fileName, const QString& sheetName)
 {
-    list.clear();
+    table = TAdoTable();
     if (IsConnFileName(fileName))
         return QStringLiteral("Unable to read <%1>: database connections are not available")
             .arg(QFileInfo(fileName).fileName());
@@ -168,20 +167,41 @@ QString TDMExcelADO::ReadSheet(QStringList& list, const QString& fileName, const
     const qsizetype index = TableIndex(sheetNames, sheetName);
     if (index < 0)
         return {};
-    TableSink table;
-    QString fault = ::ReadTable(fileName, sheetNames[index], table);
-    if (fault.isEmpty() && !table.FitsCellLimit())
+    TableSink sink;
+    QString fault = ReadWorksheet(fileName, sheetNames[index], sink);
+    if (fault.isEmpty() && !sink.FitsCellLimit())
         fault = QStringLiteral("more than %1 cells in the sheet").arg(MaxSheetCells);
     if (!fault.isEmpty())
         return QStringLiteral("Unable to read sheet file <%1>: %2").arg(fileName, fault);
 
-    const std::vector<QStringList>& rows = table.Rows();
-    const qsizetype width = table.Width();
+    std::vector<QStringList> rows = sink.TakeRows();
+    const qsizetype width = sink.Width();
+    table.Worksheet = sheetNames[index];
+    table.FieldNames = FieldNames(rows.empty() ? QStringList() : rows.front(), width);
+    table.Records.reserve(rows.empty() ? 0 : rows.size() - 1);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        rows[r].resize(width);
+        table.Records.push_back(std::move(rows[r]));
+    }
+    return {};
+}
+
+QString TDMExcelADO::ReadSheet(QStringList& list, const QString& fileName, const QString& sheetName,
+    const QString& lineBreakText, const QString& separator, const QString& extraChars, bool decodeLt,
+    bool decodeGt)
+{
+    list.clear();
+    TAdoTable table;
+    if (QString fault = ReadTable(table, fileName, sheetName); !fault.isEmpty())
+        return fault;
+    // A worksheet always has a field; none means that sheetName named no worksheet.
+    if (table.FieldNames.isEmpty())
+        return {};
     // Cells are never quoted, so a separator inside a cell is encoded like the other characters.
     const CellTextRules rules { lineBreakText, extraChars + separator, decodeLt, decodeGt };
-    list.reserve(qsizetype(std::max<size_t>(rows.size(), 1)));
-    list.append(HeaderLine(rows.empty() ? QStringList() : rows.front(), width, separator));
-    for (size_t r = 1; r < rows.size(); ++r)
-        list.append(RecordLine(rows[r], width, separator, rules));
+    list.reserve(qsizetype(table.Records.size()) + 1);
+    list.append(table.FieldNames.join(separator));
+    for (const QStringList& record : table.Records)
+        list.append(RecordLine(record, separator, rules));
     return {};
 }

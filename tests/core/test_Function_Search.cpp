@@ -224,6 +224,35 @@ TEST(FunctionSearch, CharacterFilters)
     EXPECT_EQ(Str(UpperCaseNoSpaces(u" a b\tc\u00e9 ")), "AB\tC\u00e9");
 }
 
+TEST(FunctionSearch, RemoveRtfLineBreaksKeepsControlWordsEnded)
+{
+    const struct {
+        const char16_t* Text;
+        const char* Joined;
+    } cases[] = {
+        { u"\\par\r\nHello", "\\par Hello" },
+        { u"\\par\nHello", "\\par Hello" },
+        { u"\\par\rHello", "\\par Hello" },
+        { u"\\par\r\n\r\n\nHello", "\\par Hello" },
+        { u"{\\rtf1\\ansi\r\n{\\fs24\r\nBig}\\li-20\r\nx}", "{\\rtf1\\ansi {\\fs24 Big}\\li-20 x}" },
+        { u"\\par\r\n", "\\par " },
+        { u"\\b0\r\nplain", "\\b0 plain" },
+        // After text, a group's end or a control symbol the break only goes.
+        { u"one\r\ntwo", "onetwo" },
+        { u"{\\b bold}\r\n{x}", "{\\b bold}{x}" },
+        { u"\\{\r\nx\\}\r\ny", "\\{x\\}y" },
+        { u"\\\\\r\npar", "\\\\par" },
+        { u"\\\\par\r\nx", "\\\\parx" },
+        { u"\\'e9\r\nt", "\\'e9t" },
+        { u"\\li-\r\n5", "\\li-5" },
+        { u"\\fs24 text\r\nmore", "\\fs24 textmore" },
+        { u"\r\n\r\n", "" },
+        { u"", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Str(RemoveRtfLineBreaks(c.Text)), c.Joined) << Str(QString::fromUtf16(c.Text));
+}
+
 TEST(FunctionSearch, StripQuotedReplaceChar)
 {
     EXPECT_EQ(Str(StripQuotedReplaceChar(u"a;\"b;c\";d", u';', u',')), "a,,d");

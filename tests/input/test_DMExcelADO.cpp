@@ -1,6 +1,7 @@
 // Reading Excel worksheets as tables: field names first, every record as wide as the sheet.
 #include "input/u_DMExcelADO.h"
 #include "input/u_DMExcelOEX.h"
+#include "input/u_SheetDocument.h"
 
 #include "ProjectPaths.h"
 #include "SheetFiles.h"
@@ -118,6 +119,75 @@ TEST(DMExcelADO, SheetNameWithBlank)
         { "My Sheet", "<row r=\"1\">" + InlineCell("A1", "two") + "</row>" } });
     EXPECT_EQ(ReadTable(book.File(), QStringLiteral("my sheet")), QStringList({ QStringLiteral("two") }));
     EXPECT_EQ(ReadTable(book.File(), QString()), QStringList({ QStringLiteral("one") }));
+}
+
+// The sheet editor writes an edit of Records[r] to the sheet's row r + 1, so every record must be
+// that row's cells exactly as the sheet document reads them, whatever rows are empty.
+void ExpectRecordsAreSheetRows(const QString& file, const QString& sheet)
+{
+    TAdoTable table;
+    ASSERT_EQ(TDMExcelADO::ReadTable(table, file, sheet), QString());
+    SheetDocument document;
+    ASSERT_EQ(document.Open(file, table.Worksheet), QString());
+    ASSERT_TRUE(document.HasSheet());
+    ASSERT_EQ(int64_t(table.Records.size()) + 1, std::max<int64_t>(document.RowCount(), 1));
+    for (size_t r = 0; r < table.Records.size(); ++r) {
+        ASSERT_EQ(table.Records[r].size(), table.FieldNames.size()) << r;
+        for (qsizetype c = 0; c < table.FieldNames.size(); ++c)
+            EXPECT_EQ(table.Records[r][c], document.CellText(int64_t(r) + 1, c)) << r << ", " << c;
+    }
+}
+
+TEST(DMExcelADO, TableRecordsAreTheSheetsRowsUnchanged)
+{
+    const QString cards = kFixtures + QStringLiteral("cards.xlsx");
+    ExpectRecordsAreSheetRows(cards, QString());
+    ExpectRecordsAreSheetRows(cards, QStringLiteral("tokens$"));
+
+    const WorkbookFile book({ { "First", "<row r=\"1\">" + InlineCell("A1", "one") + "</row>" },
+        { "My Sheet",
+            "<row r=\"1\">" + InlineCell("A1", "Card name") + InlineCell("B1", "Text") + "</row><row r=\"2\">"
+                + InlineCell("A2", ";off") + InlineCell("B2", "1,2\r\nnext &amp;lt;b&amp;gt;")
+                + "</row><row r=\"5\">" + InlineCell("C5", "far") + "</row>" },
+        { "Headless", "<row r=\"3\">" + InlineCell("B3", "low") + "</row>" } });
+    ExpectRecordsAreSheetRows(book.File(), QStringLiteral("my sheet"));
+    ExpectRecordsAreSheetRows(book.File(), QStringLiteral("Headless"));
+
+    TAdoTable table;
+    ASSERT_EQ(TDMExcelADO::ReadTable(table, book.File(), QStringLiteral("MY SHEET$")), QString());
+    EXPECT_EQ(table.Worksheet, QStringLiteral("My Sheet"));
+    EXPECT_EQ(table.FieldNames, QStringList({ "Card_name", "Text", "F3" }));
+    ASSERT_EQ(table.Records.size(), 4u);
+    EXPECT_EQ(table.Records[0], QStringList({ ";off", "1,2\nnext &lt;b&gt;", "" }));
+    EXPECT_EQ(table.Records[1], QStringList({ "", "", "" }));
+    EXPECT_EQ(table.Records[3], QStringList({ "", "", "far" }));
+
+    ASSERT_EQ(TDMExcelADO::ReadTable(table, book.File(), QStringLiteral("Headless")), QString());
+    EXPECT_EQ(table.FieldNames, QStringList({ "F1", "F2" }));
+    ASSERT_EQ(table.Records.size(), 2u);
+    EXPECT_EQ(table.Records[1], QStringList({ "", "low" }));
+}
+
+// A name of no worksheet leaves the table as empty as a fault does, but without a message.
+TEST(DMExcelADO, TableOfNoWorksheetIsEmpty)
+{
+    const WorkbookFile book({ { "Data", "<row r=\"1\">" + InlineCell("A1", "one") + "</row>" } });
+    const struct {
+        QString File;
+        QString Sheet;
+        bool Fault;
+    } cases[] = {
+        { book.File(), QStringLiteral("Other"), false },
+        { book.File() + QStringLiteral(".none.xlsx"), QString(), true },
+    };
+    for (const auto& c : cases) {
+        TAdoTable table { QStringLiteral("left over"), { QStringLiteral("F1") },
+            { { QStringLiteral("x") } } };
+        EXPECT_EQ(TDMExcelADO::ReadTable(table, c.File, c.Sheet).isEmpty(), !c.Fault);
+        EXPECT_EQ(table.Worksheet, QString());
+        EXPECT_EQ(table.FieldNames, QStringList());
+        EXPECT_TRUE(table.Records.empty());
+    }
 }
 
 TEST(DMExcelADO, FaultsLeaveTheListEmpty)
