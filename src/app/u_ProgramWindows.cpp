@@ -1,6 +1,7 @@
 #include "u_ProgramWindows.h"
 
 #include "u_CompanionWindows.h"
+#include "u_frmEditADO.h"
 #include "play/u_frmSimulator.h"
 #include "play/u_frmTable.h"
 #include "visual/u_frmGameIcons.h"
@@ -33,6 +34,9 @@ ProgramWindows::ProgramWindows()
 {
     Current() = this;
     Main = std::make_unique<TfrmMain>();
+    SetLinkEditorFactory([main = Main.get()](LinkEditorKind kind, TDeck& deck) {
+        return MakeEditLinkWindow(kind, main->LinkEditorHooks(deck));
+    });
     ScriptList = std::make_unique<TfrmScriptList>(*Main);
     Table = std::make_unique<TfrmTable>();
     Table->SetEngine(&Main->Engine());
@@ -62,6 +66,7 @@ ProgramWindows::~ProgramWindows()
     Help.reset();
     Table.reset();
     ScriptList.reset();
+    SetLinkEditorFactory({});
     Main.reset();
     Current() = nullptr;
 }

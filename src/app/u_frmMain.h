@@ -27,6 +27,7 @@ class QKeyEvent;
 class QEvent;
 class WheelHook;
 struct CommandLineRequest;
+struct EditLinkHooks;
 enum class TCommandAction;
 class QCheckBox;
 class QLabel;
@@ -313,6 +314,13 @@ public:
     // Saves the deck's CSV link editors with unsaved changes and, with the deck's LINKADO on,
     // its spreadsheet link editors.
     void SaveModifiedLinkEditors(TDeck& deck) override;
+    // What a link editor of the deck runs on this window: the three build actions, the deck's
+    // tab, its card view and range, its changed mark, the RTF editor setting.
+    EditLinkHooks LinkEditorHooks(TDeck& deck);
+    // The deck's link editors read their files again, unchanged (after the backups went back).
+    void ReloadLinkEditors(TDeck& deck);
+    // The deck's link editors are closed and freed, and its lists emptied (its tab closes).
+    void CloseLinkEditors(TDeck& deck);
     QAction* actLinks = nullptr;
     QAction* actModTTS = nullptr;
     QAction* actModTGC = nullptr;

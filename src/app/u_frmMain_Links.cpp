@@ -7,10 +7,13 @@
 #include "core/u_Function_Small.h"
 #include "core/u_LinkMenu.h"
 #include "core/u_Messages.h" // ShowMessage
+#include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
+#include "deck/u_TListDeck.h"
 #include "input/u_Download.h"
 #include "play/u_frmModTTS.h"
 #include "u_TgcUpload.h"
+#include "u_frmEditLink.h"
 #include "u_frmModTGC.h"
 #include "widgets/u_FileDialogs.h"
 #include "widgets/u_LinkEditors.h"
@@ -166,7 +169,7 @@ LinkEditorWindow* TfrmMain::LinkEditorFor(
         if (listed->EditedFileName() == file)
             if (LinkEditorWindow* editor = OwnedEditor(m_linkEditors, listed))
                 return editor;
-    std::shared_ptr<LinkEditorWindow> editor = MakeLinkEditor(kind);
+    std::shared_ptr<LinkEditorWindow> editor = MakeLinkEditor(kind, deck);
     if (!editor)
         return nullptr;
     editor->SetFileName(file);
@@ -196,6 +199,62 @@ void TfrmMain::SaveModifiedLinkEditors(TDeck& deck)
     save(deck.CsvLinkEditors);
     if (deck.LinkAdo)
         save(deck.SheetLinkEditors);
+}
+
+EditLinkHooks TfrmMain::LinkEditorHooks(TDeck& deck)
+{
+    EditLinkHooks hooks;
+    hooks.Validate = actValidate;
+    hooks.Build = actBuild;
+    hooks.ValidateBuild = actValBuild;
+    // The editors of a deck go with its tab, so the deck outlives every hook.
+    hooks.SelectDeck = [this, &deck] {
+        for (int32_t page = 0; page < TabCount(); ++page)
+            if (m_decks->GetItem(TabTag(page)) == &deck)
+                pcEdit->setCurrentIndex(page);
+    };
+    hooks.SetRangeCard = [this, &deck](int32_t card) {
+        if (deck.Store)
+            deck.Store->LocateCard(card);
+        deck.SetRangeStart(card);
+        deck.SetRangeEnd(card);
+        if (&deck == CurrentDeck())
+            UpdateCardNavigation();
+    };
+    hooks.DeckChanged = [&deck] {
+        if (!deck.Modified)
+            deck.SetModified(true);
+    };
+    hooks.RtfEditor = [this] { return Settings.EditorRtf; };
+    hooks.MinimiseProgram = [this](bool minimised) {
+        if (minimised)
+            showMinimized();
+        else
+            showNormal();
+    };
+    return hooks;
+}
+
+void TfrmMain::ReloadLinkEditors(TDeck& deck)
+{
+    for (const auto* list : { &deck.CsvLinkEditors, &deck.SheetLinkEditors })
+        for (const TDeck::LinkFileEditor* listed : *list)
+            if (LinkEditorWindow* editor = OwnedEditor(m_linkEditors, listed)) {
+                editor->LoadFile();
+                editor->SetModified(false);
+            }
+}
+
+void TfrmMain::CloseLinkEditors(TDeck& deck)
+{
+    std::erase_if(m_linkEditors, [&deck](const std::shared_ptr<LinkEditorWindow>& editor) {
+        const auto listed = [&editor](const std::vector<const TDeck::LinkFileEditor*>& list) {
+            return std::find(list.begin(), list.end(), editor.get()) != list.end();
+        };
+        return listed(deck.CsvLinkEditors) || listed(deck.SheetLinkEditors);
+    });
+    deck.CsvLinkEditors.clear();
+    deck.SheetLinkEditors.clear();
 }
 
 void TfrmMain::SetLinkFirstOnly(bool on)

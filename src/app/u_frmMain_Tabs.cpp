@@ -186,6 +186,7 @@ void TfrmMain::actTabDelExecute()
         Windows()->Simulator->DeckClosing(*m_decks->GetItem(closing));
     if (DeckCompare && m_decks->GetItem(closing)->Store)
         DeckCompare->StoreClosing(*m_decks->GetItem(closing)->Store);
+    CloseLinkEditors(*m_decks->GetItem(closing));
     m_decks->Delete(closing);
     m_deckIndex = 0;
     {
@@ -212,10 +213,13 @@ bool TfrmMain::AskSaveChanges(bool resultForNo, bool always)
     switch (AskQuestion(QStringLiteral("Do you want to save changes?"), QuestionButtons::YesNoCancel,
         MessageAnswer::Cancel)) {
     case MessageAnswer::Yes:
+        // The open link editors hold changes of the deck too.
+        SaveModifiedLinkEditors(*deck);
         return SaveDeckFile(QString());
     case MessageAnswer::No:
         // The linked files go back to how they were at the last save, like the script.
         deck->RestoreBackups();
+        ReloadLinkEditors(*deck);
         return resultForNo;
     case MessageAnswer::Cancel:
         break;

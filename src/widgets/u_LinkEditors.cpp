@@ -17,8 +17,8 @@ LinkEditorFactory SetLinkEditorFactory(LinkEditorFactory factory)
     return std::exchange(InstalledFactory(), std::move(factory));
 }
 
-std::unique_ptr<LinkEditorWindow> MakeLinkEditor(LinkEditorKind kind)
+std::unique_ptr<LinkEditorWindow> MakeLinkEditor(LinkEditorKind kind, TDeck& deck)
 {
     const LinkEditorFactory& factory = InstalledFactory();
-    return factory ? factory(kind) : nullptr;
+    return factory ? factory(kind, deck) : nullptr;
 }

@@ -1,5 +1,5 @@
 // The grid editors of linked data as the main window opens them: the windows themselves are
-// made by one factory that their own unit installs, so the main window never names them.
+// made by one factory that the program installs, so the main window never names them.
 #pragma once
 
 #include "deck/u_TDeck_Links.h"
@@ -32,9 +32,10 @@ public:
     virtual void ShowEditor() = 0;
 };
 
-using LinkEditorFactory = std::function<std::unique_ptr<LinkEditorWindow>(LinkEditorKind)>;
+// Makes an editor of the kind for the deck, which lists it while it lives.
+using LinkEditorFactory = std::function<std::unique_ptr<LinkEditorWindow>(LinkEditorKind, TDeck& deck)>;
 
 // Installs the factory (an empty one removes it) and returns the one it replaces.
 LinkEditorFactory SetLinkEditorFactory(LinkEditorFactory factory);
 // A new editor of the kind; null while no factory is installed or the factory makes none.
-std::unique_ptr<LinkEditorWindow> MakeLinkEditor(LinkEditorKind kind);
+std::unique_ptr<LinkEditorWindow> MakeLinkEditor(LinkEditorKind kind, TDeck& deck);

@@ -66,7 +66,7 @@ protected:
             &m_recorder, &QTextBrowser::anchorClicked, [this](const QUrl& url) { Opened.append(url); });
         for (const char* scheme : { "file", "https", "http" })
             QDesktopServices::setUrlHandler(scheme, &m_recorder, "anchorClicked");
-        m_previousFactory = SetLinkEditorFactory([this](LinkEditorKind kind) {
+        m_previousFactory = SetLinkEditorFactory([this](LinkEditorKind kind, TDeck&) {
             auto editor = std::make_unique<StandInEditor>();
             Made.push_back({ kind, editor.get() });
             return editor;

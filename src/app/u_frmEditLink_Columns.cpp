@@ -1,0 +1,163 @@
+// The link editor's column commands, pick lists, sorting, cell editor and RTF editing.
+#include "u_frmEditLink.h"
+
+#include "u_LinkGridModel.h"
+#include "u_frmEditLinkAdd.h"
+#include "u_frmEditLinkDel.h"
+
+#include "core/u_Function_Process.h"
+#include "core/u_Function_Search.h"
+#include "core/u_Function_Settings.h"
+#include "core/u_Messages.h"
+#include "core/u_TextFile.h"
+#include "widgets/u_FileDialogs.h"
+
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+// A person edits as long as they like: a day before the program stops waiting.
+constexpr int32_t kRtfEditingMs = 24 * 60 * 60 * 1000;
+
+bool IsRtfCellText(const QString& text)
+{
+    return text.toUpper().startsWith(QStringLiteral("{\\RTF")) && text.endsWith(u'}');
+}
+
+} // namespace
+
+bool TfrmEditLink::ColumnsRefused()
+{
+    if (ColumnsEditable())
+        return false;
+    ShowMessage(QStringLiteral("The columns of a sheet are not changed here: change them in the workbook"));
+    SetModified(true);
+    return true;
+}
+
+void TfrmEditLink::ColumnsChanged()
+{
+    if (!HeaderInFile())
+        m_fieldNames = m_table.ColumnNames();
+    DetachTableEvents();
+    TableLoaded();
+    SetModified(true);
+}
+
+void TfrmEditLink::AddColumn()
+{
+    PostPending();
+    TfrmEditLinkAdd dialog(this);
+    RunDialog(dialog);
+    if (!dialog.Confirmed || ColumnsRefused())
+        return;
+    m_table.AddColumn(dialog.ColumnName());
+    ColumnsChanged();
+}
+
+void TfrmEditLink::DeleteColumn()
+{
+    PostPending();
+    TfrmEditLinkDel dialog(QStringLiteral("Delete column"), this);
+    for (const QString& name : m_table.ColumnNames())
+        dialog.AddColumn(name);
+    RunDialog(dialog);
+    if (dialog.Column().isEmpty() || ColumnsRefused())
+        return;
+    m_table.RemoveColumn(dialog.Column());
+    ColumnsChanged();
+}
+
+void TfrmEditLink::RenameColumn()
+{
+    PostPending();
+    TfrmEditLinkDel chooser(QStringLiteral("Rename column"), this);
+    for (const QString& name : m_table.ColumnNames())
+        chooser.AddColumn(name);
+    RunDialog(chooser);
+    const QString oldName = chooser.Column();
+    if (oldName.isEmpty() || ColumnsRefused())
+        return;
+    QInputDialog input(this);
+    input.setObjectName(QStringLiteral("inputRenameColumn"));
+    input.setWindowTitle(QStringLiteral("Rename column"));
+    input.setLabelText(QStringLiteral("Column name"));
+    input.setTextValue(oldName);
+    if (RunDialog(input) && !input.textValue().isEmpty())
+        m_table.RenameColumn(oldName, input.textValue());
+    ColumnsChanged();
+}
+
+void TfrmEditLink::UpdateLists()
+{
+    m_delegate->SetLists(m_table.DistinctTexts());
+}
+
+void TfrmEditLink::ToggleEditor()
+{
+    m_editorVisible = !m_editorVisible;
+    dbmEdit->setVisible(m_editorVisible);
+    btnHideEditor->setText(m_editorVisible ? QStringLiteral("Hide editor") : QStringLiteral("Show editor"));
+}
+
+void TfrmEditLink::SortByColumn(int column)
+{
+    if (!Sortable() || column < 0 || column >= m_model->columnCount())
+        return;
+    PostPending();
+    const int current = CurrentRow();
+    m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                             : Qt::AscendingOrder;
+    m_sortColumn = column;
+    m_proxy->sort(column, m_sortOrder);
+    SelectRow(current);
+    // The file is written in the order shown.
+    SetModified(true);
+}
+
+void TfrmEditLink::EditInRtfEditor()
+{
+    PostPending();
+    const int row = CurrentRow();
+    const int column = m_clickedColumn;
+    if (row < 0 || column >= m_model->columnCount() || EditsRefused())
+        return;
+    const QString configured = m_hooks.RtfEditor ? m_hooks.RtfEditor() : QString();
+    const QString program
+        = configured.isEmpty() ? FindAssociatedProgram(QStringLiteral(".rtf")) : ResolveProgram(configured, QString());
+    if (program.isEmpty() || !QFileInfo(program).isFile()) {
+        ShowMessage(QStringLiteral("Editor RTF not found <") + (configured.isEmpty() ? program : configured) + u'>');
+        return;
+    }
+    QString text = m_table.Cell(row, column);
+    if (!IsRtfCellText(text))
+        text = QStringLiteral("{\\rtf1{") + text + QStringLiteral("}}");
+    const QString file = TempFileName(FileNameInstanceId() + QStringLiteral("temp.rtf"));
+    TextEncoding encoding = TextEncoding::Windows1252;
+    if (!WriteTextFile(file, text, encoding)) {
+        ShowMessage(QStringLiteral("File <") + file + QStringLiteral("> could not be written"));
+        return;
+    }
+    if (m_hooks.MinimiseProgram)
+        m_hooks.MinimiseProgram(true);
+    ExecOptions options;
+    options.TimeoutMs = kRtfEditingMs;
+    ExecAndWait(program, { file }, options);
+    if (m_hooks.MinimiseProgram)
+        m_hooks.MinimiseProgram(false);
+    DecodedText edited;
+    if (!ReadTextFile(file, edited)) {
+        ShowMessage(QStringLiteral("File <") + file + QStringLiteral("> could not be read"));
+        return;
+    }
+    const QString result = RemoveRtfLineBreaks(edited.text);
+    // A string column holds no longer text: the column becomes a memo column.
+    if (!m_table.IsMemoColumn(column) && result.size() > LinkFileTable::StringColumnSize)
+        m_table.SetMemoField(m_table.ColumnNames()[column]);
+    m_model->setData(m_model->index(row, column), result, Qt::EditRole);
+    ShowCellInEditor();
+}
