@@ -130,13 +130,19 @@ QWidget* TfrmEditLink::CreateLeftColumn()
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The main window's actions, run on this editor's deck.
     for (QAction* action : { m_hooks.Validate, m_hooks.Build, m_hooks.ValidateBuild }) {
         if (!action)
             continue;
-        auto* button = new QToolButton;
-        button->setDefaultAction(action);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        auto* button = new QPushButton(action->text());
+        button->setEnabled(action->isEnabled());
+        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        connect(button, &QPushButton::clicked, this, [this, action] {
+            PostPending();
+            if (m_hooks.SelectDeck)
+                m_hooks.SelectDeck();
+            action->trigger();
+        });
         layout->addWidget(button);
     }
     connect(AddButton(*layout, QStringLiteral("Enable row"), QStringLiteral("btnEnableRow")),

@@ -371,6 +371,13 @@ TEST_F(EditLinkTest, DoubleClickAndAutoBuildValidateAndBuildTheRecordsCard)
     Calls.clear();
     SendKey(*editor->grClient, Qt::Key_Return, QEvent::KeyRelease);
     EXPECT_EQ(Calls, QStringList({ "select", "&Validate", "range 2", "&Build deck" }));
+
+    // The main window's actions run on the editor's deck.
+    Calls.clear();
+    for (QPushButton* button : editor->findChildren<QPushButton*>())
+        if (button->text() == "Validate+B&uild")
+            button->click();
+    EXPECT_EQ(Calls, QStringList({ "select", "Validate+B&uild" }));
 }
 
 TEST_F(EditLinkTest, SettingsOfTheWindowAreKept)
