@@ -161,6 +161,8 @@ private:
     std::vector<int> AllRows() const;
     // The records shown, in the order shown, as table rows.
     std::vector<qsizetype> ShownOrder() const;
+    // The column chosen in the chooser with that caption; empty when none was.
+    QString ChooseColumn(const QString& caption);
     // Column commands on a sheet: nothing changes, and the user is told.
     bool ColumnsRefused();
     // The column edits run on the table, then the grid shows it again, modified.

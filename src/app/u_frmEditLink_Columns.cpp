@@ -59,27 +59,28 @@ void TfrmEditLink::AddColumn()
     ColumnsChanged();
 }
 
-void TfrmEditLink::DeleteColumn()
+QString TfrmEditLink::ChooseColumn(const QString& caption)
 {
     PostPending();
-    TfrmEditLinkDel dialog(QStringLiteral("Delete column"), this);
+    TfrmEditLinkDel chooser(caption, this);
     for (const QString& name : m_table.ColumnNames())
-        dialog.AddColumn(name);
-    RunDialog(dialog);
-    if (dialog.Column().isEmpty() || ColumnsRefused())
+        chooser.AddColumn(name);
+    RunDialog(chooser);
+    return chooser.Column();
+}
+
+void TfrmEditLink::DeleteColumn()
+{
+    const QString column = ChooseColumn(QStringLiteral("Delete column"));
+    if (column.isEmpty() || ColumnsRefused())
         return;
-    m_table.RemoveColumn(dialog.Column());
+    m_table.RemoveColumn(column);
     ColumnsChanged();
 }
 
 void TfrmEditLink::RenameColumn()
 {
-    PostPending();
-    TfrmEditLinkDel chooser(QStringLiteral("Rename column"), this);
-    for (const QString& name : m_table.ColumnNames())
-        chooser.AddColumn(name);
-    RunDialog(chooser);
-    const QString oldName = chooser.Column();
+    const QString oldName = ChooseColumn(QStringLiteral("Rename column"));
     if (oldName.isEmpty() || ColumnsRefused())
         return;
     QInputDialog input(this);
