@@ -12,6 +12,7 @@
 #include "core/u_TextFile.h"
 #include "widgets/u_FileDialogs.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QPlainTextEdit>
@@ -143,11 +144,16 @@ void TfrmEditLink::EditInRtfEditor()
         ShowMessage(QStringLiteral("File <") + file + QStringLiteral("> could not be written"));
         return;
     }
+    // The program steps aside, this window too (it stays on top), while the editor runs.
+    const Qt::WindowStates kept = windowState();
     if (m_hooks.MinimiseProgram)
         m_hooks.MinimiseProgram(true);
+    setWindowState(kept | Qt::WindowMinimized);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ExecOptions options;
     options.TimeoutMs = kRtfEditingMs;
     ExecAndWait(program, { file }, options);
+    setWindowState(kept);
     if (m_hooks.MinimiseProgram)
         m_hooks.MinimiseProgram(false);
     DecodedText edited;
