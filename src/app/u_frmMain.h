@@ -295,10 +295,10 @@ public:
     // there is none.
     void actLinksExecute();
     // The item's file of the current deck (a bare name in the deck's folder) opened: a missing
-    // file is reported ("Link file <name> not found"); a text file goes to its link editor, a
-    // spreadsheet to its link editor with LINKADO on, else to its own program; an online sheet
-    // opens its sharing page in the browser when its id is a valid key. Without an installed
-    // editor factory a file opens in its own program.
+    // file is reported ("Link file <name> not found"); a text file goes to its link editor, an
+    // Excel workbook to its sheet editor with LINKADO on, any other file to its own program; an
+    // online sheet opens its sharing page in the browser when its id is a valid key. Without an
+    // installed editor factory a file opens in its own program.
     void OpenLinkItem(const LinkMenuItem& item);
     // "Tabletop Simulator": the module window, modal, the current folder kept.
     void actModTTSExecute();

@@ -3,6 +3,7 @@
 
 #include "app/u_Qsci.h"
 #include "core/u_DMBase.h"
+#include "core/u_Function_Files.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Function_Small.h"
 #include "core/u_LinkMenu.h"
@@ -151,7 +152,9 @@ void TfrmMain::OpenLinkItem(const LinkMenuItem& item)
         ShowMessage(QStringLiteral("Link file <") + item.Caption + QStringLiteral("> not found"));
         return;
     }
-    const bool ownProgram = item.Target == LinkMenuTarget::SheetEditor && !deck->LinkAdo;
+    // The sheet editor reads what LINKADO reads: Excel workbooks.
+    const bool ownProgram
+        = item.Target == LinkMenuTarget::SheetEditor && (!deck->LinkAdo || !IsExcelFileName(file));
     const LinkEditorKind kind
         = item.Target == LinkMenuTarget::CsvEditor ? LinkEditorKind::Csv : LinkEditorKind::Sheet;
     LinkEditorWindow* editor = ownProgram ? nullptr : LinkEditorFor(*deck, kind, file, item.Hint);

@@ -167,8 +167,14 @@ TEST_F(LinksTest, CsvEditorIsMadeOnceAndKeepsItsChanges)
 TEST_F(LinksTest, SheetEditorsAreSavedOnlyWithLinkAdo)
 {
     WriteBytes(Path("data.ods"), "x");
+    WriteBytes(Path("data.xlsx"), "x");
     Deck().LinkAdo = true;
+    // LINKADO reads Excel workbooks only: another spreadsheet opens in its own program.
     Menu("LINK=data.ods\n");
+    Choose(0);
+    EXPECT_TRUE(Made.empty());
+    EXPECT_EQ(Opened.size(), 1);
+    Menu("LINK=data.xlsx\n");
     Choose(0);
     ASSERT_EQ(Made.size(), 1U);
     Made[0].second->SetModified(true);
