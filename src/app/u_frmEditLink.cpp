@@ -79,7 +79,10 @@ TfrmEditLink::~TfrmEditLink()
         settings.WriteInteger(kFormSection, QStringLiteral("dbm_height"), dbmEdit->height());
     settings.WriteBool(kFormSection, QStringLiteral("edit_auto"), chkAutoBuild->isChecked());
     settings.Save();
-    // The records go before the widgets that show them: the grid lets go of them first.
+    // The records and the deck may go before the widgets that show them: the grid lets go of
+    // them first, and no focus change while the widgets go posts a pending edit.
+    dbmEdit->removeEventFilter(this);
+    grClient->removeEventFilter(this);
     grClient->setModel(nullptr);
 }
 
