@@ -49,11 +49,8 @@ TfrmEditLink::TfrmEditLink(EditLinkHooks hooks, QWidget* parent)
     m_delegate = new LinkPickListDelegate(this);
     m_delegate->SetEditorMadeHandler([this](QWidget* editor) { editor->installEventFilter(this); });
     CreateLayout();
-    // A change of the records is a change of the file, once the load is over.
-    auto changed = [this] {
-        if (m_eventsAttached)
-            SetModified(true);
-    };
+    // A change of the records is a change of the file; loads reset the model instead.
+    auto changed = [this] { SetModified(true); };
     connect(m_model, &QAbstractItemModel::dataChanged, this, changed);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, changed);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed);
@@ -105,7 +102,6 @@ void TfrmEditLink::CreateLayout()
     connect(grClient, &QTableView::clicked, this, [this](const QModelIndex& index) {
         m_clickedColumn = index.column();
         ShowCellInEditor();
-        UpdateRangeCaption();
     });
     connect(grClient->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current, const QModelIndex& previous) { CurrentChanged(current, previous); });
@@ -245,7 +241,6 @@ void TfrmEditLink::SetMemoField(const QString& name)
 
 void TfrmEditLink::LoadFile()
 {
-    DetachTableEvents();
     m_sortColumn = -1;
     m_proxy->sort(-1);
     const QString fault = m_table.LoadFile(m_fileName, m_separator, m_fieldNames, m_table.MemoField());
@@ -258,7 +253,6 @@ void TfrmEditLink::LoadFile()
 void TfrmEditLink::TableLoaded()
 {
     m_model->Reload();
-    AttachTableEvents();
     UpdateLists();
     if (m_proxy->rowCount() > 0)
         SelectRow(m_proxy->mapToSource(m_proxy->index(0, 0)).row(), 0);
@@ -299,8 +293,7 @@ void TfrmEditLink::ShowEditor()
 
 std::vector<qsizetype> TfrmEditLink::ShownOrder() const
 {
-    // Without columns the proxy maps no row.
-    if (m_model->columnCount() == 0)
+    if (m_sortColumn < 0)
         return m_table.NaturalOrder();
     std::vector<qsizetype> order;
     order.reserve(size_t(m_proxy->rowCount()));

@@ -136,8 +136,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    // The table shown after it was filled: change handlers attached, lists updated, first record
-    // current, columns 128 pixels wide.
+    // The table shown after it was filled: lists updated, first record current, columns 128
+    // pixels wide.
     void TableLoaded();
     // Whether the table holds the file (a failed load is never written back).
     bool m_loaded = false;
@@ -149,8 +149,6 @@ private:
     QWidget* CreateLeftColumn();
     QWidget* CreateRightColumn();
     QWidget* CreateNavigator();
-    void DetachTableEvents() { m_eventsAttached = false; }
-    void AttachTableEvents() { m_eventsAttached = true; }
     // Binds the cell editor to the clicked column and shows the current record's cell there.
     void ShowCellInEditor();
     void CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
@@ -174,7 +172,6 @@ private:
     QStringList m_fieldNames;
     bool m_modified = false;
     bool m_editorVisible = true;
-    bool m_eventsAttached = false;
     int m_clickedColumn = 0;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

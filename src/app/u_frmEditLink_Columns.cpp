@@ -44,7 +44,6 @@ void TfrmEditLink::ColumnsChanged()
 {
     if (!HeaderInFile())
         m_fieldNames = m_table.ColumnNames();
-    DetachTableEvents();
     TableLoaded();
     SetModified(true);
 }
