@@ -66,6 +66,30 @@ QString SumKey(const QString& tag, double sum)
 
 enum class PartKind { None, Shape, Run, Exact, AtLeast };
 
+// An alias "N>M" of a run: the column text N stands for the integer M.
+struct AliasStep {
+    int32_t From; // the number of N among the column's value texts
+    int64_t To;
+    QString Alias;
+};
+
+// The aliases "N>M" with an integer M whose N is one of the column's value texts, in order:
+// only they can replace a value of a hand.
+std::vector<AliasStep> AliasStepsOf(const QStringList& aliases, const QStringList& columnTexts)
+{
+    std::vector<AliasStep> steps;
+    for (const QString& alias : aliases) {
+        const qsizetype arrow = alias.indexOf(u'>');
+        if (arrow < 0)
+            continue;
+        const qsizetype from = columnTexts.indexOf(alias.left(arrow));
+        const auto to = TryStrToInt(QStringView(alias).mid(arrow + 1));
+        if (from >= 0 && to)
+            steps.push_back({ int32_t(from), *to, alias });
+    }
+    return steps;
+}
+
 } // namespace
 
 struct TThreadSim::SchemaPart {
@@ -75,6 +99,7 @@ struct TThreadSim::SchemaPart {
     QStringList Differences; // "£"
     std::vector<int64_t> DifferenceValues; // "£", when every difference is an integer
     QStringList Aliases; // "£", "N>M", last one first
+    std::vector<AliasStep> AliasSteps; // the aliases whose text occurs in the column, in order
     std::vector<int64_t> Required; // "=" and "+"
 };
 
@@ -212,6 +237,7 @@ void TThreadSim::CompileRules()
             } else if (run > 0) {
                 part.Kind = PartKind::Run;
                 const QString head = SplitAtLast(text, u"!", part.Aliases);
+                part.AliasSteps = AliasStepsOf(part.Aliases, m_columnTexts[size_t(part.Column)]);
                 part.Differences = Pieces(head, run);
                 if (AllIntegers(part.Differences))
                     for (const QString& d : part.Differences)
@@ -255,17 +281,20 @@ void TThreadSim::Execute()
     pile.reserve(deckCards.size());
     m_hand.reserve(size_t(HandSize));
     for (int32_t sample = 0; sample < Samples; ++sample) {
-        pile = deckCards;
+        if (!Reinsert)
+            pile = deckCards;
         std::fill(m_handHits.begin(), m_handHits.end(), uint8_t(0));
         for (int32_t hand = 0; hand < NumHands; ++hand) {
             m_hand.clear();
             for (int32_t position = 1; position <= HandSize; ++position) {
-                if (Reinsert)
-                    pile = deckCards;
-                const int32_t at = DrawPosition(pile, position);
+                // Reinserted cards leave the whole deck to every draw.
+                const std::vector<int32_t>& from = Reinsert ? deckCards : pile;
+                const int32_t at = DrawPosition(from, position);
                 if (at < 0)
                     continue;
-                m_hand.push_back(pile[size_t(at)]);
+                m_hand.push_back(from[size_t(at)]);
+                if (Reinsert)
+                    continue;
                 // The pile's order does not matter to a uniform draw: the last card fills the gap.
                 pile[size_t(at)] = pile.back();
                 pile.pop_back();
@@ -395,30 +424,21 @@ bool TThreadSim::RunMatches(const SchemaPart& part)
         m_scratchInts.push_back(ints[size_t(id)]);
     if (differencesMatch(m_scratchInts))
         return true;
-    for (const QString& alias : part.Aliases) {
-        const qsizetype arrow = alias.indexOf(u'>');
-        if (arrow < 0)
-            continue;
-        const qsizetype from = m_columnTexts[size_t(part.Column)].indexOf(alias.left(arrow));
-        const bool replaces
-            = from >= 0 && std::find(m_scratch.begin(), m_scratch.end(), int32_t(from)) != m_scratch.end();
+    for (const AliasStep& step : part.AliasSteps) {
         // Nothing replaced repeats the first test.
-        if (!replaces)
+        if (std::find(m_scratch.begin(), m_scratch.end(), step.From) == m_scratch.end())
             continue;
-        const auto to = TryStrToInt(QStringView(alias).mid(arrow + 1));
-        if (!to)
-            continue;
-        if (*to < 0) {
+        if (step.To < 0) {
             QStringList values;
             for (const int32_t id : m_scratch)
                 values.append(m_columnTexts[size_t(part.Column)][id]);
-            if (DiffsMatchWithAliases(part.Differences, values, { alias }))
+            if (DiffsMatchWithAliases(part.Differences, values, { step.Alias }))
                 return true;
             continue;
         }
         m_scratchInts.clear();
         for (const int32_t id : m_scratch)
-            m_scratchInts.push_back(id == from ? *to : ints[size_t(id)]);
+            m_scratchInts.push_back(id == step.From ? step.To : ints[size_t(id)]);
         if (differencesMatch(m_scratchInts))
             return true;
     }
