@@ -152,7 +152,9 @@ BENCHMARK(BM_TableInit)
     ->Args({ 100, 0 })
     ->Unit(benchmark::kMillisecond);
 
-// 500 cards spread over the table, 5 tags on every card of a 1,000-card deck.
+// 500 cards spread over the table, 5 tags on every card of a 1,000-card deck. With argument 1 a
+// card crosses to another quarter before every tick, so the totals are drawn again; with 0
+// nothing moves between ticks.
 void BM_TableTagTick(benchmark::State& state)
 {
     EnsureWidgetApplication();
@@ -176,9 +178,16 @@ void BM_TableTagTick(benchmark::State& state)
         table.AddCardObject(spec);
     }
     table.tmrTableTimer(); // the card-by-tag table is read once per build, the layers made once
-    for (auto _ : state)
+    const bool moving = state.range(0) != 0;
+    bool left = true;
+    for (auto _ : state) {
+        if (moving) {
+            table.Objects.front()->MoveCentreTo(QPointF(left ? 1200 : 200, 200));
+            left = !left;
+        }
         table.tmrTableTimer();
+    }
 }
-BENCHMARK(BM_TableTagTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableTagTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

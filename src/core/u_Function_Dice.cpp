@@ -3,6 +3,7 @@
 #include "u_Function_Convert.h"
 #include "u_Function_Expressions.h"
 #include "u_Function_Ranges.h"
+#include "u_HandTests.h"
 #include "u_Random.h"
 
 #include <QSet>
@@ -260,12 +261,6 @@ QString Combined(const QStringList& values, Grouping grouping, const KeepRule& k
         return QStringLiteral("0");
     }
     return ExpressionNumberText(result.value_or(0));
-}
-
-bool AllIntegers(const QStringList& values)
-{
-    return std::all_of(
-        values.begin(), values.end(), [](const QString& v) { return TryStrToInt(v).has_value(); });
 }
 
 QString Roll(QStringView letter, QStringView diceRange, QStringView diceNumber, QStringView diceFlags,

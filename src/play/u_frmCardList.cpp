@@ -1,5 +1,7 @@
 #include "u_frmCardList.h"
 
+#include "u_TTableObject.h"
+
 #include "core/u_Function_Convert.h"
 #include "widgets/u_FormPlacement.h"
 
@@ -73,7 +75,7 @@ void TfrmCardList::lsvCardListDblClick()
     const std::optional<int32_t> card = TryStrToInt(QStringView(item->text()).mid(kNumberStart));
     if (!card)
         return;
-    SelectedCard = QStringLiteral("%1").arg(*card, 8, 10, QChar(u'0'));
+    SelectedCard = PileCardText(*card);
     accept();
 }
 

@@ -53,17 +53,6 @@ private:
     int32_t m_top = 0;
 };
 
-// The back range's items as card numbers; a back lookup picks among them by card number.
-int32_t BackFromItems(const QStringList& items, const QString& cardText, int32_t defaultBack)
-{
-    if (items.isEmpty())
-        return defaultBack;
-    const std::optional<int32_t> card = TryStrToInt(cardText);
-    if (!card || *card < 1)
-        return defaultBack;
-    return TryStrToInt(items[(*card - 1) % items.size()]).value_or(defaultBack);
-}
-
 } // namespace
 
 TfrmTable::TfrmTable()
@@ -242,6 +231,16 @@ TTableObject& TfrmTable::AddDeckObject(int32_t deckId, const TDeckInfo& info, in
 int32_t TfrmTable::BackCardFor(const QString& backRange, const QString& cardText, int32_t defaultBack)
 {
     return BackFromItems(RangeToList(backRange, true), cardText, defaultBack);
+}
+
+int32_t TfrmTable::BackFromItems(const QStringList& items, const QString& cardText, int32_t defaultBack)
+{
+    if (items.isEmpty())
+        return defaultBack;
+    const std::optional<int32_t> card = TryStrToInt(cardText);
+    if (!card || *card < 1)
+        return defaultBack;
+    return TryStrToInt(items[(*card - 1) % items.size()]).value_or(defaultBack);
 }
 
 void TfrmTable::AddBack(const QString& cardText, const QString& deckName, TColor color, int32_t backCard)

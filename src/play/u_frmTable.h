@@ -109,6 +109,8 @@ public:
     // for an empty range, a card text that is not a number of at least 1 or an item that is
     // not a number.
     static int32_t BackCardFor(const QString& backRange, const QString& cardText, int32_t defaultBack);
+    // The same with the back range already read into its items (RangeToList), for many cards.
+    static int32_t BackFromItems(const QStringList& items, const QString& cardText, int32_t defaultBack);
 
     // ---- Backs ------------------------------------------------------------------------------
     // The first deck of a name decides the backs of its cards.
@@ -187,6 +189,10 @@ public:
     std::array<QStringList, 4> TagTotals();
     // The corner layers, made at the first tick; they let clicks through.
     std::array<std::unique_ptr<SceneLayer>, 4> TagLayers;
+    // What the corner layers show, and the view size they were placed for: a tick that would
+    // draw the same again draws nothing.
+    std::array<QStringList, 4> m_tagLinesShown;
+    QSize m_tagViewSize;
     // Draws the lines, one below the other, in black over a 200 x 200 nearly transparent square at (x, y).
     static void DrawTagLayer(SceneLayer& layer, int32_t x, int32_t y, const QStringList& lines);
     // Writes a map of the token images on the frames of every reference of TokenFrameNames, and
@@ -284,7 +290,9 @@ public:
     void actResetDecksExecute();
     // Gathers the cards and decks under the point into a new discard deck.
     void GatherDiscard(QPointF tablePoint, GatherOrder order);
-    void RemoveFromOriginRange(int32_t deckId, int32_t card);
+    // Takes the cards (deck identity, card number) out of their origin decks' ranges, each deck
+    // read and written once; decks left empty go.
+    void RemoveFromOriginRanges(const std::vector<std::pair<int32_t, int32_t>>& originCards);
     // Runs the counter rules of the prefix; true when one ran.
     bool RunCounterRules(const QString& rules, const QString& prefix);
     void DeleteSelected(bool confirm);
@@ -366,9 +374,10 @@ private:
     QPointF m_releasePoint; // where the last release was, in table coordinates
 
     // ---- Actions on decks, cards and tokens -----------------------------------------------
-    // The card of the deck laid out w x h at the place, with the deck's look, frames and rules.
-    TableCardSpec CardOfDeck(
-        const TTableObject& deck, int32_t card, const QString& cardText, QPoint place, bool faceUp) const;
+    // The card of the deck laid out w x h at the place, with the deck's look, frames and rules;
+    // backItems are the deck's back range read into its items (RangeToList).
+    TableCardSpec CardOfDeck(const TTableObject& deck, const QStringList& backItems, int32_t card,
+        const QString& cardText, QPoint place, bool faceUp) const;
     // The card at index leaves the pile; the deck shows its new top, or black when empty.
     void TakeFromPile(TTableObject& deck, qsizetype index);
     void FlipCard(TTableObject& card);

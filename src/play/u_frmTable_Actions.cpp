@@ -16,6 +16,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -102,13 +104,13 @@ struct Gathering {
 
 } // namespace
 
-TableCardSpec TfrmTable::CardOfDeck(
-    const TTableObject& deck, int32_t card, const QString& cardText, QPoint place, bool faceUp) const
+TableCardSpec TfrmTable::CardOfDeck(const TTableObject& deck, const QStringList& backItems, int32_t card,
+    const QString& cardText, QPoint place, bool faceUp) const
 {
     TableCardSpec spec;
     spec.OriginDeckId = deck.DeckId;
     spec.CardNumber = card;
-    spec.BackCard = BackCardFor(deck.BackRange, cardText, deck.BackCard);
+    spec.BackCard = BackFromItems(backItems, cardText, deck.BackCard);
     spec.X = place.x();
     spec.Y = place.y();
     spec.Width = int32_t(std::lround(deck.Location().width()));
@@ -180,6 +182,7 @@ bool TfrmTable::DrawFromDeck(TTableObject& deck)
 {
     // The script may set any count; the spin edit's bounds hold for it too.
     const int32_t draws = std::clamp(Controls.DrawCount, 1, kMaxDraw);
+    const QStringList backItems = RangeToList(deck.BackRange, true);
     for (int32_t n = 0; n < draws && !deck.Cards.isEmpty(); ++n) {
         const QString top = deck.Cards.front();
         if (const std::optional<int32_t> card = TryStrToInt(top)) {
@@ -187,9 +190,9 @@ bool TfrmTable::DrawFromDeck(TTableObject& deck)
             if (deck.Rules.isEmpty()) {
                 const int32_t w = int32_t(std::lround(deck.Location().width()));
                 const int32_t h = int32_t(std::lround(deck.Location().height()));
-                spec = CardOfDeck(deck, *card, top, BesideDeck(deck, w, h, false), !ShiftDown);
+                spec = CardOfDeck(deck, backItems, *card, top, BesideDeck(deck, w, h, false), !ShiftDown);
             } else {
-                spec = CardOfDeck(deck, *card, top, QPoint(deck.Left(), deck.Top()), !ShiftDown);
+                spec = CardOfDeck(deck, backItems, *card, top, QPoint(deck.Left(), deck.Top()), !ShiftDown);
                 const DrawFrameRule rule = LastFrameRule(deck.Rules);
                 spec.FrameReference = rule.Reference;
                 spec.RandomFrame = rule.Random;
@@ -267,8 +270,7 @@ void TfrmTable::GatherDiscard(QPointF tablePoint, GatherOrder order)
     StackMembers.clear();
     RemoveObjects([&taken](const TTableObject& object) { return std::ranges::find(taken, &object) != taken.end(); });
     // After the gathered objects are gone, so that a deck emptied here is freed only once.
-    for (const auto& [deckId, card] : gathered.OriginCards)
-        RemoveFromOriginRange(deckId, card);
+    RemoveFromOriginRanges(gathered.OriginCards);
 
     if (gathered.Count == 0) {
         SetStatus(QStringLiteral("No cards found"));
@@ -284,23 +286,28 @@ void TfrmTable::GatherDiscard(QPointF tablePoint, GatherOrder order)
     SetStatus(CountedCards(QStringLiteral("Created discard deck with "), gathered.Count));
 }
 
-void TfrmTable::RemoveFromOriginRange(int32_t deckId, int32_t card)
+void TfrmTable::RemoveFromOriginRanges(const std::vector<std::pair<int32_t, int32_t>>& originCards)
 {
+    std::map<int32_t, std::set<int32_t>> taken;
+    for (const auto& [deckId, card] : originCards)
+        taken[deckId].insert(card);
     std::vector<const TTableObject*> emptied;
     for (const auto& object : Objects) {
         TTableObject& deck = *object;
-        if (deck.Kind != TableObjectKind::Deck || deck.DeckId != deckId)
+        const auto found = taken.find(deck.DeckId);
+        if (deck.Kind != TableObjectKind::Deck || found == taken.end())
             continue;
+        const std::set<int32_t>& cards = found->second;
         QStringList remaining;
         if (deck.Content.isEmpty()) {
             // An empty range stands for every card of the script.
             const int32_t count = m_deck ? m_deck->Cards : 0;
             for (int32_t number = 1; number <= count; ++number)
-                if (number != card)
+                if (!cards.contains(number))
                     remaining.append(PileCardText(number));
         } else {
             for (const QString& item : RangeToList(deck.Content, true))
-                if (const std::optional<int32_t> number = TryStrToInt(item); number && *number != card)
+                if (const std::optional<int32_t> number = TryStrToInt(item); number && !cards.contains(*number))
                     remaining.append(PileCardText(*number));
         }
         deck.Content = remaining.join(u',');
@@ -327,11 +334,12 @@ void TfrmTable::actDisplayDeckExecute()
     int32_t frame = 0;
     if (onFrames)
         FramePosition(deck->Frames, frame, w, h, x, y);
+    const QStringList backItems = RangeToList(deck->BackRange, true);
     // Window events are not let through while laying out: they could free the deck.
     while (!deck->Cards.isEmpty()) {
         const QString top = deck->Cards.front();
         if (const std::optional<int32_t> card = TryStrToInt(top))
-            AddCardObject(CardOfDeck(*deck, *card, top, QPoint(x, y), true));
+            AddCardObject(CardOfDeck(*deck, backItems, *card, top, QPoint(x, y), true));
         if (onFrames)
             FramePosition(deck->Frames, ++frame, w, h, x, y);
         else {
@@ -358,12 +366,14 @@ void TfrmTable::actSelectCardExecute()
         return;
     }
     TfrmCardList picker(this);
-    picker.SetThumbnailSize(TfrmCardList::ThumbnailSize(
-        m_deck ? int32_t(m_deck->CardWidthPx()) : 0, m_deck ? int32_t(m_deck->CardHeightPx()) : 0));
+    const QSize thumbnail = TfrmCardList::ThumbnailSize(
+        m_deck ? int32_t(m_deck->CardWidthPx()) : 0, m_deck ? int32_t(m_deck->CardHeightPx()) : 0);
+    picker.SetThumbnailSize(thumbnail);
     const auto digits = int32_t(QString::number(m_deck ? m_deck->Cards : deck->CardCount()).size());
     for (const QString& text : deck->Cards) {
         const std::optional<int32_t> card = TryStrToInt(text);
-        const QImage picture = card && m_deck && m_deck->Store ? m_deck->Store->CardImage(*card) : QImage();
+        // Each card is decoded and scaled once, however often the pile holds it.
+        const QImage picture = card ? CardPicture(*card, thumbnail.width(), thumbnail.height()) : QImage();
         if (!picture.isNull())
             picker.AddCard(picture, *card, digits);
     }
@@ -383,7 +393,8 @@ void TfrmTable::actSelectCardExecute()
     if (const std::optional<int32_t> card = TryStrToInt(picker.SelectedCard)) {
         const int32_t w = int32_t(std::lround(deck->Location().width()));
         const int32_t h = int32_t(std::lround(deck->Location().height()));
-        AddCardObject(CardOfDeck(*deck, *card, picker.SelectedCard, BesideDeck(*deck, w, h), !ShiftDown));
+        AddCardObject(CardOfDeck(*deck, RangeToList(deck->BackRange, true), *card, picker.SelectedCard,
+            BesideDeck(*deck, w, h), !ShiftDown));
         if (Controls.Option(TableOption::Rotate))
             AdvancePosition();
     }

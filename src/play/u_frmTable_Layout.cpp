@@ -416,11 +416,9 @@ void TfrmTable::actResetTableExecute()
 
 void TfrmTable::actResetDeckExecute()
 {
-    TTableObject* deck = SelectedObject();
-    if (!deck || deck->Kind != TableObjectKind::Deck) {
-        SetStatus(QStringLiteral("You must select a deck"));
+    TTableObject* deck = SelectedDeckOrSay();
+    if (!deck)
         return;
-    }
     Deselect();
     ResetDeck(*deck);
     SetStatus({});

@@ -161,19 +161,25 @@ std::array<QStringList, 4> TfrmTable::TagTotals()
 
 void TfrmTable::tmrTableTimer()
 {
+    bool made = false;
     for (std::unique_ptr<SceneLayer>& layer : TagLayers)
         if (!layer) {
             layer = imWork->AddLayer();
             layer->SetOptions({ true, false });
             layer->SetZOrder(std::numeric_limits<int32_t>::max());
+            made = true;
         }
-    const std::array<QStringList, 4> lines = TagTotals();
+    std::array<QStringList, 4> lines = TagTotals();
+    if (!made && lines == m_tagLinesShown && imWork->size() == m_tagViewSize)
+        return;
     const int32_t right = imWork->width() - kTagSquare;
     const int32_t bottom = imWork->height() - kTagSquare;
     DrawTagLayer(*TagLayers[0], 0, 0, lines[0]);
     DrawTagLayer(*TagLayers[1], right, 0, lines[1]);
     DrawTagLayer(*TagLayers[2], right, bottom, lines[2]);
     DrawTagLayer(*TagLayers[3], 0, bottom, lines[3]);
+    m_tagLinesShown = std::move(lines);
+    m_tagViewSize = imWork->size();
 }
 
 void TfrmTable::DrawTagLayer(SceneLayer& layer, int32_t x, int32_t y, const QStringList& lines)
@@ -211,7 +217,11 @@ QString TfrmTable::SaveTokenMap(bool add)
                 QStringLiteral("Not saved, the frame name leaves the script's folder: ") + reference);
             continue;
         }
-        const QStringList frames = m_deck->FrameRefList(reference);
+        const QStringList& frames = FrameList(reference);
+        std::vector<QPointF> centres;
+        centres.reserve(size_t(frames.size()));
+        for (const QString& frame : frames)
+            centres.push_back(CanvasCentre(frame));
         QStringList values(frames.size(), QStringLiteral("0"));
         QStringList rotations(frames.size(), QStringLiteral("0"));
         // A map reloads piece by piece as wide as the digits of the sequence's length.
@@ -225,7 +235,7 @@ QString TfrmTable::SaveTokenMap(bool add)
             double nearest = 2147483647.0;
             qsizetype best = -1;
             for (qsizetype i = 0; i < frames.size(); ++i) {
-                const QPointF frame = FrameCentre(frames[i]);
+                const QPointF frame = centres[size_t(i)];
                 const double distance = std::hypot(frame.x() - centre.x(), frame.y() - centre.y());
                 if (distance < nearest) {
                     nearest = distance;

@@ -257,9 +257,9 @@ TEST_F(TableGathering, NothingUnderThePointIsNoCardsFoundAndAnEmptyRangeStandsFo
     EXPECT_EQ(table->StatusText, "No cards found");
     EXPECT_EQ(table->Objects.size(), 1u);
 
-    table->RemoveFromOriginRange(1, 2);
+    table->RemoveFromOriginRanges({ { 1, 2 } });
     EXPECT_EQ(deck.Content, "00000001,00000003,00000004");
-    table->RemoveFromOriginRange(7, 1); // no such deck
+    table->RemoveFromOriginRanges({ { 7, 1 } }); // no such deck
     EXPECT_EQ(deck.Content, "00000001,00000003,00000004");
 }
 
