@@ -137,6 +137,13 @@ void TgcClient::DebugLog(const QString& text) const
         Log(text);
 }
 
+void TgcClient::DebugLogMasked(const QString& text, const QStringList& secrets) const
+{
+    // Masking runs over whole replies: only for a log that is written.
+    if (m_debug)
+        Log(Masked(text, secrets));
+}
+
 QString TgcClient::Masked(QString text, const QStringList& secrets) const
 {
     for (const QString& secret : secrets + QStringList { m_sessionId }) {
@@ -171,7 +178,7 @@ QString TgcClient::Call(const QString& method, const QString& address, const std
         return QString::fromUtf8(reply.Body);
     // The service's own words on the error are kept for the Debug log.
     if (!reply.Body.isEmpty())
-        DebugLog(Masked(QString::fromUtf8(reply.Body), secrets));
+        DebugLogMasked(QString::fromUtf8(reply.Body), secrets);
     m_failed = true;
     const QString target = Masked(address.left(address.indexOf(u'?')), secrets);
     ShowMessage(QStringLiteral("The Game Crafter: %1 %2 failed (%3)").arg(method, target, reply.Error));
@@ -182,9 +189,9 @@ QString TgcClient::TgcRequest(const QString& method, const QString& url)
 {
     const QString address = url + (url.contains(u'?') ? u'&' : u'?') + QStringLiteral("_items_per_page=")
         + QString::number(kItemsPerPage) + QStringLiteral("&Timestamp=") + TimestampText();
-    DebugLog(Masked(method + u' ' + address));
+    DebugLogMasked(method + u' ' + address);
     const QString reply = Call(method, address);
-    DebugLog(Masked(reply));
+    DebugLogMasked(reply);
     return reply;
 }
 
@@ -364,12 +371,12 @@ QString TgcClient::UploadFile(const QString& folderId, const QString& name, cons
     if (!StartSessionOperation())
         return {};
     const QString address = m_apiBase + QStringLiteral("/file");
-    DebugLog(Masked(QStringLiteral("POST %1 -F session_id=%2 -F name=%3 -F folder_id=%4 -F file=@\"%5\"")
-                        .arg(address, m_sessionId, name, folderId, fileName)));
+    DebugLogMasked(QStringLiteral("POST %1 -F session_id=%2 -F name=%3 -F folder_id=%4 -F file=@\"%5\"")
+                       .arg(address, m_sessionId, name, folderId, fileName));
     const QString reply = Call(QStringLiteral("POST"), address,
         { { QStringLiteral("session_id"), m_sessionId, {} }, { QStringLiteral("name"), name, {} },
             { QStringLiteral("folder_id"), folderId, {} }, { QStringLiteral("file"), {}, fileName } });
-    DebugLog(Masked(reply));
+    DebugLogMasked(reply);
     if (reply.isEmpty())
         return {};
     const QString id = JsonText(ReplyValue(reply.toUtf8(), u"result.id"));

@@ -150,6 +150,8 @@ public:
 private:
     void Log(const QString& text) const;
     void DebugLog(const QString& text) const;
+    // The same with the secrets and the session masked (Masked).
+    void DebugLogMasked(const QString& text, const QStringList& secrets = {}) const;
     // The text with the session id and the extra secrets (raw and percent-encoded) masked.
     QString Masked(QString text, const QStringList& secrets = {}) const;
     // Clears Failed(); false (nothing to do) when not logged in.

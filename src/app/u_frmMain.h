@@ -1091,6 +1091,8 @@ public:
     // The next (previous) visible tab, wrapping round.
     void actTabNextExecute();
     void actTabPrevExecute();
+    // The visible tab step tabs away becomes current, or the current one is shown again.
+    void StepTab(int step);
     // Save as; the old file goes once the new one is written, unless both are one file.
     void actRenameExecute();
     // A shell script beside the script (its name with ".sh", mode 755) running the program on

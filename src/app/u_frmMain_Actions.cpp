@@ -326,7 +326,8 @@ void TfrmMain::RunSimulatorSample()
     const QScopedValueRollback sample(m_simulatorSample, true);
     actValidateExecute();
     QCoreApplication::processEvents();
-    if (deck == CurrentDeck() && deck->Validated)
+    // With build-after-validate on, the validation has built already.
+    if (deck == CurrentDeck() && deck->Validated && !DMBase().BuildAfterValidate)
         actBuildExecute();
 }
 

@@ -208,11 +208,7 @@ void TfrmMain::CreateSmallCommands()
 
 int32_t TfrmMain::TabIndexAt(QPoint at) const
 {
-    const QTabBar* bar = pcEdit->tabBar();
-    for (int32_t n = bar->count() - 1; n >= 0; --n)
-        if (bar->tabRect(n).contains(at))
-            return n;
-    return -1;
+    return pcEdit->tabBar()->tabAt(at);
 }
 
 void TfrmMain::pcEditMouseDown(Qt::MouseButton button, QPoint at)
@@ -253,22 +249,23 @@ int StepVisibleTab(const QTabBar& bar, int step)
 
 } // namespace
 
-void TfrmMain::actTabNextExecute()
+void TfrmMain::StepTab(int step)
 {
-    const int next = StepVisibleTab(*pcEdit->tabBar(), 1);
-    if (next == pcEdit->currentIndex())
+    const int tab = StepVisibleTab(*pcEdit->tabBar(), step);
+    if (tab == pcEdit->currentIndex())
         pcEditChange();
     else
-        pcEdit->setCurrentIndex(next);
+        pcEdit->setCurrentIndex(tab);
+}
+
+void TfrmMain::actTabNextExecute()
+{
+    StepTab(1);
 }
 
 void TfrmMain::actTabPrevExecute()
 {
-    const int previous = StepVisibleTab(*pcEdit->tabBar(), -1);
-    if (previous == pcEdit->currentIndex())
-        pcEditChange();
-    else
-        pcEdit->setCurrentIndex(previous);
+    StepTab(-1);
 }
 
 void TfrmMain::actRenameExecute()
@@ -356,9 +353,7 @@ void TfrmMain::actReferenceExecute()
                 MessageAnswer::No)
             != MessageAnswer::Yes)
             return;
-        const bool fetched
-            = DMBase().NotWine ? DownloadUrlToFile(kManualAddress, manual) : DownloadWithCurl(kManualAddress, manual);
-        if (!fetched) {
+        if (!DownloadUrlToFile(kManualAddress, manual)) {
             ShowMessage(QStringLiteral("Unable to download file from <") + kManualAddress + u'>');
             return;
         }

@@ -5,11 +5,32 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 const char* const kRowProperty = "Tag";
 const char* const kSlotProperty = "Position";
+
+void SetRowAndSlot(QWidget& control, int row, int position)
+{
+    control.setProperty(kRowProperty, row);
+    control.setProperty(kSlotProperty, position);
+}
+
+// Places every direct child that carries a row and a slot: across by the slot, down by the row.
+void PlaceChildren(QWidget& panel, const std::function<PanelSpan(int row, int position)>& across,
+    const std::function<PanelSpan(int row)>& down)
+{
+    for (QWidget* control : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant row = control->property(kRowProperty);
+        if (!row.isValid())
+            continue;
+        const PanelSpan x = across(row.toInt(), control->property(kSlotProperty).toInt());
+        const PanelSpan y = down(row.toInt());
+        control->setGeometry(x.Start, y.Start, x.Size, y.Size);
+    }
+}
 
 } // namespace
 
@@ -89,8 +110,7 @@ ButtonPanel::ButtonPanel(const QString& name, QWidget* parent)
 QPushButton* ButtonPanel::AddButton(int row, int position)
 {
     auto* button = new QPushButton(this);
-    button->setProperty(kRowProperty, row);
-    button->setProperty(kSlotProperty, position);
+    SetRowAndSlot(*button, row, position);
     return button;
 }
 
@@ -123,14 +143,9 @@ QPushButton* ButtonPanel::AddCustomButton(int row, const QString& caption, int p
 
 void ButtonPanel::PlaceButtons()
 {
-    for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
-        const QVariant row = button->property(kRowProperty);
-        if (!row.isValid())
-            continue;
-        const PanelSpan across = PanelSlot(button->property(kSlotProperty).toInt(), width());
-        const PanelSpan down = PanelRow(row.toInt(), height());
-        button->setGeometry(across.Start, down.Start, across.Size, down.Size);
-    }
+    PlaceChildren(
+        *this, [this](int, int position) { return PanelSlot(position, width()); },
+        [this](int row) { return PanelRow(row, height()); });
 }
 
 void ButtonPanel::resizeEvent(QResizeEvent* event)
@@ -150,23 +165,18 @@ RightButtonPanel::RightButtonPanel(QWidget* parent)
 void RightButtonPanel::AddControl(QWidget* control, int row, int position)
 {
     control->setParent(this);
-    control->setProperty(kRowProperty, row);
-    control->setProperty(kSlotProperty, position);
+    SetRowAndSlot(*control, row, position);
     PlaceButtons();
 }
 
 void RightButtonPanel::PlaceButtons()
 {
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QVariant row = control->property(kRowProperty);
-        if (!row.isValid())
-            continue;
-        const int position = control->property(kSlotProperty).toInt();
-        const PanelSpan across
-            = row.toInt() == 0 ? NavigationButtonSpan(position, width()) : RightPanelSlot(position, width());
-        const PanelSpan down = RightPanelRow(row.toInt(), height());
-        control->setGeometry(across.Start, down.Start, across.Size, down.Size);
-    }
+    PlaceChildren(
+        *this,
+        [this](int row, int position) {
+            return row == 0 ? NavigationButtonSpan(position, width()) : RightPanelSlot(position, width());
+        },
+        [this](int row) { return RightPanelRow(row, height()); });
 }
 
 void RightButtonPanel::resizeEvent(QResizeEvent* event)

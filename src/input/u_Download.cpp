@@ -2,6 +2,7 @@
 
 #include "core/u_Function_Settings.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <QUrl>
@@ -19,9 +20,10 @@ struct CurlDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
-// Where the body goes while it arrives; a body over the limit ends the transfer.
+// Where the body goes while it arrives (a file, or a buffer in memory); a body over the limit
+// ends the transfer.
 struct BodySink {
-    QSaveFile* File = nullptr;
+    QIODevice* File = nullptr;
     int64_t Written = 0;
     int64_t MaxBytes = 0;
     bool TooLarge = false;
@@ -81,25 +83,6 @@ bool Transfer(const QByteArray& address, BodySink& sink, const DownloadLimits& l
     return curl_easy_perform(h) == CURLE_OK && !sink.TooLarge;
 }
 
-// A reply body kept in memory up to the limit.
-struct ReplySink {
-    QByteArray Body;
-    int64_t MaxBytes = 0;
-    bool TooLarge = false;
-};
-
-size_t WriteReply(char* data, size_t size, size_t count, void* user)
-{
-    auto* sink = static_cast<ReplySink*>(user);
-    const auto bytes = int64_t(size * count);
-    if (sink->Body.size() + bytes > sink->MaxBytes) {
-        sink->TooLarge = true;
-        return 0;
-    }
-    sink->Body.append(data, bytes);
-    return size_t(bytes);
-}
-
 struct MimeDeleter {
     void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
@@ -137,8 +120,10 @@ HttpReply HttpRequest(const QString& method, const QString& address, const std::
         return reply;
     }
     CURL* h = curl.get();
-    ReplySink sink { {}, limits.MaxBytes, false };
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteReply);
+    QBuffer body(&reply.Body);
+    body.open(QIODevice::WriteOnly);
+    BodySink sink { &body, 0, limits.MaxBytes, false };
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.toLatin1().constData());
     if (method == u"POST" && form.empty())
@@ -153,7 +138,6 @@ HttpReply HttpRequest(const QString& method, const QString& address, const std::
     }
     const CURLcode code = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.Status);
-    reply.Body = std::move(sink.Body);
     if (sink.TooLarge)
         reply.Error = QStringLiteral("The reply is too large");
     else if (code != CURLE_OK)
