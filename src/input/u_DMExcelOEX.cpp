@@ -90,7 +90,6 @@ SheetRowWriter::SheetRowWriter(SheetLists& lists, const SheetReadOptions& option
     : m_lists(lists)
     , m_options(options)
     , m_odsFile(odsFile)
-    , m_normalizedChars(QStringLiteral("\n\r&\",;") + options.ExtraEscape)
 {
 }
 
@@ -165,11 +164,6 @@ const std::array<QString, 4>& SheetRowWriter::FormatParts(const CellStyle& style
 
 QString SheetRowWriter::NormalizedText(const QString& text) const
 {
-    // Fast path: most cells hold none of the characters that would change.
-    const bool unchanged = std::none_of(
-        text.cbegin(), text.cend(), [this](QChar c) { return m_normalizedChars.contains(c); });
-    if (unchanged)
-        return text;
     const SheetReadOptions& o = m_options;
     return NormalizeCellText(text, o.LineBreak, o.ExtraEscape, o.DecodeLt, o.DecodeGt);
 }

@@ -114,8 +114,6 @@ private:
     bool m_rowHasValue = false;
     std::vector<PendingCells> m_pendingCells;
     std::map<std::pair<const CellFont*, TColor>, std::array<QString, 4>> m_formatParts;
-    // Characters that make NormalizeCellText change a text.
-    QString m_normalizedChars;
     int64_t m_rowsWritten = 0;
     int64_t m_pendingRows = 0;
     int64_t m_cellBudgetUsed = 0;
