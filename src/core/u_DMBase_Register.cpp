@@ -2,13 +2,13 @@
 // file pattern and a desktop entry that opens such files, set as the type's default.
 #include "u_DMBase.h"
 
+#include "u_Function_Files.h"
 #include "u_Function_Process.h"
 #include "u_Function_Settings.h"
 #include "u_Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -63,12 +63,9 @@ QByteArray DesktopEntry(const QString& program)
     return text.toUtf8();
 }
 
-bool WriteWhole(const QString& fileName, const QByteArray& bytes)
+bool WriteWithFolder(const QString& fileName, const QByteArray& bytes)
 {
-    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
-        return false;
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return QDir().mkpath(QFileInfo(fileName).absolutePath()) && WriteWholeFile(fileName, bytes);
 }
 
 bool Ran(const QString& program, const QStringList& arguments)
@@ -86,10 +83,10 @@ QString RegistrationFault()
         return QStringLiteral("no folder for the user's data");
     const QString mimeFolder = dataHome + QStringLiteral("/mime");
     const QString package = mimeFolder + QStringLiteral("/packages/quarvex-script.xml");
-    if (!WriteWhole(package, MimePackage()))
+    if (!WriteWithFolder(package, MimePackage()))
         return QStringLiteral("cannot write <") + package + u'>';
     const QString entry = dataHome + QStringLiteral("/applications/") + kDesktopId;
-    if (!WriteWhole(entry, DesktopEntry(ProgramPath())))
+    if (!WriteWithFolder(entry, DesktopEntry(ProgramPath())))
         return QStringLiteral("cannot write <") + entry + u'>';
     if (!Ran(QStringLiteral("update-mime-database"), { mimeFolder }))
         return QStringLiteral("update-mime-database <") + mimeFolder + QStringLiteral("> failed");

@@ -143,6 +143,12 @@ bool DeleteFolder(const QString& folder)
     return dir.rmdir(dir.absolutePath());
 }
 
+bool WriteWholeFile(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 bool FileCopy(const QString& source, const QString& target)
 {
     // Only regular files: a device or a pipe could be read for ever.

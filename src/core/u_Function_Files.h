@@ -2,6 +2,7 @@
 // emptying a folder; copying a file over another; the outcome of a file operation.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -70,6 +71,10 @@ bool DeleteFolder(const QString& folder);
 // Copies source over target (replaced atomically, so a failed copy leaves an existing target
 // whole); true on success, false when source cannot be read or target cannot be written.
 bool FileCopy(const QString& source, const QString& target);
+
+// The bytes as the whole file, replaced atomically (a failed write leaves an existing file whole);
+// false when the file cannot be written. The folder must exist.
+bool WriteWholeFile(const QString& fileName, const QByteArray& bytes);
 
 // The file's bytes in Base64 (RFC 2045 alphabet, "=" padding) cut into lines of 100 characters,
 // the last one shorter; empty when the file cannot be read.

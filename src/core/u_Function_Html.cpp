@@ -240,6 +240,14 @@ QString DecodeCharCodes(QStringView text)
 
 QString NormalizeCellText(QStringView text, QStringView lineFeed, QStringView extra, bool decodeLt, bool decodeGt)
 {
+    // Most cells hold none of the characters a step below could change: skip the replacements.
+    const bool unchanged = std::none_of(text.begin(), text.end(), [extra](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'&' || extra.contains(c)
+            || std::find(std::begin(QuoteTriggerChars), std::end(QuoteTriggerChars), c.unicode())
+            != std::end(QuoteTriggerChars);
+    });
+    if (unchanged)
+        return text.toString();
     QString result = text.toString();
     result.replace(u'\n', lineFeed.toString());
     result.remove(u'\r');

@@ -13,59 +13,17 @@
 
 namespace {
 
-using sheetread::CellKind;
 using sheetread::SheetCell;
 
 // The cell texts of a worksheet row by row, as a table: rows keep their cells up to their last
 // value, and rows without a value after the last one with a value are not kept. The sheet
 // reader's limits hold for what is read.
-class TableSink final : public sheetread::SheetCellSink {
+class TableSink final : public sheetread::TrimmedCellSink {
 public:
-    bool AddCell(const SheetCell& cell, int64_t repeat) override
+    TableSink()
+        : TrimmedCellSink(false)
     {
-        if (repeat <= 0)
-            return true;
-        if (cell.Kind == CellKind::Empty) {
-            const int64_t room = std::max<int64_t>(0, MaxSheetColumns + 1 - ColumnCount());
-            m_pendingCells += std::min(repeat, room);
-            return true;
-        }
-        if (ColumnCount() + repeat > MaxSheetColumns)
-            return Fail(QStringLiteral("columns"), MaxSheetColumns);
-        if (m_cellsUsed + m_pendingCells + repeat > MaxSheetCells)
-            return Fail(QStringLiteral("cells"), MaxSheetCells);
-        m_cellsUsed += m_pendingCells + repeat;
-        m_row.resize(m_row.size() + m_pendingCells);
-        m_pendingCells = 0;
-        for (int64_t i = 0; i < repeat; ++i)
-            m_row.append(cell.Text);
-        return true;
     }
-
-    bool EndRow() override
-    {
-        m_pendingCells = 0;
-        if (m_row.isEmpty())
-            return AddEmptyRows(1);
-        if (int64_t(m_rows.size()) + m_pendingRows + 1 > MaxSheetRows)
-            return Fail(QStringLiteral("rows"), MaxSheetRows);
-        m_rows.resize(m_rows.size() + size_t(m_pendingRows));
-        m_pendingRows = 0;
-        m_width = std::max(m_width, m_row.size());
-        m_rows.push_back(std::move(m_row));
-        m_row = QStringList();
-        return true;
-    }
-
-    bool AddEmptyRows(int64_t count) override
-    {
-        m_pendingRows = std::min(m_pendingRows + std::max<int64_t>(count, 0), MaxSheetRows + 1);
-        return true;
-    }
-
-    int64_t NextRow() const override { return int64_t(m_rows.size()) + m_pendingRows; }
-    int64_t ColumnCount() const override { return m_row.size() + m_pendingCells; }
-    const QString& Error() const override { return m_error; }
 
     // Every line carries a cell per column, so the whole table counts against the cell limit.
     bool FitsCellLimit() const
@@ -78,19 +36,27 @@ public:
     qsizetype Width() const { return std::max<qsizetype>(m_width, 1); }
 
 private:
-    bool Fail(const QString& what, int64_t limit)
+    int64_t KeptRows() const override { return int64_t(m_rows.size()); }
+    int64_t KeptCells() const override { return m_row.size(); }
+
+    void KeepCells(int64_t gap, const SheetCell& cell, int64_t repeat) override
     {
-        m_error = QStringLiteral("more than %1 %2 in the sheet").arg(limit).arg(what);
-        return false;
+        m_row.resize(m_row.size() + gap);
+        for (int64_t i = 0; i < repeat; ++i)
+            m_row.append(cell.Text);
+    }
+
+    void KeepRow(int64_t emptyRows) override
+    {
+        m_rows.resize(m_rows.size() + size_t(emptyRows));
+        m_width = std::max(m_width, m_row.size());
+        m_rows.push_back(std::move(m_row));
+        m_row = QStringList();
     }
 
     std::vector<QStringList> m_rows;
     QStringList m_row;
     qsizetype m_width = 0;
-    int64_t m_pendingCells = 0;
-    int64_t m_pendingRows = 0;
-    int64_t m_cellsUsed = 0;
-    QString m_error;
 };
 
 struct CellTextRules {

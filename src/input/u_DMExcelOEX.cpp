@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <utility>
 
 namespace sheetread {
 
@@ -86,11 +87,58 @@ QString Wrapped(const QString& text, const THtmlTags& tags, HtmlStyle style)
 
 } // namespace
 
+bool TrimmedCellSink::Fail(const QString& what, int64_t limit)
+{
+    m_error = QStringLiteral("more than %1 %2 in the sheet").arg(limit).arg(what);
+    return false;
+}
+
+bool TrimmedCellSink::AddCell(const SheetCell& cell, int64_t repeat)
+{
+    if (repeat <= 0)
+        return true;
+    if (cell.Kind == CellKind::Empty) {
+        // Held back with a bounded count: only a value after them makes them real.
+        const int64_t room = std::max<int64_t>(0, MaxSheetColumns + 1 - ColumnCount());
+        m_pendingCells += std::min(repeat, room);
+        return true;
+    }
+    if (ColumnCount() + repeat > MaxSheetColumns)
+        return Fail(QStringLiteral("columns"), MaxSheetColumns);
+    if (m_cellBudgetUsed + m_pendingCells + repeat > MaxSheetCells)
+        return Fail(QStringLiteral("cells"), MaxSheetCells);
+    m_cellBudgetUsed += m_pendingCells + repeat;
+    KeepCells(std::exchange(m_pendingCells, 0), cell, repeat);
+    return true;
+}
+
+bool TrimmedCellSink::EndRow()
+{
+    m_pendingCells = 0;
+    if (KeptCells() == 0)
+        return AddEmptyRows(1);
+    if (NextRow() + 1 > MaxSheetRows)
+        return Fail(QStringLiteral("rows"), MaxSheetRows);
+    if (m_rowCostsCell) {
+        if (m_cellBudgetUsed + m_pendingRows + 1 > MaxSheetCells)
+            return Fail(QStringLiteral("cells"), MaxSheetCells);
+        m_cellBudgetUsed += m_pendingRows + 1;
+    }
+    KeepRow(std::exchange(m_pendingRows, 0));
+    return true;
+}
+
+bool TrimmedCellSink::AddEmptyRows(int64_t count)
+{
+    // Bounded: past the row limit only a later value matters, and it fails then.
+    m_pendingRows = std::min(m_pendingRows + std::max<int64_t>(count, 0), MaxSheetRows + 1);
+    return true;
+}
+
 SheetRowWriter::SheetRowWriter(SheetLists& lists, const SheetReadOptions& options, bool odsFile)
     : m_lists(lists)
     , m_options(options)
     , m_odsFile(odsFile)
-    , m_normalizedChars(QStringLiteral("\n\r&\",;") + options.ExtraEscape)
 {
 }
 
@@ -165,11 +213,6 @@ const std::array<QString, 4>& SheetRowWriter::FormatParts(const CellStyle& style
 
 QString SheetRowWriter::NormalizedText(const QString& text) const
 {
-    // Fast path: most cells hold none of the characters that would change.
-    const bool unchanged = std::none_of(
-        text.cbegin(), text.cend(), [this](QChar c) { return m_normalizedChars.contains(c); });
-    if (unchanged)
-        return text;
     const SheetReadOptions& o = m_options;
     return NormalizeCellText(text, o.LineBreak, o.ExtraEscape, o.DecodeLt, o.DecodeGt);
 }

@@ -76,6 +76,43 @@ public:
     virtual const QString& Error() const = 0;
 };
 
+// Keeps the cells a format reader delivers within the limits of u_DMExcelOEX.h: cells without a
+// value at the end of a row and rows without one at the end of the sheet are held back and
+// dropped unless a value follows. The derived class stores what is kept.
+class TrimmedCellSink : public SheetCellSink {
+public:
+    bool AddCell(const SheetCell& cell, int64_t repeat = 1) override;
+    bool EndRow() override;
+    bool AddEmptyRows(int64_t count) override;
+    int64_t NextRow() const override { return KeptRows() + m_pendingRows; }
+    int64_t ColumnCount() const override { return KeptCells() + m_pendingCells; }
+    const QString& Error() const override { return m_error; }
+
+protected:
+    // With rowCostsCell each kept row counts one cell more against the cell limit.
+    explicit TrimmedCellSink(bool rowCostsCell)
+        : m_rowCostsCell(rowCostsCell)
+    {
+    }
+    ~TrimmedCellSink() override = default;
+    virtual int64_t KeptRows() const = 0;
+    // Cells kept in the current row.
+    virtual int64_t KeptCells() const = 0;
+    // Appends gap empty cells, then repeat copies of cell, to the current row.
+    virtual void KeepCells(int64_t gap, const SheetCell& cell, int64_t repeat) = 0;
+    // Appends emptyRows empty rows, then the current row, and starts a new one.
+    virtual void KeepRow(int64_t emptyRows) = 0;
+
+private:
+    bool Fail(const QString& what, int64_t limit);
+
+    bool m_rowCostsCell;
+    int64_t m_pendingCells = 0;
+    int64_t m_pendingRows = 0;
+    int64_t m_cellBudgetUsed = 0;
+    QString m_error;
+};
+
 // Turns cells into the five lists as the caller's options say. Cells without a value at the
 // end of a row and rows without a value at the end of the sheet are held back and dropped
 // unless a value follows; the limits of u_DMExcelOEX.h are checked before anything grows.
@@ -114,8 +151,6 @@ private:
     bool m_rowHasValue = false;
     std::vector<PendingCells> m_pendingCells;
     std::map<std::pair<const CellFont*, TColor>, std::array<QString, 4>> m_formatParts;
-    // Characters that make NormalizeCellText change a text.
-    QString m_normalizedChars;
     int64_t m_rowsWritten = 0;
     int64_t m_pendingRows = 0;
     int64_t m_cellBudgetUsed = 0;

@@ -13,54 +13,17 @@
 
 namespace sheetdoc {
 
-bool CellCollector::Fail(const char* what, int64_t limit)
+void CellCollector::KeepCells(int64_t gap, const sheetread::SheetCell& cell, int64_t repeat)
 {
-    m_error = QStringLiteral("more than %1 %2 in the sheet").arg(limit).arg(QLatin1StringView(what));
-    return false;
-}
-
-bool CellCollector::AddCell(const sheetread::SheetCell& cell, int64_t repeat)
-{
-    if (repeat <= 0)
-        return true;
-    if (cell.Kind == SheetCellKind::Empty) {
-        // Held back with a bounded count: only a value after them makes them real.
-        m_pendingCells = std::min(m_pendingCells + repeat, MaxSheetColumns + 1);
-        return true;
-    }
-    if (ColumnCount() + repeat > MaxSheetColumns)
-        return Fail("columns", MaxSheetColumns);
-    if (m_cellBudgetUsed + m_pendingCells + repeat > MaxSheetCells)
-        return Fail("cells", MaxSheetCells);
-    m_cellBudgetUsed += m_pendingCells + repeat;
-    m_row.resize(m_row.size() + size_t(m_pendingCells));
-    m_pendingCells = 0;
+    m_row.resize(m_row.size() + size_t(gap));
     m_row.insert(m_row.end(), size_t(repeat), Cell { cell.Kind, cell.Text });
-    return true;
 }
 
-bool CellCollector::EndRow()
+void CellCollector::KeepRow(int64_t emptyRows)
 {
-    m_pendingCells = 0;
-    if (m_row.empty())
-        return AddEmptyRows(1);
-    if (NextRow() + 1 > MaxSheetRows)
-        return Fail("rows", MaxSheetRows);
-    // Each row counts one cell more, so that many empty rows still meet the limit.
-    if (m_cellBudgetUsed + m_pendingRows + 1 > MaxSheetCells)
-        return Fail("cells", MaxSheetCells);
-    m_cellBudgetUsed += m_pendingRows + 1;
-    m_rows.resize(m_rows.size() + size_t(m_pendingRows));
-    m_pendingRows = 0;
+    m_rows.resize(m_rows.size() + size_t(emptyRows));
     m_rows.push_back(std::move(m_row));
     m_row.clear();
-    return true;
-}
-
-bool CellCollector::AddEmptyRows(int64_t count)
-{
-    m_pendingRows = std::min(m_pendingRows + std::max<int64_t>(count, 0), MaxSheetRows + 1);
-    return true;
 }
 
 bool StaysNumber(const Cell& old, const QString& text, double& number)

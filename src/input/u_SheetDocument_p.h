@@ -26,28 +26,23 @@ using Rows = std::vector<std::vector<Cell>>;
 
 // Collects the cells a format reader delivers, within the reader's limits; cells without a value
 // at the end of a row and rows without one at the end of the sheet are dropped, as the reader does.
-class CellCollector final : public sheetread::SheetCellSink {
+// Each row counts one cell more, so that many empty rows still meet the cell limit.
+class CellCollector final : public sheetread::TrimmedCellSink {
 public:
     explicit CellCollector(Rows& rows)
-        : m_rows(rows)
+        : TrimmedCellSink(true)
+        , m_rows(rows)
     {
     }
-    bool AddCell(const sheetread::SheetCell& cell, int64_t repeat = 1) override;
-    bool EndRow() override;
-    bool AddEmptyRows(int64_t count) override;
-    int64_t NextRow() const override { return int64_t(m_rows.size()) + m_pendingRows; }
-    int64_t ColumnCount() const override { return int64_t(m_row.size()) + m_pendingCells; }
-    const QString& Error() const override { return m_error; }
 
 private:
-    bool Fail(const char* what, int64_t limit);
+    int64_t KeptRows() const override { return int64_t(m_rows.size()); }
+    int64_t KeptCells() const override { return int64_t(m_row.size()); }
+    void KeepCells(int64_t gap, const sheetread::SheetCell& cell, int64_t repeat) override;
+    void KeepRow(int64_t emptyRows) override;
 
     Rows& m_rows;
     std::vector<Cell> m_row;
-    int64_t m_pendingCells = 0;
-    int64_t m_pendingRows = 0;
-    int64_t m_cellBudgetUsed = 0;
-    QString m_error;
 };
 
 // One file format. The document checks bounds before calling; faults are returned without the

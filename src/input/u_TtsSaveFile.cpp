@@ -1,11 +1,11 @@
 #include "u_TtsSaveFile.h"
 
 #include "core/u_Function_Convert.h"
+#include "core/u_Function_Files.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Random.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <iterator>
@@ -214,8 +214,7 @@ std::optional<int32_t> DuplicateTtsObject(const QString& fileName, const TtsDupl
     const int32_t copies = DuplicateTtsObjectText(text, job, ScriptRandom::Process());
     if (copies == 0)
         return 0;
-    QSaveFile saved(fileName);
-    if (!saved.open(QIODevice::WriteOnly) || saved.write(text) != text.size() || !saved.commit())
+    if (!WriteWholeFile(fileName, text))
         return std::nullopt;
     return copies;
 }

@@ -4,6 +4,7 @@
 #include "core/u_Function_Numbers.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
+#include "core/u_Function_Text.h"
 #include "deck/u_FrameCentimetres.h"
 #include "deck/u_TDeck.h"
 #include "raster/u_Function_RectGeometry.h"
@@ -125,8 +126,7 @@ std::vector<Variant> CollectVariants(const SggVariantFields& fields)
 QStringList VariantNames(const TDeck& deck, const QString& name)
 {
     const QString trimmed = name.trimmed();
-    const bool isLabel = trimmed.size() > 1 && trimmed.startsWith(u'[') && trimmed.endsWith(u']');
-    if (isLabel) {
+    if (IsBracketed(trimmed)) {
         if (const QString* value = deck.Labels.Find(trimmed))
             return SplitSequence(*value);
     }

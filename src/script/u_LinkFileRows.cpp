@@ -57,6 +57,13 @@ QString ReadLinkCsvLines(const TDeck& deck, const QString& file, QStringList& ro
     return {};
 }
 
+QString ReadLinkAdoRows(const TDeck& deck, const QString& file, const QString& sheet, QStringList& rows,
+    bool decodeLt, bool decodeGt)
+{
+    return TDMExcelADO::ReadSheet(
+        rows, file, sheet, deck.LinkNewLine, QStringLiteral("\t"), deck.LinkEncode, decodeLt, decodeGt);
+}
+
 QString ReadLinkFileRows(const TDeck& deck, const QString& file, const QString& sheet, QStringList& rows,
     QChar& separator)
 {
@@ -67,8 +74,7 @@ QString ReadLinkFileRows(const TDeck& deck, const QString& file, const QString& 
     }
     separator = u'\t';
     if (mode == LinkReadMode::Ado)
-        return TDMExcelADO::ReadSheet(
-            rows, file, sheet, deck.LinkNewLine, QStringLiteral("\t"), deck.LinkEncode, true, true);
+        return ReadLinkAdoRows(deck, file, sheet, rows, true, true);
     SheetLists lists;
     const QString failure
         = TDMExcelOEX::ReadSheet(lists, LinkSheetOptions(deck, file, sheet, mode == LinkReadMode::SheetCsv));

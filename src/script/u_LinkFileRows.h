@@ -28,6 +28,11 @@ SheetReadOptions LinkSheetOptions(const TDeck& deck, const QString& file, const 
 // LINKENCCSV's characters escaped; an empty text, or the failure naming the file.
 QString ReadLinkCsvLines(const TDeck& deck, const QString& file, QStringList& rows);
 
+// The rows of an Excel workbook read as a table under the deck's LINK settings, cells joined by
+// a tab; "&lt;" and "&gt;" are decoded as decodeLt and decodeGt say. An empty text, or the failure.
+QString ReadLinkAdoRows(const TDeck& deck, const QString& file, const QString& sheet, QStringList& rows,
+    bool decodeLt, bool decodeGt);
+
 // The rows of a file in the mode LinkReadModeOf gives, and the separator of their cells; an
 // empty text, or the failure.
 QString ReadLinkFileRows(const TDeck& deck, const QString& file, const QString& sheet, QStringList& rows,

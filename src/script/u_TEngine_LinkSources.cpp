@@ -16,7 +16,6 @@
 #include "core/u_TextFile.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
-#include "input/u_DMExcelADO.h"
 #include "input/u_DMExcelOEX.h"
 #include "input/u_Download.h"
 
@@ -212,8 +211,8 @@ bool ValidationRun::ReadLinkAdoSheet(
     const QString& file, const LinkCallState& call, int32_t line, LinkSource& source)
 {
     source.Separator = u'\t';
-    const QString failure = TDMExcelADO::ReadSheet(source.Rows, file, source.SheetName, Deck.LinkNewLine,
-        QStringLiteral("\t"), Deck.LinkEncode, !call.KeepLessThan, !call.KeepGreaterThan);
+    const QString failure = ReadLinkAdoRows(
+        Deck, file, source.SheetName, source.Rows, !call.KeepLessThan, !call.KeepGreaterThan);
     if (failure.isEmpty())
         return true;
     ReportError(failure, line);

@@ -100,6 +100,21 @@ TEST(FunctionHtml, NormalizeCellText)
     EXPECT_EQ(Str(NormalizeCellText(cell, u"", u"", false, false)), "ab&lt\\59\\c&gt\\59\\\\44\\|");
 }
 
+TEST(FunctionHtml, NormalizeCellTextChangesOnEachLoneTrigger)
+{
+    const TextCase cases[] = {
+        { u"x\ny", u"x~y" },
+        { u"x\ry", u"xy" },
+        { u"x\"y", u"x\\34\\y" },
+        { u"x|y", u"x\\124\\y" },
+        { u"x<y> &amp", u"x<y> &amp" },
+        { u"", u"" },
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(Str(NormalizeCellText(T(c.input), u"~", u"|", true, true)), Str(T(c.expected)))
+            << Str(T(c.input));
+}
+
 TEST(FunctionHtml, SanitizeFieldNameAndTrailingBlanks)
 {
     EXPECT_EQ(Str(SanitizeFieldName(u"a \"b\",c;[d]{e} f")), "a_bcde_f");

@@ -527,3 +527,54 @@ TEST(DMExcelOEX, LimitsStopHugeSheets)
         XlsxParts({ { "S", R"(<row r="1"><c r="A1"><v>1</v></c><c r="XFD1"/></row><row r="1048576"/>)" } }));
     EXPECT_EQ(Read(Options(sparse)), QStringList({ "1" }));
 }
+
+namespace {
+
+// Counts what the limits let through; rowCostsCell as the sink under test says.
+class CountingSink final : public sheetread::TrimmedCellSink {
+public:
+    explicit CountingSink(bool rowCostsCell)
+        : TrimmedCellSink(rowCostsCell)
+    {
+    }
+
+private:
+    int64_t KeptRows() const override { return m_rows; }
+    int64_t KeptCells() const override { return m_cells; }
+    void KeepCells(int64_t gap, const sheetread::SheetCell&, int64_t repeat) override
+    {
+        m_cells += gap + repeat;
+    }
+    void KeepRow(int64_t emptyRows) override
+    {
+        m_rows += emptyRows + 1;
+        m_cells = 0;
+    }
+
+    int64_t m_rows = 0;
+    int64_t m_cells = 0;
+};
+
+} // namespace
+
+TEST(DMExcelOEX, TrimmedCellSinkCountsRowsAgainstTheCellLimitOnlyWhenAsked)
+{
+    // 121 full rows and 17536 one-cell rows hold exactly the cell limit.
+    const int64_t fullRows = MaxSheetCells / MaxSheetColumns;
+    const int64_t narrowRows = MaxSheetCells - fullRows * MaxSheetColumns;
+    sheetread::SheetCell value;
+    value.Kind = sheetread::CellKind::Text;
+    value.Text = QStringLiteral("x");
+    for (const bool rowCostsCell : { false, true }) {
+        SCOPED_TRACE(rowCostsCell);
+        CountingSink sink(rowCostsCell);
+        bool fits = true;
+        for (int64_t r = 0; r < fullRows && fits; ++r)
+            fits = sink.AddCell(value, MaxSheetColumns) && sink.EndRow();
+        for (int64_t r = 0; r < narrowRows && fits; ++r)
+            fits = sink.AddCell(value) && sink.EndRow();
+        EXPECT_EQ(fits, !rowCostsCell);
+        EXPECT_EQ(sink.Error(),
+            rowCostsCell ? QStringLiteral("more than %1 cells in the sheet").arg(MaxSheetCells) : QString());
+    }
+}
