@@ -91,6 +91,25 @@ ScriptLexer::Look ScriptLexer::CurrentLook() const
     return look;
 }
 
+LineColourSettings ScriptLexer::LineSettings() const
+{
+    return { m_settings.Color(EditorColor::Structure), m_settings.Color(EditorColor::ErrFront),
+        m_settings.Color(EditorColor::ErrBack) };
+}
+
+bool ScriptLexer::HasOwnBackground(int line) const
+{
+    const TDeck* deck = m_deckOf();
+    QsciScintilla* view = editor();
+    if (!deck || !view || line < 0 || line >= view->lines())
+        return false;
+    QString text = view->text(line);
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    const std::optional<SpecialLineColours> special = SpecialLineColoursOf(*deck, text, LineSettings());
+    return special && special->Back;
+}
+
 void ScriptLexer::ApplyTokenStyles()
 {
     const QFont font = BaseFont();
@@ -128,24 +147,34 @@ void ScriptLexer::ApplyLineStyle(int style, const SpecialLineColours& colours)
     setEolFill(colours.Back.has_value(), style);
 }
 
-int ScriptLexer::LineStyle(const SpecialLineColours& colours)
+void ScriptLexer::MakeLineStyles(const TDeck* deck, bool remake)
+{
+    const std::vector<SpecialLineColours> choices
+        = deck ? SpecialLineColourChoices(*deck, LineSettings()) : std::vector<SpecialLineColours>();
+    const bool same = std::equal(choices.begin(), choices.end(), m_lineStyles.begin(), m_lineStyles.end(),
+        [](const SpecialLineColours& colours, const auto& entry) { return colours == entry.first; });
+    if (same && !remake)
+        return;
+    m_lineStyles.clear();
+    int style = kFirstLineStyle;
+    for (const SpecialLineColours& colours : choices) {
+        while (IsReservedStyle(style))
+            ++style;
+        // More pairs than styles: the lines of the rest show their tokens.
+        if (style > kLastStyle)
+            break;
+        m_lineStyles.emplace_back(colours, style);
+        ApplyLineStyle(style++, colours);
+    }
+}
+
+std::optional<int> ScriptLexer::LineStyle(const SpecialLineColours& colours) const
 {
     const auto known = std::find_if(m_lineStyles.begin(), m_lineStyles.end(),
         [&colours](const auto& entry) { return entry.first == colours; });
-    if (known != m_lineStyles.end())
-        return known->second;
-    int style = m_lineStyles.empty() ? kFirstLineStyle : m_lineStyles.back().second + 1;
-    while (IsReservedStyle(style))
-        ++style;
-    // More colour pairs than styles only happens with settings changed many times in a row:
-    // the last style then takes the new colours.
-    if (style > kLastStyle) {
-        style = kLastStyle;
-        m_lineStyles.pop_back();
-    }
-    m_lineStyles.emplace_back(colours, style);
-    ApplyLineStyle(style, colours);
-    return style;
+    if (known == m_lineStyles.end())
+        return std::nullopt;
+    return known->second;
 }
 
 void ScriptLexer::RefreshIfChanged()
@@ -157,10 +186,9 @@ void ScriptLexer::RefreshIfChanged()
     const bool stylesChanged = !m_look || look.Colors != m_look->Colors || look.FontSize != m_look->FontSize
         || look.FontFamily != m_look->FontFamily;
     m_look = look;
-    if (stylesChanged) {
-        m_lineStyles.clear();
+    if (stylesChanged)
         ApplyTokenStyles();
-    }
+    MakeLineStyles(look.Deck, stylesChanged);
     // Styling starts again from the top; the editor asks for the lines as it shows them.
     view->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0L);
     view->viewport()->update();
@@ -174,8 +202,7 @@ void ScriptLexer::styleText(int start, int end)
     const int first = LineOf(*view, start);
     const int last = LineOf(*view, std::max(start, end - 1));
     const TDeck* deck = m_deckOf();
-    const LineColourSettings lineSettings { m_settings.Color(EditorColor::Structure),
-        m_settings.Color(EditorColor::ErrFront), m_settings.Color(EditorColor::ErrBack) };
+    const LineColourSettings lineSettings = LineSettings();
     const int32_t commentStyle = DMBase().CommentStyle;
     const long from = LineStart(*view, first);
     // The editor's own bytes, read in place, and the styles of the lines given to it in one go:
@@ -192,8 +219,8 @@ void ScriptLexer::styleText(int start, int end)
         const QString lineText = QString::fromUtf8(content);
         const std::optional<SpecialLineColours> special
             = deck ? SpecialLineColoursOf(*deck, lineText, lineSettings) : std::nullopt;
-        if (special) {
-            styles.append(qsizetype(bytes), char(LineStyle(*special)));
+        if (const std::optional<int> style = special ? LineStyle(*special) : std::nullopt) {
+            styles.append(qsizetype(bytes), char(*style));
             continue;
         }
         ScriptLineTokens(lineText, commentStyle, m_tokens);

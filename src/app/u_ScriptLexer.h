@@ -27,10 +27,14 @@ public:
     QString description(int style) const override;
     void styleText(int start, int end) override;
 
-    // Called on every paint: when the settings, the comment style or the deck's line colours
-    // changed since the last call, the styles are made anew and the lines restyled as they are
-    // shown again.
+    // Called after every paint and never during one: when the settings, the comment style or the
+    // deck's line colours changed since the last call, the styles are made anew and the lines
+    // restyled as they are shown again.
     void RefreshIfChanged();
+
+    // Whether the line (0-based) shows a background of its own (a highlight, a reported line,
+    // the current highlight), which the caret line's background must not cover.
+    bool HasOwnBackground(int line) const;
 
 private:
     // The style of the token kinds; the styles of special lines come after them.
@@ -48,9 +52,16 @@ private:
         bool operator==(const Look&) const = default;
     };
     Look CurrentLook() const;
+    LineColourSettings LineSettings() const;
     void ApplyTokenStyles();
+    // A style for every pair of line colours the deck can give, made before the editor paints:
+    // styling runs inside a paint, and a style changed there drops the pixmaps that paint is
+    // about to use. remake: the fonts or colours changed, so every style is made again.
+    void MakeLineStyles(const TDeck* deck, bool remake);
     void ApplyLineStyle(int style, const SpecialLineColours& colours);
-    int LineStyle(const SpecialLineColours& colours);
+    // The style made for the colours; none for colours that came after the last refresh, whose
+    // lines show their tokens until the refresh after this paint.
+    std::optional<int> LineStyle(const SpecialLineColours& colours) const;
     QFont BaseFont() const;
     QColor Paper() const;
 

@@ -32,3 +32,20 @@ std::optional<SpecialLineColours> SpecialLineColoursOf(
         return SpecialLineColours { settings.Structure, std::nullopt };
     return std::nullopt;
 }
+
+std::vector<SpecialLineColours> SpecialLineColourChoices(const TDeck& deck, const LineColourSettings& settings)
+{
+    std::vector<SpecialLineColours> choices;
+    const auto add = [&choices](const SpecialLineColours& colours) {
+        if (std::find(choices.begin(), choices.end(), colours) == choices.end())
+            choices.push_back(colours);
+    };
+    for (const TDeck::LineHighlight& highlight : deck.Highlights)
+        add({ HtmlToColor(highlight.Foreground), HtmlToColor(highlight.Background) });
+    if (!deck.ErrorLines.isEmpty())
+        add({ settings.ErrorText, settings.ErrorBack });
+    if (!deck.HighlightText.isEmpty())
+        add({ deck.CurrentHighlightColor, deck.CurrentHighlightBackColor });
+    add({ settings.Structure, std::nullopt });
+    return choices;
+}

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 class TDeck;
 
@@ -32,3 +33,8 @@ struct SpecialLineColours {
 // empty or very long line is only a longer key.
 std::optional<SpecialLineColours> SpecialLineColoursOf(
     const TDeck& deck, QStringView line, const LineColourSettings& settings);
+
+// Every colour pair SpecialLineColoursOf can give for the deck's lines, each once: the
+// highlights, the reported lines (when there are any), the current highlight (when set) and the
+// block lines.
+std::vector<SpecialLineColours> SpecialLineColourChoices(const TDeck& deck, const LineColourSettings& settings);

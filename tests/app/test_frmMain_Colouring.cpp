@@ -2,19 +2,24 @@
 // offscreen driven by key events.
 #include "app/u_frmMain.h"
 
+#include "app/u_frmSetup.h"
 #include "core/u_DMBase.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TDeck_Build.h"
+#include "widgets/u_FileDialogs.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/u_Qsci.h"
@@ -86,6 +91,19 @@ protected:
         for (long position = 0; position < editor->length(); ++position)
             count += editor->SendScintilla(Sci::SCI_INDICATORVALUEAT, 27UL, position) != 0 ? 1 : 0;
         return count;
+    }
+
+    // The Config action with the dialog driven by drive and confirmed.
+    void RunSetup(const std::function<void(TfrmSetup&)>& drive)
+    {
+        const DialogRunner previous = SetDialogRunner([&drive](QDialog& dialog) {
+            auto& setup = static_cast<TfrmSetup&>(dialog);
+            drive(setup);
+            setup.btnOK->click();
+            return setup.Accepted;
+        });
+        main->actSetup->trigger();
+        SetDialogRunner(previous);
     }
 
     ScopedSettingsFolder m_settings;
@@ -220,6 +238,30 @@ TEST_F(EditorColouringTest, BadLinesNeverCrash)
     editor->setCursorPosition(3, 1);
     PaintAndStyle();
     EXPECT_EQ(MarkedCount(), 1) << "the \")\" alone: its partner would be in the string";
+}
+
+// The settings dialog's "Reverse" and "Default" restyle every tab; the editor behind, painted
+// again when its tab comes to the front, must survive its block lines' new colours.
+TEST_F(EditorColouringTest, ChangedColoursRepaintTheTabsBehind)
+{
+    editor->setText("LINK=data.csv\nIF=[a]=1\nTEXT=1,a\nENDIF\nSECTION=x\n");
+    main->actTabAddExecute();
+    main->CurrentEditor()->setText("IF=1\nENDIF\n");
+    ASSERT_EQ(main->pcEdit->currentIndex(), 1);
+    PaintAndStyle();
+    for (QPushButton* TfrmSetup::*button : { &TfrmSetup::btnReverse, &TfrmSetup::btnDefaultColor }) {
+        RunSetup([button](TfrmSetup& dialog) { (dialog.*button)->click(); });
+        for (int page : { 0, 1 }) {
+            main->pcEdit->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            main->CurrentEditor()->viewport()->grab();
+        }
+    }
+    main->pcEdit->setCurrentIndex(0);
+    const QImage shot = PaintAndStyle();
+    const TColor structure = main->Settings.Color(EditorColor::Structure);
+    EXPECT_EQ(structure, TColor(0xFF0000)) << "the default structure colour after Default";
+    EXPECT_EQ(LineColours(1).first, structure);
 }
 
 TEST(IndentScript, BlocksFollowTheirOpenersMiddlesAndClosers)
