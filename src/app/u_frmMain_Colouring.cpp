@@ -55,6 +55,18 @@ void FillIndicators(QsciScintilla& editor, long position, long length, bool fill
     }
 }
 
+// The caret line's background shows except on a line with a background of its own: an error
+// line stays white on black with the caret on it. Changed only when it must be, since each change
+// repaints the editor.
+void ShowCaretLineUnlessColoured(QsciScintilla& editor, const ScriptLexer& lexer)
+{
+    const long caret = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const int line = int(editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
+    const bool show = !lexer.HasOwnBackground(line);
+    if (bool(editor.SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE)) != show)
+        editor.setCaretLineVisible(show);
+}
+
 void MarkBracket(QsciScintilla& editor, int line, const QString& text, qsizetype column)
 {
     const long position = LineStart(editor, line) + long(Utf8Length(QStringView(text).left(column)));
@@ -69,9 +81,14 @@ void TfrmMain::SetUpEditorColouring(QsciScintilla& editor)
     editor.setLexer(lexer);
     lexer->RefreshIfChanged();
     // The deck's line colours change with every validation and build: each paint checks them.
-    connect(&editor, &QsciScintillaBase::SCN_PAINTED, lexer, [lexer] { lexer->RefreshIfChanged(); });
+    connect(&editor, &QsciScintillaBase::SCN_PAINTED, lexer, [lexer, &editor] {
+        lexer->RefreshIfChanged();
+        ShowCaretLineUnlessColoured(editor, *lexer);
+    });
     const auto bracketPair = [this, &editor] { UpdateBracketPair(editor); };
     connect(&editor, &QsciScintilla::cursorPositionChanged, this, bracketPair);
+    connect(&editor, &QsciScintilla::cursorPositionChanged, lexer,
+        [lexer, &editor] { ShowCaretLineUnlessColoured(editor, *lexer); });
     connect(&editor, &QsciScintilla::selectionChanged, this, bracketPair);
 }
 

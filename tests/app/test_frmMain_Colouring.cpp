@@ -264,6 +264,41 @@ TEST_F(EditorColouringTest, ChangedColoursRepaintTheTabsBehind)
     EXPECT_EQ(LineColours(1).first, structure);
 }
 
+// A reported or highlighted line keeps its own background with the caret on it (where a double
+// click on its log message puts the caret); other lines show the caret line's background.
+TEST_F(EditorColouringTest, LineColoursWinOverTheCaretLine)
+{
+    editor->setText("A=1\nB=2\nC=3\nIF=1\n");
+    Deck().AddErrorLine(u"B=2");
+    Deck().AddHighlight({ QStringLiteral("C=3"), QStringLiteral("#00FF00"), QStringLiteral("#0000FF") });
+    const QRgb caretLine = QColor(ColorToQRgb(main->Settings.Color(EditorColor::High))).rgb();
+    const QRgb paper = QColor(ColorToQRgb(main->Settings.Color(EditorColor::Back))).rgb();
+    ASSERT_NE(caretLine, paper);
+    // The caret line shows in the editor that has the focus.
+    main->activateWindow();
+    editor->setFocus();
+    QCoreApplication::processEvents();
+    struct Case {
+        int caret;
+        int line;
+        QRgb back;
+    };
+    const Case cases[] = {
+        { 1, 1, qRgb(0, 0, 0) },
+        { 1, 0, paper },
+        { 2, 2, qRgb(0, 255, 0) },
+        { 0, 0, caretLine },
+        { 0, 1, qRgb(0, 0, 0) },
+        { 3, 3, caretLine }, // a block line has no background of its own
+        { 1, 1, qRgb(0, 0, 0) },
+    };
+    for (const Case& c : cases) {
+        editor->setCursorPosition(c.caret, 1);
+        const QImage shot = PaintAndStyle();
+        EXPECT_EQ(PixelRightOf(shot, c.line), c.back) << "caret on " << c.caret << ", line " << c.line;
+    }
+}
+
 TEST(IndentScript, BlocksFollowTheirOpenersMiddlesAndClosers)
 {
     struct Case {
