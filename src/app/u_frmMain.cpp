@@ -551,6 +551,7 @@ void TfrmMain::ApplySettings()
             ApplyEditorLook(*editor);
     SetCustomPanel(Settings.CustomPanel);
     SetTagPanel(Settings.TagPanel);
+    ApplyPaneColours();
     if (Settings.ButtonSize != MainSettings().ButtonSize)
         ApplyButtonTextSize();
 }
@@ -590,6 +591,8 @@ void TfrmMain::ApplyEditorLook(QsciScintilla& editor) const
     editor.setMarginLineNumbers(0, true);
     editor.setMarginWidth(0, QStringLiteral("0000"));
     editor.setMarginsForegroundColor(QColor(ColorToQRgb(Settings.Color(EditorColor::GutterText))));
+    // The editor paints its margins in one colour, not a gradient: the gutter takes the
+    // gradient's start colour.
     editor.setMarginsBackgroundColor(QColor(ColorToQRgb(Settings.Color(EditorColor::GutterStart))));
     editor.setAutoIndent(true);
     editor.setIndentationsUseTabs(Settings.EditorTab);

@@ -600,6 +600,11 @@ public:
     // Marks the bracket at the caret and its partner in the bracket colours, or only clears the
     // marks: with a selection, beside no bracket, or at a bracket inside a string or comment.
     void UpdateBracketPair(QsciScintilla& editor);
+    // A pane in the editor's colours: color_front on color_back.
+    void SetEditorColours(QWidget& pane) const;
+    // The log memo, the list preview and the tag list in the editor's colours, and the text
+    // preview while it holds text (a colour preview keeps its colour).
+    void ApplyPaneColours();
     // The deck whose script the editor holds; null for none.
     TDeck* DeckOfEditor(const QsciScintilla& editor) const;
     // "Highlight current" (F7): validates when the deck cannot be built yet, toggles the

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
 
 #include "core/u_DMBase.h"
 #include "core/u_Function_Search.h"
@@ -100,6 +102,23 @@ TDeck* TfrmMain::DeckOfEditor(const QsciScintilla& editor) const
             return deck;
     }
     return nullptr;
+}
+
+void TfrmMain::SetEditorColours(QWidget& pane) const
+{
+    QPalette palette = pane.palette();
+    palette.setColor(QPalette::Text, QColor(ColorToQRgb(Settings.Color(EditorColor::Front))));
+    palette.setColor(QPalette::Base, QColor(ColorToQRgb(Settings.Color(EditorColor::Back))));
+    pane.setPalette(palette);
+}
+
+void TfrmMain::ApplyPaneColours()
+{
+    SetEditorColours(*meLog);
+    SetEditorColours(*clbPreview);
+    ColourTagList();
+    if (!memPreview->document()->isEmpty())
+        SetEditorColours(*memPreview);
 }
 
 void TfrmMain::UpdateBracketPair(QsciScintilla& editor)

@@ -217,10 +217,7 @@ void TfrmMain::CreateSideLists()
 
 void TfrmMain::ColourTagList()
 {
-    QPalette palette = lboTagList->palette();
-    palette.setColor(QPalette::Text, QColor::fromRgb(ColorToQRgb(Settings.Color(EditorColor::Front))));
-    palette.setColor(QPalette::Base, QColor::fromRgb(ColorToQRgb(Settings.Color(EditorColor::Back))));
-    lboTagList->setPalette(palette);
+    SetEditorColours(*lboTagList);
 }
 
 void TfrmMain::RefreshTodoList()

@@ -224,6 +224,7 @@ void TfrmMain::ApplySetup(const TfrmSetup& dialog)
     }
     SetCustomPanel(Settings.CustomPanel);
     SetTagPanel(Settings.TagPanel);
+    ApplyPaneColours();
     for (int32_t i = 0; i < m_decks->Count(); ++i)
         if (auto* editor = qobject_cast<QsciScintilla*>(m_decks->GetItem(i)->Editor))
             ApplyEditorLook(*editor);

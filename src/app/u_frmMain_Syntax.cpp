@@ -24,18 +24,6 @@
 
 #include "u_Qsci.h"
 
-namespace {
-
-void SetPaneColours(QWidget& pane, QRgb front, QRgb back)
-{
-    QPalette palette = pane.palette();
-    palette.setColor(QPalette::Text, QColor(front));
-    palette.setColor(QPalette::Base, QColor(back));
-    pane.setPalette(palette);
-}
-
-} // namespace
-
 QWidget* TfrmMain::CreateHintPanel(QWidget* logPanel)
 {
     auto* column = new QWidget(this);
@@ -202,8 +190,7 @@ void TfrmMain::ShowTextPreview(bool show)
 {
     SetPreviewPaneShown(*memPreview, show);
     if (show && !memPreview->document()->isEmpty())
-        SetPaneColours(*memPreview, ColorToQRgb(Settings.Color(EditorColor::Front)),
-            ColorToQRgb(Settings.Color(EditorColor::Back)));
+        SetEditorColours(*memPreview);
 }
 
 void TfrmMain::ShowImagePreview(bool show)

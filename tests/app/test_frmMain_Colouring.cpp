@@ -13,6 +13,9 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -297,6 +300,35 @@ TEST_F(EditorColouringTest, LineColoursWinOverTheCaretLine)
         const QImage shot = PaintAndStyle();
         EXPECT_EQ(PixelRightOf(shot, c.line), c.back) << "caret on " << c.caret << ", line " << c.line;
     }
+}
+
+// The log memo, the label/flag list and the tag list take the editor's text and background
+// colours, and so does the text preview while it holds text (a colour preview shows its colour).
+TEST_F(EditorColouringTest, LogPanesAndTagListTakeTheEditorColours)
+{
+    const TColor front = 0x203040;
+    const TColor back = 0xE0D0C0;
+    main->memPreview->setPlainText(QStringLiteral("red|green"));
+    RunSetup([&](TfrmSetup& dialog) {
+        dialog.SetColor(EditorColor::Front, front);
+        dialog.SetColor(EditorColor::Back, back);
+    });
+    const auto expectColours = [&](const TfrmMain& window) {
+        const QWidget* panes[] = { window.meLog, window.clbPreview, window.lboTagList, window.memPreview };
+        for (const QWidget* pane : panes) {
+            EXPECT_EQ(pane->palette().color(QPalette::Text).rgb(), ColorToQRgb(front) | 0xFF000000u)
+                << pane->objectName().toStdString();
+            EXPECT_EQ(pane->palette().color(QPalette::Base).rgb(), ColorToQRgb(back) | 0xFF000000u)
+                << pane->objectName().toStdString();
+        }
+    };
+    expectColours(*main);
+    // Written at exit and applied at the next start.
+    main.reset();
+    TfrmMain next;
+    next.memPreview->setPlainText(QStringLiteral("x"));
+    next.ShowTextPreview(true);
+    expectColours(next);
 }
 
 TEST(IndentScript, BlocksFollowTheirOpenersMiddlesAndClosers)
