@@ -1,6 +1,5 @@
 // The go-to-card dialog.
 #include "u_frmGotoCard.h"
-#include "u_frmDirect.h"
 
 #include "deck/u_DMData.h"
 
@@ -10,10 +9,12 @@
 #include <QPushButton>
 #include <QSlider>
 
-TfrmGotoCard::TfrmGotoCard(TDMData& store, TfrmDirect* gridEditor, QWidget* parent)
+#include <utility>
+
+TfrmGotoCard::TfrmGotoCard(TDMData& store, std::function<void()> cardShown, QWidget* parent)
     : QDialog(parent)
     , m_store(store)
-    , m_gridEditor(gridEditor)
+    , m_cardShown(std::move(cardShown))
 {
     setObjectName(QStringLiteral("frmGotoCard"));
     setWindowTitle(QStringLiteral("Go to card"));
@@ -63,8 +64,8 @@ void TfrmGotoCard::UpdateLabel()
 void TfrmGotoCard::trbCardChange()
 {
     m_store.LocateCard(trbCard->value());
-    if (m_gridEditor && m_gridEditor->isVisible())
-        m_gridEditor->SetCard(m_store.CurrentCard());
+    if (m_cardShown)
+        m_cardShown();
     edtCard->setText(QString::number(trbCard->value()));
 }
 

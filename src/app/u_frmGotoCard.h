@@ -5,19 +5,20 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
 class TDMData;
-class TfrmDirect;
 
 class TfrmGotoCard final : public QDialog {
 public:
     // The dialog moves the store's current card; the caller puts it back when not confirmed.
-    // The grid editor, when given and shown, follows each card the slider locates.
-    explicit TfrmGotoCard(TDMData& store, TfrmDirect* gridEditor = nullptr, QWidget* parent = nullptr);
+    // cardShown, when given, runs after each card the slider locates, so that the card view,
+    // the card preview and the grid editor show it at once.
+    explicit TfrmGotoCard(TDMData& store, std::function<void()> cardShown = {}, QWidget* parent = nullptr);
 
     // Stores the number, shows it and moves the slider (which locates the card it lands on).
     void SetCard(int32_t card);
@@ -46,5 +47,5 @@ private:
     void UpdateLabel();
 
     TDMData& m_store;
-    TfrmDirect* m_gridEditor = nullptr;
+    std::function<void()> m_cardShown;
 };

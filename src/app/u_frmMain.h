@@ -1112,8 +1112,11 @@ public:
     // least), the card preview fitted to it.
     void pnRightClientClientDblClick();
     // "Open reference" (F12): the program's manual (ManualFileName) with the desktop's viewer,
-    // downloaded first when it is missing and the user agrees.
+    // downloaded first when it is missing and the user agrees. The download address is key
+    // manual_url of section main: the manual's folder, the file name added, or the whole
+    // address of a ".pdf". With none set, a missing manual is reported and nothing fetched.
     void actReferenceExecute();
+    // "quarvex-manual_" and the program's version with "_" for ".", ".pdf", beside the settings.
     static QString ManualFileName();
     // A click on the status bar: the script's folder in the desktop's file manager (the
     // program's folder for an unsaved script).
@@ -1158,10 +1161,15 @@ public:
     void SetDeckCompareShown(bool shown);
     // The maker's version file fetched from address into "Quarvex.ver" beside the settings; a
     // newer version than ownVersion (compared part by part as numbers) asks to open the web
-    // site. Up to date, or the file unreadable, the caption says so; nothing is shown then.
+    // site (WebSiteAddress; Yes opens nothing when it is not set). Up to date, or the file
+    // unreadable, the caption says so; nothing is shown then. An empty address fetches nothing
+    // and counts as unreadable.
     void CheckNewVersion(const QString& address, const QString& ownVersion);
-    // The check against the maker's address, once per run, with the option checkver on.
+    // The check against the address of key version_url of section main (empty by default), once
+    // per run, with the option checkver on.
     void CheckNewVersionOnce();
+    // The program's web site: key website_url of section main, empty by default.
+    static QString WebSiteAddress();
     bool NewVersionChecked = false;
     // Files dropped on the window: only the last name counts. Data files give a LINK line,
     // images an IMAGE line, a folder the new-deck wizard's script with its images; anything

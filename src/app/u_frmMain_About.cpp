@@ -2,6 +2,7 @@
 #include "u_frmMain.h"
 
 #include "core/u_DMBase.h"
+#include "core/u_Function_Settings.h"
 #include "u_frmInfo.h"
 #include "u_frmSymbol.h"
 #include "widgets/u_FileDialogs.h"
@@ -42,6 +43,8 @@ void TfrmMain::actInfoExecute()
     facts.CardCount = m_base->CardCount;
     facts.RunLocal = BuildsThisRun;
     facts.RunGlobal = BuildsEver;
+    facts.Site = WebSiteAddress();
+    facts.Mail = IniReadString(QStringLiteral("main"), QStringLiteral("support_mail"), QString());
     TfrmInfo dialog(facts, this);
     RunDialog(dialog);
 }

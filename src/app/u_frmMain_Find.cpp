@@ -174,8 +174,9 @@ bool TfrmMain::FindFrom(QsciScintilla& editor, const QString& text, qsizetype fr
     return found >= 0;
 }
 
-// The searches start from the selection start moved by characters: Next one on, FindInEditor
-// likewise; Prev one back, and a backward search takes starts two before that.
+// The searches start from the selection start: a forward search at it, Next and FindInEditor
+// one character on; a backward search takes the nearest start before it, however close, so
+// that overlapping and adjacent occurrences are all visited.
 bool TfrmMain::FindForward(const QString& text, bool showState)
 {
     QsciScintilla* const editor = CurrentEditor();
@@ -185,7 +186,7 @@ bool TfrmMain::FindForward(const QString& text, bool showState)
 bool TfrmMain::FindBackward(const QString& text, bool showState)
 {
     QsciScintilla* const editor = CurrentEditor();
-    return editor && FindFrom(*editor, text, MoveByCharacters(*editor, SelectionStart(*editor), -2), false, showState);
+    return editor && FindFrom(*editor, text, MoveByCharacters(*editor, SelectionStart(*editor), -1), false, showState);
 }
 
 bool TfrmMain::FindInEditor(const QString& text)
@@ -215,7 +216,7 @@ void TfrmMain::actSearch_NextExecute()
 void TfrmMain::actSearch_PrevExecute()
 {
     QsciScintilla* const editor = CurrentEditor();
-    if (editor && FindFrom(*editor, edtSearch->text(), MoveByCharacters(*editor, SelectionStart(*editor), -3), false, true))
+    if (editor && FindBackward(edtSearch->text(), true))
         editor->setFocus();
 }
 

@@ -5,7 +5,7 @@
 
 #include "core/u_DMBase.h"
 #include "core/u_Function_Process.h" // ShellOpen, ShellQuoted
-#include "core/u_Function_Settings.h" // DesktopWorkArea, ProgramFolder, ProgramPath, SettingsFolder
+#include "core/u_Function_Settings.h" // DesktopWorkArea, IniReadString, ProgramFolder, ProgramPath, SettingsFolder
 #include "core/u_Messages.h"
 #include "core/u_TextFile.h"
 #include "deck/u_TDeck.h"
@@ -34,9 +34,6 @@
 #include <utility>
 
 namespace {
-
-const QString kManualName = QStringLiteral("quarvex-manual_1_28_3.pdf");
-const QString kManualAddress = QStringLiteral("https://quarvex.org/manual/") + kManualName;
 
 // Watches the tab bar: the middle button goes to the window at once; a left press only arms a
 // drag, which starts once the pointer has moved the system's drag distance and drops where the
@@ -340,21 +337,48 @@ void TfrmMain::actModSGGExecute()
     RunDialog(window);
 }
 
+namespace {
+
+QString ManualName()
+{
+    return QStringLiteral("quarvex-manual_") + QStringLiteral(QUARVEX_VERSION).replace(u'.', u'_')
+        + QStringLiteral(".pdf");
+}
+
+// Where the manual is fetched from: the address set (empty when none), taken whole when it
+// names a PDF file, else as the folder the manual's name is added to.
+QString ManualAddress()
+{
+    const QString set = IniReadString(QStringLiteral("main"), QStringLiteral("manual_url"), QString()).trimmed();
+    if (set.isEmpty() || set.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return set;
+    return set + (set.endsWith(u'/') ? QString() : QStringLiteral("/")) + ManualName();
+}
+
+} // namespace
+
 QString TfrmMain::ManualFileName()
 {
-    return SettingsFolder() + kManualName;
+    return SettingsFolder() + ManualName();
 }
 
 void TfrmMain::actReferenceExecute()
 {
     const QString manual = ManualFileName();
     if (!QFileInfo::exists(manual)) {
+        const QString address = ManualAddress();
+        if (address.isEmpty()) {
+            ShowMessage(QStringLiteral("Reference file <") + manual
+                + QStringLiteral("> not found, and no address to download it from is set (key manual_url of "
+                                 "section main in Quarvex.ini)"));
+            return;
+        }
         if (AskQuestion(QStringLiteral("Reference file not found, do you want to download it?"), QuestionButtons::YesNo,
                 MessageAnswer::No)
             != MessageAnswer::Yes)
             return;
-        if (!DownloadUrlToFile(kManualAddress, manual)) {
-            ShowMessage(QStringLiteral("Unable to download file from <") + kManualAddress + u'>');
+        if (!DownloadUrlToFile(address, manual)) {
+            ShowMessage(QStringLiteral("Unable to download file from <") + address + u'>');
             return;
         }
     }

@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString kVersionFileAddress = QStringLiteral("https://www.quarvex.org/download/Quarvex.ver");
-const QString kWebSiteAddress = QStringLiteral("https://www.quarvex.org/");
-
 // The first line of the file as read, without its line end; none when the file cannot be read
 // or holds no line.
 std::optional<QString> FirstLineOf(const QString& fileName)
@@ -37,7 +34,8 @@ void TfrmMain::CheckNewVersion(const QString& address, const QString& ownVersion
 {
     const QString caption = QStringLiteral("Quarvex - Ver. ") + ownVersion;
     const QString fileName = SettingsFolder() + QStringLiteral("Quarvex.ver");
-    const std::optional<QString> offered = DownloadUrlToFile(address, fileName) ? FirstLineOf(fileName) : std::nullopt;
+    const std::optional<QString> offered
+        = !address.isEmpty() && DownloadUrlToFile(address, fileName) ? FirstLineOf(fileName) : std::nullopt;
     if (!offered) {
         setWindowTitle(caption + QStringLiteral(" (unable to contact website)"));
         return;
@@ -48,8 +46,9 @@ void TfrmMain::CheckNewVersion(const QString& address, const QString& ownVersion
     }
     if (AskQuestion(QStringLiteral("A new version is available: ") + *offered + QStringLiteral("Do you want to go to the website?"),
             QuestionButtons::YesNo, MessageAnswer::No)
-        == MessageAnswer::Yes)
-        QDesktopServices::openUrl(QUrl(kWebSiteAddress));
+            == MessageAnswer::Yes
+        && !WebSiteAddress().isEmpty())
+        QDesktopServices::openUrl(QUrl::fromUserInput(WebSiteAddress()));
 }
 
 void TfrmMain::CheckNewVersionOnce()
@@ -57,5 +56,11 @@ void TfrmMain::CheckNewVersionOnce()
     if (NewVersionChecked || !m_base->CheckVer)
         return;
     NewVersionChecked = true;
-    CheckNewVersion(kVersionFileAddress, QStringLiteral(QUARVEX_VERSION));
+    CheckNewVersion(IniReadString(QStringLiteral("main"), QStringLiteral("version_url"), QString()),
+        QStringLiteral(QUARVEX_VERSION));
+}
+
+QString TfrmMain::WebSiteAddress()
+{
+    return IniReadString(QStringLiteral("main"), QStringLiteral("website_url"), QString());
 }

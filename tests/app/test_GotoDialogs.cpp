@@ -216,6 +216,36 @@ TEST_F(GotoCardTest, CancelShowsTheCardFromBeforeTheDialog)
     EXPECT_EQ(Card(), 7);
 }
 
+TEST_F(GotoCardTest, TheCardViewFollowsTheSliderAndCancelShowsTheCardFromBefore)
+{
+    BuildFiftyCards();
+    main->UpdateCardNavigation();
+    ASSERT_EQ(main->dbtNum->text(), QStringLiteral("7"));
+    struct Step {
+        int Key;
+        const char* Shown;
+    };
+    const Step steps[] = { { Qt::Key_Right, "8" }, { Qt::Key_End, "50" }, { Qt::Key_PageDown, "40" },
+        { Qt::Key_Home, "1" } };
+    for (const bool confirm : { false, true }) {
+        SCOPED_TRACE(confirm ? "Go to card" : "Cancel");
+        QStringList shown;
+        Answer = [&](QDialog& dialog) {
+            auto& go = dynamic_cast<TfrmGotoCard&>(dialog);
+            for (const Step& step : steps) {
+                PressKey(*go.trbCard, step.Key);
+                shown << main->dbtNum->text();
+                EXPECT_FALSE(main->dbiCard->pixmap().isNull());
+            }
+            (confirm ? go.btnConfirm : go.btnCancel)->click();
+        };
+        main->actGotoCard->trigger();
+        EXPECT_EQ(shown, (QStringList { "8", "50", "40", "1" }));
+        EXPECT_EQ(main->dbtNum->text(), QString::fromLatin1(confirm ? "1" : "7"));
+        EXPECT_EQ(Card(), confirm ? 1 : 7);
+    }
+}
+
 TEST_F(GotoCardTest, AnEmptyStoreLocatesNothing)
 {
     ASSERT_TRUE(Deck().Store->IsEmpty());

@@ -112,6 +112,7 @@ TEST_F(MainWindowDropTest, YesToANewVersionOpensTheWebSite)
 {
     LocalHttpServer server;
     server.Serve("/v", 200, "2.0.0\n");
+    ASSERT_TRUE(IniWriteString(QStringLiteral("main"), QStringLiteral("website_url"), QStringLiteral("https://cards.example.org/")));
     RecordedMessages yes(MessageAnswer::Yes);
     // The desktop's browser is stood in for by a text browser's setSource slot.
     QTextBrowser browser;
@@ -119,8 +120,7 @@ TEST_F(MainWindowDropTest, YesToANewVersionOpensTheWebSite)
     main->CheckNewVersion(server.BaseUrl() + QStringLiteral("/v"), QStringLiteral("1.28.3"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(yes.Asked.size(), 1);
-    EXPECT_EQ(browser.source().scheme(), u"https");
-    EXPECT_FALSE(browser.source().host().isEmpty());
+    EXPECT_EQ(browser.source(), QUrl(QStringLiteral("https://cards.example.org/")));
 }
 
 // ---- Dropped files --------------------------------------------------------------------------------

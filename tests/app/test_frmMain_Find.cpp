@@ -98,6 +98,49 @@ TEST_F(FindTest, NextAndPrevStepThroughTheOccurrencesAndWrap)
     EXPECT_TRUE(main->pnSearch->isHidden());
 }
 
+// The text "#" followed by the first d letters of "abcde" repeated: a search made of the same
+// repetition occurs every d characters from position 1 on, and nowhere else.
+TEST_F(FindTest, PrevFindsEveryEarlierOccurrenceWhateverTheSearchLengthAndSpacing)
+{
+    const QString letters = QStringLiteral("abcde");
+    const int count = 4;
+    for (const int length : { 1, 2, 5 })
+        for (const int spacing : { 1, 2, 5 }) {
+            const QString period = letters.left(spacing);
+            QString body;
+            while (body.size() < length + (count - 1) * spacing)
+                body += period;
+            const QString search = body.left(length).toUpper();
+            editor->setText(u'#' + body.left(length + (count - 1) * spacing));
+            SCOPED_TRACE(editor->text().toStdString() + " / " + search.toStdString());
+            SelectNothingAt(0, 0);
+            TypeSearch(search);
+            const auto selectedStart = [this, &search] {
+                int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+                editor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+                return indexTo - indexFrom == search.size() ? indexFrom : -1;
+            };
+            const auto at = [spacing](int occurrence) { return 1 + occurrence * spacing; };
+            ASSERT_EQ(selectedStart(), at(0));
+            // From the first occurrence Prev wraps to the last, then steps back through all.
+            main->actSearch_Prev->trigger();
+            EXPECT_EQ(selectedStart(), at(count - 1));
+            EXPECT_EQ(main->labSearch->text(), QStringLiteral("wrapped"));
+            for (int occurrence = count - 2; occurrence >= 0; --occurrence) {
+                main->actSearch_Prev->trigger();
+                EXPECT_EQ(selectedStart(), at(occurrence)) << "occurrence " << occurrence;
+                EXPECT_EQ(main->labSearch->text(), QString());
+            }
+            main->actSearch_Prev->trigger();
+            EXPECT_EQ(selectedStart(), at(count - 1));
+            EXPECT_EQ(main->labSearch->text(), QStringLiteral("wrapped"));
+            // Next from the last wraps to the first.
+            main->actSearch_Next->trigger();
+            EXPECT_EQ(selectedStart(), at(0));
+            EXPECT_EQ(main->labSearch->text(), QStringLiteral("wrapped"));
+        }
+}
+
 struct ReplaceCase {
     const char* script;
     const char* search;

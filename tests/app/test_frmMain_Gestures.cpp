@@ -342,6 +342,7 @@ TEST_F(TabCommandTest, TheManualIsOfferedForDownloadOnlyWhenMissing)
 {
     EXPECT_EQ(main->actReference->shortcut(), QKeySequence(Qt::Key_F12));
     ASSERT_FALSE(QFile::exists(TfrmMain::ManualFileName()));
+    ASSERT_TRUE(IniWriteString(QStringLiteral("main"), QStringLiteral("manual_url"), QStringLiteral("https://cards.example.org/")));
     // Refused: nothing is fetched.
     main->actReference->trigger();
     EXPECT_EQ(messages.Asked, QStringList { "Reference file not found, do you want to download it?" });

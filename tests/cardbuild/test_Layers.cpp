@@ -58,7 +58,8 @@ TEST_F(LayerTest, ShapeInThePaperColourVanishes)
 
 TEST_F(LayerTest, StoredZoomCountsAgainWhenDrawn)
 {
-    // Stored at width zoom 50 (25..75), drawn at 100: the Part's second zoom gives about 37..63.
+    // Stored at width zoom 50 (25..75), drawn at 100: the stored zoom applies once more when
+    // drawn, which gives about 37..63.
     // The top-left pixel stays paper, the key colour.
     BuildCard({ "LAYER=100,0,0,0,NAMED,50", "RECTANGLE=1,0.1,0,0.9,1,#FF0000,#FF0000", "ENDLAYER",
         "LAYERDRAW=1,NAMED" });
