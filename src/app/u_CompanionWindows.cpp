@@ -9,6 +9,7 @@
 #include "widgets/u_FileDialogs.h"
 #include "widgets/u_FormPlacement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -92,7 +94,44 @@ void TfrmHelp::ShowDirectiveHelp(const QString& name)
     // A new page puts the caret and the view back at its start by itself.
     LoadTopic(name);
     setWindowTitle(QStringLiteral("Help: ") + name);
+    FollowModalWindow();
     show();
+    if (m_modalOwner) {
+        raise();
+        activateWindow();
+    }
+}
+
+void TfrmHelp::FollowModalWindow()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this)
+        modal = nullptr;
+    if (modal == m_modalOwner)
+        return;
+    if (m_modalOwner)
+        m_modalOwner->removeEventFilter(this);
+    // While a modal dialog is up, only its own windows take input, and a window learns whether
+    // it is blocked when it is shown: the window becomes the dialog's (its transient child) and
+    // is shown anew.
+    hide();
+    m_modalOwner = modal;
+    if (modal)
+        modal->installEventFilter(this);
+    winId(); // the window-system window the owner is set on
+    windowHandle()->setTransientParent(modal ? modal->windowHandle() : nullptr);
+}
+
+bool TfrmHelp::eventFilter(QObject* watched, QEvent* event)
+{
+    // The help that a dialog showed goes with it, rather than stay blocked by the window below.
+    if (watched == m_modalOwner && event->type() == QEvent::Hide && !event->spontaneous()) {
+        m_modalOwner->removeEventFilter(this);
+        m_modalOwner = nullptr;
+        windowHandle()->setTransientParent(nullptr);
+        hide();
+    }
+    return CompanionWindow::eventFilter(watched, event);
 }
 
 void TfrmHelp::btnCloseClick()

@@ -4,6 +4,8 @@
 
 #include "widgets/u_CompanionWindow.h"
 
+#include <QPointer>
+
 #include <cstdint>
 
 class QLabel;
@@ -24,7 +26,9 @@ public:
     // page gets a short page saying so.
     void LoadTopic(const QString& name);
     // Loads the page, captions the window "Help: " and the name as given, shows it from the top
-    // of the page and shows the window (not modally).
+    // of the page and shows the window (not modally). Shown while a modal wizard or dialog is
+    // up, the window belongs to that dialog, takes the mouse and the keys as the dialog does,
+    // and goes when the dialog closes.
     void ShowDirectiveHelp(const QString& name);
     void btnCloseClick();
 
@@ -34,6 +38,14 @@ public:
 protected:
     // Escape hides the window.
     void keyPressEvent(QKeyEvent* event) override;
+    // Watches the modal dialog the window was shown from.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Makes the window the active modal dialog's own (none: nobody's).
+    void FollowModalWindow();
+
+    QPointer<QWidget> m_modalOwner;
 };
 
 // The parent of the rich-text and browser controls that texts create while they render; shown

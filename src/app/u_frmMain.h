@@ -1063,6 +1063,8 @@ public:
     void WizardLineWritten() override;
     // Validate when the Build action is disabled.
     void ValidateBeforePick() override;
+    // The card the card view shows (dbiCard), unscaled; null while it shows none.
+    QImage CardViewImage() const override;
     // The input dialog's preview: "Auto build" ticked and no card build running; Build card.
     bool CardPreviewOn() const override;
     void BuildCurrentCard() override;

@@ -259,6 +259,11 @@ void TfrmMain::ValidateBeforePick()
         actValidateExecute();
 }
 
+QImage TfrmMain::CardViewImage() const
+{
+    return m_shownCard;
+}
+
 void TfrmMain::ShowSections(bool show)
 {
     if (!SectionsWindow)

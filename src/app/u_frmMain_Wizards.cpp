@@ -304,14 +304,18 @@ void TfrmMain::RunVisualEditor(TDeck& deck, QsciScintilla& editor)
         return;
     }
     const double oversample = deck.Oversample;
+    const int32_t drawTarget = deck.DrawTarget;
     // Whatever the editor or a build throws, the deck draws as before and leaves no files.
     const auto restore = qScopeGuard([&] {
         deck.Oversample = oversample;
+        deck.DrawTarget = drawTarget;
         deck.DeleteTempFiles(true);
         UpdateSyntaxContext();
         editor.setFocus();
     });
     deck.Oversample = 1.0;
+    // The previews draw on the card and measure in its pixels, whatever the last build drew on.
+    deck.DrawTarget = 0;
     deck.ResetDrawState();
     if (deck.HasPreVisualSettings())
         actBuildPreVisualExecute();

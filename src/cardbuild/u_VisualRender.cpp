@@ -267,6 +267,9 @@ void TVisualRender::ApplyState(uint8_t kind, int32_t stateIndex, int32_t card)
     } else if (kind == VisualKind::Icons) {
         ApplyIconState(stateIndex, card);
     } else if (IsTextKind(kind)) {
+        // Likewise the font: a text with no FONT object above it draws as the build would, not
+        // with the font and transparency of the last FONT preview.
+        m_deck.ResetFontState();
         ApplyFontState(stateIndex, card);
         ApplyFontRangeState(stateIndex, card);
     }

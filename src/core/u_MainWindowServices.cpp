@@ -1,6 +1,7 @@
 #include "u_MainWindowServices.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include "u_DMBase.h"
 
 namespace {
@@ -70,6 +71,7 @@ void MainWindowServices::SetBuildProgress(int32_t, int32_t) { }
 void MainWindowServices::ProcessPendingEvents() { }
 bool MainWindowServices::SaveScriptForReaders() { return true; }
 void MainWindowServices::SetLinkAutoTimer(bool) { }
+QImage MainWindowServices::CardViewImage() const { return {}; }
 QString MainWindowServices::EditorLineText(int32_t) const { return {}; }
 
 int32_t MainWindowServices::IndexOfSection(const QString& name) const

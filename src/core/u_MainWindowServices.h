@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class TDeck;
 
 // The main window's one-time hints, numbered as its hint table and the setting hints_log.
@@ -307,6 +308,9 @@ public:
     // A wizard is about to pick on the card: the main window validates its script first when it
     // is not validated, so that the deck's card size is current. Nothing without a window.
     virtual void ValidateBeforePick() { }
+    // The card the main window's card view shows, at full size, for the pickers' "Show card";
+    // a null image when it shows none or there is no window.
+    virtual QImage CardViewImage() const;
     // ---- End of script wizards ------------------------------------------------------------
     // ---- Input data dialog ----------------------------------------------------------------------
     // Whether an edited input value rebuilds the current card: the "Auto build" box is ticked

@@ -1567,6 +1567,10 @@ public:
     void ResetDrawState();
     // EDGE and BRUSH as a build starts them (part of ResetDrawState).
     void ResetPenAndBrush();
+    // FONT's state as a build starts it: the drawing bitmap's font the default one, and the
+    // text settings FONT sets (colours, outline, steps, spacing, the flag letters) their first
+    // values.
+    void ResetFontState();
     // ---- End of SAVE's files ---------------------------------------------------------------
 
 private:

@@ -87,12 +87,7 @@ void TDeck::ResetForValidation(bool lowResolutionRun)
         &TDeck::TransformQuad, &TDeck::LastBezier, &TDeck::HasHtmlText, &TDeck::HtmlLanguage);
     LastDrawnRectSet = true;
 
-    CopyFields(*this, values, &TDeck::FontColor, &TDeck::FontBackColor, &TDeck::FontOutlineX,
-        &TDeck::FontOutlineY, &TDeck::FontStepX, &TDeck::FontStepY, &TDeck::FontCharSpace, &TDeck::FontArc,
-        &TDeck::FontCircleJustify, &TDeck::FontTransparent, &TDeck::FontTransparentText, &TDeck::FontNoClip,
-        &TDeck::FontNoClipArea, &TDeck::FontVertical, &TDeck::FontCircular, &TDeck::FontCircularReversed,
-        &TDeck::FontOnBezier, &TDeck::FontFit, &TDeck::FontDiagonalDown, &TDeck::FontDiagonalUp,
-        &TDeck::FontGradientOnText, &TDeck::FontShrink, &TDeck::FontStretch, &TDeck::FontFlagL);
+    ResetFontState();
 
     CopyFields(*this, values, &TDeck::LayerOffsetX, &TDeck::LayerOffsetY, &TDeck::LayerAngle,
         &TDeck::LayerName, &TDeck::LayerWidth, &TDeck::LayerHeight, &TDeck::LayerAlpha);
@@ -239,6 +234,17 @@ void TDeck::ResetDrawState()
     CopyFields(*this, NewValues(), &TDeck::ChromaKeyMode, &TDeck::ChromaColors, &TDeck::ChromaLevels,
         &TDeck::TextKeyColors, &TDeck::TextKeyLevels);
     ResetPenAndBrush();
+}
+
+void TDeck::ResetFontState()
+{
+    CopyFields(*this, NewValues(), &TDeck::FontColor, &TDeck::FontBackColor, &TDeck::FontOutlineX,
+        &TDeck::FontOutlineY, &TDeck::FontStepX, &TDeck::FontStepY, &TDeck::FontCharSpace, &TDeck::FontArc,
+        &TDeck::FontCircleJustify, &TDeck::FontTransparent, &TDeck::FontTransparentText, &TDeck::FontNoClip,
+        &TDeck::FontNoClipArea, &TDeck::FontVertical, &TDeck::FontCircular, &TDeck::FontCircularReversed,
+        &TDeck::FontOnBezier, &TDeck::FontFit, &TDeck::FontDiagonalDown, &TDeck::FontDiagonalUp,
+        &TDeck::FontGradientOnText, &TDeck::FontShrink, &TDeck::FontStretch, &TDeck::FontFlagL);
+    DrawFont() = BitmapFont {};
 }
 
 void TDeck::ResetPenAndBrush()

@@ -214,6 +214,9 @@ void TfrmVisual::DuplicateObject(int32_t listIndex)
     TVisualObject& copy = render.CreateVisualObject(spec);
     AddCommandItem(copy);
     ShowOnCard(copy, copy.CardVisible(CurrentCard));
+    // The next drag, Delete or wizard acts on the copy, not on the original under it.
+    clbCommands->setCurrentRow(copy.ListIndex);
+    clbCommandsClick(copy.ListIndex);
     Modified = true;
 }
 

@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,17 +38,22 @@ bool HoldsFrameLineChar(const QString& name)
 
 void TfrmVisual::ConnectFrames()
 {
+    // The panel is narrow: the box keeps its whole caption beside a small "X", and the frame
+    // buttons stand two to a row.
     auto* groupRow = new QHBoxLayout;
     chkChangeFrames = new QCheckBox(QStringLiteral("Change objects' frames"));
     groupRow->addWidget(chkChangeFrames, 1);
     btnDelGroup = new QPushButton(QStringLiteral("X"));
     btnDelGroup->setToolTip(QStringLiteral("Clear the group and check every frame"));
+    btnDelGroup->setMaximumWidth(btnDelGroup->fontMetrics().height() * 2);
     groupRow->addWidget(btnDelGroup);
     FrameControls->addLayout(groupRow);
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QGridLayout;
+    int place = 0;
     for (QAction* action : { actFrameAdd, actFrameDel, actFrameRen }) {
         auto* button = new QPushButton(action->text());
-        buttons->addWidget(button);
+        buttons->addWidget(button, place / 2, place % 2);
+        ++place;
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
     }
     FrameControls->addLayout(buttons);

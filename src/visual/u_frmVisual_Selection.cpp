@@ -293,7 +293,12 @@ void TfrmVisual::clbCommandsClick(int row)
     for (const auto& object : m_block.Objects) {
         if (object->ListIndex != row)
             continue;
-        if (!object->Locked())
+        // A click on the check box arrives after the box hid the object: an object that is not
+        // on the card keeps no handles, and the arrow keys leave it alone.
+        const bool onCard = !object->Layer || object->Layer->Options().Visible;
+        if (!onCard)
+            ClearSelection();
+        else if (!object->Locked())
             SelectLayer(*object);
         ShowSnapFlags(*object);
         return;

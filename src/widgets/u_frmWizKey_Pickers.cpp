@@ -334,6 +334,7 @@ void TfrmWizKey::PickOnCard(const std::vector<QLineEdit*>& edits)
     if (rectangle)
         picker.PlaceShape();
     picker.SetCloseTimer(timClose);
+    picker.SetCardImage(MainWindow().CardViewImage());
     RunDialog(picker);
     if (!picker.Confirmed)
         return;

@@ -18,7 +18,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -228,10 +230,12 @@ struct Place {
     int Top;
     int Height;
 };
+// Stacked buttons keep a pixel or two apart, and off the next row's, so that no two frames
+// run together.
 constexpr Place kCentred { 12, 25 };
-constexpr Place kUpper { 0, 25 };
-constexpr Place kLower { 25, 25 };
-constexpr Place kSmall[] = { { 0, 16 }, { 16, 16 }, { 32, 16 } };
+constexpr Place kUpper { 1, 23 };
+constexpr Place kLower { 26, 23 };
+constexpr Place kSmall[] = { { 1, 15 }, { 17, 15 }, { 33, 15 } };
 
 void TagControl(QWidget& control, int tag)
 {
@@ -243,7 +247,8 @@ QPushButton* AddButton(
 {
     auto* button = new QPushButton(caption, &row);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(ColumnX(column), place.Top, 80, place.Height);
+    // 80 pixels, or what the caption needs in the row's font.
+    button->setGeometry(ColumnX(column), place.Top, std::max(80, button->sizeHint().width()), place.Height);
     button->setAutoDefault(false);
     TagControl(*button, tag);
     return button;
@@ -381,6 +386,15 @@ void TfrmWizKey::BuildParamRows(const TKeyword& keyword)
     }
     m_rows->resize(width, kRowHeight * m_rowCount);
     sbWork->setWidget(m_rows);
+    // The window shows its rows whole, the last column of buttons or of flags too, as far as the
+    // screen allows.
+    const QMargins margins = layout()->contentsMargins();
+    int needed = width + 2 * sbWork->frameWidth() + sbWork->verticalScrollBar()->sizeHint().width()
+        + margins.left() + margins.right();
+    if (const QScreen* shown = screen())
+        needed = std::min(needed, shown->availableGeometry().width());
+    if (this->width() < needed)
+        resize(needed, height());
     SetParamValues(m_startText);
     m_building = false;
 }

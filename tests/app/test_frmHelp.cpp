@@ -8,11 +8,14 @@
 #include "deck/ScopedSettingsFolder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,43 @@ TEST_F(HelpWindowTest, EscapeAndCloseHideItWhereItStands)
     EXPECT_EQ(help.pos(), place);
     help.btnClose->click();
     EXPECT_FALSE(help.isVisible());
+}
+
+TEST_F(HelpWindowTest, HelpFromAModalDialogTakesTheMouseAndTheKeysAndGoesWithTheDialog)
+{
+    TfrmHelp help;
+    QDialog wizard;
+    wizard.setWindowModality(Qt::ApplicationModal);
+    wizard.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &wizard);
+
+    // Close, clicked with the mouse.
+    help.ShowDirectiveHelp(QStringLiteral("RECTANGLE"));
+    ASSERT_TRUE(help.isVisible());
+    QTest::mouseClick(help.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        help.btnClose->mapTo(&help, help.btnClose->rect().center()));
+    EXPECT_FALSE(help.isVisible());
+
+    // The scroll bar pages down, and Escape closes.
+    help.resize(400, 300);
+    help.ShowDirectiveHelp(QStringLiteral("HTMLTEXT"));
+    QApplication::processEvents();
+    QScrollBar& bar = *help.redHelp->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    QTest::mouseClick(help.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        bar.mapTo(&help, QPoint(bar.width() / 2, bar.height() * 3 / 4)));
+    EXPECT_GT(bar.value(), 0);
+    QTest::keyClick(help.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(help.isVisible());
+
+    // Left open, it closes with the dialog.
+    help.ShowDirectiveHelp(QStringLiteral("RECTANGLE"));
+    wizard.hide();
+    EXPECT_FALSE(help.isVisible());
+    // Shown again without a dialog it is nobody's.
+    help.ShowDirectiveHelp(QStringLiteral("RECTANGLE"));
+    EXPECT_EQ(help.windowHandle()->transientParent(), nullptr);
+    help.btnClose->click();
 }
 
 TEST_F(HelpWindowTest, KeepsItsPlacementForTheNextRun)

@@ -72,6 +72,7 @@ protected:
             if (!visual->Block().Objects.empty() && visual->Block().Objects[0]->Layer)
                 SeenPicture = static_cast<SceneLayer&>(*visual->Block().Objects[0]->Layer).Image();
             SeenOversample = main->CurrentDeck()->Oversample;
+            SeenDrawTarget = main->CurrentDeck()->DrawTarget;
             SeenBuildingCard = main->BuildingCard;
             if (VisualFails)
                 throw std::runtime_error("the editor failed");
@@ -122,6 +123,7 @@ protected:
     bool AcceptVisual = false;
     bool VisualFails = false;
     double SeenOversample = 0;
+    int32_t SeenDrawTarget = -1;
     bool SeenBuildingCard = false;
 };
 
@@ -235,6 +237,21 @@ TEST_F(FunctionKeyTest, F4OpensTheEditorWithItsObjectsDrawnForTheDeck)
     // Drawn by the handler at the deck's pixel size: 50% of a 6 cm card at 100 DPI.
     EXPECT_EQ(SeenPicture.width(), 118);
     EXPECT_EQ(SeenPicture.pixel(SeenPicture.width() / 2, SeenPicture.height() / 2), 0xFFFF0000);
+}
+
+TEST_F(FunctionKeyTest, F4DrawsOnTheCardWhereverTheLastBuildDrewAndGivesTheTargetBack)
+{
+    SetScript("CARDS=2\nCARDSIZE=6,9\nCANVAS=20,20\nDPI=100\nVISUAL=\nRECTANGLE=1-2,10%,10%,50%,50%,#FF0000\nENDVISUAL",
+        5, 0);
+    main->actValidateExecute();
+    ASSERT_TRUE(main->actBuild->isEnabled());
+    main->CurrentDeck()->DrawTarget = 1; // the canvas, as a build of card 0 leaves it
+    ASSERT_TRUE(Press(Qt::Key_F4));
+    ASSERT_EQ(VisualOpened.size(), 1);
+    EXPECT_EQ(SeenDrawTarget, 0);
+    // 50% of the 6 cm card at 100 DPI, not of the 20 cm canvas.
+    EXPECT_EQ(SeenPicture.width(), 118);
+    EXPECT_EQ(main->CurrentDeck()->DrawTarget, 1);
 }
 
 TEST_F(FunctionKeyTest, AFailingVisualEditorStillRestoresTheBuildStateAndDeletesTheTemporaryFiles)

@@ -46,6 +46,28 @@ TEST(DefaultColors, SortedUniqueAndKnownRowsExact)
         EXPECT_FALSE(colourOf(name).isEmpty()) << QString::fromUtf16(name).toStdString();
 }
 
+// Every row carries the colour its name has in a published list: the CSS names with their words
+// turned round, the possessives and the names of the wider lists, never a neighbour of its base
+// colour nor a colour drawn from the name.
+TEST(DefaultColors, WellKnownNamesCarryTheirPublishedColours)
+{
+    const std::pair<const char16_t*, const char*> published[] = {
+        { u"Gray (Light)", "#D3D3D3" }, { u"Green (Dark Olive)", "#556B2F" }, { u"Blue (Light Sky)", "#87CEFA" },
+        { u"Licorice", "#1A1110" }, { u"Blue (Alice)", "#F0F8FF" }, { u"White (Ghost)", "#F8F8FF" },
+        { u"Blue (Royal)", "#4169E1" }, { u"Gray (Slate Dark)", "#2F4F4F" }, { u"Green (Forest)", "#228B22" },
+        { u"Khaki (Dark)", "#BDB76B" }, { u"Goldenrod (Pale)", "#EEE8AA" }, { u"Coral (Light)", "#F08080" },
+        { u"Pink (Deep)", "#FF1493" }, { u"Gray (Dim)", "#696969" }, { u"Lavender (Blush)", "#FFF0F5" },
+        { u"White (Smoke)", "#F5F5F5" }, { u"Payne", "#536878" }, { u"Hooker", "#49796B" },
+        { u"Screamin", "#66FF66" }, { u"Blue (Cobalt)", "#0047AB" }, { u"Blue (Klein)", "#002FA7" },
+        { u"Gray (X11)", "#BEBEBE" }, { u"Red (Fire Engine)", "#CE2029" }, { u"Yellow (School Bus)", "#FFD800" },
+    };
+    for (const auto& [name, colour] : published) {
+        const int32_t row = DefaultColorOfName(name);
+        ASSERT_GE(row, 0) << QString::fromUtf16(name).toStdString();
+        EXPECT_STREQ(DefaultColors[row].Html, colour) << QString::fromUtf16(name).toStdString();
+    }
+}
+
 TEST(DefaultColors, FilterKeepsTableOrderAndIgnoresCase)
 {
     EXPECT_EQ(FilterColorNames(u"").size(), size_t(DefaultColorCount));

@@ -41,6 +41,24 @@ TEST_F(VisualCards, DeletingACardNeverDeletesTheLast)
     EXPECT_EQ(Masks(*window), QStringList({ "111", "101" }));
 }
 
+TEST_F(VisualCards, ATextWithoutAFontAboveItLooksTheSameOnEveryCard)
+{
+    // The build draws the first text in the default font; the FONT below it counts for the
+    // second text only, however often the previews run.
+    const auto window = OpenBlock("TEXT=1-3,\"W\",0%,0%,50%,20%\n"
+                                  "FONT=Arial,60,BT,#FF0000\n"
+                                  "TEXT=1-3,\"W\",0%,50%,50%,20%\n");
+    const auto picture = [&window] {
+        return static_cast<const SceneLayer&>(*window->Block().Objects[0]->Layer).Image();
+    };
+    const QImage first = picture();
+    window->actNext->trigger();
+    ASSERT_EQ(window->CurrentCard, 2);
+    EXPECT_EQ(picture(), first);
+    window->actPrior->trigger();
+    EXPECT_EQ(picture(), first);
+}
+
 TEST_F(VisualCards, CtrlWithTheWheelTurnsTheCards)
 {
     const auto window = OpenBlock("RECTANGLE=2,0%,0%,10%,10%,#FF0000\n");

@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QPushButton>
 
 namespace {
@@ -31,6 +34,65 @@ TEST_F(VisualCommands, UncheckingHidesTheObjectOnTheCurrentCardOnly)
     EXPECT_FALSE(object.Layer->Options().Visible);
     EXPECT_TRUE(window->BlockText().contains("RECTANGLE=\"1-2,4-5\",")) << window->BlockText().toStdString();
     EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+// A press and a release of the left button on the list, as the mouse sends them.
+void ClickList(QListWidget& list, QPoint at)
+{
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(list.viewport(), &event);
+    }
+}
+
+// The middle of the item's check box.
+QPoint CheckBoxOf(QListWidget& list, int row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.rect = list.visualItemRect(list.item(row));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    return list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list).center();
+}
+
+TEST_F(VisualCommands, UncheckingByTheMouseLeavesNoHandlesAndArrowsMoveNothing)
+{
+    const auto window = OpenBlock("RECTANGLE=1-3,10%,10%,20%,20%,#FF0000\n");
+    window->show();
+    QListWidget& list = *window->clbCommands;
+    const TVisualObject& object = *window->Block().Objects[0];
+    const LayerPlace place = object.Layer->Place();
+    ClickList(list, list.visualItemRect(list.item(0)).center());
+    ASSERT_EQ(window->SelectedObject(), &object);
+
+    ClickList(list, CheckBoxOf(list, 0));
+    ASSERT_EQ(list.item(0)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(object.Layer->Options().Visible);
+    EXPECT_EQ(window->SelectedObject(), nullptr);
+    EXPECT_EQ(window->Rubberband->Layer(), nullptr);
+    window->actObjectRight->trigger();
+    EXPECT_EQ(object.Layer->Place(), place);
+}
+
+TEST_F(VisualCommands, DuplicateSelectsTheCopy)
+{
+    const auto window = OpenBlock("RECTANGLE=1-3,10%,10%,20%,20%,#FF0000\n");
+    const auto& objects = window->Block().Objects;
+    window->SelectLayer(*objects[0]);
+    ASSERT_EQ(window->SelectedObject(), objects[0].get());
+    const LayerPlace place = objects[0]->Layer->Place();
+
+    window->actObjectDup->trigger();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(window->clbCommands->currentRow(), 1);
+    EXPECT_EQ(window->SelectedCommand(), objects[1].get());
+    EXPECT_EQ(window->SelectedObject(), objects[1].get());
+    EXPECT_EQ(window->Rubberband->Layer(), objects[1]->Layer.get());
+    // The next move is the copy's.
+    window->actObjectRight->trigger();
+    EXPECT_EQ(objects[0]->Layer->Place(), place);
+    EXPECT_NE(objects[1]->Layer->Place(), place);
 }
 
 TEST_F(VisualCommands, RangesBoundToLabelsRefuseTheCheckBox)

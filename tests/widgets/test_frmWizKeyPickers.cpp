@@ -15,11 +15,14 @@
 #include "widgets/u_frmWizRange.h"
 #include "widgets/u_frmWizRect.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
@@ -38,7 +41,10 @@ class FakeMainWindow final : public MainWindowServices {
 public:
     void ShowHintPanel(bool) override { }
     void ValidateBeforePick() override { ++Validations; }
+    QImage CardViewImage() const override { return CardView; }
     int Validations = 0;
+    // The card the main window's card view shows.
+    QImage CardView;
 };
 
 // Row positions of the wizard below; a row's single edit carries its position as tag.
@@ -282,6 +288,35 @@ TEST_F(WizPickersTest, APointIsPickedByAPressOnTheCard)
     };
     Click("btnPickPoint", 0);
     EXPECT_EQ(Texts(kPointTag, 2), QStringList({ "6", "9" }));
+}
+
+TEST_F(WizPickersTest, ShowCardShowsTheMainWindowsCardOverThePickersCard)
+{
+    for (const bool built : { false, true }) {
+        mainWindow.CardView = QImage();
+        if (built) {
+            mainWindow.CardView = QImage(60, 90, QImage::Format_RGB32);
+            mainWindow.CardView.fill(Qt::red);
+        }
+        bool shown = false;
+        QRgb middle = 0;
+        Answer = [&](QDialog& dialog) {
+            auto& picker = dynamic_cast<TfrmWizRect&>(dialog);
+            picker.cbShowCard->click();
+            shown = !picker.imgCard->isHidden();
+            if (shown) {
+                middle = picker.imgCard->pixmap().toImage().pixel(30, 45);
+                EXPECT_EQ(picker.imgCard->geometry(), picker.shCard->geometry());
+            }
+            picker.cbShowCard->click(); // the setting stays off for the next picker
+            return false;
+        };
+        Click("btnPickRect", 0);
+        EXPECT_EQ(shown, built);
+        if (built) {
+            EXPECT_EQ(middle, QColor(Qt::red).rgb());
+        }
+    }
 }
 
 // ---- Colour, files, range, font and labels --------------------------------------------------------
