@@ -252,6 +252,10 @@ void TfrmMain::UpdateDeckActions(const TDeck& deck)
     m_viewButtons[size_t(DeckView::CardPreview)]->setChecked(deck.PreviewShown);
     m_viewButtons[size_t(DeckView::Canvas)]->setChecked(deck.CanvasShown);
     m_viewButtons[size_t(DeckView::Log)]->setChecked(deck.LogShown);
+    // The editor's line colours follow the deck's last validation and build: it paints them anew
+    // now, not when something else happens to repaint it.
+    if (auto* editor = qobject_cast<QsciScintilla*>(deck.Editor))
+        editor->viewport()->update();
 }
 
 void TfrmMain::EnableBuildOptions(bool enabled)

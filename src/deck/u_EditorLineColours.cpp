@@ -33,7 +33,8 @@ std::optional<SpecialLineColours> SpecialLineColoursOf(
     return std::nullopt;
 }
 
-std::vector<SpecialLineColours> SpecialLineColourChoices(const TDeck& deck, const LineColourSettings& settings)
+std::vector<SpecialLineColours> SpecialLineColourChoices(
+    const TDeck& deck, const LineColourSettings& settings)
 {
     std::vector<SpecialLineColours> choices;
     const auto add = [&choices](const SpecialLineColours& colours) {

@@ -37,4 +37,5 @@ std::optional<SpecialLineColours> SpecialLineColoursOf(
 // Every colour pair SpecialLineColoursOf can give for the deck's lines, each once: the
 // highlights, the reported lines (when there are any), the current highlight (when set) and the
 // block lines.
-std::vector<SpecialLineColours> SpecialLineColourChoices(const TDeck& deck, const LineColourSettings& settings);
+std::vector<SpecialLineColours> SpecialLineColourChoices(
+    const TDeck& deck, const LineColourSettings& settings);

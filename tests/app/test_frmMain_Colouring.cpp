@@ -267,6 +267,28 @@ TEST_F(EditorColouringTest, ChangedColoursRepaintTheTabsBehind)
     EXPECT_EQ(LineColours(1).first, structure);
 }
 
+// The reported lines show as soon as a validation ends, without waiting for something else to
+// repaint the editor (the Validate button has the focus, so not even the caret blinks).
+TEST_F(EditorColouringTest, ValidationShowsTheReportedLinesAtOnce)
+{
+    QTemporaryDir folder;
+    Deck().SetFileName(folder.filePath(QStringLiteral("deck.txt")));
+    const auto settle = [] {
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+    };
+    // A first validation with an error lays the log panel out for the second.
+    editor->setText("CARDS=1\nRECTANGLE=1,1\n");
+    main->actValidateExecute();
+    settle();
+    editor->setText("CARDS=1\nRECTANGLE=1,0\n");
+    settle();
+    main->actValidateExecute();
+    ASSERT_TRUE(Deck().IsErrorLine(u"RECTANGLE=1,0"));
+    settle();
+    EXPECT_EQ(LineColours(1), std::make_pair(TColor(0xFFFFFF), TColor(0x000000)));
+}
+
 // A reported or highlighted line keeps its own background with the caret on it (where a double
 // click on its log message puts the caret); other lines show the caret line's background.
 TEST_F(EditorColouringTest, LineColoursWinOverTheCaretLine)

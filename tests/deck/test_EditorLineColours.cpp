@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr TColor kRed = 0x0000FF;
@@ -62,6 +64,29 @@ TEST(EditorLineColours, RulesApplyInOrder)
     EXPECT_EQ(ColoursOf(deck, "ELLIPSE = 1,0,0,1,1"), (SpecialLineColours { kWhite, kRed }));
     deck.SetHighlightText(QStringLiteral("ENDIF"));
     EXPECT_EQ(ColoursOf(deck, "endif"), (SpecialLineColours { kWhite, kRed }));
+}
+
+// The editor makes its line styles from the choices before it paints: every line's colours must
+// be among them, each pair once.
+TEST(EditorLineColours, TheChoicesHoldEveryLinesColoursOnce)
+{
+    TDeck deck;
+    const auto choices = [&deck] { return SpecialLineColourChoices(deck, LineColourSettings {}); };
+    EXPECT_EQ(choices(), (std::vector<SpecialLineColours> { { kBlue, std::nullopt } }));
+    deck.AddHighlight({ QStringLiteral("A=1"), QStringLiteral("#FF0000"), QStringLiteral("#FFFFFF") });
+    deck.AddHighlight({ QStringLiteral("B=1"), QStringLiteral("#FF0000"), QStringLiteral("#FFFFFF") });
+    deck.AddHighlight({ QStringLiteral("C=1"), QStringLiteral("#000000"), QStringLiteral("#FFFFFF") });
+    deck.AddErrorLine(u"D=1");
+    deck.SetHighlightText(QStringLiteral("E=1"));
+    const std::vector<SpecialLineColours> all = choices();
+    // White on red (two highlights and the current one), white on black (a highlight and the
+    // error line) and the block lines.
+    EXPECT_EQ(all.size(), 3u);
+    for (const char* line : { "A=1", "B=1", "C=1", "D=1", "E=1", "IF=1" }) {
+        const std::optional<SpecialLineColours> colours = ColoursOf(deck, line);
+        ASSERT_TRUE(colours) << line;
+        EXPECT_EQ(std::count(all.begin(), all.end(), *colours), 1) << line;
+    }
 }
 
 TEST(EditorLineColours, EveryChangeRaisesTheVersionAndResetsClearTheRecords)
