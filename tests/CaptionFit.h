@@ -22,7 +22,8 @@ inline QStringList CutCaptions(const QWidget& window)
         QStyleOptionButton option;
         option.initFrom(button);
         option.rect = button->rect();
-        const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+        const int room
+            = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
         if (button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() > room)
             cut.append(button->text());
     }
@@ -30,8 +31,8 @@ inline QStringList CutCaptions(const QWidget& window)
         if (box->isVisible() && box->width() < box->sizeHint().width())
             cut.append(box->text());
     for (const QLabel* label : window.findChildren<QLabel*>())
-        if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty()
-            && label->pixmap().isNull() && label->width() < label->minimumSizeHint().width())
+        if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull()
+            && label->width() < label->minimumSizeHint().width())
             cut.append(label->text());
     return cut;
 }

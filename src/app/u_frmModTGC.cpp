@@ -195,7 +195,8 @@ QWidget* TfrmModTGC::CreateSessionControls()
     btnDownloadLibSLL = NamedButton(panel, "btnDownloadLibSLL", QStringLiteral("Download SSL libraries"));
     labExeCurl = NewLabel(panel, "labExeCurl", QStringLiteral("cURL executable not present"));
     btnDownloadExeCurl = NamedButton(panel, "btnDownloadExeCurl", QStringLiteral("Download cURL executable"));
-    for (QWidget* control : std::initializer_list<QWidget*> { labLibSSL, btnDownloadLibSLL, labExeCurl, btnDownloadExeCurl })
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { labLibSSL, btnDownloadLibSLL, labExeCurl, btnDownloadExeCurl })
         tools->addWidget(control);
     tools->addStretch(1);
     column->addLayout(tools);

@@ -239,8 +239,8 @@ TEST(RightPanel, ButtonsStandInTheirRowsAndADoubleClickSizesThePanel)
     }
     // These rows share their width between the two buttons, a long caption taking more than
     // its half when the other can spare it (the captions are checked on the shown window).
-    for (const auto& [leftName, rightName, top] :
-        { std::tuple { "btnModTGC", "btnSimulator", 192 }, std::tuple { "btnStoreSave", "btnStoreLoad", 228 } }) {
+    for (const auto& [leftName, rightName, top] : { std::tuple { "btnModTGC", "btnSimulator", 192 },
+             std::tuple { "btnStoreSave", "btnStoreLoad", 228 } }) {
         const auto* left = rows->findChild<QWidget*>(QString::fromLatin1(leftName));
         const auto* right = rows->findChild<QWidget*>(QString::fromLatin1(rightName));
         ASSERT_TRUE(left && right) << leftName;
@@ -271,8 +271,8 @@ TEST(RightPanel, EveryCaptionFitsInTheWindowAndInTheNarrowestRightPanel)
     main.resize(900, 800);
     auto* rows = main.pnRight->findChild<QWidget*>(QStringLiteral("pnRightClientClient"));
     ASSERT_TRUE(rows);
-    QMouseEvent click(
-        QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(rows, &click);
     QCoreApplication::processEvents();
     EXPECT_EQ(main.pnRight->width(), 180);
@@ -391,7 +391,8 @@ TEST_F(TabCommandTest, TheManualIsOfferedForDownloadOnlyWhenMissing)
 {
     EXPECT_EQ(main->actReference->shortcut(), QKeySequence(Qt::Key_F12));
     ASSERT_FALSE(QFile::exists(TfrmMain::ManualFileName()));
-    ASSERT_TRUE(IniWriteString(QStringLiteral("main"), QStringLiteral("manual_url"), QStringLiteral("https://cards.example.org/")));
+    ASSERT_TRUE(IniWriteString(
+        QStringLiteral("main"), QStringLiteral("manual_url"), QStringLiteral("https://cards.example.org/")));
     // Refused: nothing is fetched.
     main->actReference->trigger();
     EXPECT_EQ(messages.Asked, QStringList { "Reference file not found, do you want to download it?" });
