@@ -186,7 +186,8 @@ bool TfrmMain::FindForward(const QString& text, bool showState)
 bool TfrmMain::FindBackward(const QString& text, bool showState)
 {
     QsciScintilla* const editor = CurrentEditor();
-    return editor && FindFrom(*editor, text, MoveByCharacters(*editor, SelectionStart(*editor), -1), false, showState);
+    return editor
+        && FindFrom(*editor, text, MoveByCharacters(*editor, SelectionStart(*editor), -1), false, showState);
 }
 
 bool TfrmMain::FindInEditor(const QString& text)

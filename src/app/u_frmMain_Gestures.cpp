@@ -349,7 +349,8 @@ QString ManualName()
 // names a PDF file, else as the folder the manual's name is added to.
 QString ManualAddress()
 {
-    const QString set = IniReadString(QStringLiteral("main"), QStringLiteral("manual_url"), QString()).trimmed();
+    const QString set
+        = IniReadString(QStringLiteral("main"), QStringLiteral("manual_url"), QString()).trimmed();
     if (set.isEmpty() || set.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         return set;
     return set + (set.endsWith(u'/') ? QString() : QStringLiteral("/")) + ManualName();

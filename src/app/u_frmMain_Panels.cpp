@@ -3,9 +3,13 @@
 #include <QAction>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -30,6 +34,22 @@ void PlaceChildren(QWidget& panel, const std::function<PanelSpan(int row, int po
         const PanelSpan y = down(row.toInt());
         control->setGeometry(x.Start, y.Start, x.Size, y.Size);
     }
+}
+
+// The width at which the control's caption shows whole: a push button's text between its frame
+// and margins, with a little air; 0 for other controls.
+int CaptionWidth(const QWidget& control)
+{
+    const auto* button = qobject_cast<const QPushButton*>(&control);
+    if (!button || button->text().isEmpty())
+        return 0;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = QRect(0, 0, 1000, std::max(button->height(), 1));
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    constexpr int air = 4;
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + option.rect.width()
+        - contents.width() + air;
 }
 
 } // namespace
@@ -99,6 +119,20 @@ PanelSpan RightPanelSlot(int position, int panelWidth)
     default:
         return { 8, all };
     }
+}
+
+std::pair<PanelSpan, PanelSpan> RightPanelPair(int panelWidth, int leftNeed, int rightNeed)
+{
+    const PanelSpan left = RightPanelSlot(1, panelWidth);
+    const int all = left.Size + RightPanelSlot(2, panelWidth).Size;
+    int leftWidth = left.Size;
+    if (leftNeed > left.Size || rightNeed > all - left.Size) {
+        if (leftNeed + rightNeed <= all)
+            leftWidth = leftNeed > left.Size ? leftNeed : all - rightNeed;
+        else
+            leftWidth = int(int64_t(all) * leftNeed / (leftNeed + rightNeed));
+    }
+    return { { left.Start, leftWidth }, { left.Start + leftWidth, all - leftWidth } };
 }
 
 ButtonPanel::ButtonPanel(const QString& name, QWidget* parent)
@@ -171,12 +205,35 @@ void RightButtonPanel::AddControl(QWidget* control, int row, int position)
 
 void RightButtonPanel::PlaceButtons()
 {
+    // The caption widths of the left and right button of each row.
+    std::map<int, std::pair<int, int>> needs;
+    for (const QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant row = control->property(kRowProperty);
+        const int position = control->property(kSlotProperty).toInt();
+        if (!row.isValid() || row.toInt() == 0 || (position != 1 && position != 2))
+            continue;
+        auto& [left, right] = needs[row.toInt()];
+        (position == 1 ? left : right) = CaptionWidth(*control);
+    }
     PlaceChildren(
         *this,
-        [this](int row, int position) {
-            return row == 0 ? NavigationButtonSpan(position, width()) : RightPanelSlot(position, width());
+        [this, &needs](int row, int position) {
+            if (row == 0)
+                return NavigationButtonSpan(position, width());
+            if (position != 1 && position != 2)
+                return RightPanelSlot(position, width());
+            const auto [leftNeed, rightNeed] = needs[row];
+            const auto [left, right] = RightPanelPair(width(), leftNeed, rightNeed);
+            return position == 1 ? left : right;
         },
         [this](int row) { return RightPanelRow(row, height()); });
+}
+
+bool RightButtonPanel::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        PlaceButtons();
+    return QWidget::event(event);
 }
 
 void RightButtonPanel::resizeEvent(QResizeEvent* event)

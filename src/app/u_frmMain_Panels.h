@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QPushButton;
@@ -34,6 +35,10 @@ PanelSpan NavigationButtonSpan(int index, int panelWidth);
 // The left (1) or right (2) half of a row under the navigation buttons, any other position the
 // width the four navigation buttons take together.
 PanelSpan RightPanelSlot(int position, int panelWidth);
+// The left and right slots of such a row for captions that need leftNeed and rightNeed pixels:
+// the halves while each caption fits in its half; else the cut one takes what it needs when the
+// other can spare it; when the two need more than the row, it is shared in proportion.
+std::pair<PanelSpan, PanelSpan> RightPanelPair(int panelWidth, int leftNeed, int rightNeed);
 
 // A panel whose buttons carry their row and slot and are placed by the rules above.
 class ButtonPanel final : public QWidget {
@@ -69,5 +74,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A button's new caption or font asks its parent to lay it out again.
+    bool event(QEvent* event) override;
 };
 

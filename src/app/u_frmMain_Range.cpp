@@ -143,7 +143,8 @@ void TfrmMain::actGotoCardExecute()
     if (!deck || !deck->Store)
         return;
     const int32_t shown = deck->Store->CurrentCard();
-    TfrmGotoCard dialog(*deck->Store, [this] { UpdateCardNavigation(); }, this);
+    TfrmGotoCard dialog(
+        *deck->Store, [this] { UpdateCardNavigation(); }, this);
     dialog.SetMin(1);
     dialog.SetMax(deck->Cards);
     dialog.SetCard(shown);

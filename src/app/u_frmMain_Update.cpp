@@ -44,7 +44,8 @@ void TfrmMain::CheckNewVersion(const QString& address, const QString& ownVersion
         setWindowTitle(caption + QStringLiteral(" (this version is up-to-date)"));
         return;
     }
-    if (AskQuestion(QStringLiteral("A new version is available: ") + *offered + QStringLiteral("Do you want to go to the website?"),
+    if (AskQuestion(QStringLiteral("A new version is available: ") + *offered
+                + QStringLiteral("Do you want to go to the website?"),
             QuestionButtons::YesNo, MessageAnswer::No)
             == MessageAnswer::Yes
         && !WebSiteAddress().isEmpty())

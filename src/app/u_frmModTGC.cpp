@@ -143,8 +143,9 @@ TfrmModTGC::TfrmModTGC(TDeck* deck, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmModTGC"));
     setWindowTitle(QStringLiteral("The Game Crafter"));
-    setMinimumSize(700, 463);
     CreateControls();
+    // 700 x 463 at least, and as large as the controls need to show their captions whole.
+    setMinimumSize(layout()->minimumSize().expandedTo(QSize(700, 463)));
     ConnectHandlers();
     LoadFormPlacement(*this, QStringLiteral("form_tgc"), 700, false, 678);
     ReadSettings();
@@ -186,16 +187,21 @@ void TfrmModTGC::CreateControls()
 QWidget* TfrmModTGC::CreateSessionControls()
 {
     auto* panel = new QWidget(pnBottom);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The tools row is a row of its own: its long captions would widen the columns below.
+    auto* tools = new QHBoxLayout;
     labLibSSL = NewLabel(panel, "labLibSSL", QStringLiteral("SSL libraries not present"));
     btnDownloadLibSLL = NamedButton(panel, "btnDownloadLibSLL", QStringLiteral("Download SSL libraries"));
     labExeCurl = NewLabel(panel, "labExeCurl", QStringLiteral("cURL executable not present"));
     btnDownloadExeCurl = NamedButton(panel, "btnDownloadExeCurl", QStringLiteral("Download cURL executable"));
-    grid->addWidget(labLibSSL, 0, 0, 1, 2);
-    grid->addWidget(btnDownloadLibSLL, 0, 2);
-    grid->addWidget(labExeCurl, 0, 3, 1, 2);
-    grid->addWidget(btnDownloadExeCurl, 0, 5);
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { labLibSSL, btnDownloadLibSLL, labExeCurl, btnDownloadExeCurl })
+        tools->addWidget(control);
+    tools->addStretch(1);
+    column->addLayout(tools);
+    auto* grid = new QGridLayout;
+    column->addLayout(grid);
 
     edtUsername = Named(new QLineEdit(panel), "edtUsername");
     edtPassword = Named(new QLineEdit(panel), "edtPassword");
@@ -239,8 +245,13 @@ QWidget* TfrmModTGC::CreateSessionControls()
 QWidget* TfrmModTGC::CreateUploadControls()
 {
     auto* panel = new QWidget(pnBottom);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The upload options are a row of their own: the card type list is wide.
+    auto* options = new QHBoxLayout;
+    column->addLayout(options);
+    auto* grid = new QGridLayout;
+    column->addLayout(grid);
     cbCreateDeck = Named(new QCheckBox(QStringLiteral("Create deck(s) in game"), panel), "cbCreateDeck");
     cbProofed = Named(new QCheckBox(QStringLiteral("Proofed"), panel), "cbProofed");
     labCardType = NewLabel(panel, "labCardType", QStringLiteral("Card type"));
@@ -249,11 +260,10 @@ QWidget* TfrmModTGC::CreateUploadControls()
         cboCardType->addItem(QString(type.Caption));
     cboCardType->setMaxVisibleItems(int(std::size(TgcCardTypes)));
     btnUploadFiles = NamedButton(panel, "btnUploadFiles", QStringLiteral("Upload files"));
-    grid->addWidget(cbCreateDeck, 0, 0, 1, 2);
-    grid->addWidget(cbProofed, 0, 2);
-    grid->addWidget(labCardType, 0, 3);
-    grid->addWidget(cboCardType, 0, 4, 1, 2);
-    grid->addWidget(btnUploadFiles, 0, 6);
+    for (QWidget* control : std::initializer_list<QWidget*> { cbCreateDeck, cbProofed, labCardType })
+        options->addWidget(control);
+    options->addWidget(cboCardType, 1);
+    options->addWidget(btnUploadFiles);
 
     clbDecks = Named(new QListWidget(panel), "clbDecks");
     btnEditName = NamedButton(panel, "btnEditName", QStringLiteral("Edit name"));

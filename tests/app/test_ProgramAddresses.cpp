@@ -55,7 +55,8 @@ public:
 private:
     void Set(const char* name, const QByteArray& value)
     {
-        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        m_saved.emplace_back(
+            name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
         qputenv(name, value);
     }
 
@@ -89,7 +90,8 @@ private:
 void Click(QWidget* widget)
 {
     const QPoint at = widget->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, {}, {});
     QApplication::sendEvent(widget, &release);
@@ -157,8 +159,8 @@ TEST_F(ProgramAddressTest, TheUpdateCheckFetchesOnlyTheVersionFileTheUserSet)
 
 TEST_F(ProgramAddressTest, TheManualIsNamedAfterTheVersionAndFetchedOnlyFromTheAddressSet)
 {
-    const QString name = QStringLiteral("quarvex-manual_") + QStringLiteral(QUARVEX_VERSION).replace(u'.', u'_')
-        + QStringLiteral(".pdf");
+    const QString name = QStringLiteral("quarvex-manual_")
+        + QStringLiteral(QUARVEX_VERSION).replace(u'.', u'_') + QStringLiteral(".pdf");
     EXPECT_EQ(QFileInfo(TfrmMain::ManualFileName()).fileName(), name);
     ASSERT_FALSE(QFile::exists(TfrmMain::ManualFileName()));
     {
@@ -166,7 +168,8 @@ TEST_F(ProgramAddressTest, TheManualIsNamedAfterTheVersionAndFetchedOnlyFromTheA
         main->actReference->trigger();
         EXPECT_TRUE(yes.Asked.isEmpty());
         ASSERT_EQ(yes.Shown.size(), 1);
-        EXPECT_TRUE(yes.Shown[0].startsWith(QStringLiteral("Reference file <") + TfrmMain::ManualFileName() + u'>'))
+        EXPECT_TRUE(
+            yes.Shown[0].startsWith(QStringLiteral("Reference file <") + TfrmMain::ManualFileName() + u'>'))
             << yes.Shown[0].toStdString();
         EXPECT_TRUE(yes.Shown[0].contains(QStringLiteral("manual_url"))) << yes.Shown[0].toStdString();
     }
@@ -228,8 +231,9 @@ TEST_F(ProgramAddressTest, TheAboutBoxShowsAndOpensOnlyTheSiteAndMailTheUserSet)
     const Seen set = runAbout();
     EXPECT_EQ(set.Site, QStringLiteral("https://cards.example.org/quarvex"));
     EXPECT_EQ(set.Mail, QStringLiteral("help@cards.example.org"));
-    EXPECT_EQ(set.Opened, (QList<QUrl> { QUrl(QStringLiteral("https://cards.example.org/quarvex")),
-                              QUrl(QStringLiteral("mailto:help@cards.example.org")) }));
+    EXPECT_EQ(set.Opened,
+        (QList<QUrl> { QUrl(QStringLiteral("https://cards.example.org/quarvex")),
+            QUrl(QStringLiteral("mailto:help@cards.example.org")) }));
     EXPECT_EQ(opened.Last(), QUrl());
 }
 

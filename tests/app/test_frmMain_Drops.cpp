@@ -112,7 +112,8 @@ TEST_F(MainWindowDropTest, YesToANewVersionOpensTheWebSite)
 {
     LocalHttpServer server;
     server.Serve("/v", 200, "2.0.0\n");
-    ASSERT_TRUE(IniWriteString(QStringLiteral("main"), QStringLiteral("website_url"), QStringLiteral("https://cards.example.org/")));
+    ASSERT_TRUE(IniWriteString(
+        QStringLiteral("main"), QStringLiteral("website_url"), QStringLiteral("https://cards.example.org/")));
     RecordedMessages yes(MessageAnswer::Yes);
     // The desktop's browser is stood in for by a text browser's setSource slot.
     QTextBrowser browser;

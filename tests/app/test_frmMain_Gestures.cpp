@@ -3,6 +3,7 @@
 #include "app/u_frmMain.h"
 #include "app/u_frmMain_Panels.h"
 
+#include "CaptionFit.h"
 #include "RecordedMessages.h"
 #include "core/u_Function_Settings.h"
 #include "deck/ScopedSettingsFolder.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -191,6 +193,25 @@ TEST(PanelGeometry, RowsOfTheLeftAndRightPanels)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.Got, c.Expected) << c.What;
+
+    // Two buttons of a row under the navigation buttons, 200 wide at a panel of 217.
+    struct PairCase {
+        int LeftNeed;
+        int RightNeed;
+        PanelSpan Left;
+        PanelSpan Right;
+    };
+    const PairCase pairs[] = {
+        { 90, 40, { 8, 100 }, { 108, 100 } }, // both fit their halves
+        { 110, 80, { 8, 110 }, { 118, 90 } }, // the left takes what the right spares
+        { 60, 130, { 8, 70 }, { 78, 130 } },
+        { 150, 100, { 8, 120 }, { 128, 80 } }, // too long together: shared in proportion
+    };
+    for (const PairCase& c : pairs) {
+        const auto [left, right] = RightPanelPair(217, c.LeftNeed, c.RightNeed);
+        EXPECT_EQ(left, c.Left) << c.LeftNeed << " " << c.RightNeed;
+        EXPECT_EQ(right, c.Right) << c.LeftNeed << " " << c.RightNeed;
+    }
 }
 
 TEST(RightPanel, ButtonsStandInTheirRowsAndADoubleClickSizesThePanel)
@@ -210,15 +231,22 @@ TEST(RightPanel, ButtonsStandInTheirRowsAndADoubleClickSizesThePanel)
         { "btnVisual", { 8, 84, 100, 24 } },
         { "btnDeckComp", { 108, 84, 100, 24 } },
         { "btnExport", { 108, 156, 100, 24 } },
-        { "btnModTGC", { 8, 192, 100, 24 } },
-        { "btnSimulator", { 108, 192, 100, 24 } },
-        { "btnStoreSave", { 8, 228, 100, 24 } },
-        { "btnStoreLoad", { 108, 228, 100, 24 } },
     };
     for (const auto& [name, place] : places) {
         const auto* control = rows->findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_TRUE(control) << name;
         EXPECT_EQ(control->geometry(), place) << name;
+    }
+    // These rows share their width between the two buttons, a long caption taking more than
+    // its half when the other can spare it (the captions are checked on the shown window).
+    for (const auto& [leftName, rightName, top] : { std::tuple { "btnModTGC", "btnSimulator", 192 },
+             std::tuple { "btnStoreSave", "btnStoreLoad", 228 } }) {
+        const auto* left = rows->findChild<QWidget*>(QString::fromLatin1(leftName));
+        const auto* right = rows->findChild<QWidget*>(QString::fromLatin1(rightName));
+        ASSERT_TRUE(left && right) << leftName;
+        EXPECT_EQ(left->geometry().topLeft(), QPoint(8, top)) << leftName;
+        EXPECT_EQ(right->geometry().topLeft(), QPoint(8 + left->width(), top)) << rightName;
+        EXPECT_EQ(right->geometry().right(), 207) << rightName;
     }
 
     for (const auto& [windowWidth, panelWidth] : { std::pair { 1200, 200 }, std::pair { 900, 180 } }) {
@@ -228,6 +256,27 @@ TEST(RightPanel, ButtonsStandInTheirRowsAndADoubleClickSizesThePanel)
         QApplication::sendEvent(rows, &click);
         EXPECT_EQ(main.pnRight->maximumWidth(), panelWidth) << windowWidth;
     }
+}
+
+TEST(RightPanel, EveryCaptionFitsInTheWindowAndInTheNarrowestRightPanel)
+{
+    ScopedSettingsFolder settings;
+    TfrmMain main;
+    main.resize(1600, 1000);
+    main.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.pnRight->width(), 217);
+    EXPECT_EQ(CutCaptions(main), QStringList());
+
+    main.resize(900, 800);
+    auto* rows = main.pnRight->findChild<QWidget*>(QStringLiteral("pnRightClientClient"));
+    ASSERT_TRUE(rows);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rows, &click);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.pnRight->width(), 180);
+    EXPECT_EQ(CutCaptions(*main.pnRight), QStringList());
 }
 
 TEST(TileWindows, WithoutTheTableTheMainWindowTakesTheWorkArea)
@@ -342,7 +391,8 @@ TEST_F(TabCommandTest, TheManualIsOfferedForDownloadOnlyWhenMissing)
 {
     EXPECT_EQ(main->actReference->shortcut(), QKeySequence(Qt::Key_F12));
     ASSERT_FALSE(QFile::exists(TfrmMain::ManualFileName()));
-    ASSERT_TRUE(IniWriteString(QStringLiteral("main"), QStringLiteral("manual_url"), QStringLiteral("https://cards.example.org/")));
+    ASSERT_TRUE(IniWriteString(
+        QStringLiteral("main"), QStringLiteral("manual_url"), QStringLiteral("https://cards.example.org/")));
     // Refused: nothing is fetched.
     main->actReference->trigger();
     EXPECT_EQ(messages.Asked, QStringList { "Reference file not found, do you want to download it?" });

@@ -3,6 +3,7 @@
 #include "app/u_frmInputBox.h"
 #include "app/u_frmModTGC.h"
 
+#include "CaptionFit.h"
 #include "RecordedMessages.h"
 #include "WidgetsEnvironment.h"
 #include "core/u_Function_Settings.h"
@@ -178,6 +179,15 @@ TEST_F(ModTgcTest, CaptionsAndCardTypesAreThoseOfTheService)
     EXPECT_TRUE(window->meLog->isReadOnly());
     EXPECT_EQ(window->size(), QSize(700, 678));
     EXPECT_EQ(window->minimumSize(), QSize(700, 463));
+}
+
+TEST_F(ModTgcTest, EveryCaptionFitsAtTheDefaultSize)
+{
+    Open();
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(700, 678));
+    EXPECT_EQ(CutCaptions(*window), QStringList());
 }
 
 TEST_F(ModTgcTest, BothToolsArePresentSoOnlyLoginIsOffered)
