@@ -133,16 +133,15 @@ bool TfrmMain::SaveDeckFile(const QString& initialName)
             meters.emplace();
         return WriteDeckFile(*deck, CurrentEditor()->text(), encoding, error);
     }();
+    if (!saved && deck->FileName != oldName) {
+        deck->SetFileName(oldName);
+        deck->Folder = oldFolder;
+        deck->ZipFolder = oldZipFolder;
+    }
     if (!error.isEmpty())
         ShowMessage(error);
-    if (!saved) {
-        if (deck->FileName != oldName) {
-            deck->SetFileName(oldName);
-            deck->Folder = oldFolder;
-            deck->ZipFolder = oldZipFolder;
-        }
+    if (!saved)
         return false;
-    }
     deck->ScriptEncoding = uint8_t(encoding);
     PushRecentFile(deck->FileName);
     deck->SetModified(false);
