@@ -110,11 +110,23 @@ bool ReadValueSwitch(const QString& argument, const QString& upper, CommandLineR
     return true;
 }
 
+// A switch has no further "/" unless in its value, after "="; an absolute path has one.
+bool IsAbsolutePathOfNoFile(const QString& argument)
+{
+    return !argument.contains(u'=') && argument.indexOf(u'/', 1) > 0;
+}
+
 void ReadArgument(const QString& argument, CommandLineRequest& request)
 {
     const QFileInfo file(argument);
     if (file.isFile()) {
         request.ScriptFile = file.absoluteFilePath();
+        return;
+    }
+    if (argument.isEmpty())
+        return;
+    if (!argument.startsWith(u'/') || IsAbsolutePathOfNoFile(argument)) {
+        request.MissingFiles.append(argument);
         return;
     }
     const QString upper = argument.toUpper();

@@ -34,6 +34,9 @@ enum class AutoLayoutMode { None, Mono, Color, Inverse };
 struct CommandLineRequest {
     std::vector<TCommandAction> Actions { TCommandAction::ACTION_NONE };
     QString ScriptFile; // absolute; empty when no argument named an existing file
+    // The arguments that are no switch and name no file, as typed: a word without a leading
+    // "/", or a path that begins with "/" and holds no "=".
+    QStringList MissingFiles;
     QString OutputFolder; // "/OUTPUT=" folder part made absolute, ending with "/"; empty when not given
     QString OutputName; // "/OUTPUT=" name part
     bool OutputGiven = false;
@@ -66,7 +69,8 @@ struct CommandLineRequest {
 
 // The program's parameters (without the program itself) read into a request. Switches are
 // compared in upper case; an argument that names an existing file is the script (a later one
-// replaces an earlier one) even when it begins with "/". Malformed values keep their not-given
+// replaces an earlier one) even when it begins with "/"; one that names none is kept among the
+// missing files. Malformed values keep their not-given
 // values: a DPI that is no integer above 0, an oversample that is no number above 0. Unknown
 // switches are ignored.
 CommandLineRequest ParseCommandLine(const QStringList& arguments);

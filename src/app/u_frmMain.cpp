@@ -15,6 +15,8 @@
 #include "script/u_TEngine.h"
 #include "u_BusyInputGate.h"
 #include "u_DeckWindows.h"
+#include "u_ProgramWindows.h"
+#include "u_frmScriptList.h"
 #include "widgets/u_FormPlacement.h"
 #include "u_frmMain_Panels.h"
 
@@ -30,6 +32,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -497,9 +500,46 @@ void TfrmMain::actExitExecute()
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     bool allowed = false;
+    // Every question comes first, so that Cancel leaves every window as it was.
     if (!RefusedWhileBusy())
-        RunHandler(QStringLiteral("Closing"), [this, &allowed] { allowed = AskSaveEveryTab(); });
+        RunHandler(QStringLiteral("Closing"),
+            [this, &allowed] { allowed = AskSaveEveryTab() && AskSaveScriptList() && CloseOtherWindows(); });
     event->setAccepted(allowed);
+}
+
+bool TfrmMain::AskSaveScriptList()
+{
+    ProgramWindows* windows = Windows();
+    TfrmScriptList* list = windows ? windows->ScriptList.get() : nullptr;
+    if (!list || !list->isVisible())
+        return true;
+    if (!list->AskSaveChanges())
+        return false;
+    // Answered: its own close would ask again.
+    list->hide();
+    return true;
+}
+
+bool TfrmMain::CloseOtherWindows()
+{
+    // Hidden, not closed: closing one releases its toggle, which the next start reads.
+    for (int32_t index = 0; index < m_decks->Count(); ++index)
+        if (DeckWindows* windows = m_decks->GetItem(index)->Windows.get())
+            for (const DeckView view : { DeckView::CardPreview, DeckView::Canvas, DeckView::Log })
+                windows->ShowView(view, false);
+    // Each window's own close finishes its work: a link editor writes its file, the simulator
+    // ends its run. Qt ends the program once no window is left open.
+    QList<QPointer<QWidget>> open;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            open.append(window);
+    for (const QPointer<QWidget>& window : open) {
+        if (window && window->isVisible() && !window->close()) {
+            ShowDeckWindows();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TfrmMain::AskSaveEveryTab()

@@ -392,6 +392,10 @@ public:
     // stderr. Either way every problem the log received (a file, a value or a line that could
     // not be used) follows on stderr, once, with its line origin.
     void ProcessCommandLine();
+    // The command line of a start without output switches: its script opened in the current tab;
+    // each name that is no file is logged ("I can't find the deck file <name>") and the work
+    // reopened at start stays.
+    void OpenCommandLineScript(const CommandLineRequest& request);
     // A run of the command line without a person: no dialog is shown.
     bool BatchRun = false;
     // ---- End of validate, build, files and the command line ------------------------------
@@ -1216,6 +1220,11 @@ private:
     // ---- End of new deck, recent files and commands ----
     // The save question for every tab, also after one refused; whether all may close.
     bool AskSaveEveryTab();
+    // The script list's own question about its unsaved list when it is shown; whether it may close.
+    bool AskSaveScriptList();
+    // The program ends with this window: the decks' windows are hidden as they are and every
+    // other window closes by its own close; false when one refuses.
+    bool CloseOtherWindows();
     void CreateLayout();
     QWidget* CreateButtonPanel();
     void CreateActions();

@@ -163,8 +163,7 @@ void TfrmMain::ProcessCommandLine()
     const CommandLineRequest request = ParseCommandLine(arguments);
     ApplyCommandLineOptions(request, DMBase());
     if (!request.IsBatch()) {
-        if (!request.ScriptFile.isEmpty())
-            OpenDeckFile(request.ScriptFile);
+        OpenCommandLineScript(request);
         return;
     }
     static BatchMessages messages;
@@ -173,6 +172,15 @@ void TfrmMain::ProcessCommandLine()
     SetInputDialog(nullptr);
     BatchRun = true;
     QCoreApplication::exit(RunBatch(request));
+}
+
+void TfrmMain::OpenCommandLineScript(const CommandLineRequest& request)
+{
+    // A mistyped name must not pass for the work reopened at start: opening it tells the log.
+    for (const QString& missing : request.MissingFiles)
+        OpenDeckFile(missing);
+    if (!request.ScriptFile.isEmpty())
+        OpenDeckFile(request.ScriptFile);
 }
 
 int TfrmMain::RunBatch(const CommandLineRequest& request)
@@ -265,8 +273,9 @@ void TfrmMain::CycleBuildForBatch()
     std::unique_ptr<TfrmSections> own;
     TfrmSections& window = SectionsWindow ? *SectionsWindow : *(own = std::make_unique<TfrmSections>(*this));
     window.Refill();
-    // The builds of the cycle may save the script with their own switches; nobody saves the
-    // switches put back afterwards, so the file gets its own bytes back.
+    // The builds of the cycle may save the script with their own switches, and the cycle saves
+    // the switches put back; a batch run leaves the script as it found it, so the file gets its
+    // own bytes back.
     const QTemporaryDir backup;
     const QString copy = backup.filePath(QStringLiteral("script"));
     if (!backup.isValid() || !FileCopy(deck.FileName, copy)) {

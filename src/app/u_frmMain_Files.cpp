@@ -110,6 +110,11 @@ bool TfrmMain::SaveDeckFile(const QString& initialName)
     TDeck* deck = CurrentDeck();
     if (!deck)
         return false;
+    // A name given in the dialog is the deck's only once the script is written under it: after
+    // a failure the tab, the status bar and the next save know the deck as before.
+    const QString oldName = deck->FileName;
+    const QString oldFolder = deck->Folder;
+    const QString oldZipFolder = deck->ZipFolder;
     if (deck->FileName.isEmpty()) {
         // A run without a person has nobody to name the file: the save counts as cancelled.
         if (BatchRun)
@@ -128,6 +133,11 @@ bool TfrmMain::SaveDeckFile(const QString& initialName)
             meters.emplace();
         return WriteDeckFile(*deck, CurrentEditor()->text(), encoding, error);
     }();
+    if (!saved && deck->FileName != oldName) {
+        deck->SetFileName(oldName);
+        deck->Folder = oldFolder;
+        deck->ZipFolder = oldZipFolder;
+    }
     if (!error.isEmpty())
         ShowMessage(error);
     if (!saved)
@@ -152,7 +162,7 @@ bool TfrmMain::SaveDeckFileAs()
     deck->FileName.clear();
     if (SaveDeckFile(oldName))
         return true;
-    deck->FileName = oldName;
+    deck->SetFileName(oldName);
     return false;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -54,6 +55,21 @@ std::optional<SectionLine> SectionLineOf(const QString& line, const QString& nam
         || read->Params[0].trimmed().toUpper() != name.toUpper())
         return std::nullopt;
     return read;
+}
+
+// The deck's script as the disk holds it: its name and bytes (none without a readable file).
+struct ScriptOnDisk {
+    QString Name;
+    QByteArray Bytes;
+    bool operator==(const ScriptOnDisk&) const = default;
+};
+
+ScriptOnDisk ReadScriptOnDisk(const TDeck& deck)
+{
+    QFile file(deck.FileName);
+    if (deck.FileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return { deck.FileName, {} };
+    return { deck.FileName, file.readAll() };
 }
 
 // The editor's line without its line end.
@@ -253,6 +269,8 @@ void TfrmSections::CycleBuild()
     if (!deck || m_main.Sections.empty())
         return;
     m_main.ClearOutputFiles();
+    // The builds save the script with their own switches when auto-save is on.
+    const ScriptOnDisk before = ReadScriptOnDisk(*deck);
     deck->CycleBuildRunning = true;
     std::vector<bool> remembered;
     for (const MainWindowServices::SectionEntry& entry : m_main.Sections)
@@ -289,6 +307,10 @@ void TfrmSections::CycleBuild()
     }
     restoreOnError.dismiss();
     restore();
+    // What the cycle saved would stay on disk until the next save, and a "No" at closing would
+    // keep it: the switches put back are saved in their place.
+    if (m_main.CurrentDeck() == deck && ReadScriptOnDisk(*deck) != before)
+        m_main.SaveDeckFile(deck->FileName);
     if (stopped || !chkPDFmerge->isChecked() || m_main.OutputFiles.isEmpty())
         return;
     const QFileInfo script(deck->FileName);

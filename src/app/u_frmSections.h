@@ -41,9 +41,10 @@ public:
     // "Enable all" and "Disable all".
     void SwitchAll(bool on);
     // Each section the cycle build takes (no flag N) switched on alone and built as many times
-    // as its loop count says, the cycle number counting; then every switch back as it was and,
-    // with "PDF merge", the PDF files the builds wrote merged into the script's name with
-    // ".pdf". A build that did not complete ends the cycle.
+    // as its loop count says, the cycle number counting; then every switch back as it was (and
+    // saved, when a build of the cycle saved the script) and, with "PDF merge", the PDF files
+    // the builds wrote merged into the script's name with ".pdf". A build that did not
+    // complete ends the cycle.
     void CycleBuild();
 
     QListWidget* clbSections;

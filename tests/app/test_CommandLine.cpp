@@ -101,6 +101,18 @@ TEST(CommandLine, AnExistingFileIsTheScriptEvenWithALeadingSlash)
     EXPECT_TRUE(ParseCommandLine({ dir.path() }).ScriptFile.isEmpty());
 }
 
+TEST(CommandLine, NamesOfNoFileAreKeptAsTypedAndSwitchesAreNot)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("deck.txt");
+    WriteBytes(script, {});
+    const QString missing = dir.filePath("dekc.txt");
+    const CommandLineRequest request = ParseCommandLine(
+        { "dekc.txt", missing, script, "/NOINISAVE", "/UNKNOWN", "/OUTPUT=/tmp/out/", "/[A]=b/c", "" });
+    EXPECT_EQ(request.ScriptFile, script);
+    EXPECT_EQ(request.MissingFiles, (QStringList { "dekc.txt", missing }));
+}
+
 TEST(CommandLine, SwitchTextsOfActions)
 {
     int32_t kind = 0;

@@ -3,6 +3,7 @@
 // from the environment that the card preview's tests register for this program.
 #include "app/u_frmMain.h"
 #include "app/u_frmMain_Panels.h"
+#include "app/u_CommandLine.h"
 
 #include "TestFiles.h"
 #include "core/u_DMBase.h"
@@ -13,11 +14,15 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TDeck_Links.h"
 #include "deck/u_TListDeck.h"
+#include "widgets/u_FileDialogs.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QStatusBar>
 #include <QFile>
 #include <QKeySequence>
 #include <QMenu>
@@ -302,6 +307,74 @@ TEST_F(MainWindowTest, LastWorkReopensATabPerKeyUpToTheFirstMissingKey)
     TfrmMain& main = Open();
     EXPECT_EQ(main.TabCount(), 2);
     EXPECT_EQ(main.pcEdit->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, AMistypedScriptNameOnTheCommandLineIsLoggedAndTheLastWorkStaysOpen)
+{
+    QTemporaryDir dir;
+    const QString last = dir.filePath(QStringLiteral("last.txt"));
+    WriteBytes(last, "CARDS=7\n");
+    WriteIni(QStringLiteral("[LW]\n1=") + last + u'\n');
+    TfrmMain& main = Open();
+    const QString typed = dir.filePath(QStringLiteral("lsat.txt"));
+    for (const QString& name : { QStringLiteral("lsat.txt"), typed }) {
+        main.OpenCommandLineScript(ParseCommandLine({ name }));
+        EXPECT_TRUE(main.LogText().contains(QStringLiteral("I can't find the deck file <") + name + u'>'))
+            << main.LogText().toStdString();
+        EXPECT_EQ(main.CurrentDeck()->FileName, last);
+        EXPECT_EQ(main.CurrentEditor()->text(), QStringLiteral("CARDS=7\n"));
+    }
+}
+
+TEST_F(MainWindowTest, AFailedSaveKeepsTheDecksNameAndTheNextSaveAsksAgain)
+{
+    TfrmMain& main = Open();
+    QTemporaryDir dir;
+    int asked = 0;
+    QString chosen = dir.filePath(QStringLiteral("missing/deck.txt"));
+    const DialogRunner previous = SetDialogRunner([&asked, &chosen](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        if (files) {
+            ++asked;
+            files->selectFile(chosen);
+        }
+        return files != nullptr;
+    });
+    const auto shownNames = [&main] {
+        QStringList texts { main.pcEdit->tabText(main.pcEdit->currentIndex()) };
+        for (const QLabel* panel : main.statusBar()->findChildren<QLabel*>())
+            texts.append(panel->text());
+        return texts.join(u'|');
+    };
+    TDeck& deck = *main.CurrentDeck();
+    main.CurrentEditor()->setText(QStringLiteral("CARDS=1\n"));
+    const QString untitled = shownNames();
+
+    main.actSave->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(messages.Shown.size(), 1) << "the failure is told";
+    EXPECT_TRUE(deck.FileName.isEmpty());
+    EXPECT_TRUE(deck.Modified);
+    EXPECT_EQ(shownNames(), untitled);
+    main.actSave->trigger();
+    EXPECT_EQ(asked, 2) << "an untitled deck asks again";
+
+    chosen = dir.filePath(QStringLiteral("deck.txt"));
+    main.actSave->trigger();
+    ASSERT_EQ(deck.FileName, chosen);
+    EXPECT_FALSE(deck.Modified);
+    const QString saved = shownNames();
+    EXPECT_TRUE(saved.contains(QStringLiteral("deck.txt")));
+
+    main.CurrentEditor()->setText(QStringLiteral("CARDS=2\n"));
+    chosen = dir.filePath(QStringLiteral("missing/other.txt"));
+    main.actSaveAs->trigger();
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(deck.FileName, dir.filePath(QStringLiteral("deck.txt")));
+    EXPECT_EQ(deck.Folder, dir.path());
+    EXPECT_TRUE(deck.Modified);
+    EXPECT_EQ(shownNames(), saved);
+    SetDialogRunner(previous);
 }
 
 TEST_F(MainWindowTest, LinkAutoRebuildsOnceWhenALinkedFileChanges)

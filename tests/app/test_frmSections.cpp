@@ -110,6 +110,27 @@ TEST_F(SectionsTest, TheCycleBuildsEachSectionAloneAndPutsTheSwitchesBack)
     EXPECT_EQ(sections->clbSections->item(2)->checkState(), Qt::Checked);
 }
 
+TEST_F(SectionsTest, ACycleThatSavedTheScriptSavesTheSwitchesPutBack)
+{
+    Open(kScript);
+    main->actValidateExecute();
+    ASSERT_TRUE(DMBase().AutoSave);
+    // An edit of its own is saved with the cycle's first build and stays saved.
+    Editor().append(QStringLiteral("' note\n"));
+    const QByteArray expected = Editor().text().toUtf8();
+    sections->CycleBuild();
+    EXPECT_EQ(ReadBytes(m_dir.filePath("deck.txt")), expected);
+    EXPECT_FALSE(Deck().Modified);
+
+    // Without auto-save the cycle leaves the file alone, and so does the restore.
+    DMBase().AutoSave = false;
+    Editor().append(QStringLiteral("' unsaved\n"));
+    sections->CycleBuild();
+    EXPECT_EQ(ReadBytes(m_dir.filePath("deck.txt")), expected);
+    EXPECT_TRUE(Deck().Modified);
+    DMBase().AutoSave = true;
+}
+
 TEST_F(SectionsTest, TicksRewriteTheLinesAndAnExclusiveSectionSwitchesTheOthersOff)
 {
     Open(QString(kScript).replace("SECTION=A,ON", "SECTION=A,OFF,O"));
