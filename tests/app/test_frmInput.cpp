@@ -212,6 +212,15 @@ TEST_F(InputDialogTest, RowsFollowTheirEntries)
     EXPECT_EQ(rows.Values[6], "49%");
 }
 
+TEST_F(InputDialogTest, TheFocusStartsOnTheFirstValueAndEnterConfirms)
+{
+    Open({ { "SIZE", "M", {}, "S|M|L" }, { "NAME", "John" } });
+    EXPECT_EQ(dialog->focusWidget(), Row(0).edtValue);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(Row(0).edtValue, &enter);
+    EXPECT_TRUE(rows.Confirmed);
+}
+
 TEST_F(InputDialogTest, PickersAndTheWheelWithoutCtrl)
 {
     std::vector<Line> lines(30, Line { "N", "1" });
