@@ -494,8 +494,6 @@ public:
     QString OpenInitialDir;
     // A finished Build prints the deck, then clears this.
     bool PrintAfterBuild = false;
-    // Set while "Build card" runs: the editor's changes start no other card build meanwhile.
-    bool BuildingCard = false;
     // The grid editor of linked data, made at start, and its "Edit" button.
     std::unique_ptr<TfrmDirect> DirectEditor;
     QPushButton* btnDirectEdit = nullptr;

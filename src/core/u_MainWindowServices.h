@@ -190,6 +190,9 @@ public:
     // One card is validated and built for a preview (the "Build card" action or the visual
     // editor): validation lowers the resolution when the deck asks for it and leaves the caret.
     bool QuickBuild = false;
+    // Set while "Build card" runs and while the visual editor validates: the editor's changes
+    // start no other card build, and the INPUT pass asks nothing and takes the stored values.
+    bool BuildingCard = false;
     // The LINKAUTO timer validates again because a linked file changed: nothing the script
     // asks to run runs then.
     bool LinkAutoValidating = false;
