@@ -1029,6 +1029,7 @@ public:
     // shown without taking the focus; without, hidden.
     void ShowRenderHost(bool show) override;
     QString EditorLineText(int32_t line) const override;
+    int32_t EditorCaretLine() const override;
     QString EditorText() const override;
     void ReplaceEditorLines(int32_t first, int32_t last, const QString& text) override;
     void FocusEditorLine(int32_t line) override;

@@ -255,8 +255,10 @@ public:
     // editor, letter case ignored and wrapping round; false when there is none or no editor.
     virtual bool FindInEditor(const QString& /*text*/) { return false; }
 
-    // Build only up to the line of the editor's caret (1-based, CaretLine).
+    // Build only up to the line of the editor's caret (EditorCaretLine).
     bool PartialBuild = false;
+    // The 1-based line of the current script editor's caret; without a window, CaretLine.
+    virtual int32_t EditorCaretLine() const { return CaretLine; }
     int32_t CaretLine = 0;
     // Tint the area each line draws.
     bool HighlightAll = false;
