@@ -120,6 +120,9 @@ void TfrmInput::BuildRows()
         m_rows.push_back(row);
     }
     box->setMinimumSize(width, int(m_rows.size()) * InputRow::Height);
+    // The user types the first value at once; Enter still confirms through the default button.
+    if (!m_rows.empty())
+        m_rows.front()->edtValue->setFocus();
 }
 
 void TfrmInput::CommitValues()

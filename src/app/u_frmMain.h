@@ -498,8 +498,6 @@ public:
     QString OpenInitialDir;
     // A finished Build prints the deck, then clears this.
     bool PrintAfterBuild = false;
-    // Set while "Build card" runs: the editor's changes start no other card build meanwhile.
-    bool BuildingCard = false;
     // The grid editor of linked data, made at start, and its "Edit" button.
     std::unique_ptr<TfrmDirect> DirectEditor;
     QPushButton* btnDirectEdit = nullptr;
@@ -1040,6 +1038,7 @@ public:
     // shown without taking the focus; without, hidden.
     void ShowRenderHost(bool show) override;
     QString EditorLineText(int32_t line) const override;
+    int32_t EditorCaretLine() const override;
     QString EditorText() const override;
     void ReplaceEditorLines(int32_t first, int32_t last, const QString& text) override;
     void FocusEditorLine(int32_t line) override;

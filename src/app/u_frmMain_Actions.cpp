@@ -228,7 +228,10 @@ void TfrmMain::actBuildExecute()
     EnableBuildOptions(false);
     Engine().Build(deck);
     EnableBuildOptions(true);
-    deck.Store->LocateCard(shown);
+    // Back to the card shown, unless the build left it without a picture (a card outside the
+    // range just built): the build's own first card stays shown then.
+    if (deck.Store->LocateCard(shown) && deck.Store->CurrentCardImage().isNull())
+        deck.Store->LocateCard(deck.RangeStart);
     UpdateCardNavigation();
     RefreshTagList();
     if (PrintAfterBuild) {

@@ -176,13 +176,13 @@ void TfrmMain::ShowCardView()
     const bool shown = m_cardViewAttached && deck && deck->Store && !deck->IsStoreEmpty();
     // One record decoded per move; a resize of the view scales the decoded card again.
     m_shownCard = shown ? deck->Store->CurrentCardImage() : QImage();
+    // A record without a picture (a card a range build left out) still shows its number.
+    dbtNum->setText(shown ? QString::number(deck->Store->CurrentCard()) : QString());
     if (m_shownCard.isNull()) {
         dbiCard->clear();
-        dbtNum->clear();
         return;
     }
     ScaleCardView();
-    dbtNum->setText(QString::number(deck->Store->CurrentCard()));
 }
 
 void TfrmMain::ScaleCardView()

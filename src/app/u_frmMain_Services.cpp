@@ -115,6 +115,17 @@ QString TfrmMain::EditorLineText(int32_t line) const
     return text;
 }
 
+int32_t TfrmMain::EditorCaretLine() const
+{
+    const QsciScintilla* editor = CurrentEditor();
+    if (!editor)
+        return 0;
+    int line = 0;
+    int index = 0;
+    editor->getCursorPosition(&line, &index);
+    return line + 1;
+}
+
 void TfrmMain::ReplaceEditorLines(int32_t first, int32_t last, const QString& text)
 {
     QsciScintilla* editor = CurrentEditor();

@@ -106,7 +106,7 @@ int32_t BuildRun::LineLimit() const
     const MainWindowServices& window = MainWindow();
     if (!Deck.UpdateMainForm || !window.PartialBuild)
         return count;
-    for (int32_t n = window.CaretLine; n >= 2; --n) {
+    for (int32_t n = window.EditorCaretLine(); n >= 2; --n) {
         const QString origin = QString::number(n);
         const qsizetype last = Deck.LineOrigins.lastIndexOf(origin);
         if (last >= 0)

@@ -191,6 +191,9 @@ public:
     // One card is validated and built for a preview (the "Build card" action or the visual
     // editor): validation lowers the resolution when the deck asks for it and leaves the caret.
     bool QuickBuild = false;
+    // Set while "Build card" runs and while the visual editor validates: the editor's changes
+    // start no other card build, and the INPUT pass asks nothing and takes the stored values.
+    bool BuildingCard = false;
     // The LINKAUTO timer validates again because a linked file changed: nothing the script
     // asks to run runs then.
     bool LinkAutoValidating = false;
@@ -253,8 +256,10 @@ public:
     // editor, letter case ignored and wrapping round; false when there is none or no editor.
     virtual bool FindInEditor(const QString& /*text*/) { return false; }
 
-    // Build only up to the line of the editor's caret (1-based, CaretLine).
+    // Build only up to the line of the editor's caret (EditorCaretLine).
     bool PartialBuild = false;
+    // The 1-based line of the current script editor's caret; without a window, CaretLine.
+    virtual int32_t EditorCaretLine() const { return CaretLine; }
     int32_t CaretLine = 0;
     // Tint the area each line draws.
     bool HighlightAll = false;

@@ -90,11 +90,11 @@ bool ValidationRun::InputPass()
     }
     if (rows.Labels.isEmpty())
         return true;
-    // A card built for a preview (the dialog's own among them) and a run without a dialog take
-    // the stored values as they are.
+    // A card built for a preview (the dialog's own among them), the visual editor's validation
+    // and a run without a dialog take the stored values as they are.
     InputDialogService* dialog = InputDialog();
     const bool confirmedBefore = ConfirmedInput && ConfirmedInput->Labels == rows.Labels;
-    const bool asking = !MainWindow().QuickBuild && (confirmedBefore || dialog);
+    const bool asking = !MainWindow().BuildingCard && (confirmedBefore || dialog);
     if (asking && confirmedBefore) {
         rows = *ConfirmedInput;
     } else if (asking) {

@@ -13,6 +13,7 @@
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
 #include "script/u_TEngine.h"
+#include "visual/u_frmVisual.h"
 #include "widgets/u_FileDialogs.h"
 #include "widgets/u_InputRow.h"
 #include "widgets/u_frmColor.h"
@@ -210,6 +211,15 @@ TEST_F(InputDialogTest, RowsFollowTheirEntries)
     EXPECT_EQ(rows.Values[4], "12");
     EXPECT_EQ(rows.Values[5], "6");
     EXPECT_EQ(rows.Values[6], "49%");
+}
+
+TEST_F(InputDialogTest, TheFocusStartsOnTheFirstValueAndEnterConfirms)
+{
+    Open({ { "SIZE", "M", {}, "S|M|L" }, { "NAME", "John" } });
+    EXPECT_EQ(dialog->focusWidget(), Row(0).edtValue);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(Row(0).edtValue, &enter);
+    EXPECT_TRUE(rows.Confirmed);
 }
 
 TEST_F(InputDialogTest, PickersAndTheWheelWithoutCtrl)
@@ -413,6 +423,27 @@ TEST_F(InputPassWindowTest, WithAutoBuildAChangedValueRebuildsTheCardShown)
     EXPECT_TRUE(Deck().Validated);
     EXPECT_TRUE(Deck().WorkLines.contains("[COL]=#0000FF"));
     EXPECT_EQ(IniFile(Path("deck.ini")).ReadString("Parameters", "COL", {}), "#0000FF");
+}
+
+TEST_F(InputPassWindowTest, F4OnAScriptNotValidatedTakesTheStoredValuesWithoutTheDialog)
+{
+    WriteBytes(Path("deck.txt"), kColourDeck);
+    WriteBytes(Path("deck.ini"), "[Parameters]\nCOL=#00FF00\n");
+    ASSERT_TRUE(main->OpenDeckFile(Path("deck.txt")));
+    int inputs = 0;
+    int visuals = 0;
+    const ScopedRunner runner([&](QDialog& shownDialog) {
+        inputs += dynamic_cast<TfrmInput*>(&shownDialog) ? 1 : 0;
+        visuals += dynamic_cast<TfrmVisual*>(&shownDialog) ? 1 : 0;
+        return false;
+    });
+    main->actVisualExecute();
+    EXPECT_EQ(inputs, 0);
+    EXPECT_EQ(visuals, 1);
+    EXPECT_TRUE(Deck().Validated);
+    EXPECT_TRUE(Deck().WorkLines.contains("[COL]=#00FF00"));
+    EXPECT_TRUE(Deck().WorkLines.contains("[NAME]=John"));
+    EXPECT_FALSE(main->Log().History().contains("Input dialog canceled"));
 }
 
 } // namespace

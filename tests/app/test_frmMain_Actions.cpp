@@ -150,6 +150,36 @@ TEST_F(MainActionsTest, WithPartialAndAutoBuildTheCaretKeysRebuildTheCard)
     EXPECT_EQ(main->BuildsThisRun, builds + 1) << "only caret keys";
 }
 
+TEST_F(MainActionsTest, PartialBuildCardDrawsTheLinesUpToTheCaret)
+{
+    // Red over the card, then blue over its left half; lines 5 and 7 are blank.
+    const QByteArray script = "CARDS=1\nCARDSIZE=2,2\nDPI=50\nRECTANGLE=1,0,0,100%,100%,#000000,#FF0000,0\n\n"
+                              "RECTANGLE=1,0,0,50%,100%,#000000,#0000FF,0\n\n";
+    ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", script)));
+    main->chkPartial->setChecked(true);
+    struct Case {
+        int Line; // of the caret, 1-based
+        QColor Left, Right;
+    };
+    const QColor white(255, 255, 255), red(255, 0, 0), blue(0, 0, 255);
+    const Case cases[] = {
+        { 2, white, white }, // before the first drawing line
+        { 4, red, red }, // on a drawing line
+        { 5, red, red }, // on a blank line between two
+        { 6, blue, red },
+        { 8, blue, red }, // after the last line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        main->CurrentEditor()->setCursorPosition(c.Line - 1, 0);
+        main->actBuildCardExecute();
+        const QImage card = Deck().Store->CurrentCardImage();
+        ASSERT_FALSE(card.isNull());
+        EXPECT_EQ(QColor(card.pixel(card.width() / 4, card.height() / 2)), c.Left);
+        EXPECT_EQ(QColor(card.pixel(card.width() * 3 / 4, card.height() / 2)), c.Right);
+    }
+}
+
 TEST_F(MainActionsTest, BuildPreVisualDrawsWithoutValidatingAndKeepsTheStore)
 {
     ASSERT_TRUE(main->OpenDeckFile(WriteFile("deck.txt", kDeck)));

@@ -177,6 +177,34 @@ TEST_F(CardViewTest, AOneCardDeckOffersNoMove)
     EXPECT_EQ(Moves(), (std::array<bool, 4> { false, false, false, false }));
 }
 
+TEST_F(CardViewTest, ARangeBuildShowsItsFirstCardAndEveryRecordShowsItsNumber)
+{
+    WriteBytes(Path("deck.txt"), "CARDS=9\nCARDSIZE=2,2\nDPI=50\nRECTANGLE=,0,0,100%,100%,#000000,#FF0000,0\n");
+    ASSERT_TRUE(main->OpenDeckFile(Path("deck.txt")));
+    main->actValidateExecute();
+    main->edStart->setText("3");
+    main->edEnd->setText("5");
+    main->actBuildExecute();
+    QApplication::processEvents();
+    EXPECT_EQ(Card(), 3);
+    EXPECT_EQ(main->dbtNum->text(), "3");
+    EXPECT_FALSE(main->dbiCard->pixmap().isNull());
+
+    // A card the range left out is a record without a picture, still numbered.
+    main->actMoveFirst->trigger();
+    EXPECT_EQ(Card(), 1);
+    EXPECT_EQ(main->dbtNum->text(), "1");
+    EXPECT_TRUE(main->dbiCard->pixmap().isNull());
+
+    // A card shown that the next build draws again stays shown.
+    main->edStart->setText("1");
+    main->edEnd->setText("9");
+    Deck().Store->LocateCard(4);
+    main->actBuildExecute();
+    EXPECT_EQ(Card(), 4);
+    EXPECT_EQ(main->dbtNum->text(), "4");
+}
+
 TEST_F(CardViewTest, TheMiddleButtonEmptiesTheStoreAndTheViewGoesBlank)
 {
     Build(kEightCards);

@@ -40,6 +40,7 @@ protected:
         options.SectionSwitchNames.clear();
         options.SectionSwitchValues.clear();
         MainWindow().QuickBuild = false;
+        MainWindow().BuildingCard = false;
     }
 
     // Validates the lines (joined by line feeds) and gives the log.

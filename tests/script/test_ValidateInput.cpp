@@ -142,8 +142,8 @@ TEST_F(ValidateInputTest, TheDialogGetsOneRowPerInputLineInNineLists)
     EXPECT_EQ(rows.LineIndexes, (QStringList { "1", "2", "3", "4", "5" }));
     EXPECT_FALSE(rows.Confirmed);
 
-    // A card built for a preview asks nothing.
-    MainWindow().QuickBuild = true;
+    // A card built for a preview, or the visual editor's validation, asks nothing.
+    MainWindow().BuildingCard = true;
     Validate(kInputScript);
     EXPECT_EQ(dialog.Shown, 1);
     EXPECT_EQ(deck.WorkLines[5], u"[COUNT]=7");
@@ -178,11 +178,11 @@ TEST_F(ValidateInputTest, APreviewValidatingTheDeckUnderTheDialogLeavesTheConfir
     // The preview validates the same deck again, with the values of a file of its own.
     deck.UpdateMainForm = true;
     dialog.WhileOpen = [this] {
-        MainWindow().QuickBuild = true;
+        MainWindow().BuildingCard = true;
         deck.InputIniFile = m_dir.filePath(QStringLiteral("preview.ini"));
         Validate(kInputScript);
         deck.InputIniFile.clear();
-        MainWindow().QuickBuild = false;
+        MainWindow().BuildingCard = false;
     };
     EXPECT_TRUE(Validate(kInputScript).isEmpty());
     EXPECT_EQ(dialog.Shown, 1);
