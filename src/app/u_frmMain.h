@@ -1168,6 +1168,9 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A drag over a script editor's text (entering, moving or dropped): files are taken as on
+    // the window, and true; anything else, text above all, is left to the editor.
+    bool EditorDragEvent(QDropEvent& event);
     // ---- End of deck comparison, update check and dropped files ----------------------------
 
 private:
