@@ -135,7 +135,8 @@ void TfrmMain::CreateInsertActions()
     QAction* lorem
         = NewAction("\"Lorem ipsum\" text", "actLoremIpsum", {}, [this] { actLoremIpsumExecute(); });
     QAction* gameIcons
-        = NewAction("Game-icons character", "actGameIcons", {}, [this] { actGameIconsExecute(); });
+        = NewAction("Game-icons character", "actGameIcons", QKeySequence(Qt::CTRL | Qt::Key_F5),
+            [this] { actGameIconsExecute(); });
     RunGameIcons = [](TfrmGameIcons& picker) {
         picker.setWindowModality(Qt::ApplicationModal);
         QEventLoop closed;
