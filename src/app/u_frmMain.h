@@ -903,7 +903,8 @@ public:
     // ---- End of settings dialog -----------------------------------------------------------
 
     // ---- Snippets, custom buttons and key bindings (u_frmMain_Snippets.cpp) ----------------
-    // At start: LoadSnippets, the custom button panel filled from them, then LoadKeys.
+    // At start: LoadSnippets, the custom button panel filled from them, the command-less action
+    // actNull, LoadKeys, then LeaveActionKeysToActions.
     void CreateSnippets();
     // Reads shortcuts.txt from the program folder into the snippet lists, after writing the
     // default file when it is missing.

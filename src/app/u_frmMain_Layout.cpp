@@ -77,8 +77,9 @@ QWidget* TfrmMain::CreateButtonPanel()
         if (!action) {
             // The button's own action; its command is added by the unit that owns it.
             action = new QAction(caption, this);
-            action->setObjectName(entry.ActionName ? QString::fromLatin1(entry.ActionName)
-                                                   : QStringLiteral("act") + QString::fromLatin1(entry.Name).mid(3));
+            action->setObjectName(entry.ActionName
+                    ? QString::fromLatin1(entry.ActionName)
+                    : QStringLiteral("act") + QString::fromLatin1(entry.Name).mid(3));
             addAction(action);
         }
         panel->AddPanelButton(entry.Row, action, QString::fromLatin1(entry.Name), entry.Position);
@@ -101,15 +102,15 @@ QWidget* TfrmMain::CreateButtonPanel()
 
 void TfrmMain::CreateCommandActions()
 {
-    actNew = NewAction(QStringLiteral("&New deck"), QStringLiteral("actNew"), QKeySequence(Qt::ALT | Qt::Key_N),
-        [this] { actNewExecute(); });
+    actNew = NewAction(QStringLiteral("&New deck"), QStringLiteral("actNew"),
+        QKeySequence(Qt::ALT | Qt::Key_N), [this] { actNewExecute(); });
     actNewWizard = NewAction(QStringLiteral("wiz"), QStringLiteral("actNewWizard"),
         QKeySequence(Qt::ALT | Qt::Key_W), [this] { actNewWizardExecute(); });
     actNewWizard->setToolTip(QStringLiteral("Open wizard"));
     actNewLibrary = NewAction(
         QStringLiteral("Library"), QStringLiteral("actNewLibrary"), {}, [this] { actNewLibraryExecute(); });
-    actOpen = NewAction(QStringLiteral("&Open deck"), QStringLiteral("actOpen"), QKeySequence(Qt::ALT | Qt::Key_O),
-        [this] { actOpenExecute(); });
+    actOpen = NewAction(QStringLiteral("&Open deck"), QStringLiteral("actOpen"),
+        QKeySequence(Qt::ALT | Qt::Key_O), [this] { actOpenExecute(); });
     actOpenAll
         = NewAction(QStringLiteral("all"), QStringLiteral("actOpenAll"), {}, [this] { actOpenAllExecute(); });
     actReopen = NewAction(

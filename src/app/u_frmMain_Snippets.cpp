@@ -161,7 +161,8 @@ void TfrmMain::LeaveActionKeysToActions()
         if (!action->shortcut().isEmpty() && std::any_of(owners.begin(), owners.end(), inThisWindow))
             taken.insert(action->shortcut());
     }
-    // The caption still shows the key: the action a button stands for has it.
+    // The caption still shows the key, which the action now answers (on the panels, the
+    // button's own action).
     for (QAbstractButton* button : findChildren<QAbstractButton*>())
         if (button->window() == this && taken.contains(button->shortcut()))
             button->setShortcut(QKeySequence());

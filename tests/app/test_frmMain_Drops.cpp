@@ -213,7 +213,8 @@ TEST_F(MainWindowDropTest, FilesDroppedOnTheScriptEditorAreTakenAsOnTheWindow)
     main->CurrentDeck()->SetModified(false);
     Drop({ data }, &EditorText());
     EXPECT_EQ(Script(), QStringLiteral("LINK=") + data);
-    EXPECT_EQ(messages.Asked, QStringList { QStringLiteral("Do you want to create a layout based on this file?") });
+    EXPECT_EQ(
+        messages.Asked, QStringList { QStringLiteral("Do you want to create a layout based on this file?") });
     EXPECT_TRUE(main->CurrentDeck()->Modified);
 
     // Several images: one line, for the last.

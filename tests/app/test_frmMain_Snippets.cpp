@@ -37,16 +37,17 @@ const char* const kDefaultKeys
       "actCommentAdd,Ctrl+R actCommentRem,Ctrl+U actTabAdd,Ctrl+N actTabDel,Ctrl+F4 actModify,F2 actLinks, "
       "actPickFrame,Ctrl+F8 actModTGC, actGotoExecute,Ctrl+G actPickFolder, actConvertPDF, actAutoBuild,F5 "
       "actPartial,F10 actHighlight_all,Ctrl+F7 actHighlight_current,F7 actCopyAll, actCopyTo, "
-      "actInsertNumCard,Ctrl+I actInsertNumFrame,Ctrl+O actAutoLayoutMono,Ctrl+F1 actAutoLayoutColor,Ctrl+F2 "
-      "actAutoLayoutMonoInv,Ctrl+F3 actInsertNameFrame, actInsertLineSplit, actTabVersion,Ctrl+D "
-      "actReplace_AllSel, actTileWindows,Ctrl+T actDuplicateLine,Shift+Ctrl+D actCommentToggle,Ctrl+Q "
-      "actDeleteLine,Ctrl+Y actAutocomplete,Ctrl+Space actConvertTEXT, actMoveFirst, actMovePrior, "
-      "actMoveNext, actMoveLast, actImageEnc, actGameIcons,Ctrl+F5 actSimulator, actFontNext,F11 "
-      "actFontPrevious,Ctrl+F11 actReference,F12 actAutoLayoutMonoRandom,Shift+Ctrl+F1 "
-      "actAutoLayoutColorRandom,Shift+Ctrl+F2 actAutoLayoutMonoInvRandom,Shift+Ctrl+F3 actAutoPara,Ctrl+F12 "
-      "actAutoParaFull,Shift+Ctrl+F12 actCaseChange,Shift+F3 actAutoIndAdd, actAutoIndRem, actTabPrev,Shift+F1 "
-      "actTabNext,Shift+F2 actCopyToBGG, actCopyToReddit, actCopyToBGDF, actCopyToDiscord, actLoremIpsum, "
-      "actMissingLabels, actMissingFonts, actNull, actModSGG, actModTTS, actExport, actEditorUndo,Ctrl+M "
+      "actInsertNumCard,Ctrl+I actInsertNumFrame,Ctrl+O actAutoLayoutMono,Ctrl+F1 "
+      "actAutoLayoutColor,Ctrl+F2 actAutoLayoutMonoInv,Ctrl+F3 actInsertNameFrame, actInsertLineSplit, "
+      "actTabVersion,Ctrl+D actReplace_AllSel, actTileWindows,Ctrl+T actDuplicateLine,Shift+Ctrl+D "
+      "actCommentToggle,Ctrl+Q actDeleteLine,Ctrl+Y actAutocomplete,Ctrl+Space actConvertTEXT, "
+      "actMoveFirst, actMovePrior, actMoveNext, actMoveLast, actImageEnc, actGameIcons,Ctrl+F5 "
+      "actSimulator, actFontNext,F11 actFontPrevious,Ctrl+F11 actReference,F12 "
+      "actAutoLayoutMonoRandom,Shift+Ctrl+F1 actAutoLayoutColorRandom,Shift+Ctrl+F2 "
+      "actAutoLayoutMonoInvRandom,Shift+Ctrl+F3 actAutoPara,Ctrl+F12 actAutoParaFull,Shift+Ctrl+F12 "
+      "actCaseChange,Shift+F3 actAutoIndAdd, actAutoIndRem, actTabPrev,Shift+F1 actTabNext,Shift+F2 "
+      "actCopyToBGG, actCopyToReddit, actCopyToBGDF, actCopyToDiscord, actLoremIpsum, actMissingLabels, "
+      "actMissingFonts, actNull, actModSGG, actModTTS, actExport, actEditorUndo,Ctrl+M "
       "actEditorRedo,Shift+Ctrl+M actSearch_labellErr, actReadPDFModY, actReadPDFModN, actStoreSave, "
       "actStoreLoad, actCopyToEmail, actSelectStorage1,Alt+1 actSelectStorage2,Alt+2 actPickExpression, "
       "actVersionDiff, actVersionExport, actBatchCreate, actTodoLine,Alt+T actObjectFrames,";
@@ -288,7 +289,8 @@ TEST_F(SnippetsTest, SaveKeysWritesEveryActionWithTheKeysItHasInTheActiveWindow)
     QStringList expected = QString::fromLatin1(kDefaultKeys).split(u' ');
     for (QString& line : expected)
         line += u'\r';
-    EXPECT_EQ(QString::fromLatin1(ReadFile(QStringLiteral("keys.txt"))).split(u'\n'), expected + QStringList { QString() });
+    EXPECT_EQ(QString::fromLatin1(ReadFile(QStringLiteral("keys.txt"))).split(u'\n'),
+        expected + QStringList { QString() });
     EXPECT_TRUE(Action(QStringLiteral("actHelp"))->shortcut().isEmpty());
 }
 
@@ -306,7 +308,8 @@ TEST_F(SnippetsTest, KeysFileReachesEveryActionOfTheListAndReadsBackAsSaved)
         ASSERT_NE(Action(QString::fromLatin1(name)), nullptr) << name;
     Activate(true);
     EXPECT_EQ(Action(QStringLiteral("actCreateGIF"))->shortcut(), QKeySequence(Qt::ALT | Qt::Key_G));
-    EXPECT_EQ(Action(QStringLiteral("actCreateTIFF"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_T));
+    EXPECT_EQ(
+        Action(QStringLiteral("actCreateTIFF"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_T));
     EXPECT_EQ(Action(QStringLiteral("actNull"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
     EXPECT_TRUE(Action(QStringLiteral("actGameIcons"))->shortcut().isEmpty());
     EXPECT_EQ(Action(QStringLiteral("actHelp"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_H));
@@ -327,11 +330,21 @@ TEST_F(SnippetsTest, AltKeysRunTheirActionsAndNoButtonClaimsThemToo)
     Start();
     ShowActive();
     const std::pair<const char*, Qt::Key> keys[] = {
-        { "actNew", Qt::Key_N }, { "actNewWizard", Qt::Key_W }, { "actOpen", Qt::Key_O },
-        { "actValidate", Qt::Key_V }, { "actBuild", Qt::Key_B }, { "actPrint", Qt::Key_P },
-        { "actSaveImg", Qt::Key_S }, { "actCreatePDF", Qt::Key_C }, { "actExit", Qt::Key_X },
-        { "actScriptList", Qt::Key_L }, { "actRangeAll", Qt::Key_A }, { "actInfo", Qt::Key_I },
-        { "actSelectStorage1", Qt::Key_1 }, { "actSelectStorage2", Qt::Key_2 }, { "actTodoLine", Qt::Key_T },
+        { "actNew", Qt::Key_N },
+        { "actNewWizard", Qt::Key_W },
+        { "actOpen", Qt::Key_O },
+        { "actValidate", Qt::Key_V },
+        { "actBuild", Qt::Key_B },
+        { "actPrint", Qt::Key_P },
+        { "actSaveImg", Qt::Key_S },
+        { "actCreatePDF", Qt::Key_C },
+        { "actExit", Qt::Key_X },
+        { "actScriptList", Qt::Key_L },
+        { "actRangeAll", Qt::Key_A },
+        { "actInfo", Qt::Key_I },
+        { "actSelectStorage1", Qt::Key_1 },
+        { "actSelectStorage2", Qt::Key_2 },
+        { "actTodoLine", Qt::Key_T },
     };
     for (const auto& [name, key] : keys) {
         SCOPED_TRACE(name);
@@ -350,7 +363,8 @@ TEST_F(SnippetsTest, AButtonKeepsTheKeyOfItsCaptionWhenNoActionHasIt)
     Start();
     ShowActive();
     EXPECT_EQ(OwnersOf(Qt::Key_N, Qt::AltModifier), QStringList { QStringLiteral("btnNew") });
-    EXPECT_EQ(OwnersOf(Qt::Key_N, Qt::ShiftModifier | Qt::ControlModifier), QStringList { QStringLiteral("actNew") });
+    EXPECT_EQ(OwnersOf(Qt::Key_N, Qt::ShiftModifier | Qt::ControlModifier),
+        QStringList { QStringLiteral("actNew") });
 }
 
 } // namespace
