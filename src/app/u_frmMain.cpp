@@ -191,6 +191,10 @@ void TfrmMain::CreateActions()
     actTabVersion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     actTabDel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     actBuildCard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    actValidate->setShortcut(QKeySequence(Qt::ALT | Qt::Key_V));
+    actBuild->setShortcut(QKeySequence(Qt::ALT | Qt::Key_B));
+    actRangeAll->setShortcut(QKeySequence(Qt::ALT | Qt::Key_A));
+    actExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
 
     ConnectAction(actValidate, [this] { actValidateExecute(); });
     ConnectAction(actBuild, [this] { actBuildExecute(); });

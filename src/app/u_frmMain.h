@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -909,7 +910,8 @@ public:
     // ---- End of settings dialog -----------------------------------------------------------
 
     // ---- Snippets, custom buttons and key bindings (u_frmMain_Snippets.cpp) ----------------
-    // At start: LoadSnippets, the custom button panel filled from them, then LoadKeys.
+    // At start: LoadSnippets, the custom button panel filled from them, the command-less action
+    // actNull, LoadKeys, then LeaveActionKeysToActions.
     void CreateSnippets();
     // Reads shortcuts.txt from the program folder into the snippet lists, after writing the
     // default file when it is missing.
@@ -929,12 +931,17 @@ public:
     // The actions of the main action list made so far, in the list's order.
     QList<QAction*> MainActions() const;
     // Applies keys.txt from the program folder when it exists; a shortcut of several actions of
-    // the main list then stays with the first of them.
+    // the main list then stays with the first of them. The function keys of FunctionKeyActions
+    // are read into FunctionKeys.
     void LoadKeys();
-    // Writes keys.txt: one line per action of the main list, "name,shortcut". When the file
-    // exists, asks "Do you want to overwrite the keys' file?" first (No writes nothing); shows
-    // "File saved <file>" or the reason it was not. False when nothing was written.
+    // Writes keys.txt: one line per action of the main list, "name,shortcut", the function keys
+    // as the active window has them. When the file exists, asks "Do you want to overwrite the
+    // keys' file?" first (No writes nothing); shows "File saved <file>" or the reason it was
+    // not. False when nothing was written.
     bool SaveKeys();
+    // A button of the window whose caption's key an action of the window has loses that key, so
+    // that the action runs instead of neither.
+    void LeaveActionKeysToActions();
     // The snippets, index 0 for the letter A: texts, captions and the ordinals of their header
     // lines (0 for a letter without snippet); Ctrl+Alt for small letters, Ctrl+Alt+Shift for
     // capital ones.
@@ -957,7 +964,13 @@ public:
     QAction* actVisual = nullptr;
     // Connects the panel's Help and (F2) buttons and makes the two visual editor actions.
     void CreateWizardActions();
+    // The four actions above get their keys of FunctionKeys, or none.
     void BindFunctionKeys(bool bind);
+    // actHelp, actModify, actVisualKey and actVisual, and the keys they have while the window is
+    // active: F1 to F4 unless keys.txt gives others.
+    std::array<QAction*, 4> FunctionKeyActions() const;
+    std::array<QKeySequence, 4> FunctionKeys { QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_F2),
+        QKeySequence(Qt::Key_F3), QKeySequence(Qt::Key_F4) };
     // The directive's name, "=" and the parameters the directive wizard returns; only the name
     // and "=" for a directive without parameters; empty for an unknown code or a cancelled
     // wizard.
@@ -1186,6 +1199,9 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A drag over a script editor's text (entering, moving or dropped): files are taken as on
+    // the window, and true; anything else, text above all, is left to the editor.
+    bool EditorDragEvent(QDropEvent& event);
     // ---- End of deck comparison, update check and dropped files ----------------------------
 
 private:

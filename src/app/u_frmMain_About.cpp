@@ -17,8 +17,10 @@ void TfrmMain::CreateAboutActions()
     actPickSymbol->setObjectName(QStringLiteral("actPickSymbol"));
     ConnectAction(actPickSymbol, [this] { actPickSymbolExecute(); });
     addAction(actPickSymbol);
-    if (auto* info = findChild<QAction*>(QStringLiteral("actInfo"), Qt::FindDirectChildrenOnly))
+    if (auto* info = findChild<QAction*>(QStringLiteral("actInfo"), Qt::FindDirectChildrenOnly)) {
+        info->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
         ConnectAction(info, [this] { actInfoExecute(); });
+    }
 }
 
 void TfrmMain::actPickSymbolExecute()

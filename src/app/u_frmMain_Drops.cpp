@@ -15,11 +15,19 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "u_Qsci.h"
 
 namespace {
 
 bool IsDataFileName(const QString& name) { return IsCsvFileName(name) || IsSpreadsheetFileName(name); }
+
+bool CarriesFiles(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
 
 // The link to the file at the caret; on request a layout over its fields, validated and built.
 void DropDataFile(TfrmMain& main, QsciScintilla& editor, const QString& name)
@@ -69,6 +77,18 @@ void TfrmMain::dropEvent(QDropEvent* event)
         names.append(url.toLocalFile());
     event->acceptProposedAction();
     RunHandler(QStringLiteral("Drop files"), [this, names] { DropFiles(names); });
+}
+
+bool TfrmMain::EditorDragEvent(QDropEvent& event)
+{
+    // The editor would take the files' addresses for text it cannot insert.
+    if (!CarriesFiles(*event.mimeData()))
+        return false;
+    if (event.type() == QEvent::Drop)
+        dropEvent(&event);
+    else
+        event.acceptProposedAction();
+    return true;
 }
 
 void TfrmMain::DropFiles(const QStringList& names)

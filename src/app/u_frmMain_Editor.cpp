@@ -2,6 +2,7 @@
 // context in the order a typed key meets them.
 #include "u_frmMain.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 
 #include "u_Qsci.h"
@@ -36,6 +37,10 @@ bool TfrmMain::ScriptEditorEvent(QObject* watched, QEvent* event)
         RunHandler(QStringLiteral("Editor mouse"), [&] { used = EditorMouseEvent(*editor, *event); });
         return used;
     }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return onText && EditorDragEvent(static_cast<QDropEvent&>(*event));
     default:
         return false;
     }

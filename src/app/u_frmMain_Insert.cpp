@@ -134,8 +134,8 @@ void TfrmMain::CreateInsertActions()
         = NewAction("With names in text", "actReadPDFModY", {}, [this] { actReadPDFModExecute(true); });
     QAction* lorem
         = NewAction("\"Lorem ipsum\" text", "actLoremIpsum", {}, [this] { actLoremIpsumExecute(); });
-    QAction* gameIcons
-        = NewAction("Game-icons character", "actGameIcons", {}, [this] { actGameIconsExecute(); });
+    QAction* gameIcons = NewAction("Game-icons character", "actGameIcons",
+        QKeySequence(Qt::CTRL | Qt::Key_F5), [this] { actGameIconsExecute(); });
     RunGameIcons = [](TfrmGameIcons& picker) {
         picker.setWindowModality(Qt::ApplicationModal);
         QEventLoop closed;

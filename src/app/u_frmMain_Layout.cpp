@@ -13,12 +13,14 @@
 
 namespace {
 
-// One button of the left panel: its row, the caption of its action, its name and its slot.
+// One button of the left panel: its row, the caption of its action, its name and its slot; the
+// name of the action it makes when that is not "act" and the button's name after "btn".
 struct PanelButton {
     int Row;
     const char* Caption;
     const char* Name;
     int Position;
+    const char* ActionName = nullptr;
 };
 
 const PanelButton kLeftButtons[] = {
@@ -39,8 +41,8 @@ const PanelButton kLeftButtons[] = {
     { 11, "MT", "btnSaveImgMT", 4 },
     { 12, "PDF", "btnCreatePDF", 3 },
     { 12, "CP", "btnConvertPDF", 4 },
-    { 13, "GIFa", "btnGIFa", 1 },
-    { 13, "TIFF", "btnTIFF", 2 },
+    { 13, "GIFa", "btnGIFa", 1, "actCreateGIF" },
+    { 13, "TIFF", "btnTIFF", 2, "actCreateTIFF" },
     { 15, "Print script", "btnPrintScript", 0 },
     { 16, "Insert >", "btnInsert", 0 },
     { 17, "Linked data", "btnLink", 0 },
@@ -75,7 +77,9 @@ QWidget* TfrmMain::CreateButtonPanel()
         if (!action) {
             // The button's own action; its command is added by the unit that owns it.
             action = new QAction(caption, this);
-            action->setObjectName(QStringLiteral("act") + QString::fromLatin1(entry.Name).mid(3));
+            action->setObjectName(entry.ActionName
+                    ? QString::fromLatin1(entry.ActionName)
+                    : QStringLiteral("act") + QString::fromLatin1(entry.Name).mid(3));
             addAction(action);
         }
         panel->AddPanelButton(entry.Row, action, QString::fromLatin1(entry.Name), entry.Position);
@@ -98,15 +102,15 @@ QWidget* TfrmMain::CreateButtonPanel()
 
 void TfrmMain::CreateCommandActions()
 {
-    actNew
-        = NewAction(QStringLiteral("&New deck"), QStringLiteral("actNew"), {}, [this] { actNewExecute(); });
+    actNew = NewAction(QStringLiteral("&New deck"), QStringLiteral("actNew"),
+        QKeySequence(Qt::ALT | Qt::Key_N), [this] { actNewExecute(); });
     actNewWizard = NewAction(QStringLiteral("wiz"), QStringLiteral("actNewWizard"),
         QKeySequence(Qt::ALT | Qt::Key_W), [this] { actNewWizardExecute(); });
     actNewWizard->setToolTip(QStringLiteral("Open wizard"));
     actNewLibrary = NewAction(
         QStringLiteral("Library"), QStringLiteral("actNewLibrary"), {}, [this] { actNewLibraryExecute(); });
-    actOpen = NewAction(
-        QStringLiteral("&Open deck"), QStringLiteral("actOpen"), {}, [this] { actOpenExecute(); });
+    actOpen = NewAction(QStringLiteral("&Open deck"), QStringLiteral("actOpen"),
+        QKeySequence(Qt::ALT | Qt::Key_O), [this] { actOpenExecute(); });
     actOpenAll
         = NewAction(QStringLiteral("all"), QStringLiteral("actOpenAll"), {}, [this] { actOpenAllExecute(); });
     actReopen = NewAction(

@@ -95,16 +95,22 @@ void TfrmMain::ConnectOutputActions()
             } },
         { "actCreatePDF", [this] { actCreatePDFExecute(); } },
         { "actConvertPDF", [this] { actConvertPDFExecute(); } },
-        { "actGIFa", [this] { actCreateGIFExecute(); } },
-        { "actTIFF", [this] { actCreateTIFFExecute(); } },
+        { "actCreateGIF", [this] { actCreateGIFExecute(); } },
+        { "actCreateTIFF", [this] { actCreateTIFFExecute(); } },
         { "actSaveImg", [this] { actSaveImgExecute(); } },
         { "actSaveImgMT", [this] { actSaveImgMTExecute(); } },
     };
     for (const auto& [name, command] : commands)
         if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
             ConnectAction(action, command);
-    if (auto* pdf = findChild<QAction*>(QStringLiteral("actCreatePDF")))
-        pdf->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
+    const std::pair<const char*, QKeySequence> keys[] = {
+        { "actPrint", QKeySequence(Qt::ALT | Qt::Key_P) },
+        { "actSaveImg", QKeySequence(Qt::ALT | Qt::Key_S) },
+        { "actCreatePDF", QKeySequence(Qt::ALT | Qt::Key_C) },
+    };
+    for (const auto& [name, key] : keys)
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            action->setShortcut(key);
     if (auto* multi = findChild<QAction*>(QStringLiteral("actSaveImgMT")))
         multi->setToolTip(QStringLiteral("Save images - multi threaded"));
 }

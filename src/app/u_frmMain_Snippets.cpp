@@ -10,11 +10,15 @@
 #include "u_frmMain_Panels.h"
 #include "widgets/u_ActionKeys.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
 #include <QHash>
 #include <QLayout>
 #include <QPushButton>
+#include <QSet>
+
+#include <algorithm>
 
 #include "u_Qsci.h"
 
@@ -41,7 +45,12 @@ void TfrmMain::CreateSnippets()
 {
     LoadSnippets();
     FillCustomPanel();
+    // No command: a key keys.txt binds to it does nothing in this window.
+    auto* none = new QAction(this);
+    none->setObjectName(QStringLiteral("actNull"));
+    addAction(none);
     LoadKeys();
+    LeaveActionKeysToActions();
 }
 
 void TfrmMain::LoadSnippets()
@@ -114,10 +123,47 @@ QList<QAction*> TfrmMain::MainActions() const
 
 void TfrmMain::LoadKeys()
 {
+    // The function keys are read, and weighed against the other keys, as the active window has
+    // them.
+    BindFunctionKeys(true);
     LoadActionKeys(MainActions(), KeysFileName(), true);
+    const std::array<QAction*, 4> actions = FunctionKeyActions();
+    for (size_t index = 0; index < actions.size(); ++index)
+        if (actions[index])
+            FunctionKeys[index] = actions[index]->shortcut();
+    BindFunctionKeys(isActiveWindow());
 }
 
 bool TfrmMain::SaveKeys()
 {
-    return SaveActionKeys(MainActions(), KeysFileName(), true);
+    const std::array<QAction*, 4> functionKeyActions = FunctionKeyActions();
+    QStringList names;
+    QList<QKeySequence> shortcuts;
+    for (QAction* action : MainActions()) {
+        names.append(action->objectName());
+        const auto bound = std::find(functionKeyActions.begin(), functionKeyActions.end(), action);
+        shortcuts.append(bound == functionKeyActions.end()
+                ? action->shortcut()
+                : FunctionKeys[size_t(bound - functionKeyActions.begin())]);
+    }
+    return SaveKeyFile(KeysFileName(), names, shortcuts);
+}
+
+void TfrmMain::LeaveActionKeysToActions()
+{
+    const auto inThisWindow = [this](QObject* owner) {
+        const auto* widget = qobject_cast<QWidget*>(owner);
+        return widget && widget->window() == this;
+    };
+    QSet<QKeySequence> taken;
+    for (const QAction* action : findChildren<QAction*>()) {
+        const QList<QObject*> owners = action->associatedObjects();
+        if (!action->shortcut().isEmpty() && std::any_of(owners.begin(), owners.end(), inThisWindow))
+            taken.insert(action->shortcut());
+    }
+    // The caption still shows the key, which the action now answers (on the panels, the
+    // button's own action).
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        if (button->window() == this && taken.contains(button->shortcut()))
+            button->setShortcut(QKeySequence());
 }

@@ -90,17 +90,17 @@ void TfrmMain::CreateWizardActions()
     addAction(actVisual);
 }
 
+std::array<QAction*, 4> TfrmMain::FunctionKeyActions() const
+{
+    return { actHelp, actModify, actVisualKey, actVisual };
+}
+
 void TfrmMain::BindFunctionKeys(bool bind)
 {
-    const std::pair<QAction*, Qt::Key> keys[] = {
-        { actHelp, Qt::Key_F1 },
-        { actModify, Qt::Key_F2 },
-        { actVisualKey, Qt::Key_F3 },
-        { actVisual, Qt::Key_F4 },
-    };
-    for (const auto& [action, key] : keys)
-        if (action)
-            action->setShortcut(bind ? QKeySequence(key) : QKeySequence());
+    const std::array<QAction*, 4> actions = FunctionKeyActions();
+    for (size_t index = 0; index < actions.size(); ++index)
+        if (actions[index])
+            actions[index]->setShortcut(bind ? FunctionKeys[index] : QKeySequence());
 }
 
 bool TfrmMain::event(QEvent* event)

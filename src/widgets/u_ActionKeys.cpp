@@ -40,13 +40,18 @@ void LoadActionKeys(const QList<QAction*>& actions, const QString& fileName, boo
 
 bool SaveActionKeys(const QList<QAction*>& actions, const QString& fileName, bool withEmpty)
 {
+    const ActionKeys keys = KeysOf(actions, withEmpty);
+    return SaveKeyFile(fileName, keys.Names, keys.Shortcuts);
+}
+
+bool SaveKeyFile(const QString& fileName, const QStringList& names, const QList<QKeySequence>& shortcuts)
+{
     if (QFileInfo::exists(fileName)
         && AskQuestion(QStringLiteral("Do you want to overwrite the keys' file?"), QuestionButtons::YesNo,
                MessageAnswer::No)
             != MessageAnswer::Yes)
         return false;
-    const ActionKeys keys = KeysOf(actions, withEmpty);
-    if (!WriteKeyBindingsFile(fileName, keys.Names, keys.Shortcuts)) {
+    if (!WriteKeyBindingsFile(fileName, names, shortcuts)) {
         ShowMessage(QStringLiteral("Unable to write the file <") + fileName + u'>');
         return false;
     }

@@ -2,8 +2,10 @@
 // action, its name, a comma and the shortcut.
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 
@@ -16,3 +18,6 @@ void LoadActionKeys(const QList<QAction*>& actions, const QString& fileName, boo
 // overwrite the keys' file?" when it exists; "File saved <file>" or the failure is shown. Actions
 // without a shortcut are written only with withEmpty. False when nothing was written.
 bool SaveActionKeys(const QList<QAction*>& actions, const QString& fileName, bool withEmpty);
+
+// SaveActionKeys for names and shortcuts given in parallel, every one written.
+bool SaveKeyFile(const QString& fileName, const QStringList& names, const QList<QKeySequence>& shortcuts);

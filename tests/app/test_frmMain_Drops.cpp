@@ -43,20 +43,33 @@ protected:
         return Path(name);
     }
 
-    // The names dropped on the window as the desktop sends them: file URLs of whole paths.
-    void Drop(const QStringList& names)
+    // The names dropped on the window (or on one of its widgets) as the desktop sends them: file
+    // URLs of whole paths.
+    void Drop(const QStringList& names, QWidget* target = nullptr)
     {
         QMimeData data;
         QList<QUrl> urls;
         for (const QString& name : names)
             urls.append(QUrl::fromLocalFile(name));
         data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(main.get(), &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(main.get(), &drop);
+        DragAndDrop(target ? *target : *main, data, QPoint(10, 10), Qt::CopyAction);
     }
+
+    // A drag entering the widget, moving over it and dropped at the point; the drop goes to
+    // whichever widget took the drag, as with a real one.
+    static void DragAndDrop(QWidget& target, const QMimeData& data, QPoint at, Qt::DropAction action)
+    {
+        QDragEnterEvent enter(at, action | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, action | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &move);
+        QDropEvent drop(at, action | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.setDropAction(action);
+        QApplication::sendEvent(&target, &drop);
+    }
+
+    QWidget& EditorText() const { return *main->CurrentEditor()->viewport(); }
 
     QString Script() const { return main->CurrentEditor()->text(); }
 
@@ -191,6 +204,41 @@ TEST_F(MainWindowDropTest, AnyOtherFileOpensAsAScriptAndIsKeptInTheRecentListWit
     main.reset();
     EXPECT_EQ(IniFile(IniFileName()).ReadString(QStringLiteral("MRU"), QStringLiteral("1"), QString()),
         QString(script).replace(QStringLiteral("&"), QStringLiteral("&&")));
+}
+
+TEST_F(MainWindowDropTest, FilesDroppedOnTheScriptEditorAreTakenAsOnTheWindow)
+{
+    main->show();
+    const QString data = File(QStringLiteral("cards.csv"));
+    main->CurrentEditor()->setText(QString());
+    main->CurrentDeck()->SetModified(false);
+    Drop({ data }, &EditorText());
+    EXPECT_EQ(Script(), QStringLiteral("LINK=") + data);
+    EXPECT_EQ(
+        messages.Asked, QStringList { QStringLiteral("Do you want to create a layout based on this file?") });
+    EXPECT_TRUE(main->CurrentDeck()->Modified);
+
+    // Several images: one line, for the last.
+    const QString a = File(QStringLiteral("a.png"));
+    const QString b = File(QStringLiteral("b.png"));
+    main->CurrentEditor()->setText(QString());
+    Drop({ a, b }, &EditorText());
+    EXPECT_EQ(Script(), QStringLiteral("IMAGE=,") + b + QStringLiteral(",0,0,100%,100%,0,P"));
+}
+
+TEST_F(MainWindowDropTest, TextDraggedOntoTheScriptEditorStaysTheEditorsOwn)
+{
+    main->show();
+    QsciScintilla& editor = *main->CurrentEditor();
+    editor.setText(QStringLiteral("alpha beta"));
+    const long before = 6; // "beta"
+    const QPoint at(int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, before)),
+        int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, before)) + 2);
+    QMimeData text;
+    text.setText(QStringLiteral("gamma "));
+    DragAndDrop(EditorText(), text, at, Qt::CopyAction);
+    EXPECT_EQ(Script(), QStringLiteral("alpha gamma beta"));
+    EXPECT_TRUE(messages.Asked.isEmpty());
 }
 
 TEST_F(MainWindowDropTest, NothingHappensForADropWithoutALocalFile)

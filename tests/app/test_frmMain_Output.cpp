@@ -75,7 +75,7 @@ protected:
 
 TEST_F(MainOutputTest, AnEmptyStoreStopsEveryOutputActionWithTheMessage)
 {
-    for (const char* name : { "actCreatePDF", "actGIFa", "actTIFF", "actSaveImg" }) {
+    for (const char* name : { "actCreatePDF", "actCreateGIF", "actCreateTIFF", "actSaveImg" }) {
         messages.Shown.clear();
         auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcutEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,53 @@
 namespace {
 
 const Qt::KeyboardModifiers kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
+
+// keys.txt as a fresh start saves it: every action of the list with its key, the function keys
+// included; Ctrl+P stays with Find previous.
+const char* const kDefaultKeys
+    = "actNew,Alt+N actNewWizard,Alt+W actVisual,F4 actNewLibrary, actOpen,Alt+O actRename, actOpenAll, "
+      "actReopen, actValidate,Alt+V actBuild,Alt+B actBuildCard,Ctrl+B actBuildPreVisual, actValBuild, "
+      "actPrint,Alt+P actSaveImg,Alt+S actSaveImgMT, actCreatePDF,Alt+C actCreateGIF, actCreateTIFF, "
+      "actExit,Alt+X actVisualKey,F3 actScriptList,Alt+L actRangeAll,Alt+A actStop, actHelp,F1 "
+      "actPickColor,F9 actPickFont, actPickHTMLfont, actPickImage, actPickSymbol, actPickGradient,Ctrl+F9 "
+      "actInsert, actSave,Ctrl+S actSaveAs, actSetup, actInfo,Alt+I actPickInclude, actPickLink, "
+      "actSearch,Ctrl+F actSearch_Next,Ctrl+L actSearch_Prev,Ctrl+P actSearch_Close, actPickLabel,F8 "
+      "actGotoCard,F6 actReplace,Ctrl+H actReplace_Next, actReplace_All, actPrintScript, actTable, "
+      "actCommentAdd,Ctrl+R actCommentRem,Ctrl+U actTabAdd,Ctrl+N actTabDel,Ctrl+F4 actModify,F2 actLinks, "
+      "actPickFrame,Ctrl+F8 actModTGC, actGotoExecute,Ctrl+G actPickFolder, actConvertPDF, actAutoBuild,F5 "
+      "actPartial,F10 actHighlight_all,Ctrl+F7 actHighlight_current,F7 actCopyAll, actCopyTo, "
+      "actInsertNumCard,Ctrl+I actInsertNumFrame,Ctrl+O actAutoLayoutMono,Ctrl+F1 "
+      "actAutoLayoutColor,Ctrl+F2 actAutoLayoutMonoInv,Ctrl+F3 actInsertNameFrame, actInsertLineSplit, "
+      "actTabVersion,Ctrl+D actReplace_AllSel, actTileWindows,Ctrl+T actDuplicateLine,Shift+Ctrl+D "
+      "actCommentToggle,Ctrl+Q actDeleteLine,Ctrl+Y actAutocomplete,Ctrl+Space actConvertTEXT, "
+      "actMoveFirst, actMovePrior, actMoveNext, actMoveLast, actImageEnc, actGameIcons,Ctrl+F5 "
+      "actSimulator, actFontNext,F11 actFontPrevious,Ctrl+F11 actReference,F12 "
+      "actAutoLayoutMonoRandom,Shift+Ctrl+F1 actAutoLayoutColorRandom,Shift+Ctrl+F2 "
+      "actAutoLayoutMonoInvRandom,Shift+Ctrl+F3 actAutoPara,Ctrl+F12 actAutoParaFull,Shift+Ctrl+F12 "
+      "actCaseChange,Shift+F3 actAutoIndAdd, actAutoIndRem, actTabPrev,Shift+F1 actTabNext,Shift+F2 "
+      "actCopyToBGG, actCopyToReddit, actCopyToBGDF, actCopyToDiscord, actLoremIpsum, actMissingLabels, "
+      "actMissingFonts, actNull, actModSGG, actModTTS, actExport, actEditorUndo,Ctrl+M "
+      "actEditorRedo,Shift+Ctrl+M actSearch_labellErr, actReadPDFModY, actReadPDFModN, actStoreSave, "
+      "actStoreLoad, actCopyToEmail, actSelectStorage1,Alt+1 actSelectStorage2,Alt+2 actPickExpression, "
+      "actVersionDiff, actVersionExport, actBatchCreate, actTodoLine,Alt+T actObjectFrames,";
+
+// The owners of the shortcut events the key presses make while it lives, by object name, with
+// "?" for an ambiguous one; the events are kept from their owners, so that nothing runs.
+class ShortcutOwners final : public QObject {
+public:
+    ShortcutOwners() { QCoreApplication::instance()->installEventFilter(this); }
+    QStringList Seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        Seen.append(watched->objectName()
+            + (static_cast<QShortcutEvent*>(event)->isAmbiguous() ? QStringLiteral("?") : QString()));
+        return true;
+    }
+};
 
 class SnippetsTest : public ::testing::Test {
 protected:
@@ -62,6 +111,27 @@ protected:
         return captions;
     }
     QAction* Action(const QString& name) const { return main->findChild<QAction*>(name); }
+    // The window activated or left, as the window system tells it.
+    void Activate(bool active)
+    {
+        QEvent event(active ? QEvent::WindowActivate : QEvent::WindowDeactivate);
+        QApplication::sendEvent(main.get(), &event);
+    }
+    // The window shown and made the active one, as a user finds it.
+    void ShowActive()
+    {
+        main->show();
+        main->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), main.get());
+    }
+    // Who gets the key through the window's shortcuts (see ShortcutOwners).
+    QStringList OwnersOf(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+    {
+        const ShortcutOwners owners;
+        QTest::keyClick(main.get(), key, modifiers);
+        return owners.Seen;
+    }
 
     ScopedSettingsFolder m_settings;
     std::unique_ptr<TfrmMain> main;
@@ -185,7 +255,7 @@ TEST_F(SnippetsTest, SaveKeysWritesTheMainListAndAsksBeforeOverwriting)
     const QList<QByteArray> lines = ReadFile(QStringLiteral("keys.txt")).trimmed().split('\n');
     const QList<QAction*> actions = main->MainActions();
     ASSERT_EQ(lines.size(), actions.size());
-    EXPECT_EQ(lines.first(), "actNew,\r");
+    EXPECT_EQ(lines.first(), "actNew,Alt+N\r");
     EXPECT_TRUE(lines.contains("actDuplicateLine,Shift+Ctrl+D\r"));
     EXPECT_TRUE(lines.contains("actTabAdd,Ctrl+N\r"));
     EXPECT_TRUE(lines.contains("actGotoCard,F6\r"));
@@ -206,6 +276,95 @@ TEST_F(SnippetsTest, SaveKeysWritesTheMainListAndAsksBeforeOverwriting)
         EXPECT_TRUE(main->SaveKeys());
         EXPECT_TRUE(ReadFile(QStringLiteral("keys.txt")).contains("actGotoCard,Alt+G\r\n"));
     }
+}
+
+TEST_F(SnippetsTest, SaveKeysWritesEveryActionWithTheKeysItHasInTheActiveWindow)
+{
+    Start();
+    Activate(true);
+    Activate(false); // another window is active: the function keys are not bound now
+    ASSERT_TRUE(Action(QStringLiteral("actHelp"))->shortcut().isEmpty());
+    RecordedMessages messages;
+    ASSERT_TRUE(main->SaveKeys());
+    QStringList expected = QString::fromLatin1(kDefaultKeys).split(u' ');
+    for (QString& line : expected)
+        line += u'\r';
+    EXPECT_EQ(QString::fromLatin1(ReadFile(QStringLiteral("keys.txt"))).split(u'\n'),
+        expected + QStringList { QString() });
+    EXPECT_TRUE(Action(QStringLiteral("actHelp"))->shortcut().isEmpty());
+}
+
+TEST_F(SnippetsTest, KeysFileReachesEveryActionOfTheListAndReadsBackAsSaved)
+{
+    const QByteArray keys = "actCreateGIF,Alt+G\r\n"
+                            "actCreateTIFF,Shift+Ctrl+T\r\n"
+                            "actNull,Ctrl+K\r\n"
+                            "actGameIcons,\r\n"
+                            "actHelp,Shift+Ctrl+H\r\n"
+                            "actVisual,\r\n";
+    WriteFile(QStringLiteral("keys.txt"), keys);
+    Start();
+    for (const char* name : { "actCreateGIF", "actCreateTIFF", "actNull", "actGameIcons" })
+        ASSERT_NE(Action(QString::fromLatin1(name)), nullptr) << name;
+    Activate(true);
+    EXPECT_EQ(Action(QStringLiteral("actCreateGIF"))->shortcut(), QKeySequence(Qt::ALT | Qt::Key_G));
+    EXPECT_EQ(
+        Action(QStringLiteral("actCreateTIFF"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_T));
+    EXPECT_EQ(Action(QStringLiteral("actNull"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    EXPECT_TRUE(Action(QStringLiteral("actGameIcons"))->shortcut().isEmpty());
+    EXPECT_EQ(Action(QStringLiteral("actHelp"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_H));
+    EXPECT_TRUE(Action(QStringLiteral("actVisual"))->shortcut().isEmpty());
+    EXPECT_EQ(Action(QStringLiteral("actModify"))->shortcut(), QKeySequence(Qt::Key_F2));
+    Activate(false);
+    EXPECT_TRUE(Action(QStringLiteral("actHelp"))->shortcut().isEmpty());
+
+    RecordedMessages yes(MessageAnswer::Yes);
+    ASSERT_TRUE(main->SaveKeys());
+    const QByteArray saved = ReadFile(QStringLiteral("keys.txt"));
+    for (const QByteArray& line : keys.split('\n'))
+        EXPECT_TRUE(saved.contains(QByteArray(line + '\n'))) << line.constData();
+}
+
+TEST_F(SnippetsTest, AltKeysRunTheirActionsAndNoButtonClaimsThemToo)
+{
+    Start();
+    ShowActive();
+    const std::pair<const char*, Qt::Key> keys[] = {
+        { "actNew", Qt::Key_N },
+        { "actNewWizard", Qt::Key_W },
+        { "actOpen", Qt::Key_O },
+        { "actValidate", Qt::Key_V },
+        { "actBuild", Qt::Key_B },
+        { "actPrint", Qt::Key_P },
+        { "actSaveImg", Qt::Key_S },
+        { "actCreatePDF", Qt::Key_C },
+        { "actExit", Qt::Key_X },
+        { "actScriptList", Qt::Key_L },
+        { "actRangeAll", Qt::Key_A },
+        { "actInfo", Qt::Key_I },
+        { "actSelectStorage1", Qt::Key_1 },
+        { "actSelectStorage2", Qt::Key_2 },
+        { "actTodoLine", Qt::Key_T },
+    };
+    for (const auto& [name, key] : keys) {
+        SCOPED_TRACE(name);
+        QAction* action = Action(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->shortcut(), QKeySequence(Qt::ALT | key));
+        // Enabled, as after a build, so that an enabled button could compete.
+        action->setEnabled(true);
+        EXPECT_EQ(OwnersOf(key, Qt::AltModifier), QStringList { QString::fromLatin1(name) });
+    }
+}
+
+TEST_F(SnippetsTest, AButtonKeepsTheKeyOfItsCaptionWhenNoActionHasIt)
+{
+    WriteFile(QStringLiteral("keys.txt"), "actNew,Shift+Ctrl+N\n");
+    Start();
+    ShowActive();
+    EXPECT_EQ(OwnersOf(Qt::Key_N, Qt::AltModifier), QStringList { QStringLiteral("btnNew") });
+    EXPECT_EQ(OwnersOf(Qt::Key_N, Qt::ShiftModifier | Qt::ControlModifier),
+        QStringList { QStringLiteral("actNew") });
 }
 
 } // namespace
