@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 const QString kHelpSection = QStringLiteral("form_hlp");
@@ -248,6 +250,31 @@ TfrmPlaceholders::~TfrmPlaceholders() { SaveFormPlacement(*this, kPlaceholdersSe
 void TfrmPlaceholders::Clear()
 {
     lboPlaceholders->clear();
+    m_hiddenOverOtherDeck = false;
+}
+
+void TfrmPlaceholders::DeckScriptGone(const TDeck& deck)
+{
+    if (m_deck != &deck)
+        return;
+    Clear();
+    m_deck = nullptr;
+    hide();
+}
+
+void TfrmPlaceholders::CurrentDeckChanged(const TDeck* current)
+{
+    if (!m_deck)
+        return;
+    if (m_deck != current) {
+        if (isVisible()) {
+            hide();
+            m_hiddenOverOtherDeck = true;
+        }
+        return;
+    }
+    if (std::exchange(m_hiddenOverOtherDeck, false))
+        show();
 }
 
 int32_t TfrmPlaceholders::AddPlaceholder(const QString& fileName)

@@ -92,6 +92,13 @@ public:
     void SetDeck(TDeck* deck) { m_deck = deck; }
     TDeck* Deck() const { return m_deck; }
     void Clear();
+    // The list names files of the deck's script as it was validated: a new script in that deck,
+    // or the deck's close, empties the list, hides it and lets go of the deck. Nothing for any
+    // other deck.
+    void DeckScriptGone(const TDeck& deck);
+    // The list stands over its own deck only: hidden while another deck is the current one, and
+    // shown again when its deck comes back if it was shown when that deck was left.
+    void CurrentDeckChanged(const TDeck* current);
     // The row the name landed on in the sorted list.
     int32_t AddPlaceholder(const QString& fileName);
 
@@ -113,6 +120,7 @@ private:
     void ForgetSelected();
 
     TDeck* m_deck = nullptr;
+    bool m_hiddenOverOtherDeck = false;
 };
 
 // A one-line progress window, always on top and centred on the screen, made where it is needed.

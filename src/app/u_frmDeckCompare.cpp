@@ -148,6 +148,21 @@ void TfrmDeckCompare::StoreClosing(const TDMData& store)
     UpdateContentSize();
 }
 
+void TfrmDeckCompare::StoreChanged(const TDMData& store, double ratio)
+{
+    bool resized = false;
+    for (const auto& view : m_views) {
+        if (view->Store != &store)
+            continue;
+        const QSize size(view->ImageSize.width(), RoundToInt32(ratio * view->ImageSize.width()));
+        resized = resized || size != view->ImageSize;
+        view->ImageSize = size;
+        ShowCard(*view);
+    }
+    if (resized)
+        ResizeView(0);
+}
+
 void TfrmDeckCompare::NavigatorClick(int32_t column, NavigatorButton button)
 {
     if (column < 0 || column >= ViewCount())

@@ -34,6 +34,9 @@ public:
     void ClearViews();
     // The columns of a store about to be freed go; the later ones move left.
     void StoreClosing(const TDMData& store);
+    // The store changed (a build, a move made elsewhere): its columns show its current card, as
+    // wide as they are and ratio x that width high.
+    void StoreChanged(const TDMData& store, double ratio);
     // The navigator's button of column pressed: the column's store moves; with "Linked" ticked
     // every other column's store moves the same way. A store at its end stays there.
     void NavigatorClick(int32_t column, NavigatorButton button);

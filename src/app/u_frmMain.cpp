@@ -18,6 +18,7 @@
 #include "u_ProgramWindows.h"
 #include "u_frmScriptList.h"
 #include "widgets/u_FormPlacement.h"
+#include "widgets/u_SplitterBar.h"
 #include "u_frmMain_Panels.h"
 
 #include <QAction>
@@ -280,6 +281,10 @@ void TfrmMain::CreateLayout()
     side->insertWidget(side->indexOf(lboTodoList), clbVerList);
 
     pnRight = CreateCardPanel();
+    splRight = new SplitterBar(*pnRight, RightPanelMinimumWidth, central);
+    splRight->setObjectName(QStringLiteral("splRight"));
+    splRight->Moved = [this] { RunHandler(QStringLiteral("splRight"), [this] { splRightMoved(); }); };
+    row->addWidget(splRight);
     row->addWidget(pnRight);
     setCentralWidget(central);
 

@@ -24,6 +24,7 @@
 class BusyInputGate;
 class QAction;
 class QWheelEvent;
+class SplitterBar;
 class QKeyEvent;
 class QEvent;
 class WheelHook;
@@ -136,6 +137,10 @@ public:
     void actSaveAsExecute();
     // The active tab's deck becomes current; status bar, actions and deck windows follow.
     void pcEditChange();
+    // The "+" button 4 pixels after the last tab, or 4 pixels before the right edge when the
+    // tabs reach it; 2 pixels below the tab strip's top. Run whenever the tab strip or the tab
+    // control changes its size or place.
+    void PlaceTabAddButton();
     // ---- Card view and card navigation (u_frmMain_CardView.cpp) ---------------------------
     // On: the card view and the card number show the current deck's store; off: both blank.
     void AttachCardView(bool attach);
@@ -266,6 +271,8 @@ public:
     QCheckBox* chkPartial = nullptr;
     QWidget* pnLeft = nullptr;
     QWidget* pnRight = nullptr;
+    // The bar at the card panel's left that sets its width (panright_width).
+    SplitterBar* splRight = nullptr;
     QTimer* timStart = nullptr;
     QTimer* timLinkAuto = nullptr;
     QAction* actValidate = nullptr;
@@ -289,6 +296,8 @@ public:
     QPushButton* btnValBuild = nullptr;
     QPushButton* btnBuild = nullptr;
     QPushButton* btnCancel = nullptr;
+    // "Add new tab", just after the last tab (PlaceTabAddButton).
+    QPushButton* btnTabAdd = nullptr;
 
     // ---- Linked-data menu and the export modules (u_frmMain_Links.cpp) ---------------------
     // "Linked data": the files the current script's LINK lines name (LinkMenuItems) in popLinks
@@ -1129,6 +1138,9 @@ public:
     // A double click under the card view: the right panel a sixth of the window wide (180 at
     // least), the card preview fitted to it.
     void pnRightClientClientDblClick();
+    // The card panel took a new width from its splitter: the card view keeps the card's
+    // proportions at that width, and the status bar's file name takes the centre's width.
+    void splRightMoved();
     // "Open reference" (F12): the program's manual (ManualFileName) with the desktop's viewer,
     // downloaded first when it is missing and the user agrees. The download address is key
     // manual_url of section main: the manual's folder, the file name added, or the whole
@@ -1177,6 +1189,8 @@ public:
     // On: one column per open deck in tab order, then the window shown; off: hidden and emptied.
     // The button follows the flag.
     void SetDeckCompareShown(bool shown);
+    // The deck's columns in the shown comparison window follow its store (a build, a move).
+    void RefreshDeckCompare(const TDeck& deck);
     // The maker's version file fetched from address into "Quarvex.ver" beside the settings; a
     // newer version than ownVersion (compared part by part as numbers) asks to open the web
     // site (WebSiteAddress; Yes opens nothing when it is not set). Up to date, or the file
@@ -1256,6 +1270,9 @@ private:
     void SaveLastWork(IniFile& file) const;
     void OnEditorChanged(QsciScintilla* editor);
     void ShowDeckWindows();
+    // A new script in the deck, or the deck closes: the placeholder pictures its validation made
+    // go (as at the end of a build), and the Placeholders window lets go of its list.
+    void ForgetPlaceholders(TDeck& deck);
     void UpdateDeckFolder();
     void OnRangeEdited(QLineEdit* edit, bool start);
 

@@ -206,6 +206,7 @@ void TfrmMain::UpdateCardNavigation(bool refreshPreview)
     ShowCardView();
     if (!deck)
         return;
+    RefreshDeckCompare(*deck);
     if (DirectEditor && DirectEditor->isVisible())
         DirectEditor->SetCard(CurrentCardNumber());
     QtDeckWindows* windows = WindowsOf(*deck);

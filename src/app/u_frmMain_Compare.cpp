@@ -8,6 +8,16 @@
 
 #include <QPushButton>
 
+namespace {
+
+// A column's height for each pixel of its width.
+double CardRatio(const TDeck& deck)
+{
+    return deck.CardPixelWidth > 0 ? double(deck.CardPixelHeight) / deck.CardPixelWidth : 0.0;
+}
+
+} // namespace
+
 QPushButton* TfrmMain::CreateDeckCompare(QWidget* panel)
 {
     DeckCompare = std::make_unique<TfrmDeckCompare>(this);
@@ -42,8 +52,13 @@ void TfrmMain::SetDeckCompareShown(bool shown)
         TDeck* deck = m_decks->GetItem(TabTag(page));
         if (!deck || !deck->Store)
             continue;
-        const double ratio = deck->CardPixelWidth > 0 ? double(deck->CardPixelHeight) / deck->CardPixelWidth : 0.0;
-        DeckCompare->AddDeckView(*deck->Store, ratio);
+        DeckCompare->AddDeckView(*deck->Store, CardRatio(*deck));
     }
     DeckCompare->show();
+}
+
+void TfrmMain::RefreshDeckCompare(const TDeck& deck)
+{
+    if (DeckCompare && DeckCompare->isVisible() && deck.Store)
+        DeckCompare->StoreChanged(*deck.Store, CardRatio(deck));
 }

@@ -76,6 +76,7 @@ bool TfrmMain::LoadDeckFile(const QString& fileName)
         return false;
     EmptyCardStore(*deck);
     ForgetUnpackFolder(*deck);
+    ForgetPlaceholders(*deck);
     deck->SetFileName(fileName);
     deck->Folder = QFileInfo(fileName).absolutePath();
     Log().AddSeparator();
@@ -267,6 +268,7 @@ void TfrmMain::StartNewScript(const QStringList* lines)
     deck.Folder.clear();
     deck.OutputFolder.clear();
     ForgetUnpackFolder(deck);
+    ForgetPlaceholders(deck);
     if (DirectEditor)
     {
         DirectEditor->SetFileName(QString());

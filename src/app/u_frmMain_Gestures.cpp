@@ -23,9 +23,11 @@
 #include <QBoxLayout>
 #include <QCursor>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -392,9 +394,16 @@ void TfrmMain::sbMainClick()
     ShellOpen(deck && !deck->Folder.isEmpty() ? deck->Folder : ProgramFolder());
 }
 
+void TfrmMain::splRightMoved()
+{
+    if (TDeck* deck = CurrentDeck())
+        deck->AdjustPreviewPanel();
+    m_statusPanels[1]->setMaximumWidth(m_centre->width());
+}
+
 void TfrmMain::pnRightClientClientDblClick()
 {
-    pnRight->setFixedWidth(std::max(180, width() / 6));
+    pnRight->setFixedWidth(std::max(RightPanelMinimumWidth, width() / 6));
     if (TDeck* deck = CurrentDeck())
         deck->AdjustPreviewPanel();
 }

@@ -2,6 +2,7 @@
 #include "u_frmMain.h"
 
 #include "u_frmMain_Panels.h"
+#include "widgets/u_EventHook.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -11,7 +12,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The "+" button's width, its gap after the last tab (and before the right edge), and below the
+// tab strip's top.
+constexpr int kTabAddWidth = 24;
+constexpr int kTabAddGap = 4;
+constexpr int kTabAddTopGap = 2;
 
 // One button of the left panel: its row, the caption of its action, its name and its slot; the
 // name of the action it makes when that is not "act" and the button's name after "btn".
@@ -154,13 +163,38 @@ void TfrmMain::CreateTabMenu()
     pcEdit->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pcEdit->tabBar(), &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { popTab->popup(pcEdit->tabBar()->mapToGlobal(at)); });
-    // The add-tab button stays just right of the last tab header.
-    auto* add = new QPushButton(QStringLiteral("+"), pcEdit);
-    add->setObjectName(QStringLiteral("btnTabAdd"));
-    add->setToolTip(actTabAdd->text());
-    connect(add, &QPushButton::clicked, actTabAdd, &QAction::trigger);
-    pcEdit->setCornerWidget(add, Qt::TopRightCorner);
+    // The add-tab button stays just right of the last tab header. The empty corner keeps the
+    // tabs clear of the button's place at the far right, where it stands once they reach it.
+    btnTabAdd = new QPushButton(QStringLiteral("+"), pcEdit);
+    btnTabAdd->setObjectName(QStringLiteral("btnTabAdd"));
+    btnTabAdd->setToolTip(actTabAdd->text());
+    connect(btnTabAdd, &QPushButton::clicked, actTabAdd, &QAction::trigger);
+    auto* corner = new QWidget(pcEdit);
+    auto* room = new QHBoxLayout(corner);
+    room->setContentsMargins(0, 0, 0, 0);
+    room->addSpacerItem(new QSpacerItem(kTabAddWidth + 2 * kTabAddGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    pcEdit->setCornerWidget(corner, Qt::TopRightCorner);
+    for (QObject* target : { static_cast<QObject*>(pcEdit), static_cast<QObject*>(pcEdit->tabBar()) })
+        for (const QEvent::Type type : { QEvent::Resize, QEvent::Move })
+            new EventHook(*target, type, [this](QEvent&) {
+                // The tabs take their new places while the event is handled, and only then.
+                QMetaObject::invokeMethod(this, [this] { PlaceTabAddButton(); }, Qt::QueuedConnection);
+                return false;
+            });
     CreateSmallCommands();
+}
+
+void TfrmMain::PlaceTabAddButton()
+{
+    const QTabBar& bar = *pcEdit->tabBar();
+    btnTabAdd->setFixedSize(kTabAddWidth, std::max(16, bar.height() - 2 * kTabAddTopGap));
+    const int farRight = pcEdit->width() - btnTabAdd->width() - kTabAddGap;
+    // Tabs that do not all fit scroll in the strip: its right end is taken by them.
+    int lastRight = bar.sizeHint().width() > bar.width() ? farRight : 0;
+    for (int tab = 0; tab < bar.count(); ++tab)
+        lastRight = std::max(lastRight, bar.x() + bar.tabRect(tab).x() + bar.tabRect(tab).width());
+    btnTabAdd->move(farRight < lastRight + kTabAddGap ? farRight : lastRight + kTabAddGap, bar.y() + kTabAddTopGap);
+    btnTabAdd->raise();
 }
 
 QWidget* TfrmMain::CreateSidePanel(const QString& name)

@@ -30,6 +30,8 @@ PanelSpan PanelRow(int row, int panelHeight);
 // a gap g of height / 22 (rounded, halves to even) and buttons 2g high (at most 36); below a
 // gap of 10 the rows are 16 high and touch.
 PanelSpan RightPanelRow(int row, int panelHeight);
+// The card panel at the right is never narrower than this, however it is sized.
+constexpr int RightPanelMinimumWidth = 180;
 // The left and width of the four card navigation buttons (0 to 3) in a part of that width.
 PanelSpan NavigationButtonSpan(int index, int panelWidth);
 // The left (1) or right (2) half of a row under the navigation buttons, any other position the

@@ -242,6 +242,15 @@ void TfrmMain::ShowPlaceholders(TDeck* deck, bool show)
     window.show();
 }
 
+void TfrmMain::ForgetPlaceholders(TDeck& deck)
+{
+    // The placeholders of the script before would stay until a build of the next one, and its
+    // validation would list them as that script's missing files.
+    deck.DeletePlaceholderImages();
+    if (Windows() && Windows()->Placeholders)
+        Windows()->Placeholders->DeckScriptGone(deck);
+}
+
 void TfrmMain::ShowDirectiveHelp(const QString& name)
 {
     if (ProgramWindows* windows = Windows(); windows && windows->Help)

@@ -7,6 +7,7 @@
 #include "deck/u_TListDeck.h"
 #include "play/u_frmSimulator.h"
 #include "play/u_frmTable.h"
+#include "u_CompanionWindows.h"
 #include "u_ProgramWindows.h"
 #include "u_frmDeckCompare.h"
 
@@ -112,10 +113,15 @@ void TfrmMain::pcEditChange()
     UpdateDeckActions(deck);
     deck.AdjustPreviewPanel();
     ShowDeckWindows();
+    if (Windows() && Windows()->Placeholders)
+        Windows()->Placeholders->CurrentDeckChanged(&deck);
     chkPreview->setText(QStringLiteral("View ") + QString::number(deck.Store ? deck.Store->StorageIndex() : 1));
     RefreshTodoList();
     RefreshTagList();
     FillVersionList(false);
+    // The hint, the previews and the flag list are those of this tab's caret line: a tick in a
+    // flag list left from the other tab would rewrite this tab's line with that tab's flags.
+    UpdateSyntaxContext();
 }
 
 void TfrmMain::ShowDeckWindows()
@@ -187,6 +193,7 @@ void TfrmMain::actTabDelExecute()
     if (DeckCompare && m_decks->GetItem(closing)->Store)
         DeckCompare->StoreClosing(*m_decks->GetItem(closing)->Store);
     CloseLinkEditors(*m_decks->GetItem(closing));
+    ForgetPlaceholders(*m_decks->GetItem(closing));
     m_decks->Delete(closing);
     m_deckIndex = 0;
     {

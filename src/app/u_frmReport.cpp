@@ -179,8 +179,7 @@ void TfrmReport::SetStretch(bool on)
 // run) decodes it only when it is shown.
 void TfrmReport::ShowCurrentCard()
 {
-    m_cardStale = !isVisible();
-    if (m_cardStale)
+    if (!isVisible())
         return;
     const QImage card = m_deck.Store ? m_deck.Store->CurrentCardImage() : QImage();
     m_image->setPixmap(QPixmap::fromImage(card));
@@ -189,8 +188,9 @@ void TfrmReport::ShowCurrentCard()
 void TfrmReport::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_cardStale)
-        ShowCurrentCard();
+    // The main window moves the store without telling a hidden preview: the buttons and the card
+    // are those of the store as it stands now.
+    UpdateNavigation();
 }
 
 // ---- Navigation -------------------------------------------------------------------------

@@ -112,7 +112,6 @@ private:
     std::unique_ptr<QPrinter> m_previewPrinter;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_image = nullptr;
-    bool m_cardStale = false; // the card changed while the window was hidden
     QPushButton* m_first = nullptr;
     QPushButton* m_prior = nullptr;
     QPushButton* m_next = nullptr;

@@ -195,6 +195,9 @@ void ValidationRun::FinishValidation(bool chainCompleted, bool canvasShown)
         // A stopped chain has written its own messages.
         if (chainCompleted)
             Log.AddLine(QStringLiteral("Deck not valid"));
+        // The status of the last pass that ran, left in place, would head the errors as if all
+        // were well.
+        Log.SetStatus(QStringLiteral("Deck not valid"));
         Deck.SetValidatedBuilt(false, false);
         if (m_firstErrorLine != -1)
             MainWindow().FocusEditorLine(MainWindow().QuickBuild ? -1 : m_firstErrorLine);

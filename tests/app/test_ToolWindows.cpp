@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QImage>
 #include <QLabel>
@@ -218,6 +220,60 @@ TEST_F(PlaceholdersTest, ACancelledDialogOrAnSvgFileLeavesTheListAlone)
     EXPECT_EQ(ShownFilters[0], QStringList { "TIFF Image File (*.tif *.tiff)" });
     EXPECT_EQ(window.lboPlaceholders->count(), 2);
     EXPECT_EQ(Deck().MissingImages.size(), 2u);
+}
+
+// The list names files of one deck's script: it stands over that deck only, and a new script or
+// the tab's close takes it away with the placeholders that script made.
+TEST(PlaceholdersWindowTest, TheListStandsOverItsOwnDeckAndScriptOnly)
+{
+    ScopedSettingsFolder settings;
+    ASSERT_TRUE(settings.IsValid());
+    QTemporaryDir dir;
+    ProgramWindows windows;
+    TfrmMain& main = *windows.Main;
+    TfrmPlaceholders& list = *windows.Placeholders;
+    const bool usePlaceholders = std::exchange(DMBase().UsePlaceholders, true);
+    const auto validateWithAMissingPicture = [&](const QString& script, const QString& picture) {
+        WriteBytes(dir.filePath(script), "CARDS=1\nCARDSIZE=1,1\nDPI=20\nIMAGE=1," + picture.toUtf8() + ",0,0,1,1\n");
+        ASSERT_TRUE(main.OpenDeckFile(dir.filePath(script)));
+        main.actValidateExecute();
+        ASSERT_TRUE(list.isVisible());
+        ASSERT_EQ(list.Deck(), main.CurrentDeck());
+    };
+    const auto listed = [&list] {
+        QStringList names;
+        for (int row = 0; row < list.lboPlaceholders->count(); ++row)
+            names.append(QFileInfo(list.lboPlaceholders->item(row)->text()).fileName());
+        return names;
+    };
+    validateWithAMissingPicture("deck.txt", "first.png");
+    EXPECT_EQ(listed(), QStringList { "first.png" });
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("first.png")));
+
+    main.actTabAddExecute();
+    EXPECT_FALSE(list.isVisible()) << "over another tab";
+    main.pcEdit->setCurrentIndex(0);
+    EXPECT_TRUE(list.isVisible()) << "back over its own deck";
+    EXPECT_EQ(listed(), QStringList { "first.png" });
+
+    main.CurrentDeck()->Modified = false;
+    main.actNewExecute();
+    EXPECT_FALSE(list.isVisible()) << "over a new script";
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(list.Deck(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("first.png"))) << "the placeholder went with its script";
+    main.pcEdit->setCurrentIndex(1);
+    main.pcEdit->setCurrentIndex(0);
+    EXPECT_FALSE(list.isVisible());
+
+    validateWithAMissingPicture("other.txt", "second.png");
+    EXPECT_EQ(listed(), QStringList { "second.png" }) << "nothing of the script before";
+    main.CurrentDeck()->Modified = false;
+    main.actTabDelExecute();
+    EXPECT_FALSE(list.isVisible()) << "its tab closed";
+    EXPECT_EQ(list.Deck(), nullptr);
+    EXPECT_TRUE(listed().isEmpty());
+    DMBase().UsePlaceholders = usePlaceholders;
 }
 
 // ---- Rendering host ----------------------------------------------------------------------------

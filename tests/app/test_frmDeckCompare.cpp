@@ -4,6 +4,7 @@
 #include "app/u_frmMain.h"
 
 #include "RecordedMessages.h"
+#include "core/u_DMBase.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+#include "app/u_Qsci.h"
 
 #include <gtest/gtest.h>
 
@@ -160,3 +163,35 @@ TEST_F(DeckCompareTest, ClosingTheWindowRaisesTheButtonAndClosingATabDropsItsCol
 }
 
 } // namespace
+
+// The columns are views of the stores: a build while the window is open shows in its column,
+// in the card's new proportions, and the other decks' columns stay as they were.
+TEST_F(DeckCompareTest, EachBuildShowsInItsColumnWhileTheWindowIsOpen)
+{
+    const bool autoSave = std::exchange(DMBase().AutoSave, false);
+    FillStore(0, 2);
+    main->SetDeckCompareShown(true);
+    ASSERT_EQ(Compare().ViewCount(), 2);
+    EXPECT_EQ(Number(1), QString());
+    const auto build = [this](const char* colour) {
+        main->CurrentEditor()->setText(QStringLiteral("CARDS=3\nCARDSIZE=2,1\nDPI=20\nBORDER=NONE\n"
+                                                      "RECTANGLE=1-3,0,0,2,1,%1\n").arg(QLatin1String(colour)));
+        main->actValBuildExecute();
+        ASSERT_TRUE(main->CurrentDeck()->Built);
+    };
+    build("#FF0000");
+    EXPECT_EQ(Number(1), QStringLiteral("1"));
+    EXPECT_EQ(Compare().ViewImage(1)->geometry(), QRect(200, 0, 200, 100));
+    const QImage red = Compare().ViewImage(1)->pixmap().toImage();
+    ASSERT_FALSE(red.isNull());
+    EXPECT_EQ(red.pixel(red.width() / 2, red.height() / 2) | 0xFF000000u, qRgb(255, 0, 0));
+
+    main->actMoveLast->trigger();
+    EXPECT_EQ(Number(1), QStringLiteral("3")) << "the main window's moves show too";
+    build("#0000FF");
+    const QImage blue = Compare().ViewImage(1)->pixmap().toImage();
+    EXPECT_EQ(blue.pixel(blue.width() / 2, blue.height() / 2) | 0xFF000000u, qRgb(0, 0, 255));
+    EXPECT_EQ(Number(0), QStringLiteral("1"));
+    EXPECT_EQ(Shade(0), 20);
+    DMBase().AutoSave = autoSave;
+}

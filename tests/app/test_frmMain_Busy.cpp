@@ -149,7 +149,7 @@ TEST_F(BusyTest, WhatWouldFreeOrReplaceTheDeckIsRefusedWhileItBuilds)
 
 TEST_F(BusyTest, OnlyCancelTakesInputWhileItBuilds)
 {
-    auto* addTab = main->pcEdit->cornerWidget(Qt::TopRightCorner);
+    auto* addTab = main->pcEdit->findChild<QPushButton*>(QStringLiteral("btnTabAdd"));
     auto* newDeck = main->pnLeft->findChild<QPushButton*>(QStringLiteral("btnNew"));
     ASSERT_TRUE(addTab && newDeck);
     const QString script = main->CurrentEditor()->text();

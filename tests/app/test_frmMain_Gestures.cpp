@@ -16,16 +16,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QResizeEvent>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -277,6 +281,109 @@ TEST(RightPanel, EveryCaptionFitsInTheWindowAndInTheNarrowestRightPanel)
     QCoreApplication::processEvents();
     EXPECT_EQ(main.pnRight->width(), 180);
     EXPECT_EQ(CutCaptions(*main.pnRight), QStringList());
+}
+
+TEST(TabAddButton, StandsJustAfterTheLastTabUntilTheTabsReachTheRight)
+{
+    ScopedSettingsFolder settings;
+    TfrmMain main;
+    // Maximized at first start, the window would take the small offscreen screen.
+    main.setWindowState(Qt::WindowNoState);
+    main.resize(1100, 700);
+    main.show();
+    QApplication::processEvents();
+    QTabWidget& tabs = *main.pcEdit;
+    QTabBar& bar = *tabs.tabBar();
+    const auto* add = tabs.findChild<QPushButton*>(QStringLiteral("btnTabAdd"));
+    ASSERT_TRUE(add);
+    const auto left = [&] { return add->mapTo(&tabs, QPoint(0, 0)).x(); };
+    const auto afterLastTab = [&] {
+        const QRect last = bar.tabRect(bar.count() - 1);
+        return bar.mapTo(&tabs, last.topLeft()).x() + last.width() + 4;
+    };
+    const auto farRight = [&] { return tabs.width() - add->width() - 4; };
+    // Tabs that do not all fit scroll in the strip, up to the button at the far right.
+    const auto expected = [&] { return bar.sizeHint().width() > bar.width() ? farRight() : afterLastTab(); };
+
+    EXPECT_EQ(left(), afterLastTab()) << "one tab";
+    EXPECT_EQ(add->mapTo(&tabs, QPoint(0, 0)).y(), bar.mapTo(&tabs, QPoint(0, 0)).y() + 2);
+    tabs.setTabText(0, QStringLiteral("a much longer caption for the first tab"));
+    QApplication::processEvents();
+    EXPECT_EQ(left(), afterLastTab()) << "a longer caption";
+
+    main.actTabAddExecute();
+    QApplication::processEvents();
+    EXPECT_EQ(left(), afterLastTab()) << "two tabs";
+
+    while (bar.sizeHint().width() <= bar.width() && tabs.count() < 60) {
+        main.actTabAddExecute();
+        tabs.setTabText(tabs.currentIndex(), QStringLiteral("another deck ") + QString::number(tabs.count()));
+        QApplication::processEvents();
+    }
+    ASSERT_LT(tabs.count(), 60);
+    EXPECT_EQ(left(), farRight()) << "tabs up to the right";
+    EXPECT_LT(bar.mapTo(&tabs, QPoint(bar.width(), 0)).x(), left()) << "the button covers no tab";
+    main.resize(1300, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(left(), expected()) << "a wider window";
+    for (int closed = 0; closed < 3 && tabs.count() > 1; ++closed) {
+        main.CurrentDeck()->Modified = false;
+        main.actTabDelExecute();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(left(), expected()) << "tabs closed";
+}
+
+// The splitter beside the card panel: its width follows the drag (never under 180), the card
+// view keeps the card's proportions at the new width, the status bar's file name takes the
+// centre's width, and the width comes back at the next start.
+TEST(RightSplitter, DraggingItSizesTheCardPanelAndWhatFollowsItsWidth)
+{
+    ScopedSettingsFolder settings;
+    int32_t dragged = 0;
+    {
+        TfrmMain main;
+        main.setWindowState(Qt::WindowNoState);
+        main.resize(1200, 900);
+        main.show();
+        QApplication::processEvents();
+        auto* splitter = main.findChild<QWidget*>(QStringLiteral("splRight"));
+        ASSERT_TRUE(splitter);
+        const auto drag = [&](int dx) {
+            const QPoint from = splitter->rect().center();
+            // The bar moves with the drag: the pointer's screen position is what counts.
+            const QPoint screenFrom = splitter->mapToGlobal(from);
+            const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+                QMouseEvent event(type, QPointF(at), QPointF(screenFrom + at - from), button, held, Qt::NoModifier);
+                QApplication::sendEvent(splitter, &event);
+            };
+            send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+            send(QEvent::MouseMove, from + QPoint(dx / 2, 0), Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseMove, from + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::LeftButton, Qt::NoButton);
+            QApplication::processEvents();
+        };
+        const int before = main.pnRight->width();
+        drag(-60);
+        EXPECT_EQ(main.pnRight->width(), before + 60);
+        const TDeck& deck = *main.CurrentDeck();
+        const auto* card = main.pnRight->findChild<QWidget*>(QStringLiteral("pnRightTop"));
+        ASSERT_TRUE(card);
+        EXPECT_NEAR(card->height(), card->width() * deck.CardHeight / deck.CardWidth, 1.0);
+        const auto* centre = main.findChild<QWidget*>(QStringLiteral("pnCenter"));
+        ASSERT_TRUE(centre);
+        const QList<QLabel*> panels = main.statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        ASSERT_GE(panels.size(), 2);
+        EXPECT_EQ(panels[1]->width(), centre->width());
+        dragged = main.pnRight->width();
+
+        drag(before + 400);
+        EXPECT_EQ(main.pnRight->width(), 180) << "never narrower than 180";
+        drag(-(dragged - 180));
+        EXPECT_EQ(main.pnRight->width(), dragged);
+    }
+    TfrmMain again;
+    EXPECT_EQ(again.pnRight->maximumWidth(), dragged) << "panright_width";
 }
 
 TEST(TileWindows, WithoutTheTableTheMainWindowTakesTheWorkArea)

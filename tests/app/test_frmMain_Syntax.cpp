@@ -160,6 +160,28 @@ TEST_F(SyntaxContextTest, ARightClickOnALineWithoutEqualsChangesNothing)
     EXPECT_FALSE(main->CurrentDeck()->Modified);
 }
 
+// The flags shown and rewritten are those of the caret's line in the tab shown: never the line of
+// the tab left behind, whose flags a tick would write into this tab's script.
+TEST_F(SyntaxContextTest, TheFlagListFollowsTheTabShown)
+{
+    Script(QStringLiteral("IMAGE=1,a.png,0,0,1,1,0,tp"), 0, 3);
+    ASSERT_EQ(main->FlagDirective, DirectiveCode(u"IMAGE"));
+    main->actTabAddExecute();
+    EXPECT_TRUE(main->clbPreview->isHidden()) << "a new tab's empty line has no flags";
+    EXPECT_EQ(main->FlagDirective, 0);
+
+    QsciScintilla* const second = main->CurrentEditor();
+    second->setText(QStringLiteral("RECTANGLE=1\nVISUAL=G"));
+    second->setCursorPosition(1, 3);
+    main->pcEdit->setCurrentIndex(0);
+    EXPECT_EQ(main->FlagDirective, DirectiveCode(u"IMAGE")) << "back on the first tab, its caret's line";
+    EXPECT_FALSE(main->clbPreview->isHidden());
+    EXPECT_EQ(main->CheckedFlagLetters(), "PT");
+    main->pcEdit->setCurrentIndex(1);
+    EXPECT_EQ(main->FlagDirective, DirectiveCode(u"VISUAL"));
+    EXPECT_EQ(main->CheckedFlagLetters(), "G");
+}
+
 class ValuePreviewTest : public SyntaxContextTest {
 protected:
     void SetUp() override

@@ -142,6 +142,22 @@ TEST_F(PreviewTest, NavigationFollowsTheStore)
     EXPECT_EQ(preview->ImageLabel()->pixmap().toImage().pixelColor(0, 0), QColor(120, 120, 120));
 }
 
+// The main window moves the store while the preview is hidden without telling it: what the
+// preview shows when it opens is the store as it stands then.
+TEST_F(PreviewTest, OpenedOnALaterCardItsButtonsLetItGoBack)
+{
+    using Enabled = std::vector<bool>;
+    StoreCards(3);
+    deck->Store->Next();
+    preview->show();
+    EXPECT_EQ(ButtonsEnabled(), Enabled({ true, true, true, true })) << "card 2";
+    EXPECT_EQ(preview->ImageLabel()->pixmap().toImage().pixelColor(0, 0), QColor(20, 20, 20));
+    preview->hide();
+    deck->Store->Last();
+    preview->show();
+    EXPECT_EQ(ButtonsEnabled(), Enabled({ true, true, false, false })) << "card 3";
+}
+
 TEST_F(PreviewTest, PointerCoordinatesInPercentOrScriptUnits)
 {
     preview->SetZoom(1);

@@ -128,6 +128,32 @@ TEST_F(ValidateDriverTest, AStoppedChainWritesNoDeckNotValid)
     EXPECT_EQ(window.Focus, QList<int32_t> { 1 });
 }
 
+// The status label heads the log with the outcome of the validation it lists, never with a
+// status of a pass or of the validation before.
+TEST_F(ValidateDriverTest, TheStatusNamesTheOutcomeOfTheValidationShown)
+{
+    struct StatusView final : LogView {
+        void LogLineAdded(const QString&) override { }
+        void LogCleared() override { Status.clear(); }
+        void LogStatusChanged(const QString& text, const QString&) override { Status = text; }
+        QString Status;
+    } view;
+    log.SetLines(&view);
+    log.SetStatusLabel(true);
+    const std::pair<QStringList, const char*> cases[] = {
+        { { "CARDS=3" }, "Deck valid" },
+        { { "CARDS=3", "NOTHING" }, "Deck not valid" },
+        { { "CARDS=3" }, "Deck valid" },
+        { { "VISUAL=", "VISUAL=", "ENDVISUAL" }, "Deck not valid" },
+    };
+    DMBase().StopErrors = true;
+    for (const auto& [script, status] : cases) {
+        Validate(script);
+        EXPECT_EQ(view.Status, QString::fromLatin1(status)) << script.join(u'|').toStdString();
+    }
+    log.SetLines(nullptr);
+}
+
 // A window whose bookmarks fail the way a library can fail under a validation.
 class FailingBookmarks final : public RecordingMainWindow {
 public:
