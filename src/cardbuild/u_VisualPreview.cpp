@@ -4,6 +4,7 @@
 #include "core/u_TStringListD.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TLog.h"
+#include "deck/u_VisualBlockText.h"
 #include "script/u_TEngine.h"
 
 #include <QHash>
@@ -78,17 +79,13 @@ const TVisualTools* KindOf(const QString& directive)
     return nullptr;
 }
 
-// A coordinate in percent: every "%" removed, the rest a number; "0" alone counts too.
+// A coordinate in percent (a number or the block writer's exact fraction, with "%"); "0" alone
+// counts too.
 std::optional<double> Percent(const QString& item)
 {
-    const QString text = item.trimmed();
-    if (text == u"0")
+    if (item.trimmed() == u"0")
         return 0.0;
-    if (!text.contains(u'%'))
-        return std::nullopt;
-    bool ok = false;
-    const double value = QString(text).remove(u'%').trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return CoordPercent(item);
 }
 
 // The drawn rectangle copied row by row into a picture of its own, the key colour made

@@ -325,7 +325,11 @@ void TVisualRender::Draw(TVisualObject& object, const QString& previewLine, int3
     const VisualPreview preview
         = RenderObjectBitmap(object.Kind, previewLine, stateIndex, card, object.TailParams, emptyContent);
     const std::optional<LayerPlace> place = ParamsRect(object.Kind, previewLine);
+    // An object drawn from its kept coordinates stays untouched where the drawing puts it.
+    const QString kept = object.KeptCoordText();
     object.Layer->SetPlace(place ? *place : PixelRectToLayer(preview.Region));
+    if (!kept.isEmpty())
+        object.KeepCoordText(kept);
     object.Layer->SetImage(preview.Image);
     ++m_drawCount;
 }
@@ -411,6 +415,11 @@ void TVisualRender::VisualObject_Render(TVisualObject& object, const QString& li
     const QString mask = RangeToCardMask(m_deck, labelBound ? full : items[0], CardCount);
     const QString fullMask = RangeToCardMask(m_deck, full, CardCount);
     m_deck.Counters.CardNumber = CurrentCard;
+
+    // The line's coordinates are what the object now stands for (the wizard may have changed
+    // them): the drawing below ties them to the place they give.
+    if (object.Layer && object.CoordExpr.isEmpty())
+        object.KeepCoordText(CoordItemsText(items, FirstCoordItem(VisualKinds[kind])));
 
     const int32_t index = object.ListIndex;
     const auto tail = [&](qsizetype from) { return JoinItemsQuoted(items, from); };
@@ -671,6 +680,8 @@ TVisualObject& TVisualRender::CreateVisualObject(const VisualObjectSpec& spec)
     m_block.Objects.push_back(std::move(object));
     if (row.Geometry != 0) {
         made.Layer = m_view.NewLayer();
+        if (made.CoordExpr.isEmpty())
+            made.KeepCoordText(CoordItemsText(RangeLineItems(spec.Params), FirstCoordItem(row)));
         made.SetBackColor(TVisualPreviewer::KeyColor & 0xFFFFFF);
         m_deck.Counters.CardNumber = spec.Card;
         Draw(made, params, spec.StateIndex, spec.Card);

@@ -155,3 +155,14 @@ bool TVisualObject::IsContentKind() const
     const TVisualTools* kind = KindRow();
     return kind && *kind->ContentLabel != '\0';
 }
+
+void TVisualObject::KeepCoordText(const QString& text)
+{
+    m_coordText = Layer ? text : QString();
+    m_coordTextPlace = Layer ? Layer->Place() : LayerPlace {};
+}
+
+QString TVisualObject::KeptCoordText() const
+{
+    return Layer && Layer->Place() == m_coordTextPlace ? m_coordText : QString();
+}

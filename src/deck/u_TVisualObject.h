@@ -78,6 +78,13 @@ public:
     // The kind has a content parameter (a text, file name, keys or code).
     bool IsContentKind() const;
 
+    // The four coordinate items as the script (or the wizard, or the tool box) gave them, tied to
+    // the layer's present place: an object that still stands there is written back with this
+    // text, whatever moved it in between, so that untouched coordinates never change.
+    void KeepCoordText(const QString& text);
+    // The kept coordinate text while the layer stands where it was kept; empty otherwise.
+    QString KeptCoordText() const;
+
     // Owned; none for kinds without a place on the card.
     std::unique_ptr<VisualLayer> Layer;
     uint8_t Kind = 0;
@@ -119,6 +126,9 @@ public:
 
 private:
     void ChangePlace(float LayerPlace::*side, float value);
+
+    QString m_coordText;
+    LayerPlace m_coordTextPlace;
 
     TColor m_backColor = 0;
     bool m_locked = false;

@@ -31,24 +31,52 @@ int64_t CommonDivisor(int64_t a, int64_t b)
     return large;
 }
 
+QString PlainPercent(double percent)
+{
+    return FloatToGeneral(percent) + u'%';
+}
+
+// n / d percent, reduced: plain when that has fewer than 3 decimal places (a fraction such as
+// 10660/533 is a round 20), else "{n/d}%".
+QString FractionPercent(int64_t n, int64_t d)
+{
+    if (n == 0 || d == 0)
+        return QStringLiteral("0%");
+    const int64_t g = CommonDivisor(n, d);
+    n /= g;
+    d /= g;
+    const double percent = double(n) / double(d);
+    if (DecimalPlaces(percent) < 3)
+        return PlainPercent(percent);
+    return u'{' + QString::number(n) + u'/' + QString::number(d) + u"}%";
+}
+
+// Beyond this a product no longer holds a whole number exactly.
+constexpr double ExactWholeLimit = 1e15;
+
 QString FormatCoord(double originPercent, double side, int32_t steps, bool snap, bool isSize, double pixels)
 {
-    const double p = side != 0 ? originPercent * pixels / side : 0;
+    double p = side != 0 ? originPercent * pixels / side : 0;
     if (snap && steps > 0) {
         const double step = 100.0 / steps;
         const double q = SnapToStep(isSize, step, p);
         if (DecimalPlaces(q) < 3)
-            return FloatToGeneral(q) + u'%';
-        return u'{' + FloatToGeneral(originPercent * q / step) + u'/' + QString::number(steps) + u"}%";
+            return PlainPercent(q);
+        const double n = originPercent * std::nearbyint(q / step);
+        if (n == std::nearbyint(n) && std::abs(n) < ExactWholeLimit)
+            return u'{' + FloatToGeneral(n) + u'/' + QString::number(steps) + u"}%";
+        // An origin percentage that is no whole number: the snapped place as an unsnapped one.
+        p = q;
+        pixels = originPercent != 0 ? q * side / originPercent : 0;
     }
     if (DecimalPlaces(p) < 3)
-        return FloatToGeneral(p) + u'%';
-    const auto n = static_cast<int64_t>(std::trunc(pixels * originPercent));
-    const int64_t d = CeilingInt(side);
-    if (n == 0 || d == 0)
-        return QStringLiteral("0%");
-    const int64_t g = CommonDivisor(n, d);
-    return u'{' + QString::number(n / g) + u'/' + QString::number(d / g) + u"}%";
+        return PlainPercent(p);
+    // A layer place is single precision: rounding (not truncating) the hundredths of a pixel
+    // keeps a place that stands for a round percentage from coming out as 19.99999...
+    const double n = std::nearbyint(pixels * originPercent);
+    if (!std::isfinite(n) || std::abs(n) >= ExactWholeLimit)
+        return PlainPercent(p);
+    return FractionPercent(static_cast<int64_t>(n), CeilingInt(side));
 }
 
 bool NeedsItemQuotes(const QString& item)
@@ -106,6 +134,8 @@ QString CoordinatesPart(const TVisualObject& object, const VisualBlock& block, c
         && object.FrameIndex < static_cast<int32_t>(block.Frames.size())
         && !block.Frames[size_t(object.FrameIndex)].Deleted)
         return u'<' + block.Frames[object.FrameIndex].Name + u'>';
+    if (const QString kept = object.KeptCoordText(); !kept.isEmpty())
+        return kept;
     const TVisualTools* kind = object.KindRow();
     const double left = object.Left() - card.Left;
     const double top = object.Top() - card.Top;
@@ -168,6 +198,52 @@ QString FormatCoordX(const TDeck& deck, const VisualCardView& card, bool snap, b
 QString FormatCoordY(const TDeck& deck, const VisualCardView& card, bool snap, bool isSize, double pixels)
 {
     return FormatCoord(deck.OriginPercentY, card.Height, card.VSteps, snap, isSize, pixels);
+}
+
+std::optional<double> CoordPercent(QStringView item)
+{
+    const QStringView text = item.trimmed();
+    if (!text.endsWith(u'%'))
+        return std::nullopt;
+    const QStringView number = text.chopped(1);
+    if (!IsCoordFraction(text))
+        return TryStrToFloat(number);
+    const QStringView body = number.sliced(1, number.size() - 2);
+    const qsizetype slash = body.indexOf(u'/');
+    return double(*TryStrToInt(body.first(slash))) / double(*TryStrToInt(body.sliced(slash + 1)));
+}
+
+bool IsCoordFraction(QStringView item)
+{
+    const QStringView text = item.trimmed();
+    if (!text.startsWith(u'{') || !text.endsWith(u"}%") || text.contains(u' '))
+        return false;
+    const QStringView body = text.sliced(1, text.size() - 3);
+    const qsizetype slash = body.indexOf(u'/');
+    if (slash < 0)
+        return false;
+    const std::optional<int32_t> divisor = TryStrToInt(body.sliced(slash + 1));
+    return TryStrToInt(body.first(slash)).has_value() && divisor.value_or(0) != 0;
+}
+
+bool HoldsCoordExpression(const QStringList& items, qsizetype first)
+{
+    for (qsizetype i = std::max<qsizetype>(first, 0); i < first + 4 && i < items.size(); ++i)
+        if (IsBracketed(items[i]) || (HasBraces(items[i]) && !IsCoordFraction(items[i])))
+            return true;
+    return false;
+}
+
+QString CoordItemsText(const QStringList& items, qsizetype first)
+{
+    if (first < 0 || items.size() < first + 4 || HoldsCoordExpression(items, first))
+        return QString();
+    return JoinItemsQuoted(items, first, first + 3);
+}
+
+qsizetype FirstCoordItem(const TVisualTools& kind)
+{
+    return (kind.HasRange ? 1 : 0) + (*kind.ContentLabel != '\0' ? 1 : 0);
 }
 
 int32_t PercentToPixel(double side, double percent)
@@ -280,6 +356,10 @@ uint8_t LineDirectionOf(const QStringList& items, qsizetype first, bool twoPoint
     for (qsizetype i = 0; i < 4; ++i) {
         const qsizetype at = first + i;
         QString item = at < items.size() ? items[at].trimmed() : QString();
+        if (const std::optional<double> percent = CoordPercent(item)) {
+            v[i] = *percent;
+            continue;
+        }
         if (item.endsWith(u'%'))
             item.chop(1);
         v[i] = StrToFloatDef(item, 0);
@@ -289,17 +369,6 @@ uint8_t LineDirectionOf(const QStringList& items, qsizetype first, bool twoPoint
     if (rightGoing)
         return downGoing ? 1 : 2;
     return downGoing ? 3 : 4;
-}
-
-QString JoinStringsIfExpr(const QStringList& items, int32_t first, int32_t last)
-{
-    const qsizetype from = std::max<qsizetype>(first, 0);
-    const qsizetype to = last < 0 ? items.size() - 1 : std::min<qsizetype>(last, items.size() - 1);
-    for (qsizetype i = from; i <= to; ++i) {
-        if (IsBracketed(items[i]) || HasBraces(items[i]))
-            return JoinStrings(items, first, last);
-    }
-    return QString();
 }
 
 QString JoinItemsQuoted(const QStringList& items, qsizetype first, qsizetype last)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDeck;
@@ -112,17 +113,37 @@ struct VisualLineOptions {
     bool Preview = false;
 };
 
-// One object as one directive line (without line break). The script form writes a content-bound
+// One object as one directive line (without line break). Coordinates: the expression as read,
+// else the frame's name (script form), else the text the object keeps while it stands where that
+// text put it, else four numbers from its place. The script form writes a content-bound
 // full range as "1-{(NAME)}" in double quotes, a mask without a "1" as -1, a tail item holding ","
 // or a double quote in double quotes; the preview form writes plain ranges and contents.
 QString FormatVisualLine(const TVisualObject& object, const VisualBlock& block, const TDeck& deck,
     const VisualCardView& card, const VisualLineOptions& options);
 
 // A length in layer pixels as a script coordinate in percent of the card: "12.5%" when it has
-// fewer than 3 decimal places, else an exact fraction "{n/d}%" (snapped: steps of 100 / HSteps,
-// a size never snapping to 0); a fraction whose numerator truncates to 0 is "0%".
+// fewer than 3 decimal places, else an exact fraction "{n/d}%" of the hundredths of a pixel
+// (rounded, so that a single-precision place of a round percentage still comes out plain) over
+// the card's width; a reduced fraction with fewer than 3 decimal places is written plain, and one
+// whose numerator rounds to 0 is "0%". Snapped: steps of 100 / HSteps, a size never snapping to 0.
 QString FormatCoordX(const TDeck& deck, const VisualCardView& card, bool snap, bool isSize, double pixels);
 QString FormatCoordY(const TDeck& deck, const VisualCardView& card, bool snap, bool isSize, double pixels);
+
+// The percentage of a coordinate item written as a number and "%" ("12.5%") or as the writer's
+// exact fraction ("{100/3}%": two whole numbers, a sign in either, no blanks, the divisor not 0);
+// none for any other text.
+std::optional<double> CoordPercent(QStringView item);
+// The item is the writer's exact fraction, which reads as a number and not as an expression.
+bool IsCoordFraction(QStringView item);
+// The four coordinate items from first on hold a label reference or an expression other than the
+// writer's exact fraction: such an object's place comes from the expression, not from the mouse.
+bool HoldsCoordExpression(const QStringList& items, qsizetype first);
+// The four coordinate items from first on as the line wrote them, for an object to keep
+// (TVisualObject::KeepCoordText); empty when one is missing or HoldsCoordExpression.
+QString CoordItemsText(const QStringList& items, qsizetype first);
+// The position of the first coordinate item in a parameter line of the kind: after its range and
+// its content.
+qsizetype FirstCoordItem(const TVisualTools& kind);
 
 // round(side x percent / 100), halves to even.
 int32_t PercentToPixel(double side, double percent);
@@ -162,9 +183,6 @@ RangeLabelParts SplitRangeLabelArgs(const QString& args);
 // at first (unreadable as 0, "%" dropped): two points compare the second point with the first, a
 // corner and signed size test the signs.
 uint8_t LineDirectionOf(const QStringList& items, qsizetype first, bool twoPoints);
-// Items first..last joined by "," when one of them IsBracketed or holds both "{" and "}"; else
-// empty.
-QString JoinStringsIfExpr(const QStringList& items, int32_t first, int32_t last);
 // Items from first on joined by ","; an item holding "," or a double quote is quoted (inner quotes
 // doubled) so that the list reads back with the same items.
 QString JoinItemsQuoted(const QStringList& items, qsizetype first, qsizetype last = -1);

@@ -35,15 +35,13 @@ QString ItemAt(const QStringList& items, qsizetype i)
     return i >= 0 && i < items.size() ? items[i] : QString();
 }
 
-// A coordinate item in pixels: "%" of the side, else centimetres of the card; expressions give 0
-// (the window's preview places such objects).
+// A coordinate item in pixels: "%" of the side (the writer's exact fractions included), else
+// centimetres of the card; expressions give 0 (the window's preview places such objects).
 double ItemPixels(const QString& item, double sidePx, double sideCm)
 {
-    QString text = item.trimmed();
-    if (text.endsWith(u'%')) {
-        text.chop(1);
-        return PercentToPixel(sidePx, StrToFloatDef(text, 0));
-    }
+    const QString text = item.trimmed();
+    if (text.endsWith(u'%'))
+        return PercentToPixel(sidePx, CoordPercent(text).value_or(0));
     if (sideCm <= 0)
         return 0;
     return PercentToPixel(sidePx, StrToFloatDef(text, 0) * 100 / sideCm);
@@ -155,12 +153,13 @@ std::unique_ptr<TVisualObject> MakeObject(ObjectLine& line, const QString* comme
             object->ContentLabel = content;
     }
     if (kind.Geometry != 0) {
-        if (!JoinStringsIfExpr(items, static_cast<int32_t>(at), static_cast<int32_t>(at + 3)).isEmpty())
+        if (HoldsCoordExpression(items, at))
             object->CoordExpr = JoinItemsQuoted(items, at, at + 3);
         if (kind.Geometry != 1)
             object->LineDirection = LineDirectionOf(items, at, kind.Geometry == 2);
         object->Layer = view.NewLayer();
         object->Layer->SetPlace(PlaceFromItems(items, at, kind.Geometry, deck, card));
+        object->KeepCoordText(CoordItemsText(items, at));
         at += 4;
     }
     object->TailParams = JoinItemsQuoted(items, at);

@@ -729,10 +729,14 @@ void TfrmVisual::BlockRead()
         AddCommandItem(*object);
     }
     clbFrames->clear();
-    for (const VisualBlockFrame& frame : m_block.Frames) {
-        if (frame.Object)
-            frame.Object->ListIndex = clbFrames->count();
-        AddCheckItem(*clbFrames, frame.Name, false);
+    {
+        // Checked, and so shown once the "Frames" page opens; no frame is shown or selected yet.
+        const QSignalBlocker blocker(clbFrames);
+        for (const VisualBlockFrame& frame : m_block.Frames) {
+            if (frame.Object)
+                frame.Object->ListIndex = clbFrames->count();
+            AddCheckItem(*clbFrames, frame.Name, true);
+        }
     }
     FramesRead();
     ObjectsRead();

@@ -36,12 +36,6 @@ void SetShown(std::initializer_list<QWidget*> controls, bool shown)
         control->setVisible(shown);
 }
 
-// A label name as a comment: in square brackets.
-QString Bracketed(const QString& name)
-{
-    return name.startsWith(u'[') && name.endsWith(u']') ? name : u'[' + name + u']';
-}
-
 // The comment as the user wrote it, without the lock mark and a leading group.
 QString OwnComment(const TVisualObject& object)
 {
@@ -269,7 +263,8 @@ void TfrmVisual::cboLabNamChange(int index)
     object->Content = LabelValues.value(index);
     object->ContentLabel = cboLabNam->itemText(index);
     if (OwnComment(*object) == QLatin1String(object->KindRow()->Caption)) {
-        object->Comment = Bracketed(object->ContentLabel);
+        // Without its brackets: a comment that begins with a name in brackets reads back as a group.
+        object->Comment = StripBrackets(object->ContentLabel);
         clbCommands->item(object->ListIndex)->setText(object->DisplayName(false));
     }
     if (object->UsesEngineRender())

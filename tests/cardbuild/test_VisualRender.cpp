@@ -69,6 +69,23 @@ QString Written(const VisualBlock& block, TDeck& deck, const VisualCardView& car
     return BuildVisualBlock(block, deck, card);
 }
 
+TEST_F(VisualRenderTest, TheWritersFractionsPlaceTheLayerExactly)
+{
+    Open({},
+        "RECTANGLE=,{100/3}%,{1/8}%,{50/3}%,{-20/-1}%,#FF0000\n"
+        ";Rectangle(locked)\nRECTANGLE=,{1+1}%,0%,10%,10%,#FF0000\n");
+    EXPECT_EQ(render.ParamsRect(VisualKind::Rectangle, "1-3,{100/3}%,{1/8}%,{50/3}%,{-20/-1}%"),
+        (LayerPlace { 200, 1.125F, 300, 181.125F }));
+    EXPECT_EQ(render.ParamsRect(VisualKind::Rectangle, "1-3,{1+1}%,0%,10%,10%"), std::nullopt);
+    EXPECT_EQ(Place(0), (LayerPlace { 200, 1.125F, 300, 181.125F }));
+    EXPECT_FALSE(Object(0).Locked());
+    EXPECT_TRUE(Object(1).Locked());
+    // Drawn where its text says, the object is still untouched: its text comes back as read.
+    EXPECT_EQ(Written(objects, deck, render.Card),
+        "RECTANGLE=1-3,{100/3}%,{1/8}%,{50/3}%,{-20/-1}%,#FF0000\n;Rectangle(locked)\n"
+        "RECTANGLE=1-3,{1+1}%,0%,10%,10%,#FF0000\n");
+}
+
 TEST_F(VisualRenderTest, ShapesAreDrawnAsTheBuildDrawsThemWithTheSettingsAbove)
 {
     const QStringList lines { "EDGE=1-3,DASH", "BRUSH=1-3,CROSS", "RECTANGLE=,10%,10%,50%,50%,#FF0000" };

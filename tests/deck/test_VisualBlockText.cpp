@@ -2,10 +2,12 @@
 #include "deck/u_VisualBlockText.h"
 
 #include "core/u_DMBase.h"
+#include "core/u_Function_Text.h"
 #include "deck/u_TDeck.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -47,6 +49,64 @@ TEST(VisualBlockText, CoordinatesArePercentOrExactFractions)
             << c.Pixels << " snap " << c.Snap;
     EXPECT_EQ(FormatCoordY(deck, Card(), true, false, 225), "25%");
     EXPECT_EQ(FormatCoordY(deck, Card(), false, false, 300), "{100/3}%");
+}
+
+// A 6 x 9 cm card scaled to a view 800 pixels high is 533 pixels wide: most whole pixels are no
+// round percentage, and a round percentage is no whole pixel, nor exactly a single-precision one.
+TEST(VisualBlockText, ARoundPercentageOfAScaledCardComesOutPlain)
+{
+    VisualCardView card;
+    card.Width = 533;
+    card.Height = 800;
+    const CoordCase cases[] = {
+        { false, false, double(533 * 0.2F), "20%" }, // the place of a new 20 % box
+        { false, false, double(533 * 0.1F), "10%" },
+        { false, false, double(53.3F + 3), "{5630/533}%" }, // moved by 3 pixels
+        { false, false, 53, "{5300/533}%" }, // a whole pixel that is no round percentage
+        { false, false, 266.5, "50%" }, // half the card
+        { false, false, double(-53.3F), "-10%" }, // beside the card
+        { true, true, 1, "10%" }, // snapped to one of 10 steps
+    };
+    card.HSteps = 10;
+    TDeck deck;
+    for (const CoordCase& c : cases)
+        EXPECT_EQ(FormatCoordX(deck, card, c.Snap, c.IsSize, c.Pixels), QString::fromUtf8(c.Expected))
+            << c.Pixels;
+}
+
+TEST(VisualBlockText, TheWritersFractionsReadAsNumbersAndOtherExpressionsDoNot)
+{
+    const struct {
+        const char* Item;
+        std::optional<double> Percent;
+    } cases[] = {
+        { "12.5%", 12.5 },
+        { "{100/3}%", 100.0 / 3 },
+        { "{100/-3}%", -100.0 / 3 },
+        { "{-5300/533}%", -5300.0 / 533 },
+        { " {1/8}% ", 0.125 },
+        { "{1/0}%", std::nullopt },
+        { "{1.5/3}%", std::nullopt },
+        { "{1 / 3}%", std::nullopt },
+        { "{1+1}%", std::nullopt },
+        { "{1/2/3}%", std::nullopt },
+        { "{100/3}", std::nullopt },
+        { "{[A]/3}%", std::nullopt },
+        { "1.5", std::nullopt },
+        { "%", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CoordPercent(QString::fromUtf8(c.Item)), c.Percent) << c.Item;
+        const QStringList items { "1%", QString::fromUtf8(c.Item), "1%", "1%" };
+        EXPECT_EQ(HoldsCoordExpression(items, 0), HasBraces(QString::fromUtf8(c.Item)) && !c.Percent)
+            << c.Item;
+    }
+    EXPECT_TRUE(HoldsCoordExpression({ "x", "[W]", "1%", "1%", "1%" }, 1));
+    EXPECT_FALSE(HoldsCoordExpression({ "{1+1}", "1%", "1%", "1%", "1%" }, 1)); // the range is no coordinate
+    EXPECT_EQ(CoordItemsText({ "r", "10%", "{5300/533}%", "1.5", "a,b", "tail" }, 1),
+        "10%,{5300/533}%,1.5,\"a,b\"");
+    EXPECT_EQ(CoordItemsText({ "r", "10%", "{1+1}%", "1%", "1%" }, 1), "");
+    EXPECT_EQ(CoordItemsText({ "r", "10%", "1%", "1%" }, 1), ""); // one missing
 }
 
 TEST(VisualBlockText, CardMasksAndRangesConvert)
@@ -93,9 +153,9 @@ TEST(VisualBlockText, ItemsJoinAndGiveLineDirections)
     EXPECT_EQ(LineDirectionOf({ "1", "1", "-1", "-1" }, 0, false), 4);
     EXPECT_EQ(LineDirectionOf({ "x", "y" }, 0, false), 1); // unreadable and missing count as 0
 
-    EXPECT_EQ(JoinStringsIfExpr({ "1%", "[X]", "3", "4" }, 0, 3), "1%,[X],3,4");
-    EXPECT_EQ(JoinStringsIfExpr({ "1%", "{a}%", "3", "4" }, 0, -1), "1%,{a}%,3,4");
-    EXPECT_EQ(JoinStringsIfExpr({ "1%", "[X", "3", "4" }, 0, 3), "");
+    EXPECT_TRUE(HoldsCoordExpression({ "1%", "[X]", "3", "4" }, 0));
+    EXPECT_TRUE(HoldsCoordExpression({ "1%", "{a}%", "3", "4" }, 0));
+    EXPECT_FALSE(HoldsCoordExpression({ "1%", "[X", "3", "4" }, 0));
     EXPECT_EQ(JoinItemsQuoted({ "a,b", "c", "say \"hi\"", "" }, 0), "\"a,b\",c,\"say \"\"hi\"\"\",");
 }
 
@@ -214,6 +274,43 @@ TEST(VisualBlockText, BlocksComeBackAsRead)
     }
 }
 
+// Read and written on a 6 x 9 cm card shown 533 x 800 pixels, where "10%" is no whole pixel.
+TEST(VisualBlockText, UntouchedCoordinatesComeBackInEveryFormTheReaderTakes)
+{
+    const QString text = QStringLiteral("RECTANGLE=1-4,10%,10%,50%,20%\n"
+                                        "ELLIPSE=1-4,1.5,2,2.25,1\n"
+                                        "LINE=1-4,{5300/533}%,90%,{100/-3}%,70%\n"
+                                        ";Circle(locked)\n"
+                                        "CIRCLE=1-4,{1+1}%,50%,20%,20%\n"
+                                        "STAR=1-4,abc,10%,20%,20%\n"
+                                        "<F>=10%,5%,80%,12.5%\n"
+                                        "TEXT=1-4,\"Hi\",<F>\n");
+    TDeck deck;
+    deck.Cards = 4;
+    VisualCardView card;
+    card.Width = 533;
+    card.Height = 800;
+    VisualBlock block;
+    VisualBlockView view;
+    LoadVisualBlock(text, deck, card, block, view);
+    ASSERT_EQ(block.Objects.size(), 6u);
+    EXPECT_EQ(BuildVisualBlock(block, deck, card),
+        "<F>=10%,5%,80%,12.5%\n" + text.left(text.indexOf(u'<')) + "TEXT=1-4,\"Hi\",<F>\n");
+    EXPECT_FALSE(block.Objects[2]->Locked());
+    EXPECT_TRUE(block.Objects[2]->CoordExpr.isEmpty());
+    EXPECT_TRUE(block.Objects[3]->Locked());
+
+    // Moved: written from its place; moved back: as read again.
+    TVisualObject& rectangle = *block.Objects[0];
+    const float left = rectangle.Left();
+    rectangle.SetLeft(left + 1);
+    EXPECT_TRUE(BuildVisualBlock(block, deck, card)
+                    .startsWith("<F>=10%,5%,80%,12.5%\nRECTANGLE=1-4,{5400/533}%,10%,{26500/533}%,20%\n"))
+        << BuildVisualBlock(block, deck, card).toStdString();
+    rectangle.SetLeft(left);
+    EXPECT_TRUE(BuildVisualBlock(block, deck, card).contains("\nRECTANGLE=1-4,10%,10%,50%,20%\n"));
+}
+
 TEST(VisualBlockText, LinesKeptAboveADeletedObjectGoToTheEnd)
 {
     VisualBlock block;
@@ -247,7 +344,7 @@ TEST(VisualBlockText, CommentBlocksGiveGroupsAndFlags)
 {
     VisualBlock block;
     ReadAndWrite(";[One]\n;Title\nRECTANGLE=1-4,0%,0%,50%,50%\n;Note\n;(locked)(snap)\n"
-                 "CIRCLE=1-4,0%,0%,50%,50%\nLINE=1-4,0%,0%,{1/2}%,10%\n",
+                 "CIRCLE=1-4,0%,0%,50%,50%\nLINE=1-4,0%,0%,{1+1}%,10%\n",
         false, block);
     ASSERT_EQ(block.Objects.size(), 3U);
     const TVisualObject& first = *block.Objects[0];
@@ -261,7 +358,7 @@ TEST(VisualBlockText, CommentBlocksGiveGroupsAndFlags)
     EXPECT_EQ(second.Layer->Place(), (LayerPlace { 0, 0, 300, 450 }));
     const TVisualObject& third = *block.Objects[2];
     EXPECT_EQ(third.Comment, "Line");
-    EXPECT_EQ(third.CoordExpr, "0%,0%,{1/2}%,10%");
+    EXPECT_EQ(third.CoordExpr, "0%,0%,{1+1}%,10%");
     EXPECT_TRUE(third.Locked()); // its place comes from the expression, not from the mouse
     EXPECT_EQ(third.ListIndex, 2);
 }

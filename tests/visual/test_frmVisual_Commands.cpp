@@ -4,6 +4,7 @@
 
 #include "widgets/u_frmLabel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -147,7 +148,7 @@ TEST_F(VisualCommands, ContentLabelsNameTheObjectAndAddCards)
         window->clbCommands->setCurrentRow(row);
         window->cboLabNamChange(window->cboLabNam->findText("[LONG]"));
     }
-    EXPECT_EQ(window->clbCommands->item(0)->text(), "[LONG]");
+    EXPECT_EQ(window->clbCommands->item(0)->text(), "LONG");
     EXPECT_EQ(window->clbCommands->item(1)->text(), "own name");
     EXPECT_EQ(window->CardCount, 12);
     EXPECT_EQ(window->Block().Objects[0]->CardMask, QString(12, u'1'));
@@ -157,6 +158,35 @@ TEST_F(VisualCommands, ContentLabelsNameTheObjectAndAddCards)
     window->clbCommands->setCurrentRow(0);
     window->btnDelLabNam->click();
     EXPECT_TRUE(window->Block().Objects[0]->ContentLabel.isEmpty());
+}
+
+TEST_F(VisualCommands, ABindingNamesItsObjectWithoutMakingAGroup)
+{
+    const QString script = "CARDS=3\n[NAME]=x|y|z\n";
+    const auto window = OpenBlock("TEXT=1-3,\"a\",0%,0%,50%,10%\nTEXT=1-3,\"b\",0%,50%,50%,10%\n"
+                                  ";[One]\nRECTANGLE=1-3,0%,80%,10%,10%,#FF0000\n",
+        script);
+    for (int row : { 0, 1 }) {
+        window->clbCommands->setCurrentRow(row);
+        window->cboLabNamChange(window->cboLabNam->findText("[NAME]"));
+    }
+    const QString written = window->BlockText();
+
+    const auto reopened = OpenBlock(written, script);
+    const auto& objects = reopened->Block().Objects;
+    for (int row : { 0, 1 }) {
+        EXPECT_EQ(objects[size_t(row)]->Group, "") << row << "\n" << written.toStdString();
+        EXPECT_EQ(objects[size_t(row)]->ContentLabel, "[NAME]");
+        EXPECT_EQ(reopened->clbCommands->item(row)->text(), "NAME");
+    }
+    EXPECT_EQ(objects[2]->Group, "One"); // the user's group stays one
+    // Bound to one label, the two texts still move one at a time.
+    const LayerPlace second = objects[1]->Layer->Place();
+    reopened->SelectLayer(*objects[0]);
+    reopened->actObjectRight->trigger();
+    EXPECT_EQ(objects[1]->Layer->Place(), second);
+    reopened->actObjectLeft->trigger();
+    EXPECT_EQ(reopened->BlockText(), written);
 }
 
 TEST_F(VisualCommands, LabelAndFrameButtonsBindThePickersChoice)

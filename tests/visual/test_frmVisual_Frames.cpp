@@ -62,6 +62,31 @@ QStringList Items(const QComboBox& combo)
     return items;
 }
 
+TEST_F(VisualFrames, FramesReadStartCheckedAndShowWhenTheFramesPageOpens)
+{
+    const auto window
+        = OpenBlock("<A>=10%,10%,20%,20%\n<B>=50%,50%,20%,20%\nRECTANGLE=1-3,0%,0%,5%,5%,#FF0000\n");
+    const QRgb white = 0xFFFFFFFF;
+    for (int row : { 0, 1 }) {
+        EXPECT_EQ(window->clbFrames->item(row)->checkState(), Qt::Checked) << row;
+        EXPECT_FALSE(Shown(*window, row)) << row; // not on the "Commands" page
+    }
+    EXPECT_EQ(Render(*window).pixel(120, 180), white);
+    EXPECT_EQ(window->SelectedObject(), nullptr);
+
+    window->pcoCommands->setCurrentIndex(1);
+    for (int row : { 0, 1 }) {
+        EXPECT_TRUE(Shown(*window, row)) << row;
+        EXPECT_TRUE(window->Block().Frames[size_t(row)].Object->Layer->Options().MouseEvents) << row;
+    }
+    EXPECT_NE(Render(*window).pixel(120, 180), white);
+    EXPECT_NE(Render(*window).pixel(360, 540), white);
+
+    window->pcoCommands->setCurrentIndex(0);
+    EXPECT_FALSE(Shown(*window, 0));
+    EXPECT_EQ(Render(*window).pixel(120, 180), white);
+}
+
 TEST_F(VisualFrames, AddFrameTakesTheSmallestFreeNumberAndCoversTheCard)
 {
     const auto window = OpenBlock("<FRAME1>=10%,10%,20%,20%\n<frame3>=50%,50%,20%,20%\n");
