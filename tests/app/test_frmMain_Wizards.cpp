@@ -241,7 +241,7 @@ TEST_F(FunctionKeyTest, F4OpensTheEditorWithItsObjectsDrawnForTheDeck)
 
 TEST_F(FunctionKeyTest, F4DrawsOnTheCardWhereverTheLastBuildDrewAndGivesTheTargetBack)
 {
-    SetScript("CARDS=2\nCARDSIZE=6,9\nCANVAS=20,20\nDPI=100\nVISUAL=\nRECTANGLE=1-2,10%,10%,50%,50%,#FF0000\nENDVISUAL",
+    SetScript("CARDS=2\nCARDSIZE=6,9\nCANVASSIZE=20,20\nDPI=100\nVISUAL=\nRECTANGLE=1-2,10%,10%,50%,50%,#FF0000\nENDVISUAL",
         5, 0);
     main->actValidateExecute();
     ASSERT_TRUE(main->actBuild->isEnabled());
