@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -67,7 +68,10 @@ int32_t TfrmMain::PreviewPanelWidth() const
 
 void TfrmMain::SetPreviewPanelHeight(int32_t height)
 {
-    m_cardPanel->setFixedHeight(height);
+    // A fixed height the panel cannot give would lay the card over the controls under it: the
+    // card takes at most what they leave.
+    const int others = pnRight->layout()->minimumSize().height() - m_cardPanel->minimumHeight();
+    m_cardPanel->setFixedHeight(std::max(0, std::min(height, pnRight->height() - others)));
 }
 
 void TfrmMain::SetBuildProgress(int32_t position, int32_t maximum)

@@ -386,6 +386,38 @@ TEST(RightSplitter, DraggingItSizesTheCardPanelAndWhatFollowsItsWidth)
     EXPECT_EQ(again.pnRight->maximumWidth(), dragged) << "panright_width";
 }
 
+TEST(RightSplitter, AWideCardPanelInALowWindowLeavesTheControlsUnderTheCardInView)
+{
+    ScopedSettingsFolder settings;
+    TfrmMain main;
+    main.setWindowState(Qt::WindowNoState);
+    main.resize(1200, 700);
+    main.show();
+    QApplication::processEvents();
+    auto* splitter = main.findChild<QWidget*>(QStringLiteral("splRight"));
+    ASSERT_TRUE(splitter);
+    const QPoint from = splitter->rect().center();
+    const QPoint screenFrom = splitter->mapToGlobal(from);
+    for (const auto& [type, dx, button, held] : { std::tuple { QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton },
+             std::tuple { QEvent::MouseMove, -300, Qt::NoButton, Qt::LeftButton },
+             std::tuple { QEvent::MouseButtonRelease, -300, Qt::LeftButton, Qt::NoButton } }) {
+        QMouseEvent event(type, QPointF(from + QPoint(dx, 0)), QPointF(screenFrom + QPoint(dx, 0)), button, held,
+            Qt::NoModifier);
+        QApplication::sendEvent(splitter, &event);
+    }
+    QApplication::processEvents();
+    const auto* card = main.pnRight->findChild<QWidget*>(QStringLiteral("pnRightTop"));
+    ASSERT_TRUE(card);
+    ASSERT_GT(main.pnRight->width(), 400);
+    // The card keeps what the controls under it leave; none of them is covered or pushed out.
+    EXPECT_LE(card->geometry().bottom(), main.chkTestLink->geometry().top());
+    for (const QWidget* control : main.pnRight->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible())
+            continue;
+        EXPECT_LE(control->geometry().bottom(), main.pnRight->height()) << control->objectName().toStdString();
+    }
+}
+
 TEST(TileWindows, WithoutTheTableTheMainWindowTakesTheWorkArea)
 {
     ScopedSettingsFolder settings;
