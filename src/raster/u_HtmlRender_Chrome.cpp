@@ -33,9 +33,12 @@ QString FontsEnvironment()
 ChromiumFolder::ChromiumFolder()
     : m_folder(QStringLiteral("browser"))
 {
-    // Chromium makes its own folders below the profile, but its temporary folder must exist.
-    if (!m_folder.Path().isEmpty())
+    // Chromium makes its own folders below the profile, but its temporary and home folders must
+    // exist.
+    if (!m_folder.Path().isEmpty()) {
         QDir(m_folder.Path()).mkdir(QStringLiteral("tmp"));
+        QDir(m_folder.Path()).mkdir(QStringLiteral("home"));
+    }
 }
 
 QString ChromiumFolder::SubFolder(const QString& name) const
@@ -56,6 +59,13 @@ QStringList ChromiumFolder::Environment() const
     QStringList entries;
     if (const QString temporary = SubFolder(QStringLiteral("tmp")); !temporary.isEmpty())
         entries.append(QStringLiteral("TMPDIR=") + temporary);
+    // The crash handler starts whatever the switches say and keeps its reports below the home
+    // folder: here it names this folder, so it is waited for and its files go with the folder.
+    if (const QString home = SubFolder(QStringLiteral("home")); !home.isEmpty()) {
+        entries.append(QStringLiteral("HOME=") + home);
+        entries.append(QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/.config"));
+        entries.append(QStringLiteral("XDG_CACHE_HOME=") + home + QStringLiteral("/.cache"));
+    }
     if (const QString fonts = FontsEnvironment(); !fonts.isEmpty())
         entries.append(fonts);
     return entries;
