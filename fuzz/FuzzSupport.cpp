@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -19,6 +20,10 @@ struct Environment {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+        // Qt's own readers get the engine's fuzzing limit on pictures: 16 million 32-bit pixels.
+        QImageReader::setAllocationLimit(64);
+#endif
         SetSettingsFolder(settings.path());
         IniWriteString(QStringLiteral("main"), QStringLiteral("sheet_export_host"), QStringLiteral("http://127.0.0.1:9"));
     }

@@ -14,8 +14,13 @@ namespace imagefiles {
 QString FileError(const char* what, const QString& fileName, int errorNumber = 0);
 
 // Largest picture a reader makes (1 GiB of 32-bit pixels): a file claiming more is refused
-// before any memory is taken.
+// before any memory is taken. Fuzzing looks for faults, not for the seconds a huge valid picture
+// takes to decode under the sanitizers, so there the limit is 16 million pixels.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr int64_t MaxImagePixels = int64_t(1) << 24;
+#else
 constexpr int64_t MaxImagePixels = int64_t(1) << 28;
+#endif
 bool IsReadableSize(int64_t width, int64_t height);
 
 // Resolutions a file states beyond this are damage: they read as this many DPI.
