@@ -261,17 +261,16 @@ QString ReorderRangeByPattern(QStringView range, QStringView pattern)
                 targets[f].push_back(t);
 
     const QStringList cards = RangeToList(range, false);
-    QStringList slots;
+    // Every slot a group can fill, taken at once: growing the list slot by slot copied it over
+    // and over on long ranges.
+    const qsizetype groups = (cards.size() + from.size() - 1) / from.size();
+    QStringList slots(std::min<qsizetype>(groups * to.size(), RangeExpansionLimit + to.size()));
     for (qsizetype i = 0; i < cards.size(); ++i) {
         const qsizetype groupStart = (i / from.size()) * to.size();
         if (groupStart >= RangeExpansionLimit)
             break;
-        for (qsizetype t : targets[i % from.size()]) {
-            const qsizetype slot = groupStart + t;
-            if (slots.size() <= slot)
-                slots.resize(slot + 1);
-            slots[slot] = cards[i];
-        }
+        for (qsizetype t : targets[i % from.size()])
+            slots[groupStart + t] = cards[i];
     }
     slots.removeIf([](const QString& s) { return s.isEmpty(); });
     return slots.join(u',');
