@@ -9,6 +9,8 @@
 #include "u_TStringListD_p.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,14 +33,30 @@ bool IsPlainCard(int64_t card)
     return card >= 0 && card < kPlainLimit;
 }
 
+// A card's padded text as ASCII bytes, zero-filled after its end: compared as arrays they order as
+// the texts do, with no string on the heap.
+using PaddedKey = std::array<char, 24>;
+
+PaddedKey PaddedCardKey(int64_t card)
+{
+    std::array<char, 20> digits;
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), card).ptr;
+    const auto length = end - digits.data();
+    const auto pad = std::max<std::ptrdiff_t>(0, 8 - length);
+    PaddedKey key {};
+    std::fill_n(key.begin(), pad, '0');
+    std::copy(digits.data(), end, key.begin() + pad);
+    return key;
+}
+
 bool PaddedLess(int64_t a, int64_t b)
 {
     if (IsPlainCard(a) && IsPlainCard(b))
         return a < b;
-    return PaddedCardText(a) < PaddedCardText(b);
+    return PaddedCardKey(a) < PaddedCardKey(b);
 }
 
-// Sorts as PaddedLess orders; cards outside the plain range have their texts made once, not at
+// Sorts as PaddedLess orders; cards outside the plain range have their keys made once, not at
 // each of the n log n comparisons (a span of a million negative cards took many seconds).
 void SortPadded(std::vector<int64_t>& cards)
 {
@@ -46,10 +64,10 @@ void SortPadded(std::vector<int64_t>& cards)
         std::sort(cards.begin(), cards.end());
         return;
     }
-    std::vector<std::pair<QString, int64_t>> keyed;
+    std::vector<std::pair<PaddedKey, int64_t>> keyed;
     keyed.reserve(cards.size());
     for (const int64_t card : cards)
-        keyed.emplace_back(PaddedCardText(card), card);
+        keyed.emplace_back(PaddedCardKey(card), card);
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::transform(keyed.begin(), keyed.end(), cards.begin(), [](const auto& key) { return key.second; });
 }

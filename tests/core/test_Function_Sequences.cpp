@@ -131,6 +131,7 @@ TEST(SequenceElementForCard, OrderIsThatOfThePaddedTexts)
         { "99999999,100000000", "A|B", 100000000, false, "A" },
         { "99999999,100000000", "A|B", 99999999, false, "B" },
         { "1,-3#2", "A|B|C", 1, false, "C" },
+        { "200000000,1000000000", "A|B", 1000000000, false, "A" },
         { "{a},2", "A|B", 2, false, "A" },
         { "7,{a}", "A|B", 7, false, "A" },
     });
