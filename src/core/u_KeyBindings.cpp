@@ -53,10 +53,14 @@ QString CombinationText(QKeyCombination key)
         text += QStringLiteral("Meta+");
     // The key alone (with the numeric pad's mark) in the portable notation, which reads back,
     // with the Windows names where the two differ.
-    return WithKeyName(text
-            + QKeySequence(QKeyCombination(modifiers & Qt::KeypadModifier, key.key()))
-                  .toString(QKeySequence::PortableText),
-        &KeyName::Qt, &KeyName::Windows);
+    const QKeySequence alone(QKeyCombination(modifiers & Qt::KeypadModifier, key.key()));
+    const QString name = alone.toString(QKeySequence::PortableText);
+    // Keys the notation has no name for (the Windows keys, given by their numeric codes) are
+    // written as numeric codes too, which read back.
+    if (QKeySequence::fromString(name, QKeySequence::PortableText) != alone)
+        if (const int32_t virtualKey = VirtualKeyOf(key.key(), modifiers & Qt::KeypadModifier))
+            return QString::number(ShortcutCodeOf(virtualKey, modifiers));
+    return WithKeyName(text + name, &KeyName::Qt, &KeyName::Windows);
 }
 
 } // namespace

@@ -37,6 +37,9 @@ TEST(KeyBindings, ShortcutTextsReadInAnyOrderAndWriteShiftCtrlAlt)
             QStringLiteral("Shift+Ctrl+F5") },
         { QStringLiteral("65"), QKeySequence(Qt::Key_A), QStringLiteral("A") },
         { QStringLiteral("5"), QKeySequence(Qt::Key_5), QStringLiteral("5") },
+        // Keys without a name in the notation stay numeric.
+        { QStringLiteral("92"), QKeySequence(Qt::Key_Super_R), QStringLiteral("92") },
+        { QStringLiteral("16476"), QKeySequence(Qt::CTRL | Qt::Key_Super_R), QStringLiteral("16476") },
         // No shortcut.
         { QString(), QKeySequence(), QString() },
         { QStringLiteral("Ctrl+Nonsense"), QKeySequence(), QString() },
