@@ -1,16 +1,19 @@
 // The Tabletop Simulator duplication on a save text: the object found by its braces around the
-// first image name, and copies with renumbered names and drawn positions inserted after it.
+// first image name, copies with renumbered names and drawn positions inserted after it, and the
+// JSON reader's check of the save before and after.
 #include "FuzzSupport.h"
 
 #include "core/u_Random.h"
 #include "input/u_TtsSaveFile.h"
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,9 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray original = TtsSaveText(parts.size() > 1 ? parts[1].toByteArray() : QByteArray());
     QByteArray text = original;
     ScriptRandom random(flags);
-    const int32_t copies = DuplicateTtsObjectText(text, job, random);
-    // Copies only ever add to the file; without them it must be left as it was.
-    if ((copies == 0 && text != original) || (copies > 0 && text.size() <= original.size()))
+    const std::optional<int32_t> copies = DuplicateTtsObjectJson(text, job, random);
+    // Copies only ever add to the file; without them, or when the save is no JSON before or
+    // after, it must be left as it was.
+    if ((copies.value_or(0) == 0 && text != original)
+        || (copies.value_or(0) > 0 && text.size() <= original.size()))
+        std::abort();
+    if (copies.value_or(0) > 0 && QJsonDocument::fromJson(text).isNull())
         std::abort();
     return 0;
 }

@@ -126,6 +126,8 @@ void SimTallies::Add(const SimTallies& other)
     SchemaSamples.resize(std::max(SchemaSamples.size(), other.SchemaSamples.size()));
     for (size_t i = 0; i < other.SchemaSamples.size(); ++i)
         SchemaSamples[i] += other.SchemaSamples[i];
+    for (const auto& [position, count] : other.FilterMisses)
+        FilterMisses[position] += count;
 }
 
 TThreadSim::TThreadSim(int32_t samples, int32_t handSize, int32_t numHands, bool reinsert, const TDeck& deck)
@@ -280,15 +282,21 @@ void TThreadSim::Execute()
     std::vector<int32_t> pile;
     pile.reserve(deckCards.size());
     m_hand.reserve(size_t(HandSize));
-    for (int32_t sample = 0; sample < Samples; ++sample) {
+    int64_t handsDone = 0;
+    for (int32_t sample = 0; sample < Samples && !m_stop.load(std::memory_order_relaxed); ++sample) {
         if (!Reinsert)
             pile = deckCards;
         std::fill(m_handHits.begin(), m_handHits.end(), uint8_t(0));
         for (int32_t hand = 0; hand < NumHands; ++hand) {
+            // Reinserted cards leave the whole deck to every draw.
+            const std::vector<int32_t>& from = Reinsert ? deckCards : pile;
             m_hand.clear();
-            for (int32_t position = 1; position <= HandSize; ++position) {
-                // Reinserted cards leave the whole deck to every draw.
-                const std::vector<int32_t>& from = Reinsert ? deckCards : pile;
+            if (from.empty()) {
+                TallyHand(NumHands - hand);
+                handsDone += NumHands - hand;
+                break;
+            }
+            for (int32_t position = 1; position <= HandSize && !from.empty(); ++position) {
                 const int32_t at = DrawPosition(from, position);
                 if (at < 0)
                     continue;
@@ -299,11 +307,31 @@ void TThreadSim::Execute()
                 pile[size_t(at)] = pile.back();
                 pile.pop_back();
             }
-            TallyHand();
+            TallyHand(1);
+            m_handsDone.store(++handsDone, std::memory_order_relaxed);
+            if (m_stop.load(std::memory_order_relaxed))
+                break;
         }
+        m_handsDone.store(handsDone, std::memory_order_relaxed);
         for (size_t slot = 0; slot < m_handHits.size(); ++slot)
             m_schemaSamples[slot] += m_handHits[slot];
     }
+    m_finished.store(true);
+}
+
+void TThreadSim::RequestStop()
+{
+    m_stop.store(true);
+}
+
+bool TThreadSim::Finished() const
+{
+    return m_finished.load();
+}
+
+int64_t TThreadSim::HandsDone() const
+{
+    return m_handsDone.load(std::memory_order_relaxed);
 }
 
 int32_t TThreadSim::DrawPosition(const std::vector<int32_t>& pile, int32_t position)
@@ -321,12 +349,14 @@ int32_t TThreadSim::DrawPosition(const std::vector<int32_t>& pile, int32_t posit
                 filters.begin(), filters.end(), [row](const Filter& f) { return row[f.Column] == f.Value; }))
             m_scratch.push_back(int32_t(i));
     }
-    if (m_scratch.empty())
+    if (m_scratch.empty()) {
+        ++m_filterMisses[position];
         return -1;
+    }
     return m_scratch[size_t(m_random.Next(int32_t(m_scratch.size())))];
 }
 
-void TThreadSim::TallyHand()
+void TThreadSim::TallyHand(int64_t times)
 {
     const size_t columns = size_t(m_columnNames.size());
     for (int32_t t = 0; t < m_tagCount; ++t) {
@@ -335,8 +365,8 @@ void TThreadSim::TallyHand()
             sum += m_values[size_t(card) * columns + size_t(t)];
         // -0 and 0 are one sum.
         sum += 0.0;
-        m_tagTotals[size_t(t)] += sum;
-        ++m_sumCounts[size_t(t)][std::bit_cast<uint64_t>(sum)];
+        m_tagTotals[size_t(t)] += times == 1 ? sum : sum * double(times);
+        m_sumCounts[size_t(t)][std::bit_cast<uint64_t>(sum)] += times;
     }
     for (const Rule& rule : m_rules) {
         if (rule.Slot < 0 || m_handHits[size_t(rule.Slot)])
@@ -497,5 +527,6 @@ SimTallies TThreadSim::Tallies() const
         for (const auto& [bits, count] : m_sumCounts[size_t(t)])
             tallies.SumCounts[SumKey(m_columnNames[t], std::bit_cast<double>(bits))] += count;
     tallies.SchemaSamples = m_schemaSamples;
+    tallies.FilterMisses = m_filterMisses;
     return tallies;
 }

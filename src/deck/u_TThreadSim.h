@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <thread>
@@ -24,6 +25,9 @@ struct SimTallies {
     std::map<QString, int64_t> SumCounts;
     // Per TAGS rule, in script order: the samples in which at least one hand matched it.
     std::vector<int64_t> SchemaSamples;
+    // Per hand position (from 1) with TAGF filters: the hands left a card short there because no
+    // card in the pile passed them.
+    std::map<int32_t, int64_t> FilterMisses;
 
     // Adds the other tallies; both come from workers of the same deck.
     void Add(const SimTallies& other);
@@ -49,8 +53,17 @@ public:
     // Returns once the thread (if started) has ended.
     void WaitFor();
     // The samples, on the calling thread. A position whose TAGF filters no card left in the pile
-    // passes is skipped; otherwise the card is drawn uniformly among those that pass.
+    // passes is skipped; otherwise the card is drawn uniformly among those that pass. A hand ends
+    // when nothing is left to draw, and the sample's further hands, all empty, are tallied at
+    // once: the work stays bounded by the deck, however large the hands.
     void Execute();
+    // Execute ends after its current hand, leaving the tallies incomplete; from any thread.
+    void RequestStop();
+    // Whether Execute has ended, run through or stopped; from any thread.
+    bool Finished() const;
+    // The hands tallied so far (Samples x NumHands in all), for a progress display; from any
+    // thread.
+    int64_t HandsDone() const;
 
     // The value in the worker's copy; 0 for a card outside the deck or a tag it has not.
     double TagValue(int32_t card, const QString& tag) const;
@@ -79,7 +92,8 @@ private:
     void CompileRules();
     // The pile index drawn for the hand position, -1 when the position is skipped.
     int32_t DrawPosition(const std::vector<int32_t>& pile, int32_t position);
-    void TallyHand();
+    // The hand counted as many times as given: the same sums and schema hits each time.
+    void TallyHand(int64_t times);
     bool PartMatches(const SchemaPart& part);
     bool ShapeMatches(const SchemaPart& part);
     bool RunMatches(const SchemaPart& part);
@@ -107,5 +121,9 @@ private:
     std::vector<double> m_tagTotals;
     std::vector<std::unordered_map<uint64_t, int64_t>> m_sumCounts; // per tag, by the sum's bits
     std::vector<int64_t> m_schemaSamples;
+    std::map<int32_t, int64_t> m_filterMisses;
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_finished { false };
+    std::atomic<int64_t> m_handsDone { 0 };
     std::jthread m_thread;
 };

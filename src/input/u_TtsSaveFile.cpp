@@ -6,6 +6,8 @@
 #include "core/u_Random.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
 
 #include <algorithm>
 #include <iterator>
@@ -71,18 +73,31 @@ std::pair<qsizetype, qsizetype> ObjectAround(const QByteArray& text, qsizetype p
     return { start, end };
 }
 
-// The value of "key": up to the next comma, drawn anew; unchanged without key or comma.
+// The number after the first "key": drawn anew, up to the next ",", "}" or line end; the copy
+// unchanged without the key or such an end. The end itself stays, so that a key last in its
+// object keeps the object's closing brace.
 void RandomizeKey(QByteArray& copy, const char* key, ScriptRandom& random)
 {
     const QByteArray quoted = '"' + QByteArray(key) + "\":";
     const qsizetype at = copy.indexOf(quoted);
     if (at < 0)
         return;
-    const qsizetype comma = copy.indexOf(',', at);
-    if (comma < 0)
+    const qsizetype from = at + quoted.size();
+    qsizetype end = from;
+    while (end < copy.size() && !QByteArrayView(",}\r\n").contains(copy[end]))
+        ++end;
+    if (end == copy.size())
         return;
-    const QByteArray drawn = quoted + ' ' + RandomTtsPosition(random).toUtf8() + ',';
-    copy.replace(at, comma - at + 1, drawn);
+    copy.replace(from, end - from, QByteArray(' ' + RandomTtsPosition(random).toUtf8()));
+}
+
+// Brace counting finds an object but cannot tell whether its copies fit where they land (a
+// tile's depth chosen for a card puts a bare object among the card's members): the reader decides.
+bool IsJson(const QByteArray& text)
+{
+    QJsonParseError error;
+    QJsonDocument::fromJson(text, &error);
+    return error.error == QJsonParseError::NoError;
 }
 
 struct Renaming {
@@ -204,17 +219,30 @@ int32_t DuplicateTtsObjectText(QByteArray& text, const TtsDuplication& job, Scri
     return copies;
 }
 
-std::optional<int32_t> DuplicateTtsObject(const QString& fileName, const TtsDuplication& job)
+std::optional<int32_t> DuplicateTtsObjectJson(
+    QByteArray& text, const TtsDuplication& job, ScriptRandom& random)
+{
+    if (!IsJson(text))
+        return std::nullopt;
+    QByteArray result = text;
+    const int32_t copies = DuplicateTtsObjectText(result, job, random);
+    if (copies > 0 && !IsJson(result))
+        return std::nullopt;
+    text = std::move(result);
+    return copies;
+}
+
+TtsFileResult DuplicateTtsObject(const QString& fileName, const TtsDuplication& job)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return { TtsFileOutcome::NotWritten };
     QByteArray text = TtsSaveText(file.readAll());
     file.close();
-    const int32_t copies = DuplicateTtsObjectText(text, job, ScriptRandom::Process());
-    if (copies == 0)
-        return 0;
-    if (!WriteWholeFile(fileName, text))
-        return std::nullopt;
-    return copies;
+    const std::optional<int32_t> copies = DuplicateTtsObjectJson(text, job, ScriptRandom::Process());
+    if (!copies)
+        return { TtsFileOutcome::NotJson };
+    if (*copies > 0 && !WriteWholeFile(fileName, text))
+        return { TtsFileOutcome::NotWritten };
+    return { TtsFileOutcome::Duplicated, *copies };
 }

@@ -45,10 +45,24 @@ QByteArray TtsSaveText(const QByteArray& bytes);
 // or last byte. Inserts after the object, for each number k from Current + 1 to Max, "," CR LF,
 // four blanks and a copy in which every image name becomes itself with the first Current replaced
 // by k (in one pass: a renumbered name is not renumbered again), with RandomPosition the value
-// after the first "posX": and "posZ": up to the next comma drawn anew. The copies made; 0 and
-// the text unchanged when the first name is not in it or no name is given.
+// the number after the first "posX": and "posZ": (up to the next ",", "}" or line end) drawn
+// anew. The copies made; 0 and the text unchanged when the first name is not in it or no name is
+// given.
 int32_t DuplicateTtsObjectText(QByteArray& text, const TtsDuplication& job, ScriptRandom& random);
 
-// The save file read, duplicated in and, when copies were made, replaced atomically. The copies
-// made, or nothing when the file cannot be read or written.
-std::optional<int32_t> DuplicateTtsObject(const QString& fileName, const TtsDuplication& job);
+// DuplicateTtsObjectText on a save that Qt's JSON reader accepts, kept only when the result is
+// accepted too: nothing, and the text unchanged, when either is not JSON.
+std::optional<int32_t> DuplicateTtsObjectJson(
+    QByteArray& text, const TtsDuplication& job, ScriptRandom& random);
+
+enum class TtsFileOutcome { Duplicated, NotJson, NotWritten };
+
+struct TtsFileResult {
+    TtsFileOutcome Outcome = TtsFileOutcome::Duplicated;
+    int32_t Copies = 0; // with Duplicated: the copies made, 0 when the file was left as it was
+};
+
+// The save file read, duplicated in (DuplicateTtsObjectJson) and, when copies were made,
+// replaced atomically. NotJson leaves the file as it was; NotWritten when it cannot be read or
+// written.
+TtsFileResult DuplicateTtsObject(const QString& fileName, const TtsDuplication& job);

@@ -243,6 +243,11 @@ void TfrmModSGG::btnDefaultClick()
 void TfrmModSGG::btnReadScriptClick()
 {
     const std::vector<TDeckInfo>& decks = MainWindow().DeckInfos;
+    // Otherwise the click would change nothing and say nothing.
+    if (decks.empty()) {
+        ShowMessage(QStringLiteral("No decks found in the script"));
+        return;
+    }
     const QString names = DeckNamesText(decks);
     SetUnlessEmpty(*edtFrontAsset, names);
     SetUnlessEmpty(*edtBackAsset, names);

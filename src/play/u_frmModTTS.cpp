@@ -109,12 +109,18 @@ void TfrmModTTS::btnGenerateClick()
     }
     const TtsDuplication job { names, *current, *max, chkRandom->isChecked(),
         rgoObject->ItemIndex() == 1 ? TtsObjectKind::Card : TtsObjectKind::TileOrToken };
-    const std::optional<int32_t> copies = DuplicateTtsObject(fileName, job);
-    if (!copies) {
+    const TtsFileResult result = DuplicateTtsObject(fileName, job);
+    switch (result.Outcome) {
+    case TtsFileOutcome::NotJson:
+        ShowMessage(QStringLiteral("TTS file is not valid JSON, nothing written <") + fileName + u'>');
+        return;
+    case TtsFileOutcome::NotWritten:
         ShowMessage(QStringLiteral("TTS file could not be written <") + fileName + u'>');
         return;
+    case TtsFileOutcome::Duplicated:
+        break;
     }
-    ShowMessage(QStringLiteral("Operation complete, objects added: ") + QString::number(*copies));
+    ShowMessage(QStringLiteral("Operation complete, objects added: ") + QString::number(result.Copies));
 }
 
 void TfrmModTTS::btnBrowseClick()

@@ -12,6 +12,7 @@
 #include "deck/u_TThreadSim.h"
 #include "widgets/u_FormPlacement.h"
 
+#include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -19,6 +20,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
@@ -28,13 +31,16 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -43,6 +49,9 @@ namespace {
 const QString kFormSection = QStringLiteral("form_sim");
 constexpr int32_t kThreadChoices = 7; // 1, 2, 4 ... 64
 constexpr double kMsPerDay = 86400000.0;
+constexpr int32_t kProgressSteps = 1000;
+// Long enough for the work between two looks at the window, short enough that it answers at once.
+constexpr int64_t kResponsiveMs = 50;
 
 // The tally key of a dice value, and its label: the value without the padding.
 QString DiceKey(int32_t value)
@@ -144,6 +153,14 @@ QWidget* TfrmSimulator::MakeRightPanel()
     pcSim->addTab(MakeDicePage(), QStringLiteral("Dice"));
     btnRun = new QPushButton(QStringLiteral("Run"));
     connect(btnRun, &QPushButton::clicked, this, [this] { btnRunClick(); });
+    prbRun = new QProgressBar;
+    prbRun->setRange(0, kProgressSteps);
+    prbRun->hide();
+    actStop = new QAction(QStringLiteral("Stop"), this);
+    actStop->setShortcut(Qt::Key_Escape);
+    actStop->setEnabled(false);
+    connect(actStop, &QAction::triggered, this, [this] { StopRun(); });
+    addAction(actStop);
     auto* threads = new QGroupBox(QStringLiteral("Threads"));
     auto* threadsLayout = new QVBoxLayout(threads);
     rgThreads = new QButtonGroup(threads);
@@ -158,6 +175,7 @@ QWidget* TfrmSimulator::MakeRightPanel()
     layout->addWidget(speSamples);
     layout->addWidget(pcSim);
     layout->addWidget(btnRun);
+    layout->addWidget(prbRun);
     layout->addWidget(threads);
     layout->addStretch();
     layout->addWidget(btnClose);
@@ -204,7 +222,7 @@ void TfrmSimulator::RunCards()
     clock.start();
     ClearChart();
     MainWindow().ProcessPendingEvents();
-    if (!m_deck)
+    if (!m_deck || m_running)
         return;
     const int32_t samples = speSamples->value();
     const int32_t tags = m_deck->TagNameCount();
@@ -213,6 +231,28 @@ void TfrmSimulator::RunCards()
         workers.push_back(std::make_unique<TThreadSim>(
             share, speHandSize->value(), speNumHands->value(), chkReinsert->isChecked(), *m_deck));
         workers.back()->Resume();
+    }
+    SetRunning(true);
+    const int64_t total = int64_t(samples) * speNumHands->value();
+    const auto finished = [&workers] {
+        return std::all_of(
+            workers.begin(), workers.end(), [](const auto& worker) { return worker->Finished(); });
+    };
+    bool stopped = false;
+    while (!finished() && !stopped) {
+        int64_t done = 0;
+        for (const auto& worker : workers)
+            done += worker->HandsDone();
+        stopped = !KeepResponsive(done, total);
+        QThread::msleep(kResponsiveMs / 5);
+    }
+    SetRunning(false);
+    if (stopped) {
+        for (const auto& worker : workers)
+            worker->RequestStop();
+        workers.clear();
+        LogStoppedRun();
+        return;
     }
     SimTallies merged;
     merged.TagTotals.assign(size_t(tags), 0.0);
@@ -241,6 +281,11 @@ void TfrmSimulator::RunCards()
     for (int32_t i = 0; i < m_deck->TagSchemaCount(); ++i)
         AddLogLine(m_deck->GetTagSchema(i, 3) + QStringLiteral(" = ")
             + FormatAmount(double(merged.SchemaSamples[size_t(i)]) / samples * 100) + u'%');
+    // Otherwise a filter no card meets shows only as smaller sums.
+    for (const auto& [position, count] : merged.FilterMisses)
+        AddLogLine(QStringLiteral("TAGF filter at position %1 met by no card: %2 hands one card short")
+                       .arg(position)
+                       .arg(count));
     EndRun(clock.elapsed());
 }
 
@@ -267,7 +312,7 @@ void TfrmSimulator::RunDice()
         ShowMessage(QStringLiteral("You must specify an expression"));
         return;
     }
-    if (!m_deck)
+    if (!m_deck || m_running)
         return;
     QStringList items;
     for (const QString& item : expression.split(u'|')) {
@@ -275,6 +320,8 @@ void TfrmSimulator::RunDice()
             items.append(trimmed);
     }
     std::map<QString, int64_t> tally;
+    SetRunning(true);
+    bool stopped = false;
     if (chkRunScript->isChecked()) {
         window.SimRunning = true;
         const bool preview = window.PreviewOn();
@@ -283,6 +330,9 @@ void TfrmSimulator::RunDice()
         // and its Cancel clears the running flag that ends the loop.
         window.SetBusy(true, true);
         for (int32_t sample = 0; sample < samples && DMBase().Running && m_deck; ++sample) {
+            stopped = !KeepResponsive(sample, samples);
+            if (stopped)
+                break;
             window.RunSimulatorSample();
             if (m_deck)
                 TallyItems(items, tally);
@@ -291,9 +341,23 @@ void TfrmSimulator::RunDice()
         window.SetPreviewOn(preview);
         window.SimRunning = false;
     } else {
-        for (const QString& item : items)
-            for (int32_t sample = 0; sample < samples; ++sample)
-                TallyItems({ item }, tally);
+        // Each item's samples in turn.
+        const int64_t total = int64_t(samples) * items.size();
+        QElapsedTimer sinceLook;
+        sinceLook.start();
+        for (int64_t done = 0; done < total && !stopped; ++done) {
+            if (sinceLook.elapsed() >= kResponsiveMs) {
+                sinceLook.restart();
+                stopped = !KeepResponsive(done, total);
+            }
+            if (!stopped)
+                TallyItems({ items[qsizetype(done / samples)] }, tally);
+        }
+    }
+    SetRunning(false);
+    if (stopped) {
+        LogStoppedRun();
+        return;
     }
     std::vector<SimBar> bars;
     for (const auto& [key, count] : tally) {
@@ -319,7 +383,42 @@ void TfrmSimulator::edtExpressionDblClick()
 
 void TfrmSimulator::btnCloseClick()
 {
-    hide();
+    close();
+}
+
+void TfrmSimulator::StopRun()
+{
+    if (m_running)
+        m_stopRequested = true;
+}
+
+void TfrmSimulator::closeEvent(QCloseEvent* event)
+{
+    StopRun();
+    CompanionWindow::closeEvent(event);
+}
+
+void TfrmSimulator::SetRunning(bool running)
+{
+    m_running = running;
+    m_stopRequested = false;
+    btnRun->setEnabled(!running);
+    actStop->setEnabled(running);
+    prbRun->setValue(0);
+    prbRun->setVisible(running);
+}
+
+bool TfrmSimulator::KeepResponsive(int64_t done, int64_t total)
+{
+    prbRun->setValue(total > 0 ? int(std::min(done, total) * kProgressSteps / total) : 0);
+    QCoreApplication::processEvents();
+    return !m_stopRequested && m_deck;
+}
+
+void TfrmSimulator::LogStoppedRun()
+{
+    AddLogLine(QStringLiteral("Run stopped, its samples discarded"));
+    AddLogLine(QStringLiteral("==="));
 }
 
 bool TfrmSimulator::eventFilter(QObject* watched, QEvent* event)

@@ -13,11 +13,13 @@
 #include <map>
 #include <vector>
 
+class QAction;
 class QButtonGroup;
 class QChartView;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -58,7 +60,12 @@ public:
     // when it is empty.
     void btnDiceClick(QChar letter);
     void edtExpressionDblClick();
+    // Closes the window: a run in progress stops (closeEvent).
     void btnCloseClick();
+    // Asks a run in progress to stop (Escape, Close, closing the window, also at the program's
+    // exit): it ends at once, its samples discarded, with a log line saying so.
+    void StopRun();
+    bool Running() const { return m_running; }
 
     // The workers for the "Threads" choice: 2 to the power of its index (0 to 6), else 1.
     static int32_t ThreadCountFor(int32_t index);
@@ -90,12 +97,15 @@ public:
     QPushButton* btnRun = nullptr;
     QButtonGroup* rgThreads = nullptr;
     QPushButton* btnClose = nullptr;
+    QProgressBar* prbRun = nullptr; // shown while a run lasts, in thousandths of its work
+    QAction* actStop = nullptr; // Escape, enabled while a run lasts
 
     static constexpr int32_t CardsPage = 0;
     static constexpr int32_t DicePage = 1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* MakeCardsPage();
@@ -106,8 +116,17 @@ private:
     void ShowLegend(bool show);
     void AddLogLine(const QString& line);
     void EndRun(qint64 elapsedMs);
+    // The run's controls: Run disabled, the progress shown and Escape enabled while it lasts.
+    void SetRunning(bool running);
+    // Shows how far the run is and lets the window's events through; false once the run is to
+    // stop (asked to, or its deck closed).
+    bool KeepResponsive(int64_t done, int64_t total);
+    // The log's line for a run stopped before its end.
+    void LogStoppedRun();
     // Tallies the integer value of each item, evaluated once.
     void TallyItems(const QStringList& items, std::map<QString, int64_t>& tally);
 
     TDeck* m_deck = nullptr;
+    bool m_running = false;
+    bool m_stopRequested = false;
 };

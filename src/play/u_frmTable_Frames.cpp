@@ -70,8 +70,10 @@ const QStringList& TfrmTable::FrameList(const QString& reference)
     const auto found = m_frameLists.find(reference);
     if (found != m_frameLists.end())
         return found->second;
-    return m_frameLists.emplace(reference, m_deck ? m_deck->FrameRefList(reference) : QStringList())
-        .first->second;
+    QStringList frames = m_deck ? m_deck->FrameRefList(reference) : QStringList();
+    // A frame defined again (its text repeated) is still one place: one token, one map value.
+    frames.removeDuplicates();
+    return m_frameLists.emplace(reference, std::move(frames)).first->second;
 }
 
 const TfrmTable::FrameUnits& TfrmTable::UnitsOf(const QString& frame, bool onCard)

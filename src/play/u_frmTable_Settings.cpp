@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -57,14 +56,57 @@ int32_t DecimalDigits(int32_t value)
     return int32_t(QString::number(std::max(value, 0)).size());
 }
 
-// A frame reference names a file beside the script: one that climbs out of that folder or names
-// an absolute path is refused.
-bool IsSafeMapReference(const QString& reference)
+// The absolute path as the file system resolves it, step by step, so that ".." after a link
+// climbs from the link's target; the missing rest appended as written. Empty when that rest holds
+// "." or "..", or a step is a link to nothing.
+QString ResolvedPath(const QString& path)
 {
-    if (reference.isEmpty() || QDir::isAbsolutePath(reference) || reference.startsWith(u'\\'))
-        return false;
-    const QStringList parts = reference.split(QRegularExpression(QStringLiteral("[/\\\\]")));
-    return !parts.contains(QStringLiteral(".."));
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    const QStringList steps = absolute.split(u'/', Qt::SkipEmptyParts);
+    QString resolved = QStringLiteral("/");
+    qsizetype i = 0;
+    for (; i < steps.size(); ++i) {
+        const QFileInfo next(QDir(resolved).filePath(steps[i]));
+        if (!next.exists()) {
+            if (next.isSymLink())
+                return {};
+            break;
+        }
+        resolved = next.canonicalFilePath();
+    }
+    for (; i < steps.size(); ++i) {
+        if (steps[i] == u"." || steps[i] == u"..")
+            return {};
+        resolved = QDir(resolved).filePath(steps[i]);
+    }
+    return resolved;
+}
+
+// Whether writing to path lands inside folder: both taken as the file system resolves them (every
+// symbolic link of the part that exists followed, "." and ".." as the links leave them). A path
+// whose missing part holds "." or "..", or that runs through a link to nothing, is outside.
+bool LandsInsideFolder(const QString& path, const QString& folder)
+{
+    const QString root = ResolvedPath(folder);
+    const QString resolved = ResolvedPath(path);
+    return !root.isEmpty() && !resolved.isEmpty() && resolved.startsWith(root == u"/" ? root : root + u'/');
+}
+
+// A token map's file for a frame reference: beside the script, "*" and "?" removed; with add,
+// numbered from 1 up to the first name not taken.
+QString TokenMapFileName(const QString& folder, const QString& reference, bool add)
+{
+    QString name = reference;
+    name.remove(u'*');
+    name.remove(u'?');
+    const QString base = QDir(folder).filePath(name);
+    if (!add)
+        return base + QStringLiteral(".txt");
+    for (int32_t number = 1;; ++number) {
+        const QString numbered = base + QString::number(number) + QStringLiteral(".txt");
+        if (!QFileInfo::exists(numbered))
+            return numbered;
+    }
 }
 
 // The line as the file's whole content, UTF-8 without a byte-order mark, replaced atomically.
@@ -212,7 +254,12 @@ QString TfrmTable::SaveTokenMap(bool add)
     for (const QString& reference : TokenFrameNames) {
         if (!m_deck)
             break;
-        if (!IsSafeMapReference(reference)) {
+        const QString fileName = TokenMapFileName(m_deck->Folder, reference, add);
+        const QString rotationName = fileName.chopped(4) + QStringLiteral("_rotation.txt");
+        // A script shared with others names these files: only the names as finally written say
+        // where they land ("*" and "?" gone, links followed).
+        if (!LandsInsideFolder(fileName, m_deck->Folder)
+            || !LandsInsideFolder(rotationName, m_deck->Folder)) {
             refused.append(
                 QStringLiteral("Not saved, the frame name leaves the script's folder: ") + reference);
             continue;
@@ -253,18 +300,6 @@ QString TfrmTable::SaveTokenMap(bool add)
         for (const QString& value : values)
             map += value.rightJustified(width, u'0');
 
-        QString base = QDir(m_deck->Folder).filePath(reference);
-        base.remove(u'*');
-        base.remove(u'?');
-        QString fileName = base + QStringLiteral(".txt");
-        if (add) {
-            for (int32_t number = 1;; ++number) {
-                fileName = base + QString::number(number) + QStringLiteral(".txt");
-                if (!QFileInfo::exists(fileName))
-                    break;
-            }
-        }
-        const QString rotationName = fileName.chopped(4) + QStringLiteral("_rotation.txt");
         if (WriteLineFile(fileName, map) && WriteLineFile(rotationName, rotations.join(QString())))
             written.append(QFileInfo(fileName).fileName());
         else

@@ -118,8 +118,39 @@ TEST_F(ThreadSimTest, FiltersChooseAmongThePassingCardsAndSkipWhenNonePasses)
     deck.AddTagFilter("v", u"3", u"1");
     EXPECT_EQ(Run(50, 1).SumCounts, (std::map<QString, int64_t> { { "V|0000000300|3", 50 } }));
     deck.AddTagFilter("v", u"7", u"2");
-    // Position 2 finds no card of value 7: the hands hold one card.
-    EXPECT_EQ(Run(50, 2).SumCounts, (std::map<QString, int64_t> { { "V|0000000300|3", 50 } }));
+    // Position 2 finds no card of value 7: the hands hold one card, and the misses are counted.
+    const SimTallies tallies = Run(50, 2);
+    EXPECT_EQ(tallies.SumCounts, (std::map<QString, int64_t> { { "V|0000000300|3", 50 } }));
+    EXPECT_EQ(tallies.FilterMisses, (std::map<int32_t, int64_t> { { 2, 50 } }));
+    EXPECT_TRUE(Run(50, 1).FilterMisses.empty());
+}
+
+TEST_F(ThreadSimTest, AnEmptyPileEndsTheHandAndLeavesTheFurtherHandsEmpty)
+{
+    // Hands far larger than the deck: the first hand takes every card, the others nothing.
+    SetValues("v", { 1, 2, 3, 4 });
+    deck.AddTagSchema("V", "==01", "HasOne");
+    TThreadSim worker(3, 99999, 99999, false, deck);
+    worker.Resume();
+    worker.WaitFor();
+    EXPECT_TRUE(worker.Finished());
+    EXPECT_EQ(worker.HandsDone(), 3 * 99999);
+    const SimTallies tallies = worker.Tallies();
+    EXPECT_EQ(tallies.SumCounts,
+        (std::map<QString, int64_t> { { "V|0000000000|0", 3 * 99998 }, { "V|0000001000|10", 3 } }));
+    EXPECT_EQ(tallies.TagTotals, std::vector<double>({ 30 }));
+    EXPECT_EQ(tallies.SchemaSamples, std::vector<int64_t>({ 3 }));
+}
+
+TEST_F(ThreadSimTest, AStoppedWorkerEndsEarly)
+{
+    SetValues("v", { 1, 2, 3, 4 });
+    TThreadSim worker(1000000000, 99999, 99999, true, deck);
+    worker.RequestStop();
+    worker.Resume();
+    worker.WaitFor();
+    EXPECT_TRUE(worker.Finished());
+    EXPECT_LE(worker.HandsDone(), 1);
 }
 
 TEST_F(ThreadSimTest, OneSeedGivesTheSameTallies)

@@ -179,6 +179,77 @@ TEST(TtsSaveFile, RandomPositionsDrawXAndZOnly)
     EXPECT_NE(objects[2].toObject().value("Transform"), objects[3].toObject().value("Transform"));
 }
 
+TEST(TtsSaveFile, RandomPositionsReplaceOnlyTheNumbers)
+{
+    // "posZ" last in its object once lost the object's closing brace with its old value.
+    const struct {
+        const char* Name;
+        QByteArray Transform;
+    } cases[] = {
+        { "posZ last on one line", "{\"posX\": 1.5, \"posY\": 1.0, \"posZ\": -2.25}" },
+        { "posZ last before a line end", "{\r\n\"posY\": 1.0,\r\n\"posX\":1.5,\r\n\"posZ\": -2.25\r\n}" },
+        { "both last of objects", "{\"A\": {\"posY\": 1.0, \"posX\": 1.5}, \"B\": {\"posZ\": 2}}" },
+    };
+    for (const auto& c : cases) {
+        QByteArray text = TtsSaveText("{\"ObjectStates\": [{\"Transform\": " + c.Transform
+            + ", \"CustomImage\": {\"ImageURL\": \"t1.png\"}}]}");
+        ScriptRandom random(3);
+        TtsDuplication job = Job("t1.png", 1, 2);
+        job.RandomPosition = true;
+        ASSERT_EQ(DuplicateTtsObjectText(text, job, random), 1) << c.Name;
+        const QJsonArray objects = Objects(text);
+        ASSERT_EQ(objects.size(), 2) << c.Name;
+        const QJsonObject source = objects[0].toObject().value("Transform").toObject();
+        const QJsonObject copy = objects[1].toObject().value("Transform").toObject();
+        ASSERT_EQ(copy.keys(), source.keys()) << c.Name;
+        // The members of the transform, or of its inner objects A and B.
+        const auto member = [](const QJsonObject& transform, const char* key) {
+            for (const QJsonObject& object :
+                { transform, transform.value("A").toObject(), transform.value("B").toObject() })
+                if (object.contains(key))
+                    return object.value(key);
+            return QJsonValue();
+        };
+        for (const char* key : { "posX", "posZ" }) {
+            const QJsonValue drawn = member(copy, key);
+            EXPECT_TRUE(drawn.isDouble() && drawn.toDouble() >= -15 && drawn.toDouble() < 15)
+                << c.Name << key;
+            EXPECT_NE(drawn, member(source, key)) << c.Name << key;
+        }
+        EXPECT_EQ(member(copy, "posY"), member(source, "posY")) << c.Name;
+        EXPECT_EQ(ImageOf(objects[1]), "t2.png") << c.Name;
+    }
+}
+
+TEST(TtsSaveFile, OnlyJsonBeforeAndAfterIsKept)
+{
+    const QByteArray card = TtsSaveText("{\"ObjectStates\":[{\"Name\":\"Card\","
+                                        "\"CustomDeck\":{\"1\":{\"FaceURL\":\"c1.png\"}}}]}");
+    const struct {
+        const char* Name;
+        QByteArray Save;
+        TtsObjectKind Kind;
+        std::optional<int32_t> Copies;
+    } cases[] = {
+        { "a card", card, TtsObjectKind::Card, 1 },
+        { "a card's inner object among its members", card, TtsObjectKind::TileOrToken, std::nullopt },
+        { "no JSON to begin with", TtsSaveText("{\"ObjectStates\":[{\"I\":\"c1.png\"}"),
+            TtsObjectKind::TileOrToken, std::nullopt },
+        { "no JSON and no name", TtsSaveText("{\"ObjectStates\":["), TtsObjectKind::Card, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        QByteArray text = c.Save;
+        ScriptRandom random(1);
+        TtsDuplication job = Job("c1.png", 1, 2);
+        job.Kind = c.Kind;
+        EXPECT_EQ(DuplicateTtsObjectJson(text, job, random), c.Copies) << c.Name;
+        if (!c.Copies)
+            EXPECT_EQ(text, c.Save) << c.Name;
+        else
+            EXPECT_EQ(Objects(text).size(), 2) << c.Name;
+    }
+}
+
 TEST(TtsSaveFile, TheTextKeepsItsBytesAndGetsCrLfLineBreaks)
 {
     EXPECT_EQ(TtsSaveText("a\nb\rc\r\nd"), QByteArray("a\r\nb\r\nc\r\nd\r\n"));

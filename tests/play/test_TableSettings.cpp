@@ -149,6 +149,25 @@ TEST_F(TableSettings, ATokenMapHoldsEachFramesImageAndItsRotation)
     EXPECT_EQ(ReadFile(folder.filePath("G_rotation.txt")), "130000000002\n");
 }
 
+TEST_F(TableSettings, AFrameDefinedAgainHoldsOneValue)
+{
+    // Four frames, some of them defined a second time: the map once held a value per definition.
+    deck.CanvasWidth = 6;
+    deck.CanvasHeight = 9;
+    for (const int count : { 4, 3 })
+        for (int i = 0; i < count; ++i)
+            deck.AddFrame("CELL", QString::number(i * 0.5), "0", "0.4", "0.4", true, {});
+    deck.Folder = folder.path();
+    table->ForgetFrameCentres();
+    ASSERT_GT(deck.FrameRefList("CELL").size(), 4);
+    table->TokenFrameNames = QStringList { "CELL" };
+    for (int frame = 1; frame <= 3; ++frame)
+        MapToken(frame, 1, 0, "CELL");
+    EXPECT_EQ(table->SaveTokenMap(false), "Map saved: CELL.txt");
+    EXPECT_EQ(ReadFile(folder.filePath("CELL.txt")), "01010100\n");
+    EXPECT_EQ(ReadFile(folder.filePath("CELL_rotation.txt")), "0000\n");
+}
+
 TEST_F(TableSettings, AddingAMapTakesTheNextFreeNumber)
 {
     AddRowOfFrames();
@@ -179,6 +198,39 @@ TEST_F(TableSettings, AMapOutsideTheScriptsFolderOrNotWrittenIsNotReportedAsSave
     deck.Folder = folder.filePath("missing");
     table->TokenFrameNames = QStringList { "G*" };
     EXPECT_EQ(table->SaveTokenMap(false), "Map saved: none\nNot saved: G.txt");
+}
+
+TEST_F(TableSettings, NoMapIsWrittenOutsideTheScriptsFolder)
+{
+    // The script lies in a folder of its own; everything beside that folder is outside it.
+    const QDir outside(folder.path());
+    ASSERT_TRUE(outside.mkdir("script") && outside.mkdir("elsewhere"));
+    deck.Folder = outside.filePath("script");
+    ASSERT_TRUE(QFile::link(outside.filePath("elsewhere"), outside.filePath("script/away")));
+    ASSERT_TRUE(QFile::link(outside.filePath("elsewhere/y.txt"), outside.filePath("script/y.txt")));
+    const QString absolute = outside.filePath("elsewhere/abs*");
+    const QStringList climbing
+        = { ".*./deck", "..?/deck", ".*./script/../deck", absolute, "away/deck", "away/../deck" };
+    for (const bool add : { false, true }) {
+        // Only the map itself can be a link already there; an added map takes a new name.
+        const QStringList references = add ? climbing : climbing + QStringList { "y" };
+        table->TokenFrameNames = references;
+        const QString message = table->SaveTokenMap(add);
+        EXPECT_TRUE(message.startsWith(add ? "Map added: none\n" : "Map saved: none\n"))
+            << message.toStdString();
+        for (const QString& reference : references)
+            EXPECT_TRUE(message.contains("leaves the script's folder: " + reference))
+                << reference.toStdString();
+    }
+    for (const QDir& dir : { outside, QDir(outside.filePath("elsewhere")) })
+        EXPECT_EQ(dir.entryList(QDir::Files), QStringList()) << dir.path().toStdString();
+
+    // Inside the folder, also through a subfolder, a map is written.
+    ASSERT_TRUE(QDir(deck.Folder).mkdir("maps"));
+    table->TokenFrameNames = QStringList { "maps/./G*", "maps/../H?" };
+    EXPECT_EQ(table->SaveTokenMap(false), "Map saved: G.txt\nH.txt");
+    EXPECT_TRUE(QFile::exists(outside.filePath("script/maps/G.txt")));
+    EXPECT_TRUE(QFile::exists(outside.filePath("script/H.txt")));
 }
 
 TEST_F(TableSettings, SaveImageWritesWhatTheViewShows)

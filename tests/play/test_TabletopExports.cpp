@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -118,6 +121,15 @@ TEST_F(TabletopExports, ScreentopVariantsReadTheTableDecks)
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(
         "    \"frontAssetIndex\": 10,\n    \"backAsset\": \"hearts\",\n    \"backAssetIndex\": 11\n  }\n}"));
+}
+
+TEST_F(TabletopExports, ScreentopVariantsSayWhenTheScriptHasNoDecks)
+{
+    TfrmModSGG window(deck);
+    window.edtFrontAsset->setText("mine");
+    window.btnReadScript->click();
+    EXPECT_EQ(messages.Shown, QStringList({ "No decks found in the script" }));
+    EXPECT_EQ(window.edtFrontAsset->text(), "mine");
 }
 
 TEST_F(TabletopExports, ScreentopDefaultsResetThePageShown)
@@ -257,6 +269,39 @@ TEST_F(TtsWindow, RefusedInputsWriteNothing)
         EXPECT_EQ(messages.Shown, QStringList({ c.Message })) << c.Message;
         EXPECT_EQ(FileBytes(Path("save.json")), TileSave) << c.Message;
     }
+}
+
+TEST_F(TtsWindow, ASaveThatIsNoJsonBeforeOrAfterIsNamedAndLeft)
+{
+    // A tile's depth on a card copies the card's inner object among its members: no JSON after.
+    const QByteArray card = "{\"ObjectStates\":[{\"Name\":\"Card\",\"CustomDeck\":{\"1\":{\"FaceURL\":"
+                            "\"c1.png\"}}}]}\n";
+    for (const QByteArray& save : { QByteArray("{\"ObjectStates\":[{\"I\":\"c1.png\"}\n"), card }) {
+        WriteFile(Path("save.json"), save);
+        messages.Shown.clear();
+        TfrmModTTS window;
+        Fill(window, Path("save.json"), "c1.png", "1", "3");
+        window.btnGenerate->click();
+        EXPECT_EQ(messages.Shown,
+            QStringList({ "TTS file is not valid JSON, nothing written <" + Path("save.json") + ">" }));
+        EXPECT_EQ(FileBytes(Path("save.json")), save);
+    }
+}
+
+TEST_F(TtsWindow, RandomPositionsKeepTheSaveReadable)
+{
+    WriteFile(Path("save.json"),
+        "{\"ObjectStates\":[{\"Transform\":{\"posX\":1.5,\"posZ\":-2.25},"
+        "\"CustomImage\":{\"ImageURL\":\"tile1.png\"}}]}");
+    TfrmModTTS window;
+    Fill(window, Path("save.json"), "tile1.png", "1", "3");
+    window.chkRandom->setChecked(true);
+    window.btnGenerate->click();
+    EXPECT_EQ(messages.Shown, QStringList({ "Operation complete, objects added: 2" }));
+    QJsonParseError error;
+    const QJsonDocument saved = QJsonDocument::fromJson(FileBytes(Path("save.json")), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_EQ(saved.object().value("ObjectStates").toArray().size(), 3);
 }
 
 TEST_F(TtsWindow, SettingsAndBrowse)

@@ -14,10 +14,15 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <numeric>
 
@@ -105,6 +110,63 @@ TEST_F(SimulatorTest, CardsRunLogsTagAveragesAndSchemaPercentages)
     ASSERT_EQ(series[0].Bars.size(), 1u);
     EXPECT_EQ(series[0].Bars[0].Label, "10");
     EXPECT_DOUBLE_EQ(series[0].Bars[0].Value, 1.0);
+}
+
+TEST_F(SimulatorTest, AFilterNoCardMeetsIsLogged)
+{
+    Build({ "CARDSIZE=1,1.5", "DPI=20", "BORDER=NONE", "TAG=1-4,V,1|2|3|4", "TAGF=V,9,2" }, 4);
+    sim->speSamples->setValue(100);
+    sim->speHandSize->setValue(2);
+    sim->speNumHands->setValue(1);
+    sim->rgThreads->button(1)->setChecked(true);
+    sim->pcSim->setCurrentIndex(TfrmSimulator::CardsPage);
+    sim->btnRun->click();
+    EXPECT_TRUE(
+        sim->LogLines().contains("TAGF filter at position 2 met by no card: 100 hands one card short"))
+        << sim->LogLines().join('\n').toStdString();
+}
+
+TEST_F(SimulatorTest, ALongRunShowsProgressAndStopsOnEscapeCloseOrTheWindowsClose)
+{
+    // Billions of samples of huge hands: only a stop ends it.
+    BuildTaggedCards();
+    sim->speSamples->setValue(2000000000);
+    sim->speHandSize->setValue(99999);
+    sim->speNumHands->setValue(99999);
+    sim->chkReinsert->setChecked(true);
+    sim->rgThreads->button(1)->setChecked(true);
+    sim->pcSim->setCurrentIndex(TfrmSimulator::CardsPage);
+    const std::pair<const char*, std::function<void()>> stops[] = {
+        { "Escape", [this] { QTest::keyClick(sim.get(), Qt::Key_Escape); } },
+        { "Close", [this] { sim->btnClose->click(); } },
+        // The main window closes every other window so at the program's exit.
+        { "the window closed", [this] { sim->close(); } },
+    };
+    for (const auto& [name, stop] : stops) {
+        sim->memLog->clear();
+        sim->show();
+        sim->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sim.get())) << name;
+        bool progressShown = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&, stop = stop] {
+            if (!sim->Running())
+                return;
+            poll.stop();
+            progressShown = sim->prbRun->isVisible() && !sim->btnRun->isEnabled();
+            stop();
+        });
+        poll.start();
+        sim->btnRun->click();
+        EXPECT_TRUE(progressShown) << name;
+        EXPECT_FALSE(sim->Running()) << name;
+        EXPECT_EQ(sim->LogLines(), QStringList({ "Run stopped, its samples discarded", "===" })) << name;
+        EXPECT_TRUE(sim->ShownSeries().empty()) << name;
+        EXPECT_TRUE(sim->btnRun->isEnabled()) << name;
+        EXPECT_FALSE(sim->prbRun->isVisible()) << name;
+    }
+    EXPECT_FALSE(sim->isVisible());
 }
 
 TEST_F(SimulatorTest, SamplesAreSharedOutWithTheRestToTheLastWorker)
