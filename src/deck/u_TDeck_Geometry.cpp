@@ -7,6 +7,8 @@
 #include "core/u_Function_Fonts.h"
 #include "core/u_Function_Search.h"
 
+#include <algorithm>
+
 namespace {
 
 // The fields one direction of the conversions reads.
@@ -42,6 +44,13 @@ double ExactPixels(const TDeck& deck, const Axis& axis, bool canvas, double unit
     const double zoomed = units * axis.Zoom / 100;
     const double perUnit = zoomed * (canvas ? axis.CanvasPixels : axis.CardPixels) / cm;
     return UnitToCm(deck.Units, perUnit) * deck.Oversample;
+}
+
+// Whole pixels within TDeck::PixelCoordinateLimit: every directive's items become pixels here,
+// so no handler meets a coordinate whose sum or difference with another overflows.
+int32_t BoundedPixels(double exact)
+{
+    return int32_t(std::clamp<int64_t>(RoundHalfEven(exact), -TDeck::PixelCoordinateLimit, TDeck::PixelCoordinateLimit));
 }
 
 double PixelsToUnits(const TDeck& deck, const Axis& axis, int32_t pixels)
@@ -94,12 +103,12 @@ double CoordTextToUnits(TDeck& deck, const Axis& axis, QStringView text)
 
 int32_t TDeck::UnitsToPixelsX(bool canvas, double x) const
 {
-    return RoundToInt32(UnitsToExactPixelsX(canvas, x));
+    return BoundedPixels(UnitsToExactPixelsX(canvas, x));
 }
 
 int32_t TDeck::UnitsToPixelsY(bool canvas, double y) const
 {
-    return RoundToInt32(UnitsToExactPixelsY(canvas, y));
+    return BoundedPixels(UnitsToExactPixelsY(canvas, y));
 }
 
 double TDeck::UnitsToExactPixelsX(bool canvas, double x) const
@@ -114,12 +123,12 @@ double TDeck::UnitsToExactPixelsY(bool canvas, double y) const
 
 int32_t TDeck::LengthToPixelsX(bool canvas, double length) const
 {
-    return RoundToInt32(ExactPixels(*this, Horizontal(*this), canvas, length));
+    return BoundedPixels(ExactPixels(*this, Horizontal(*this), canvas, length));
 }
 
 int32_t TDeck::LengthToPixelsY(bool canvas, double length) const
 {
-    return RoundToInt32(ExactPixels(*this, Vertical(*this), canvas, length));
+    return BoundedPixels(ExactPixels(*this, Vertical(*this), canvas, length));
 }
 
 double TDeck::PixelsToUnitsX(int32_t pixels) const
