@@ -206,10 +206,6 @@ public:
     // and OVERSAMPLE, in that order. A zero or negative card or canvas size, zero pixel size,
     // zero OVERSAMPLE, ZOOM or ORIGIN percentage gives 0 instead of dividing by it.
 
-    // The pixels of the conversions to int32 are held within plus or minus this: beyond the
-    // widest work bitmap, and small enough that sums and differences of a few of them, as the
-    // handlers take them, stay within int32 whatever a script's items say.
-    static constexpr int32_t PixelCoordinateLimit = 1 << 28;
     int32_t UnitsToPixelsX(bool canvas, double x) const;
     int32_t UnitsToPixelsY(bool canvas, double y) const;
     double UnitsToExactPixelsX(bool canvas, double x) const;

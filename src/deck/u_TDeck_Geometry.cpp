@@ -46,11 +46,17 @@ double ExactPixels(const TDeck& deck, const Axis& axis, bool canvas, double unit
     return UnitToCm(deck.Units, perUnit) * deck.Oversample;
 }
 
-// Whole pixels within TDeck::PixelCoordinateLimit: every directive's items become pixels here,
-// so no handler meets a coordinate whose sum or difference with another overflows.
+// Whole pixels of the conversions to int32 stay within plus or minus this: beyond the widest work
+// bitmap, and small enough that sums and differences of a few of them, as the handlers take
+// them, stay within int32 whatever a script's items say.
+constexpr int64_t kPixelCoordinateLimit = 1 << 28;
+static_assert(kPixelCoordinateLimit > TDeck::WorkBitmapPixelLimit);
+
+// Every directive's items become whole pixels here, so no handler meets a coordinate whose sum
+// or difference with another overflows.
 int32_t BoundedPixels(double exact)
 {
-    return int32_t(std::clamp<int64_t>(RoundHalfEven(exact), -TDeck::PixelCoordinateLimit, TDeck::PixelCoordinateLimit));
+    return int32_t(std::clamp<int64_t>(RoundHalfEven(exact), -kPixelCoordinateLimit, kPixelCoordinateLimit));
 }
 
 double PixelsToUnits(const TDeck& deck, const Axis& axis, int32_t pixels)

@@ -80,12 +80,13 @@ TEST_F(GeometryTest, CanvasUsesItsOwnSize)
     EXPECT_EQ(deck.UnitsToPixelsX(false, 3.0), 354);
 }
 
-// Handlers add and subtract pixel coordinates as int32: a huge item must leave them room.
+// Handlers add and subtract pixel coordinates as int32: a huge item must leave them room, and
+// still lie beyond any bitmap.
 TEST_F(GeometryTest, HugeItemsGiveBoundedPixels)
 {
-    const int32_t limit = TDeck::PixelCoordinateLimit;
-    ASSERT_LT(int64_t(limit) * 4, int64_t(std::numeric_limits<int32_t>::max()));
-    EXPECT_GT(int64_t(limit), TDeck::WorkBitmapPixelLimit); // beyond the widest bitmap
+    const int32_t limit = deck.UnitsToPixelsX(false, 590000050);
+    EXPECT_GT(int64_t(limit), TDeck::WorkBitmapPixelLimit);
+    EXPECT_LT(int64_t(limit) * 4, int64_t(std::numeric_limits<int32_t>::max()));
     struct Case {
         double units;
         int32_t pixels;
