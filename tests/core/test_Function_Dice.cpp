@@ -197,10 +197,18 @@ TEST(RollDice, ExplodingFacesRollTheCounterAgain)
     EXPECT_EQ(EvalExpression(u"D", context, &problem), 6 * (DiceExplosionLimit + 1));
     EXPECT_EQ(problem, QString("Die D explodes more than %1 times in a row").arg(DiceExplosionLimit));
 
-    // ... and when each further roll throws three dice, the work bound ends it.
-    context.Counters[3].Default1 = 3;
-    EXPECT_EQ(EvalExpression(u"D", context, &problem), 0);
-    EXPECT_EQ(problem, QString("Expression needs more than %1 steps").arg(ExpressionWorkLimit));
+    // ... and when each further roll throws two or three dice, their number ends it long before
+    // the chain's length or the work bound would.
+    for (const int32_t dice : { 2, 3 }) {
+        context.Counters[3].Default1 = dice;
+        EXPECT_EQ(EvalExpression(u"D", context, &problem), 0);
+        EXPECT_EQ(problem, QString("Die D rolls more than %1 dice with the dice its faces roll").arg(DiceCountLimit));
+    }
+    // A face whose expression rolls its own die counts the same way.
+    TarCounters nested;
+    nested.Counters[3].DiceRange = "{100D6}";
+    EXPECT_EQ(EvalExpression(u"D", nested, &problem), 0);
+    EXPECT_EQ(problem, QString("Die D rolls more than %1 dice with the dice its faces roll").arg(DiceCountLimit));
 }
 
 TEST(RollDice, AFaceNamingItsOwnDieEndsAtTheWorkBound)
