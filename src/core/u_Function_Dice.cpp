@@ -118,6 +118,25 @@ private:
 
 thread_local int32_t t_explosionDepth = 0;
 
+// The dice of the outermost roll on this thread so far, with the dice its faces roll in turn
+// (explosions, faces whose expressions name a die). Each of them may evaluate an expression, so
+// it is their number that must stay small, not only the length of a chain: faces that explode
+// into two dice each double it at every step.
+thread_local int32_t t_rollDepth = 0;
+thread_local int32_t t_diceOfRoll = 0;
+
+class RollLevel {
+public:
+    RollLevel()
+    {
+        if (t_rollDepth++ == 0)
+            t_diceOfRoll = 0;
+    }
+    ~RollLevel() { --t_rollDepth; }
+    RollLevel(const RollLevel&) = delete;
+    RollLevel& operator=(const RollLevel&) = delete;
+};
+
 // Marks one exploding face being evaluated, so that chains of explosions can be cut.
 class ExplosionLevel {
 public:
@@ -279,6 +298,13 @@ QString Roll(QStringView letter, QStringView diceRange, QStringView diceNumber, 
             QStringLiteral("Die %1 rolls %2 dice, more than %3").arg(letter).arg(count).arg(DiceCountLimit));
         return QStringLiteral("0");
     }
+    t_diceOfRoll += count;
+    if (t_diceOfRoll > DiceCountLimit) {
+        EvaluationScope::Stop(QStringLiteral("Die %1 rolls more than %2 dice with the dice its faces roll")
+                                  .arg(letter)
+                                  .arg(DiceCountLimit));
+        return QStringLiteral("0");
+    }
     const KeepRule keep = ReadKeepRule(QStringView(flags).mid(1), count);
     if (EvaluationScope::Stopped())
         return QStringLiteral("0");
@@ -307,6 +333,7 @@ QString RollDice(QStringView letter, QStringView diceRange, QStringView diceNumb
     int32_t a, int32_t b, int32_t reroll, TarCounters& context, QString* error)
 {
     const EvaluationScope scope;
+    const RollLevel level;
     const QString result = EvaluationScope::Stopped()
         ? QStringLiteral("0")
         : Roll(letter, diceRange, diceNumber, diceFlags, a, b, reroll, context);

@@ -12,8 +12,10 @@ struct TarCounters;
 // rolls stops at this depth, where an exploding face counts its own value only.
 inline constexpr int32_t DiceExplosionLimit = 20;
 
-// More dice than this in one roll stop the evaluation (see EvaluationScope).
-inline constexpr int32_t DiceCountLimit = 10000;
+// More dice than this in one roll, or in one roll together with the dice its faces roll in turn
+// (exploding faces, faces whose expressions name a die), stop the evaluation (see
+// EvaluationScope).
+inline constexpr int32_t DiceCountLimit = 1000;
 
 // One roll of the die of counter letter ("D"); the text that replaces the letter and its operands.
 //

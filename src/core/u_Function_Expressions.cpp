@@ -178,7 +178,7 @@ QString CheckedNumberText(double value, const QString& what)
 // A rewriting step copies the whole text, so it costs one unit more for every block of this
 // many characters: a text that keeps growing (a die whose faces name the die again) then runs
 // out of units before the copies add up to quadratic work.
-constexpr qsizetype kCharactersPerUnit = 1024;
+constexpr qsizetype kCharactersPerUnit = 32;
 
 bool SpendRewrite(QStringView text)
 {

@@ -118,8 +118,8 @@ QString ExpressionNumberText(double value);
 // Work bounds. An evaluation, with everything nested in it (groups, operands, the dice it rolls
 // and the faces they evaluate), may nest ExpressionDepthLimit levels deep and spend
 // ExpressionWorkLimit units (a rewriting step, a rolled die, a face of an expanded dice range
-// each; a rewriting step one more for every 1024 characters of its text; some hundredths of a
-// second). Past either bound it stops: every level gives 0 from then
+// each; a rewriting step one more for every 32 characters of its text). Dice bound their own
+// number as well (DiceCountLimit). Past either bound it stops: every level gives 0 from then
 // on and the error text says which bound was met.
 inline constexpr int32_t ExpressionDepthLimit = 128;
 inline constexpr int32_t ExpressionWorkLimit = 100000;

@@ -204,7 +204,9 @@ public:
     // Coordinates are in the script's unit; canvas chooses the canvas (card 0) instead of the
     // card. Conversions apply ORIGIN, ZOOM, the resolution (through the pixel size), the unit
     // and OVERSAMPLE, in that order. A zero or negative card or canvas size, zero pixel size,
-    // zero OVERSAMPLE, ZOOM or ORIGIN percentage gives 0 instead of dividing by it.
+    // zero OVERSAMPLE, ZOOM or ORIGIN percentage gives 0 instead of dividing by it. Whole pixels
+    // are held within 2^28 either way, beyond any bitmap, so that handlers can add and subtract
+    // them whatever a script's items say.
 
     int32_t UnitsToPixelsX(bool canvas, double x) const;
     int32_t UnitsToPixelsY(bool canvas, double y) const;

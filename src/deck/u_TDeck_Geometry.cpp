@@ -7,6 +7,8 @@
 #include "core/u_Function_Fonts.h"
 #include "core/u_Function_Search.h"
 
+#include <algorithm>
+
 namespace {
 
 // The fields one direction of the conversions reads.
@@ -42,6 +44,19 @@ double ExactPixels(const TDeck& deck, const Axis& axis, bool canvas, double unit
     const double zoomed = units * axis.Zoom / 100;
     const double perUnit = zoomed * (canvas ? axis.CanvasPixels : axis.CardPixels) / cm;
     return UnitToCm(deck.Units, perUnit) * deck.Oversample;
+}
+
+// Whole pixels of the conversions to int32 stay within plus or minus this: beyond the widest work
+// bitmap, and small enough that sums and differences of a few of them, as the handlers take
+// them, stay within int32 whatever a script's items say.
+constexpr int64_t kPixelCoordinateLimit = 1 << 28;
+static_assert(kPixelCoordinateLimit > TDeck::WorkBitmapPixelLimit);
+
+// Every directive's items become whole pixels here, so no handler meets a coordinate whose sum
+// or difference with another overflows.
+int32_t BoundedPixels(double exact)
+{
+    return int32_t(std::clamp<int64_t>(RoundHalfEven(exact), -kPixelCoordinateLimit, kPixelCoordinateLimit));
 }
 
 double PixelsToUnits(const TDeck& deck, const Axis& axis, int32_t pixels)
@@ -94,12 +109,12 @@ double CoordTextToUnits(TDeck& deck, const Axis& axis, QStringView text)
 
 int32_t TDeck::UnitsToPixelsX(bool canvas, double x) const
 {
-    return RoundToInt32(UnitsToExactPixelsX(canvas, x));
+    return BoundedPixels(UnitsToExactPixelsX(canvas, x));
 }
 
 int32_t TDeck::UnitsToPixelsY(bool canvas, double y) const
 {
-    return RoundToInt32(UnitsToExactPixelsY(canvas, y));
+    return BoundedPixels(UnitsToExactPixelsY(canvas, y));
 }
 
 double TDeck::UnitsToExactPixelsX(bool canvas, double x) const
@@ -114,12 +129,12 @@ double TDeck::UnitsToExactPixelsY(bool canvas, double y) const
 
 int32_t TDeck::LengthToPixelsX(bool canvas, double length) const
 {
-    return RoundToInt32(ExactPixels(*this, Horizontal(*this), canvas, length));
+    return BoundedPixels(ExactPixels(*this, Horizontal(*this), canvas, length));
 }
 
 int32_t TDeck::LengthToPixelsY(bool canvas, double length) const
 {
-    return RoundToInt32(ExactPixels(*this, Vertical(*this), canvas, length));
+    return BoundedPixels(ExactPixels(*this, Vertical(*this), canvas, length));
 }
 
 double TDeck::PixelsToUnitsX(int32_t pixels) const

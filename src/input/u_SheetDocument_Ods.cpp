@@ -117,8 +117,10 @@ QString OdsFormat::Load(const QString& fileName, const QString& sheetName, Rows&
     m_tab = text.Name("tab");
     // The reader found the table by the same names in the same order.
     const pugi::xml_node spreadsheet = root.child(office.Name("body").c_str()).child(office.Name("spreadsheet").c_str());
+    // Named: the range keeps the name's pointer while the loop runs.
+    const std::string tableElement = table.Name("table");
     int32_t at = 0;
-    for (pugi::xml_node node : spreadsheet.children(table.Name("table").c_str()))
+    for (pugi::xml_node node : spreadsheet.children(tableElement.c_str()))
         if (at++ == index)
             m_table = node;
     return m_table ? QString() : QStringLiteral("table %1 is missing").arg(m_tableName);

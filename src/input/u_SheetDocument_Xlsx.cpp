@@ -385,6 +385,8 @@ void XlsxFormat::ShiftReferences(const RowShift& shift)
         if (list && !list.child(N(listed.Item).c_str()))
             root.remove_child(list);
     }
+    // Named: the range keeps the name's pointer while the loop runs.
+    const std::string formulaElement = N("formula");
     for (pugi::xml_node format = root.child(N("conditionalFormatting").c_str()), next; format; format = next) {
         next = format.next_sibling(N("conditionalFormatting").c_str());
         if (!rewriteAreas(format, "sqref", edit)) {
@@ -392,7 +394,7 @@ void XlsxFormat::ShiftReferences(const RowShift& shift)
             continue;
         }
         for (pugi::xml_node rule : format.children())
-            for (pugi::xml_node formula : rule.children(N("formula").c_str()))
+            for (pugi::xml_node formula : rule.children(formulaElement.c_str()))
                 rewriteFormula(formula);
     }
     rewriteAreas(root.child(N("autoFilter").c_str()), "ref", edit);

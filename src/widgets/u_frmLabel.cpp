@@ -364,15 +364,18 @@ bool TfrmLabel::eventFilter(QObject* watched, QEvent* event)
     const bool onMemo = watched == memValue->viewport();
     if (!onList && !onMemo)
         return QDialog::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress)
+        return false;
     const auto* mouse = static_cast<const QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+    if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
         if (onList)
             lboLabelsDblClick();
         else
             memValueDblClick();
         return onList;
     }
-    if (onList && event->type() == QEvent::MouseButtonPress)
+    if (onList && type == QEvent::MouseButtonPress)
         return lboLabelsMouseDown(mouse->button(), mouse->position().toPoint());
     return false;
 }

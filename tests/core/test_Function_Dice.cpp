@@ -197,10 +197,18 @@ TEST(RollDice, ExplodingFacesRollTheCounterAgain)
     EXPECT_EQ(EvalExpression(u"D", context, &problem), 6 * (DiceExplosionLimit + 1));
     EXPECT_EQ(problem, QString("Die D explodes more than %1 times in a row").arg(DiceExplosionLimit));
 
-    // ... and when each further roll throws three dice, the work bound ends it.
-    context.Counters[3].Default1 = 3;
-    EXPECT_EQ(EvalExpression(u"D", context, &problem), 0);
-    EXPECT_EQ(problem, QString("Expression needs more than %1 steps").arg(ExpressionWorkLimit));
+    // ... and when each further roll throws two or three dice, their number ends it long before
+    // the chain's length or the work bound would.
+    for (const int32_t dice : { 2, 3 }) {
+        context.Counters[3].Default1 = dice;
+        EXPECT_EQ(EvalExpression(u"D", context, &problem), 0);
+        EXPECT_EQ(problem, QString("Die D rolls more than %1 dice with the dice its faces roll").arg(DiceCountLimit));
+    }
+    // A face whose expression rolls its own die counts the same way.
+    TarCounters nested;
+    nested.Counters[3].DiceRange = "{100D6}";
+    EXPECT_EQ(EvalExpression(u"D", nested, &problem), 0);
+    EXPECT_EQ(problem, QString("Die D rolls more than %1 dice with the dice its faces roll").arg(DiceCountLimit));
 }
 
 TEST(RollDice, AFaceNamingItsOwnDieEndsAtTheWorkBound)
@@ -227,6 +235,7 @@ TEST(RollDice, ProblemsAndBounds)
     const Case cases[] = {
         { "", "1", "+", "Die D has no faces" },
         { "1-6", "20000", "+", QString("Die D rolls 20000 dice, more than %1").arg(DiceCountLimit) },
+        { "1-6", "1001", "+", QString("Die D rolls 1001 dice, more than %1").arg(DiceCountLimit) },
         { "1-2000000000,7", "1", "+",
             QString("Expression needs more than %1 steps").arg(ExpressionWorkLimit) },
         { "1E300", "2", "*", "No finite value for the roll of D" },
@@ -239,6 +248,15 @@ TEST(RollDice, ProblemsAndBounds)
         EXPECT_EQ(result, c.range.startsWith(u'{') ? "5" : "0") << c.range.toStdString();
         EXPECT_EQ(problem, c.problem) << c.range.toStdString();
     }
+
+    // The most dice a roll accepts, each face an expression, stay within the work bound.
+    TarCounters context;
+    QString problem;
+    const int32_t sum
+        = RollDice(u"D", u"{1+0},{2*1}", QString::number(DiceCountLimit), u"+", 1, 6, 0, context, &problem).toInt();
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_GE(sum, DiceCountLimit);
+    EXPECT_LE(sum, 2 * DiceCountLimit);
 }
 
 // A plain span is picked from without expanding it; the same faces listed otherwise are expanded.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -77,6 +78,26 @@ TEST_F(GeometryTest, CanvasUsesItsOwnSize)
     EXPECT_EQ(deck.CanvasPixelWidth, 2362);
     EXPECT_EQ(deck.UnitsToPixelsX(true, 10.0), 1181);
     EXPECT_EQ(deck.UnitsToPixelsX(false, 3.0), 354);
+}
+
+// Handlers add and subtract pixel coordinates as int32: a huge item must leave them room, and
+// still lie beyond any bitmap.
+TEST_F(GeometryTest, HugeItemsGiveBoundedPixels)
+{
+    const int32_t limit = deck.UnitsToPixelsX(false, 590000050);
+    EXPECT_GT(int64_t(limit), TDeck::WorkBitmapPixelLimit);
+    EXPECT_LT(int64_t(limit) * 4, int64_t(std::numeric_limits<int32_t>::max()));
+    struct Case {
+        double units;
+        int32_t pixels;
+    };
+    for (const Case& c : { Case { 590000050, limit }, Case { -590000050, -limit }, Case { 1e300, limit },
+             Case { -HUGE_VAL, -limit }, Case { 3.0, 354 } }) {
+        EXPECT_EQ(deck.UnitsToPixelsX(false, c.units), c.pixels) << c.units;
+        EXPECT_EQ(deck.UnitsToPixelsY(true, c.units), c.pixels) << c.units;
+        EXPECT_EQ(deck.LengthToPixelsX(true, c.units), c.pixels) << c.units;
+        EXPECT_EQ(deck.LengthToPixelsY(false, c.units), c.pixels) << c.units;
+    }
 }
 
 struct CoordCase {

@@ -176,10 +176,22 @@ std::set<std::string> SheetAreas(const QString& file)
     return areas;
 }
 
+// The formulas of the conditional formats' rules.
+std::set<std::string> ConditionFormulas(const QString& file)
+{
+    pugi::xml_document xml;
+    LoadSheetXml(file, "xl/worksheets/sheet1.xml", xml);
+    std::set<std::string> formulas;
+    for (const pugi::xpath_node& f : xml.select_nodes("//*[local-name()='cfRule']/*[local-name()='formula']"))
+        formulas.insert(f.node().text().get());
+    return formulas;
+}
+
 enum class Extra { None, DefinedName, OtherSheetRefers, Table };
 
 // A workbook whose sheet "Data" holds formulas, a shared formula over D2:D4, merged ranges, a
-// hyperlink, a validation and a conditional format; extra adds a reference from outside the sheet.
+// hyperlink, a validation and two conditional formats, one by a formula; extra adds a reference
+// from outside the sheet.
 void MakeFormulaWorkbook(const QString& file, Extra extra)
 {
     lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
@@ -212,6 +224,12 @@ void MakeFormulaWorkbook(const QString& file, Extra extra)
     format.value = 3;
     format.format = workbook_add_format(book);
     worksheet_conditional_format_range(data, 1, 1, 5, 1, &format);
+    lxw_conditional_format byFormula {};
+    byFormula.type = LXW_CONDITIONAL_TYPE_FORMULA;
+    char rule[] = "=$B2<$B3";
+    byFormula.value_string = rule;
+    byFormula.format = format.format;
+    worksheet_conditional_format_range(data, 1, 1, 5, 1, &byFormula);
     worksheet_write_number(other, 2, 1, 42, nullptr);
     if (extra == Extra::DefinedName)
         workbook_define_name(book, "Values", "=Data!$B$2:$B$6");
@@ -243,21 +261,25 @@ TEST(SheetDocument, XlsxRowEditsMoveTheSheetsReferences)
         std::function<bool(SheetDocument&)> edit;
         Formulas formulas;
         Areas areas;
+        Areas conditions;
     };
     const Case cases[] = {
         { "insert", [](SheetDocument& d) { return d.InsertRowCopy(1, 1); },
             { { "C2", "B4*2" }, { "C4", "SUM(B2:B6)" }, { "C5", "$B$7+Other!B3" }, { "C6", "\"B3\"&B4" }, { "D2", "B2+1" },
                 { "D4", "B4+1" }, { "D5", "B5+1" } },
             { "conditionalFormatting B2:B7", "dataValidation B2:B7", "dimension A1:F10", "hyperlink F4", "mergeCell A9:B10",
-                "mergeCell E4:E5" } },
+                "mergeCell E4:E5" },
+            { "3", "$B2<$B4" } },
         { "remove", [](SheetDocument& d) { return d.RemoveRow(2); },
             { { "C2", "#REF!*2" }, { "C3", "$B$5+Other!B3" }, { "C4", "\"B3\"&#REF!" }, { "D2", "B2+1" }, { "D3", "B3+1" } },
-            { "conditionalFormatting B2:B5", "dataValidation B2:B5", "dimension A1:F8", "mergeCell A7:B8" } },
+            { "conditionalFormatting B2:B5", "dataValidation B2:B5", "dimension A1:F8", "mergeCell A7:B8" },
+            { "3", "$B2<#REF!" } },
         { "edit the shared formula's first cell", [](SheetDocument& d) { return d.SetCell(1, 3, QStringLiteral("x")); },
             { { "C2", "B3*2" }, { "C3", "SUM(B2:B5)" }, { "C4", "$B$6+Other!B3" }, { "C5", "\"B3\"&B3" }, { "D3", "B3+1" },
                 { "D4", "B4+1" } },
             { "conditionalFormatting B2:B6", "dataValidation B2:B6", "dimension A1:F9", "hyperlink F3", "mergeCell A8:B9",
-                "mergeCell E3:E4" } },
+                "mergeCell E3:E4" },
+            { "3", "$B2<$B3" } },
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -269,6 +291,7 @@ TEST(SheetDocument, XlsxRowEditsMoveTheSheetsReferences)
         ASSERT_EQ(document.Save(), QString());
         EXPECT_EQ(SheetFormulas(file), c.formulas) << c.name;
         EXPECT_EQ(SheetAreas(file), c.areas) << c.name;
+        EXPECT_EQ(ConditionFormulas(file), c.conditions) << c.name;
         EXPECT_EQ(ReadBack(file, QStringLiteral("Other")).value(2), QStringLiteral("|42")) << c.name;
     }
 
