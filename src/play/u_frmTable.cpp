@@ -10,9 +10,12 @@
 #include "deck/u_TDeck.h"
 #include "widgets/u_LayerView.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -53,16 +56,38 @@ private:
     int32_t m_top = 0;
 };
 
+// The table's view keeps scroll bars of 17 pixels whatever the desktop's style draws, so that the
+// table laid out for a view has the same size on every desktop.
+class TableViewStyle final : public QProxyStyle {
+public:
+    TableViewStyle()
+        : QProxyStyle(QApplication::style()->name())
+    {
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_ScrollBarExtent ? 17 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
 TfrmTable::TfrmTable()
-    : CompanionWindow(QStringLiteral("frmTable"), QStringLiteral("Table"))
+    : CompanionWindow(QStringLiteral("frmTable"), QStringLiteral("Virtual Table"))
 {
     imWork = new LayerView(this);
     imWork->setObjectName(QStringLiteral("imWork"));
     // Table coordinates are the view's own pixels from its top-left corner, wherever the objects lie.
     imWork->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Until the table is laid out there is nothing to scroll to.
     imWork->setSceneRect(QRectF(0, 0, 1, 1));
+    // Made after the view, so freed after it and its scroll bars.
+    auto* viewStyle = new TableViewStyle;
+    viewStyle->setParent(this);
+    const std::initializer_list<QWidget*> styled { imWork, imWork->horizontalScrollBar(),
+        imWork->verticalScrollBar() };
+    for (QWidget* widget : styled)
+        widget->setStyle(viewStyle);
     imWork->viewport()->installEventFilter(this);
     // Auto-select follows the pointer without a button held.
     imWork->viewport()->setMouseTracking(true);

@@ -58,6 +58,8 @@ void TfrmTable::InitTable()
     const int32_t bar = imWork->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, imWork);
     m_tableImage = QImage(
         std::max(imWork->width() - bar, 1), std::max(imWork->height() - bar, 1), QImage::Format_RGB32);
+    // The view scrolls over the whole table once a zoom makes it larger than the view.
+    imWork->setSceneRect(QRectF(m_tableImage.rect()));
     if (!m_background) {
         m_background = imWork->AddLayer();
         m_background->SetZOrder(std::numeric_limits<int32_t>::min());
