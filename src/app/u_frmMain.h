@@ -1074,6 +1074,7 @@ public:
     bool IsTableVisible() const override;
     void ResetTableForDeck(TDeck& deck) override;
     void RefreshTableImages() override;
+    void StoreCardLocated(TDeck& deck) override;
     TableControls PlayTableControls() const override;
     void OpenTableAfterBuild() override;
     void RunSimulatorSample() override;

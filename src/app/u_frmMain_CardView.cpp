@@ -218,6 +218,17 @@ void TfrmMain::UpdateCardNavigation(bool refreshPreview)
         windows->Log().RefreshPages();
 }
 
+void TfrmMain::StoreCardLocated(TDeck& deck)
+{
+    if (&deck == CurrentDeck()) {
+        UpdateCardNavigation();
+        return;
+    }
+    // The card view shows the current tab's deck; only the preview of this one follows.
+    if (QtDeckWindows* windows = WindowsOf(deck); windows && windows->Preview().isVisible())
+        windows->Preview().UpdateNavigation();
+}
+
 void TfrmMain::EnableCardNavigation(bool enabled)
 {
     for (QAction* move : { actMoveFirst, actMovePrior, actMoveNext, actMoveLast })

@@ -169,6 +169,9 @@ public:
     virtual void SetPlayTableControls(const TableControls& controls) { m_tableControls = controls; }
     // A build ended: a shown table draws its cards from the new card images.
     virtual void RefreshTableImages() { }
+    // The table moved the deck's card store to another card: the card view, the navigation
+    // and a shown card preview of the deck follow it.
+    virtual void StoreCardLocated(TDeck& /*deck*/) { }
     // The deck asked for the table after its build (TABLE): shows it laid out afresh when the
     // build's outputs may be used, as the Table action does.
     virtual void OpenTableAfterBuild() { }

@@ -6,13 +6,17 @@
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Random.h"
+#include "core/u_WorkerThreads.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "widgets/u_LayerView.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -53,16 +57,47 @@ private:
     int32_t m_top = 0;
 };
 
+// The table's view keeps scroll bars of 17 pixels whatever the desktop's style draws, so that the
+// table laid out for a view has the same size on every desktop.
+class TableViewStyle final : public QProxyStyle {
+public:
+    TableViewStyle()
+        : QProxyStyle(QApplication::style()->name())
+    {
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_ScrollBarExtent ? 17 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// A null picture stays null.
+QImage ScaledCardPicture(const QImage& picture, int32_t width, int32_t height)
+{
+    if (picture.isNull())
+        return picture;
+    return picture.scaled(
+        std::max(width, 1), std::max(height, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 TfrmTable::TfrmTable()
-    : CompanionWindow(QStringLiteral("frmTable"), QStringLiteral("Table"))
+    : CompanionWindow(QStringLiteral("frmTable"), QStringLiteral("Virtual Table"))
 {
     imWork = new LayerView(this);
     imWork->setObjectName(QStringLiteral("imWork"));
     // Table coordinates are the view's own pixels from its top-left corner, wherever the objects lie.
     imWork->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Until the table is laid out there is nothing to scroll to.
     imWork->setSceneRect(QRectF(0, 0, 1, 1));
+    // Made after the view, so freed after it and its scroll bars.
+    auto* viewStyle = new TableViewStyle;
+    viewStyle->setParent(this);
+    const std::initializer_list<QWidget*> styled { imWork, imWork->horizontalScrollBar(),
+        imWork->verticalScrollBar() };
+    for (QWidget* widget : styled)
+        widget->setStyle(viewStyle);
     imWork->viewport()->installEventFilter(this);
     // Auto-select follows the pointer without a button held.
     imWork->viewport()->setMouseTracking(true);
@@ -141,14 +176,62 @@ QImage TfrmTable::CardPicture(int32_t card, int32_t width, int32_t height)
 {
     if (!m_deck || !m_deck->Store)
         return {};
-    const auto key = std::make_tuple(card, width, height);
+    const PictureKey key(card, width, height);
     if (const auto found = m_pictures.find(key); found != m_pictures.end())
         return found->second;
-    QImage picture = m_deck->Store->CardImage(card);
-    if (!picture.isNull())
-        picture = picture.scaled(
-            std::max(width, 1), std::max(height, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return m_pictures.emplace(key, picture).first->second;
+    return m_pictures.emplace(key, ScaledCardPicture(m_deck->Store->CardImage(card), width, height))
+        .first->second;
+}
+
+void TfrmTable::PrefetchCardPictures(std::vector<PictureKey> keys)
+{
+    if (!m_deck || !m_deck->Store)
+        return;
+    std::ranges::sort(keys);
+    keys.erase(std::ranges::unique(keys).begin(), keys.end());
+    std::erase_if(keys, [this](const PictureKey& key) { return m_pictures.contains(key); });
+    if (keys.empty())
+        return;
+    TDMData& store = *m_deck->Store;
+    const int32_t kept = store.CurrentCard();
+    const auto count = int32_t(keys.size());
+    // Reading the store stays on this thread; decoding and scaling are the costly part.
+    const auto jobAt = [&](int32_t i) -> std::function<QImage()> {
+        const auto [card, width, height] = keys[size_t(i)];
+        QByteArray png = store.LocateCard(card) ? store.CurrentCardPng() : QByteArray();
+        return [png = std::move(png), width, height] {
+            return ScaledCardPicture(CardImageFromPng(png), width, height);
+        };
+    };
+    const auto take = [&](int32_t i, QImage picture) {
+        m_pictures.emplace(keys[size_t(i)], std::move(picture));
+        return true;
+    };
+    RunInOrder<QImage>(count, WorkerThreadCount(0, count), jobAt, take);
+    if (kept != 0)
+        store.LocateCard(kept);
+}
+
+std::optional<TfrmTable::PictureKey> TfrmTable::DeckTopPicture(
+    const TTableObject& deck, const QString& top) const
+{
+    if (deck.DeckFaceUp) {
+        const std::optional<int32_t> card = TryStrToInt(top);
+        return card ? std::optional(PictureKey(*card, deck.Width, deck.Height)) : std::nullopt;
+    }
+    const TBackObject* back = FindBack(top, deck.Name);
+    if (!back || back->BackCard == -1)
+        return std::nullopt;
+    return PictureKey(back->BackCard, deck.Width, deck.Height);
+}
+
+std::optional<TfrmTable::PictureKey> TfrmTable::CardShownPicture(const TTableObject& card)
+{
+    if (card.FaceUp)
+        return PictureKey(card.CardNumber, card.Width, card.Height);
+    if (card.BackCard == -1)
+        return std::nullopt;
+    return PictureKey(card.BackCard, card.Width, card.Height);
 }
 
 void TfrmTable::ShowBack(TTableObject& object, int32_t backCard, TColor color)
@@ -431,6 +514,17 @@ void TfrmTable::ApplyTokenLayering()
 
 void TfrmTable::RefreshImages()
 {
+    std::vector<PictureKey> shown;
+    for (const auto& object : Objects) {
+        std::optional<PictureKey> key;
+        if (object->Kind == TableObjectKind::Deck && !object->Cards.isEmpty())
+            key = DeckTopPicture(*object, object->Cards.front());
+        else if (object->Kind == TableObjectKind::Card)
+            key = CardShownPicture(*object);
+        if (key)
+            shown.push_back(*key);
+    }
+    PrefetchCardPictures(std::move(shown));
     for (const auto& object : Objects) {
         TTableObject& item = *object;
         switch (item.Kind) {

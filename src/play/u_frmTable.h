@@ -321,8 +321,19 @@ private:
     TTableObject& AddToObjects(std::unique_ptr<TTableObject> object);
     // Centred on a random frame of its start frames, else at (x, y).
     void PlaceAtStart(TTableObject& object, int32_t x, int32_t y, int32_t width, int32_t height);
+    // A card's picture at a size: card number, width, height.
+    using PictureKey = std::tuple<int32_t, int32_t, int32_t>;
     // The card's picture at the size, decoded once per build; null when the store lacks it.
     QImage CardPicture(int32_t card, int32_t width, int32_t height);
+    // Makes the pictures of the keys that are not known yet, as CardPicture would, at once: the
+    // store is read here, one card after another, and the pictures are decoded and scaled on
+    // worker threads. The store's current card stays where it was.
+    void PrefetchCardPictures(std::vector<PictureKey> keys);
+    // The picture a deck shows with the card text on top: its face, or its back; none when it
+    // shows a plain fill.
+    std::optional<PictureKey> DeckTopPicture(const TTableObject& deck, const QString& top) const;
+    // The picture a card on the table shows: its face, or its back card; none for a plain fill.
+    static std::optional<PictureKey> CardShownPicture(const TTableObject& card);
     // The object's image from the back card when the store has it, else a fill with its colour.
     void ShowBack(TTableObject& object, int32_t backCard, TColor color);
     const QStringList& FrameList(const QString& reference);
@@ -349,6 +360,10 @@ private:
     // The top-left of a w x h object beside the source by the "Position" option: centred across
     // the source's side, or aligned with its top (right, left) or left (bottom, up).
     QPoint BesideDeck(const TTableObject& source, int32_t width, int32_t height, bool centred = true);
+    // The pictures a draw of count cards at width x height from the source shows: each card's
+    // face, its back when drawn face down, and each new top of the pile.
+    std::vector<PictureKey> DrawnPictures(
+        const TTableObject& source, int32_t count, int32_t width, int32_t height, bool faceUp) const;
     // The top-left of a draw's card: beside the source, or centred on the record's position.
     QPoint DrawPlace(const TDrawInfo& draw, const TTableObject& source, int32_t width, int32_t height);
     void ShowTableImage();
@@ -360,7 +375,7 @@ private:
     std::unique_ptr<SceneLayer> m_background;
     TDeck* m_deck = nullptr;
     QHash<QString, TBackObject> m_backs; // deck name + 8-digit card text
-    std::map<std::tuple<int32_t, int32_t, int32_t>, QImage> m_pictures;
+    std::map<PictureKey, QImage> m_pictures;
     std::map<QString, QStringList> m_frameLists;
     std::map<std::pair<QString, bool>, FrameUnits> m_frameUnits;
     std::map<QString, QPointF> m_canvasCentres;

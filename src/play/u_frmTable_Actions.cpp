@@ -159,8 +159,13 @@ void TfrmTable::imWorkDblClick()
         RenderToken(*object, 0, false);
         break;
     case TableObjectKind::Deck:
-        if (DrawFromDeck(*object))
-            SetStatus(ShowObjectInfo(*object));
+        if (!DrawFromDeck(*object))
+            break;
+        SetStatus(ShowObjectInfo(*object));
+        // A deck with rules lays the drawn card on its own place: the next press there is for
+        // the card on top, which the deck's frame would otherwise take.
+        if (!object->Rules.isEmpty())
+            Deselect();
         break;
     }
 }

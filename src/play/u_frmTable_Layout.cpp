@@ -4,6 +4,7 @@
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Geometry.h"
+#include "core/u_Function_Ranges.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_MainWindowServices.h"
 #include "core/u_Random.h"
@@ -58,6 +59,8 @@ void TfrmTable::InitTable()
     const int32_t bar = imWork->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, imWork);
     m_tableImage = QImage(
         std::max(imWork->width() - bar, 1), std::max(imWork->height() - bar, 1), QImage::Format_RGB32);
+    // The view scrolls over the whole table once a zoom makes it larger than the view.
+    imWork->setSceneRect(QRectF(m_tableImage.rect()));
     if (!m_background) {
         m_background = imWork->AddLayer();
         m_background->SetZOrder(std::numeric_limits<int32_t>::min());
@@ -281,6 +284,26 @@ QPoint TfrmTable::DrawPlace(const TDrawInfo& draw, const TTableObject& source, i
         PercentOf(draw.PosY, draw.PosYPercent, imWork->height()) - height / 2);
 }
 
+std::vector<TfrmTable::PictureKey> TfrmTable::DrawnPictures(
+    const TTableObject& source, int32_t count, int32_t width, int32_t height, bool faceUp) const
+{
+    std::vector<PictureKey> keys;
+    const QStringList backItems = faceUp ? QStringList() : RangeToList(source.BackRange, true);
+    const qsizetype drawn = std::min<qsizetype>(std::max(count, 0), source.Cards.size());
+    for (qsizetype i = 0; i < drawn; ++i) {
+        const QString& text = source.Cards[i];
+        if (const std::optional<int32_t> card = TryStrToInt(text))
+            keys.emplace_back(*card, width, height);
+        const int32_t back = faceUp ? -1 : BackFromItems(backItems, text, source.BackCard);
+        if (back != -1)
+            keys.emplace_back(back, width, height);
+        if (i + 1 < source.Cards.size())
+            if (const std::optional<PictureKey> top = DeckTopPicture(source, source.Cards[i + 1]))
+                keys.push_back(*top);
+    }
+    return keys;
+}
+
 void TfrmTable::PerformDraws()
 {
     for (const TDrawInfo& draw : MainWindow().DrawInfos) {
@@ -296,6 +319,8 @@ void TfrmTable::PerformDraws()
         const int32_t h = RoundToInt32(source->Location().height());
         // A new deck keeps the source's colour even when the draw empties the source.
         const TColor sourceColor = source->FillColor;
+        if (draw.NewDeckName.isEmpty())
+            PrefetchCardPictures(DrawnPictures(*source, draw.Number, w, h, draw.FaceUp));
         for (int32_t n = 0; n < draw.Number && !source->Cards.isEmpty(); ++n) {
             const QString top = source->Cards.front();
             if (const std::optional<int32_t> card = TryStrToInt(top)) {

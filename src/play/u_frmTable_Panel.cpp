@@ -82,12 +82,17 @@ QSlider* NewTrackBar(QWidget* parent, const char* name, int32_t minimum, int32_t
 
 } // namespace
 
+// Buttons and boxes stand two to a row, so that the whole panel fits a window of 1000 x 700; in a
+// lower window the upper part scrolls while the file and close buttons stay in view below it.
 QWidget* TfrmTable::BuildPanel()
 {
-    auto* panel = new QWidget(this);
+    auto* side = new QWidget(this);
+    auto* panel = new QWidget(side);
     panel->setObjectName(QStringLiteral("pnlRight"));
     auto* column = new QVBoxLayout(panel);
-    const auto addActions = [this, panel, column](const auto& rows) {
+    const auto addActions = [this](QWidget* parent, QBoxLayout* to, const auto& rows) {
+        auto* grid = new QGridLayout;
+        int32_t index = 0;
         for (const ActionRow& row : rows) {
             auto* action = new QAction(QString::fromLatin1(row.Caption), this);
             action->setObjectName(QString::fromLatin1(row.Name));
@@ -95,13 +100,17 @@ QWidget* TfrmTable::BuildPanel()
             action->setShortcutContext(Qt::WindowShortcut);
             connect(action, &QAction::triggered, this, [this, run = row.Run] { (this->*run)(); });
             addAction(action);
-            auto* button = NamedButton(panel, row.Name + 3, action->text());
+            auto* button = NamedButton(parent, row.Name + 3, action->text());
             button->setObjectName(QStringLiteral("btn") + QString::fromLatin1(row.Name + 3));
             connect(button, &QPushButton::clicked, action, &QAction::trigger);
-            column->addWidget(button);
+            grid->addWidget(button, index / 2, index % 2);
+            ++index;
         }
+        to->addLayout(grid);
     };
     const auto addBoxes = [this, panel, column](const auto& rows) {
+        auto* grid = new QGridLayout;
+        int32_t index = 0;
         for (const OptionBoxRow& row : rows) {
             auto* box = new QCheckBox(QString::fromLatin1(row.Caption), panel);
             box->setObjectName(QString::fromLatin1(row.Name));
@@ -126,17 +135,21 @@ QWidget* TfrmTable::BuildPanel()
                     break;
                 }
             });
-            column->addWidget(box);
+            grid->addWidget(box, index / 2, index % 2);
+            ++index;
         }
+        column->addLayout(grid);
     };
 
-    addActions(kActions);
-    column->addWidget(new QLabel(QStringLiteral("Draw"), panel));
+    addActions(panel, column, kActions);
+    auto* drawRow = new QHBoxLayout;
+    drawRow->addWidget(new QLabel(QStringLiteral("Draw"), panel));
     speNumDraw = new QSpinBox(panel);
     speNumDraw->setObjectName(QStringLiteral("speNumDraw"));
     speNumDraw->setRange(1, 1000);
     connect(speNumDraw, &QSpinBox::valueChanged, this, [this](int value) { Controls.DrawCount = value; });
-    column->addWidget(speNumDraw);
+    drawRow->addWidget(speNumDraw, 1);
+    column->addLayout(drawRow);
     rgoPosition = new RadioGroup(QStringLiteral("Position"),
         { QStringLiteral("Right"), QStringLiteral("Bottom"), QStringLiteral("Left"), QStringLiteral("Up") }, 2,
         panel);
@@ -168,7 +181,6 @@ QWidget* TfrmTable::BuildPanel()
     column->addWidget(btnCardPre);
     addBoxes(kLowerBoxes);
     column->addStretch();
-    addActions(kBottomActions);
 
     for (const auto& [box, option] : { std::pair { &chkRotate, TableOption::Rotate },
              { &chkPositionRnd, TableOption::PositionRnd }, { &chkRotateRnd, TableOption::RotateRnd },
@@ -178,13 +190,21 @@ QWidget* TfrmTable::BuildPanel()
              { &chkSticked, TableOption::Sticked }, { &chkHideHandles, TableOption::HideHandles } })
         *box = OptionBox(option);
 
-    auto* scroller = new QScrollArea(this);
+    auto* scroller = new QScrollArea(side);
     scroller->setWidget(panel);
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setFixedWidth(panel->sizeHint().width() + 20);
-    return scroller;
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->addWidget(scroller, 1);
+    auto* bottom = new QVBoxLayout;
+    bottom->setContentsMargins(column->contentsMargins());
+    addActions(side, bottom, kBottomActions);
+    sideColumn->addLayout(bottom);
+    // Room for the scroll bar of a low window.
+    side->setFixedWidth(panel->sizeHint().width() + 20);
+    return side;
 }
 
 QCheckBox* TfrmTable::OptionBox(TableOption option) const

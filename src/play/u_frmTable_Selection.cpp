@@ -4,6 +4,7 @@
 
 #include "core/u_Function_Sequences.h"
 #include "core/u_DMBase.h"
+#include "core/u_MainWindowServices.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
 #include "widgets/u_LayerView.h"
@@ -247,8 +248,9 @@ void TfrmTable::imWorkMouseUp(Qt::KeyboardModifiers shift, QPointF tablePoint)
             GatherDiscard(tablePoint, *order);
         }
         if (TTableObject* object = SelectedObject()) {
-            if (object->Kind == TableObjectKind::Card && m_deck && m_deck->Store)
-                m_deck->Store->LocateCard(object->CardNumber);
+            if (object->Kind == TableObjectKind::Card && m_deck && m_deck->Store
+                && m_deck->Store->LocateCard(object->CardNumber))
+                MainWindow().StoreCardLocated(*m_deck);
             if (!object->Frames.isEmpty())
                 SnapSelection();
         }

@@ -327,7 +327,9 @@ QImage TfrmTable::GrabTable() const
     QImage picture(imWork->size(), QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    imWork->render(&painter);
+    // The control as it paints itself, pixel for pixel: the scene's own render would stretch
+    // the part in view over the scroll bars.
+    static_cast<QWidget*>(imWork)->render(&painter);
     return picture;
 }
 
@@ -336,6 +338,8 @@ void TfrmTable::actSaveImageExecute()
     const QString fileName = FileDialogs().SavePictureDialog();
     if (fileName.isEmpty())
         return;
+    // The selection's frame and handles are no part of the table.
+    Deselect();
     const QImage picture = GrabTable();
     FileResult result;
     if (QFileInfo(fileName).suffix() == QStringLiteral("png")) {

@@ -3,6 +3,7 @@
 #include "app/u_CompanionWindows.h"
 
 #include "TestFiles.h"
+#include "ViewMouse.h"
 #include "core/u_DMBase.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_DMData.h"
@@ -13,6 +14,7 @@
 #include "app/u_ProgramWindows.h"
 #include "play/u_frmTable.h"
 #include "widgets/u_FileDialogs.h"
+#include "widgets/u_LayerView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -431,6 +433,39 @@ TEST(PlayTableWindowTest, TheTableTakesTheValidatedDeckRedrawsAfterBuildsAndLets
     main.actTabDelExecute();
     EXPECT_EQ(table.Deck(), nullptr);
     EXPECT_TRUE(table.Objects.empty());
+    DMBase().AutoSave = autoSave;
+}
+
+TEST(PlayTableWindowTest, TheCardViewFollowsTheCardReleasedOnTheTable)
+{
+    ScopedSettingsFolder settings;
+    ASSERT_TRUE(settings.IsValid());
+    ProgramWindows windows;
+    TfrmMain& main = *windows.Main;
+    TfrmTable& table = *windows.Table;
+    const bool autoSave = std::exchange(DMBase().AutoSave, false);
+    main.actTabAddExecute();
+    main.CurrentEditor()->setText(
+        "CARDS=3\nCARDSIZE=1,1\nDPI=20\nBORDER=NONE\nRECTANGLE=1-3,0,0,1,1,#FF0000|#00FF00|#0000FF\n");
+    main.actValBuildExecute();
+    ASSERT_EQ(main.CardViewImage().pixel(5, 5) | 0xFF000000u, qRgb(255, 0, 0));
+    table.show();
+    TableCardSpec spec;
+    spec.CardNumber = 2;
+    spec.X = 100;
+    spec.Y = 100;
+    spec.Width = 40;
+    spec.Height = 40;
+    spec.FaceUp = true;
+    ASSERT_NE(table.AddCardObject(spec), nullptr);
+
+    ClickView(*table.imWork, QPointF(120, 120));
+    EXPECT_EQ(main.CurrentDeck()->Store->CurrentCard(), 2);
+    EXPECT_EQ(main.CardViewImage().pixel(5, 5) | 0xFF000000u, qRgb(0, 255, 0));
+    EXPECT_EQ(main.dbtNum->text(), "2");
+    table.hide();
+    main.CurrentDeck()->Modified = false;
+    main.actTabDelExecute();
     DMBase().AutoSave = autoSave;
 }
 

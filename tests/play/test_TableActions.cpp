@@ -409,6 +409,24 @@ TEST_F(TableActions, ADeckCounterRuleSetsTheCounterAndRerollsTheTokens)
     EXPECT_EQ(cards[0]->Location(), QRectF(10, 10, 40, 60));
 }
 
+TEST_F(TableActions, AfterADrawOntoTheDecksPlaceADragThereMovesTheDrawnCard)
+{
+    BuildCards(3);
+    TDeckInfo info = DeckRecord();
+    info.Rules = "OTHER";
+    const TTableObject& pile = AddDeck(info);
+    DoubleClickDeck();
+    EXPECT_EQ(table->SelectedObject(), nullptr);
+    EXPECT_EQ(table->StatusText, "This deck has 2 cards");
+    const std::vector<TTableObject*> cards = OfKind(TableObjectKind::Card);
+    ASSERT_EQ(cards.size(), 1u);
+    ASSERT_EQ(cards[0]->Location(), pile.Location());
+
+    DragView(View(), QPointF(30, 40), QPointF(230, 40));
+    EXPECT_EQ(cards[0]->Location(), QRectF(210, 10, 40, 60));
+    EXPECT_EQ(pile.Location(), QRectF(10, 10, 40, 60));
+}
+
 TEST_F(TableActions, TheLastFrameRuleOfTheDeckSendsTheDrawnCardToItsFrame)
 {
     BuildCards(3);

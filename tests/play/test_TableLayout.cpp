@@ -243,6 +243,39 @@ TEST_F(TableLayout, DrawsBesideTheDeckFollowThePositionOption)
     EXPECT_EQ(source.CardCount(), 3);
 }
 
+TEST_F(TableLayout, ScriptedDrawsShowWhatSingleCardsShowAndLeaveTheStoresCardWhereItWas)
+{
+    BuildCards(9);
+    ASSERT_TRUE(deck.Store->LocateCard(4));
+    TDeckInfo pile = DeckRecord("MAIN");
+    pile.BackRange = "7-9";
+    TDrawInfo faceUp = DrawRecord("MAIN", 3);
+    faceUp.FaceUp = true;
+    MainWindow().DeckInfos = { pile };
+    MainWindow().DrawInfos = { faceUp, DrawRecord("MAIN", 3) };
+    table->InitTable();
+    EXPECT_EQ(deck.Store->CurrentCard(), 4);
+
+    // Each drawn card against the same card laid alone on another table.
+    TfrmTable single;
+    single.SetDeck(&deck);
+    const std::vector<TTableObject*> cards = OfKind(TableObjectKind::Card);
+    ASSERT_EQ(cards.size(), 6u);
+    for (const TTableObject* drawn : cards) {
+        TableCardSpec spec;
+        spec.CardNumber = drawn->CardNumber;
+        spec.BackCard = drawn->BackCard;
+        spec.Width = drawn->Width;
+        spec.Height = drawn->Height;
+        spec.FaceUp = drawn->FaceUp;
+        const TTableObject* alone = single.AddCardObject(spec);
+        ASSERT_NE(alone, nullptr);
+        EXPECT_EQ(drawn->Image(), alone->Image()) << drawn->CardNumber;
+    }
+    EXPECT_EQ(cards[3]->BackCard, 7);
+    EXPECT_FALSE(cards[3]->FaceUp);
+}
+
 TEST_F(TableLayout, ADrawIntoANewDeckTakesTheCardsTheSourceHas)
 {
     BuildCards(4);

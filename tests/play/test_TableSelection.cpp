@@ -6,6 +6,7 @@
 #include "core/u_Function_Sequences.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 
@@ -107,6 +108,33 @@ TEST_F(TableSelection, TheWheelZoomsTheEmptyTableWithinItsRange)
     table->actViewAllExecute();
     EXPECT_DOUBLE_EQ(table->Zoom(), 1);
     EXPECT_EQ(table->trbZoom->value(), 10);
+}
+
+TEST_F(TableSelection, AZoomedTableScrollsToItsFarCorner)
+{
+    table->show();
+    table->InitTable();
+    const QSize tableSize = table->TableImage().size();
+    ASSERT_FALSE(tableSize.isEmpty());
+    QScrollBar& across = *View().horizontalScrollBar();
+    QScrollBar& down = *View().verticalScrollBar();
+    // At 1:1 the whole table fits the view.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(across.isVisible());
+    EXPECT_FALSE(down.isVisible());
+
+    table->SetZoom(2);
+    // The view shows or hides its bars once the events the zoom posted have run.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(across.isVisible());
+    EXPECT_TRUE(down.isVisible());
+    EXPECT_EQ(down.width(), 17);
+    EXPECT_EQ(across.height(), 17);
+    across.setValue(across.maximum());
+    down.setValue(down.maximum());
+    const QPointF farCorner = View().mapToScene(View().viewport()->rect().bottomRight());
+    EXPECT_NEAR(farCorner.x(), tableSize.width(), 1);
+    EXPECT_NEAR(farCorner.y(), tableSize.height(), 1);
 }
 
 TEST_F(TableSelection, TheWheelOnASelectionRaisesItOrStepsAToken)

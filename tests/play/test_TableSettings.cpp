@@ -5,6 +5,7 @@
 
 #include "widgets/u_FileDialogs.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,34 @@ TEST_F(TableSettings, OptionsRoundTripThroughTheSettingsFile)
     EXPECT_EQ(again.Controls.Position, TablePosition::Left);
     EXPECT_EQ(again.PositionRange, 35);
     EXPECT_EQ(again.Controls.Options, table->Controls.Options);
+}
+
+TEST_F(TableSettings, TheVirtualTableShowsEveryControlWholeAtItsNormalSize)
+{
+    TfrmTable window;
+    EXPECT_EQ(window.windowTitle(), "Virtual Table");
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1000, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.size(), QSize(1000, 700));
+    // A control shows whole when every widget it lies in holds all of it.
+    const auto showsWhole = [&window](const QWidget& control) {
+        if (!control.isVisibleTo(&window))
+            return false;
+        for (const QWidget* holder = control.parentWidget(); holder; holder = holder->parentWidget()) {
+            const QRect inHolder(control.mapTo(holder, QPoint(0, 0)), control.size());
+            if (!holder->rect().contains(inHolder))
+                return false;
+            if (holder == &window)
+                break;
+        }
+        return true;
+    };
+    const QList<QAbstractButton*> controls = window.findChildren<QAbstractButton*>();
+    ASSERT_GE(controls.size(), 25);
+    for (const QAbstractButton* control : controls)
+        EXPECT_TRUE(showsWhole(*control)) << control->objectName().toStdString();
 }
 
 TEST_F(TableSettings, TagTotalsSumTheCardsOfEachQuarter)
@@ -233,7 +262,7 @@ TEST_F(TableSettings, NoMapIsWrittenOutsideTheScriptsFolder)
     EXPECT_TRUE(QFile::exists(outside.filePath("script/H.txt")));
 }
 
-TEST_F(TableSettings, SaveImageWritesWhatTheViewShows)
+TEST_F(TableSettings, SaveImageWritesWhatTheViewShowsWithoutTheSelection)
 {
     const QString fileName = folder.filePath("table.png");
     const DialogRunner previous = SetDialogRunner([&](QDialog& dialog) {
@@ -244,12 +273,20 @@ TEST_F(TableSettings, SaveImageWritesWhatTheViewShows)
     TTableObject& deckObject = AddDeck(TDeckInfo {});
     deckObject.Layer->Fill(TableGreen);
     table->show();
+    table->SelectLayer(deckObject.Layer.get());
     table->actSaveImageExecute();
     SetDialogRunner(previous);
 
+    EXPECT_EQ(table->SelectedObject(), nullptr);
     const QImage saved(fileName);
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), table->imWork->size());
-    const QPoint centre = table->imWork->mapFromScene(deckObject.Centre()) + table->imWork->viewport()->pos();
-    EXPECT_EQ(saved.pixel(centre) & 0xFFFFFFu, 0x00FF00u);
+    const auto shownAt = [&](QPointF tablePoint) {
+        const QPoint at = table->imWork->mapFromScene(tablePoint) + table->imWork->viewport()->pos();
+        return saved.pixel(at) & 0xFFFFFFu;
+    };
+    EXPECT_EQ(shownAt(deckObject.Centre()), 0x00FF00u);
+    // Where the band's frame and its top handle would lie, the deck shows.
+    EXPECT_EQ(shownAt(QPointF(deckObject.Centre().x(), deckObject.Top() + 1)), 0x00FF00u);
+    EXPECT_EQ(shownAt(QPointF(deckObject.Left() + 1, deckObject.Centre().y())), 0x00FF00u);
 }
