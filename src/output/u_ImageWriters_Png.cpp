@@ -149,7 +149,9 @@ public:
         }
         uint8_t best = 0;
         uint32_t bestCost = UINT32_MAX;
-        for (uint8_t filter = 0; filter < PngFilterCount; ++filter) {
+        // A row that costs nothing cannot be beaten: rows as flat as those above them, common on
+        // drawn cards, stop at UP.
+        for (uint8_t filter = 0; filter < PngFilterCount && bestCost > 0; ++filter) {
             uint8_t* trial = m_trials.data() + filter * m_bytes;
             FilterRow(filter, row, above, m_bytes, trial);
             if (const uint32_t cost = FilteredCost(trial, m_bytes); cost < bestCost) {
