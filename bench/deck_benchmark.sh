@@ -12,8 +12,8 @@
 #
 # ART=1 times the card-art deck instead: 200 cards (CARDS) of 6 x 9 cm at 300 DPI, each drawing
 # one of five 2400 x 3600 photo-like JPEG pictures into a 5 x 6 cm box and one TEXT line, built
-# with /EXEC and /CREATEPNG; beside it the same deck whose pictures are already the 591 x 709
-# pixels they are drawn at, and the ratio of the two.
+# with /EXEC, /CREATEPNG and /CREATEPDF; beside it the same deck whose pictures are already the
+# 591 x 709 pixels they are drawn at, and the ratio of the two.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -157,13 +157,14 @@ SCRIPT
     echo
     run_quarvex art-exec /EXEC "$work/art"
     run_quarvex art-png /CREATEPNG "$work/art"
+    run_quarvex art-pdf /CREATEPDF "$work/art"
     run_quarvex sized-exec /EXEC "$work/art-sized"
     run_quarvex sized-png /CREATEPNG "$work/art-sized"
     png_files=$(find "$work/out-art-png" -name '*.png' | wc -l)
     [[ $png_files -eq $cards ]] || fail "the PNG run wrote $png_files files, not $cards"
     line_format='%-24s %9s %9s %12s %12s %15s\n'
     printf "$line_format" run "wall (s)" "CPU (s)" "wall ms/card" "CPU ms/card" "peak RSS (MiB)"
-    for run in art-exec art-png sized-exec sized-png; do
+    for run in art-exec art-png art-pdf sized-exec sized-png; do
         wall=$(wall_seconds "$work/time-$run.txt")
         cpu=$(cpu_seconds "$work/time-$run.txt")
         printf "$line_format" "$run" "$wall" "$cpu" "$(per_card_ms "$wall")" "$(per_card_ms "$cpu")" \

@@ -33,7 +33,8 @@ struct ImageWriteOptions {
     int32_t JpegQuality = 80; // 1..100
     uint8_t JpegColorSpace = 0; // 0 AUTO, 1 GRAY, 2 RGB, 3 CMYK, 4 YCBCR, 5 YCBCRK, 6 YCCK
     int32_t PngCompression = 7; // zlib level 0..9
-    uint8_t PngFilter = 1; // 0 NONE, 1 SUB, 2 UP, 3 AVERAGE, 4 PAETH
+    // 0 NONE, 1 SUB, 2 UP, 3 AVERAGE, 4 PAETH on every row; none given: each row's own choice
+    std::optional<uint8_t> PngFilter;
     bool GifTransparent = false; // pixels of GifTransparentColor become the transparent index
     QRgb GifTransparentColor = 0xFFFFFFFF;
 };

@@ -126,6 +126,51 @@ TEST(ImageWriters, PngCarriesAlphaAndThePngcompFilterOnEveryRow)
     EXPECT_GT(ReadBytes(dir.filePath("stored.png")).size(), ReadBytes(dir.filePath("f1.png")).size());
 }
 
+TEST(ImageWriters, PngWithoutAFilterGivesEachRowTheFilterThatLeavesItTheSmallestBytes)
+{
+    constexpr int width = 16;
+    // The rows and the filter that leaves each the smallest bytes (read as signed); a tie goes to
+    // the lower filter number.
+    QImage picture(width, 6, QImage::Format_ARGB32);
+    const auto fill = [&](int y, auto value) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = value(x);
+    };
+    fill(0, [](int x) { return qRgba(x * 9, x * 9, x * 9, 255); }); // a ramp: SUB
+    fill(1, [](int x) { return qRgba(x * 9, x * 9, x * 9, 255); }); // the row above again: UP
+    uint32_t seed = 99;
+    fill(2, [&](int) { return seed = seed * 1664525u + 1013904223u; }); // noise: any
+    fill(3, [](int) { return qRgba(0, 0, 0, 0); }); // nothing: NONE
+    fill(4, [](int x) { // half the pixel to its left over nothing: AVERAGE
+        const int v = 128 >> std::min(x, 8);
+        return qRgba(v, v, v, v);
+    });
+    fill(5, [&](int) { return seed = seed * 1664525u + 1013904223u; });
+    QTemporaryDir dir;
+    const QString file = dir.filePath("rows.png");
+    ASSERT_TRUE(SavePngFile(picture, file, ImageWriteOptions()));
+    const std::vector<int> filters = PngRowFilters(ReadBytes(file), 1 + width * 4);
+    ASSERT_EQ(filters.size(), 6u);
+    EXPECT_EQ(filters[0], 1);
+    EXPECT_EQ(filters[1], 2);
+    EXPECT_EQ(filters[3], 0);
+    EXPECT_EQ(filters[4], 3);
+    EXPECT_EQ(QImageReader(file).read().convertToFormat(QImage::Format_ARGB32), picture);
+    // A grainy picture, compressed more lightly, and an opaque one give back every pixel too.
+    QImage grain(300, 80, QImage::Format_RGB32);
+    for (int y = 0; y < grain.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(grain.scanLine(y));
+        for (int x = 0; x < grain.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = qRgb(x / 2 + int(seed >> 28), y + int(seed >> 29), 90);
+        }
+    }
+    const QString grainy = dir.filePath("grain.png");
+    ASSERT_TRUE(SavePngFile(grain, grainy, ImageWriteOptions()));
+    EXPECT_EQ(QImageReader(grainy).read().convertToFormat(QImage::Format_RGB32), grain);
+}
+
 TEST(ImageWriters, TiffTagsAndCmykInks)
 {
     QTemporaryDir dir;
