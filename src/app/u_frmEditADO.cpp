@@ -34,6 +34,7 @@ void TfrmEditADO::LoadSheet(const QString& fileName, const QString& sheetName)
     }
     if (!m_loaded)
         m_table.SetRecords({}, {});
+    FileStateKnown();
     m_model->SetReadOnly(m_readOnly || !m_loaded);
     TableLoaded();
     if (m_readOnly)
@@ -64,10 +65,15 @@ bool TfrmEditADO::EditsRefused()
 
 bool TfrmEditADO::SaveWorkbook()
 {
+    if (!MayOverwriteFile())
+        return false;
     const QString fault = m_document->Save();
-    if (!fault.isEmpty())
+    if (!fault.isEmpty()) {
         ShowMessage(fault);
-    return fault.isEmpty();
+        return false;
+    }
+    FileWrittenHere();
+    return true;
 }
 
 void TfrmEditADO::RecordsPosted(const std::vector<int>& rows)

@@ -27,6 +27,7 @@ protected:
     bool Sortable() const override { return false; }
     bool ColumnsEditable() const override { return false; }
     bool EditsRefused() override;
+    bool HoldsUnwrittenEdits() const override { return false; }
     void RecordsPosted(const std::vector<int>& rows) override;
     bool InsertRecordAt(int row) override;
     bool RemoveRecordAt(int row) override;

@@ -2,6 +2,7 @@
 
 #include "u_LinkGridModel.h"
 
+#include "core/u_Function_Files.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
 #include "widgets/u_FormPlacement.h"
@@ -49,8 +50,12 @@ TfrmEditLink::TfrmEditLink(EditLinkHooks hooks, QWidget* parent)
     m_delegate = new LinkPickListDelegate(this);
     m_delegate->SetEditorMadeHandler([this](QWidget* editor) { editor->installEventFilter(this); });
     CreateLayout();
-    // A change of the records is a change of the file; loads reset the model instead.
-    auto changed = [this] { SetModified(true); };
+    // A change of the records is a change of the file; loads reset the model instead. The cell
+    // editor shows the current cell as it is after any change.
+    auto changed = [this] {
+        TableEdited();
+        ShowCellInEditor();
+    };
     connect(m_model, &QAbstractItemModel::dataChanged, this, changed);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, changed);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed);
@@ -247,7 +252,41 @@ void TfrmEditLink::LoadFile()
     m_loaded = fault.isEmpty();
     if (!m_loaded)
         ShowMessage(fault);
+    FileStateKnown();
     TableLoaded();
+}
+
+void TfrmEditLink::FileStateKnown()
+{
+    m_fileDigest = FileContentDigest(m_fileName);
+    m_edited = false;
+}
+
+void TfrmEditLink::FileWrittenHere()
+{
+    FileStateKnown();
+    m_writtenDigest = m_fileDigest;
+}
+
+bool TfrmEditLink::FileChangedElsewhere() const
+{
+    return FileContentDigest(m_fileName) != m_fileDigest;
+}
+
+bool TfrmEditLink::MayOverwriteFile() const
+{
+    return !FileChangedElsewhere()
+        || AskQuestion(QStringLiteral("The file <") + m_fileName
+                   + QStringLiteral(
+                       "> was changed by another program: do you want to replace it with the table?"),
+               QuestionButtons::YesNo, MessageAnswer::No)
+        == MessageAnswer::Yes;
+}
+
+void TfrmEditLink::TableEdited()
+{
+    m_edited = true;
+    SetModified(true);
 }
 
 void TfrmEditLink::TableLoaded()
@@ -265,6 +304,8 @@ void TfrmEditLink::SaveFile(const QString& fileName)
 {
     if (const QString fault = m_table.SaveFile(fileName, ShownOrder()); !fault.isEmpty())
         ShowMessage(fault);
+    else if (fileName == m_fileName)
+        FileWrittenHere();
 }
 
 void TfrmEditLink::actSaveExecute()
@@ -272,7 +313,7 @@ void TfrmEditLink::actSaveExecute()
     PostPending();
     if (m_fileName.isEmpty())
         return;
-    if (m_loaded)
+    if (m_loaded && m_edited && MayOverwriteFile())
         SaveFile(m_fileName);
     m_modified = false;
 }
@@ -286,6 +327,18 @@ void TfrmEditLink::SetModified(bool modified)
 
 void TfrmEditLink::ShowEditor()
 {
+    const bool reload = FileChangedElsewhere()
+        && (!HoldsUnwrittenEdits()
+            || AskQuestion(QStringLiteral("The file <") + m_fileName
+                       + QStringLiteral(
+                           "> was changed by another program: do you want to load it and lose the "
+                           "changes made here?"),
+                   QuestionButtons::YesNo, MessageAnswer::No)
+                == MessageAnswer::Yes);
+    if (reload) {
+        LoadFile();
+        SetModified(false);
+    }
     show();
     raise();
     activateWindow();
@@ -304,7 +357,7 @@ std::vector<qsizetype> TfrmEditLink::ShownOrder() const
 
 void TfrmEditLink::closeEvent(QCloseEvent* event)
 {
-    // Closing always writes the file; the editor stays, hidden, with its records.
+    // Closing writes the edits; the editor stays, hidden, with its records.
     actSaveExecute();
     event->accept();
 }
@@ -334,6 +387,8 @@ bool TfrmEditLink::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmEditLink::CurrentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    if (current.isValid())
+        m_clickedColumn = current.column();
     UpdateRangeCaption();
     ShowCellInEditor();
     if (current.isValid() && previous.isValid() && current.column() != previous.column())
@@ -349,7 +404,9 @@ void TfrmEditLink::ShowCellInEditor()
 {
     const int row = CurrentRow();
     const QString text = row >= 0 ? m_table.Cell(row, m_clickedColumn) : QString();
-    dbmEdit->setPlainText(text);
+    // Text already shown keeps its caret.
+    if (dbmEdit->toPlainText() != text)
+        dbmEdit->setPlainText(text);
     dbmEdit->document()->setModified(false);
     dbmEdit->setReadOnly(row < 0 || m_model->ReadOnly());
 }

@@ -41,6 +41,8 @@ struct EditLinkHooks {
     std::function<QString()> RtfEditor;
     // Minimises the program while the RTF editor runs (true), restores it after (false).
     std::function<void(bool minimised)> MinimiseProgram;
+    // A line for the log.
+    std::function<void(const QString& line)> LogLine;
 };
 
 class TfrmEditLink : public QWidget, public LinkEditorWindow {
@@ -50,6 +52,7 @@ public:
 
     // ---- LinkEditorWindow -----------------------------------------------------------------
     QString EditedFileName() const override { return m_fileName; }
+    QByteArray WrittenFileDigest() const override { return m_writtenDigest; }
     void SetFileName(const QString& fileName) override { m_fileName = fileName; }
     void SetSeparator(QChar separator) override { m_separator = separator; }
     void AddFieldName(const QString& name) override { m_fieldNames.append(name); }
@@ -60,6 +63,8 @@ public:
     // A true value also marks the deck changed, so that it must be validated again.
     void SetModified(bool modified) override;
     void Save() override { actSaveExecute(); }
+    // Reads the file again first when another program changed it since the editor read or
+    // wrote it; edits not yet written are dropped only when the user agrees.
     void ShowEditor() override;
 
     void SetMemoField(const QString& name);
@@ -71,7 +76,9 @@ public:
     const LinkFileTable& Table() const { return m_table; }
     bool EditorVisible() const { return m_editorVisible; }
 
-    // "Save": writes the table to the file when there is one, in the order shown; Modified ends.
+    // "Save": writes the table to the file when there is one and it was edited, in the order
+    // shown; Modified ends. A file another program changed since it was read is overwritten
+    // only when the user agrees.
     virtual void actSaveExecute();
     // The lines of the file in the grid's order, written to fileName.
     void SaveFile(const QString& fileName);
@@ -139,6 +146,17 @@ protected:
     // The table shown after it was filled: lists updated, first record current, columns 128
     // pixels wide.
     void TableLoaded();
+    // The file as it is now is what the editor read or wrote.
+    void FileStateKnown();
+    // The editor wrote its file.
+    void FileWrittenHere();
+    // Whether the file may be written: unchanged since the editor read or wrote it, or the user
+    // agrees to replace another program's changes.
+    bool MayOverwriteFile() const;
+    // Whether the table holds edits that only a Save writes (a sheet's records are written as
+    // they are posted).
+    virtual bool HoldsUnwrittenEdits() const { return m_edited; }
+
     // Whether the table holds the file (a failed load is never written back).
     bool m_loaded = false;
     LinkFileTable m_table;
@@ -165,12 +183,21 @@ private:
     bool ColumnsRefused();
     // The column edits run on the table, then the grid shows it again, modified.
     void ColumnsChanged();
+    // The records, their order or the columns changed: the file no longer holds the table.
+    void TableEdited();
+    // Whether another program changed the file since the editor read or wrote it.
+    bool FileChangedElsewhere() const;
 
     EditLinkHooks m_hooks;
     QString m_fileName;
     QChar m_separator = u',';
     QStringList m_fieldNames;
     bool m_modified = false;
+    // Edits of the table that the file lacks; keys released alone are none.
+    bool m_edited = false;
+    // Digests of the file as the editor last read or wrote it, and as it last wrote it.
+    QByteArray m_fileDigest;
+    QByteArray m_writtenDigest;
     bool m_editorVisible = true;
     int m_clickedColumn = 0;
     int m_sortColumn = -1;

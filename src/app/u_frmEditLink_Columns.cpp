@@ -45,7 +45,7 @@ void TfrmEditLink::ColumnsChanged()
     if (!HeaderInFile())
         m_fieldNames = m_table.ColumnNames();
     TableLoaded();
-    SetModified(true);
+    TableEdited();
 }
 
 void TfrmEditLink::AddColumn()
@@ -117,7 +117,7 @@ void TfrmEditLink::SortByColumn(int column)
     m_proxy->sort(column, m_sortOrder);
     SelectRow(current);
     // The file is written in the order shown.
-    SetModified(true);
+    TableEdited();
 }
 
 void TfrmEditLink::EditInRtfEditor()
@@ -132,6 +132,8 @@ void TfrmEditLink::EditInRtfEditor()
         = configured.isEmpty() ? FindAssociatedProgram(QStringLiteral(".rtf")) : ResolveProgram(configured, QString());
     if (program.isEmpty() || !QFileInfo(program).isFile()) {
         ShowMessage(QStringLiteral("Editor RTF not found <") + (configured.isEmpty() ? program : configured) + u'>');
+        if (m_hooks.LogLine)
+            m_hooks.LogLine(QStringLiteral("Choose the RTF editor in Config, tab Paths, \"Editor RTF\""));
         return;
     }
     QString text = m_table.Cell(row, column);

@@ -329,7 +329,8 @@ public:
     EditLinkHooks LinkEditorHooks(TDeck& deck);
     // The deck's link editors read their files again, unchanged (after the backups went back).
     void ReloadLinkEditors(TDeck& deck);
-    // The deck's link editors are closed and freed, and its lists emptied (its tab closes).
+    // The deck's link editors are closed and freed, its lists emptied and the backups of their
+    // files discarded (its tab closes, or it takes another script).
     void CloseLinkEditors(TDeck& deck);
     QAction* actLinks = nullptr;
     QAction* actModTTS = nullptr;

@@ -77,6 +77,8 @@ bool TfrmMain::LoadDeckFile(const QString& fileName)
     EmptyCardStore(*deck);
     ForgetUnpackFolder(*deck);
     ForgetPlaceholders(*deck);
+    // The editors of the linked files of the script the tab held go with it.
+    CloseLinkEditors(*deck);
     deck->SetFileName(fileName);
     deck->Folder = QFileInfo(fileName).absolutePath();
     Log().AddSeparator();
@@ -269,6 +271,7 @@ void TfrmMain::StartNewScript(const QStringList* lines)
     deck.OutputFolder.clear();
     ForgetUnpackFolder(deck);
     ForgetPlaceholders(deck);
+    CloseLinkEditors(deck);
     if (DirectEditor)
     {
         DirectEditor->SetFileName(QString());

@@ -229,6 +229,7 @@ EditLinkHooks TfrmMain::LinkEditorHooks(TDeck& deck)
             deck.SetModified(true);
     };
     hooks.RtfEditor = [this] { return Settings.EditorRtf; };
+    hooks.LogLine = [this](const QString& line) { Log().AddLine(line); };
     hooks.MinimiseProgram = [this](bool minimised) {
         if (minimised)
             showMinimized();
@@ -258,6 +259,8 @@ void TfrmMain::CloseLinkEditors(TDeck& deck)
     });
     deck.CsvLinkEditors.clear();
     deck.SheetLinkEditors.clear();
+    // The backups were of the files of these editors.
+    deck.DiscardBackups();
 }
 
 void TfrmMain::SetLinkFirstOnly(bool on)

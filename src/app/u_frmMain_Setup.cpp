@@ -3,6 +3,7 @@
 #include "u_frmMain.h"
 
 #include "core/u_DMBase.h"
+#include "core/u_Function_Process.h"
 #include "core/u_Function_Settings.h"
 #include "deck/u_TDeck.h"
 #include "deck/u_TListDeck.h"
@@ -181,6 +182,9 @@ void TfrmMain::LoadSetup(TfrmSetup& dialog) const
     dialog.SetValue(kHtmlEngineControl, HtmlEngineToInt(m_base->HtmlEngine));
     for (const MainSetting& setting : kMainSettings)
         dialog.SetValue(QString::fromLatin1(setting.Control), FieldValue(Settings, setting.Field));
+    // No RTF editor named means the desktop's program for .rtf files, which the field offers.
+    if (Settings.EditorRtf.isEmpty())
+        dialog.SetValue(QStringLiteral("edtEditorRTF"), FindAssociatedProgram(QStringLiteral(".rtf")));
     for (int i = 0; i < EditorColorCount; ++i)
         dialog.SetColor(EditorColor(i), Settings.Color(EditorColor(i)));
 }

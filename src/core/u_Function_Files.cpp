@@ -2,10 +2,13 @@
 
 #include "u_Function_Text.h" // TrimBlanks, NormalizePath
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -178,6 +181,50 @@ bool FileCopy(const QString& source, const QString& target)
     if (newTarget)
         QFile::setPermissions(target, in.permissions());
     return true;
+}
+
+QByteArray FileContentDigest(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+namespace {
+
+// The process's umask. Linux reports it without changing it; setting it to read it back is the
+// fallback, briefly visible to other threads that create files.
+mode_t CurrentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask & 0777);
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+bool TakeTargetFileMode(const QString& temporary, const QString& target)
+{
+    struct stat existing { };
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &existing) == 0
+        ? mode_t(existing.st_mode & 07777)
+        : mode_t(0666 & ~CurrentUmask());
+    return ::chmod(QFile::encodeName(temporary).constData(), mode) == 0;
 }
 
 QStringList FileToBase64Lines(const QString& fileName)

@@ -159,9 +159,9 @@ QString FilterSequenceItems(const QString& text, const QString& range)
     return lines.join(u'\n');
 }
 
-QStringList VersionSheetRows(const QString& text)
+QList<QStringList> VersionSheetRows(const QString& text)
 {
-    TStringListD names;
+    QStringList names;
     std::vector<TStringListD> columns;
     qsizetype cards = 0;
     for (const QString& line : SplitTextLines(text)) {
@@ -174,12 +174,12 @@ QStringList VersionSheetRows(const QString& text)
     }
     if (names.isEmpty())
         return {};
-    QStringList rows { names.GetCommaText() };
+    QList<QStringList> rows { names };
     for (qsizetype card = 0; card < cards; ++card) {
-        TStringListD cells;
+        QStringList cells;
         for (const TStringListD& values : columns)
             cells.append(values.value(card));
-        rows.append(cells.GetCommaText());
+        rows.append(cells);
     }
     return rows;
 }

@@ -51,8 +51,8 @@ QString ChangedSequenceItems(const QString& a, const QString& b);
 // joined by "|". Lines without "=" are kept as they are.
 QString FilterSequenceItems(const QString& text, const QString& range);
 
-// The version as the rows of a sheet in comma text: first the field names (without their square
-// brackets), then one row per card with one cell per field; a field with fewer values than the
-// longest leaves its cell empty. Values are read as sequences (a value quoted as a whole loses
-// its quotes). An empty text gives no rows.
-QStringList VersionSheetRows(const QString& text);
+// The version as the rows of a sheet: first the field names (without their square brackets),
+// then one row per card with one cell per field; a field with fewer values than the longest
+// leaves its cell empty. Values are read as sequences (a value quoted as a whole loses its
+// quotes). An empty text gives no rows.
+QList<QStringList> VersionSheetRows(const QString& text);

@@ -1328,8 +1328,10 @@ public:
     QStringList BackupEditedFiles();
     // Deletes every copy that exists and forgets all pairs.
     void DiscardBackups();
-    // Puts each existing copy back over its linked file (replaced atomically), then discards
-    // the backups. A copy that cannot be put back leaves its linked file as it is.
+    // Puts each existing copy back over its linked file (replaced atomically) where an open grid
+    // editor wrote that file (LinkFileEditor::WrittenFileDigest); over a later change by
+    // another program only when the user agrees. Then discards the backups. A copy that cannot
+    // be put back leaves its linked file as it is.
     void RestoreBackups();
     // ---- End of linked-file backups ----
     // The label lines that linked data gave, one text per distinct result, with the time

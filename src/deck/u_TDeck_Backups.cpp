@@ -4,6 +4,7 @@
 
 #include "core/u_Function_Files.h" // FileCopy
 #include "core/u_Function_Settings.h"
+#include "core/u_Messages.h"
 #include "deck/u_TDeck_Links.h"
 
 #include <QCryptographicHash>
@@ -48,10 +49,44 @@ void TDeck::DiscardBackups()
     BackupCopies.clear();
 }
 
+namespace {
+
+// A digest of the file as an open grid editor of the deck last wrote it; empty when none did.
+QByteArray WrittenDigest(const TDeck& deck, const QString& file)
+{
+    for (const auto* editors : { &deck.CsvLinkEditors, &deck.SheetLinkEditors })
+        for (const TDeck::LinkFileEditor* editor : *editors)
+            if (editor->EditedFileName() == file && !editor->WrittenFileDigest().isEmpty())
+                return editor->WrittenFileDigest();
+    return {};
+}
+
+// Whether the copy is to replace the file: a grid editor wrote the file, the copy differs, and
+// the file is as the editor wrote it or the user agrees to lose another program's later change.
+bool MayPutBack(const TDeck& deck, const QString& file, const QString& copy)
+{
+    const QByteArray written = WrittenDigest(deck, file);
+    if (written.isEmpty())
+        return false;
+    const QByteArray current = FileContentDigest(file);
+    if (current == FileContentDigest(copy))
+        return false;
+    return current == written
+        || AskQuestion(QStringLiteral("The file <") + file
+                   + QStringLiteral(
+                       "> was changed by another program: do you want to put back its version of "
+                       "the last save?"),
+               QuestionButtons::YesNo, MessageAnswer::No)
+        == MessageAnswer::Yes;
+}
+
+} // namespace
+
 void TDeck::RestoreBackups()
 {
     for (qsizetype i = 0; i < BackupCopies.size() && i < BackupSources.size(); ++i)
-        if (QFileInfo::exists(BackupCopies.at(i)))
+        if (QFileInfo::exists(BackupCopies.at(i))
+            && MayPutBack(*this, BackupSources.at(i), BackupCopies.at(i)))
             FileCopy(BackupCopies.at(i), BackupSources.at(i));
     DiscardBackups();
 }

@@ -4,6 +4,7 @@
 
 #include "deck/u_TDeck.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -18,4 +19,7 @@ class TDeck::LinkFileEditor {
 public:
     virtual ~LinkFileEditor() = default;
     virtual QString EditedFileName() const = 0;
+    // A digest of the file (FileContentDigest) as this editor last wrote it; empty while it has
+    // written nothing.
+    virtual QByteArray WrittenFileDigest() const = 0;
 };

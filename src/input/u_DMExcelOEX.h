@@ -74,12 +74,13 @@ public:
     // files have none); an empty text on success, else a message naming the file and the fault.
     static QString ReadSheetNames(const QString& fileName, QStringList& names);
 
-    // Writes the lines, each split at commas into cells like a parameter list (numbers as
-    // numbers), as the one sheet sheetName of a new .xlsx workbook that replaces fileName whole
-    // (with newFileOnly, a file that exists by then is left alone and the write fails). An empty
-    // text on success, else "Unable to write <fileName>" and the fault; nothing is left behind.
-    static QString WriteSheet(const QString& fileName, const QString& sheetName, const QStringList& lines,
-        bool newFileOnly = false);
+    // Writes the rows of cells (numbers as numbers) as the one sheet sheetName of a new .xlsx
+    // workbook that replaces fileName whole (with newFileOnly, a file that exists by then is left
+    // alone and the write fails). The workbook keeps the permissions of the file it replaces, or
+    // gets those of a new file. An empty text on success, else "Unable to write <fileName>" and
+    // the fault; nothing is left behind.
+    static QString WriteSheet(const QString& fileName, const QString& sheetName,
+        const QList<QStringList>& rows, bool newFileOnly = false);
 
     // Index of the last name equal to name without regard to case; 0 for an empty name when
     // there is a sheet; -1 when nothing matches.

@@ -4,7 +4,7 @@
 #include "u_DMExcelOEX.h"
 
 #include "core/u_Function_Convert.h"
-#include "core/u_TStringListD.h"
+#include "core/u_Function_Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,15 +26,14 @@ void WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const QStr
 }
 
 // Writes the workbook at path; false when libxlsxwriter fails.
-bool WriteWorkbook(const QString& path, const QString& sheetName, const QStringList& lines)
+bool WriteWorkbook(const QString& path, const QString& sheetName, const QList<QStringList>& rows)
 {
     lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
     if (!book)
         return false;
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.toUtf8().constData());
-    TStringListD cells;
-    for (qsizetype r = 0; sheet && r < lines.size() && r < MaxSheetRows; ++r) {
-        cells.SetCommaText(lines[r]);
+    for (qsizetype r = 0; sheet && r < rows.size() && r < MaxSheetRows; ++r) {
+        const QStringList& cells = rows[r];
         for (qsizetype c = 0; c < cells.size() && c < MaxSheetColumns; ++c)
             WriteCell(sheet, lxw_row_t(r), lxw_col_t(c), cells[c]);
     }
@@ -44,10 +43,10 @@ bool WriteWorkbook(const QString& path, const QString& sheetName, const QStringL
 } // namespace
 
 QString TDMExcelOEX::WriteSheet(
-    const QString& fileName, const QString& sheetName, const QStringList& lines, bool newFileOnly)
+    const QString& fileName, const QString& sheetName, const QList<QStringList>& rows, bool newFileOnly)
 {
     const QString failure = QStringLiteral("Unable to write <") + fileName + u'>';
-    if (lines.size() > MaxSheetRows)
+    if (rows.size() > MaxSheetRows)
         return failure + QStringLiteral(": more than %1 rows").arg(MaxSheetRows);
     QString temporary;
     {
@@ -60,8 +59,9 @@ QString TDMExcelOEX::WriteSheet(
     const QByteArray from = QFile::encodeName(temporary);
     const QByteArray to = QFile::encodeName(fileName);
     // QFile::rename never replaces an existing file.
-    const bool written = WriteWorkbook(temporary, sheetName, lines)
-        && (newFileOnly ? QFile::rename(temporary, fileName) : std::rename(from.constData(), to.constData()) == 0);
+    const bool written = WriteWorkbook(temporary, sheetName, rows) && TakeTargetFileMode(temporary, fileName)
+        && (newFileOnly ? QFile::rename(temporary, fileName)
+                        : std::rename(from.constData(), to.constData()) == 0);
     if (!written)
         QFile::remove(temporary);
     return written ? QString() : failure;

@@ -77,6 +77,16 @@ bool WriteTextLines(const QString& fileName, const QStringList& lines)
     return file.commit();
 }
 
+// The lines as the rows of a sheet, each split at commas like a parameter list.
+QList<QStringList> CommaTextRows(const QStringList& lines)
+{
+    QList<QStringList> rows;
+    rows.reserve(lines.size());
+    for (const QString& line : lines)
+        rows.append(CommaTextItems(line));
+    return rows;
+}
+
 } // namespace
 
 QString TEngine::FileFault(const QString& message)
@@ -235,7 +245,9 @@ QString TEngine::FuncSaveLabel(TDeck& deck, const QString& arguments)
     else if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         FileFault(failure);
     else if (extension == u"xlsx") {
-        if (const QString fault = TDMExcelOEX::WriteSheet(fileName, QStringLiteral("SAVELABEL"), lines); !fault.isEmpty())
+        if (const QString fault
+            = TDMExcelOEX::WriteSheet(fileName, QStringLiteral("SAVELABEL"), CommaTextRows(lines));
+            !fault.isEmpty())
             FileFault(fault);
     } else if (!WriteTextLines(fileName, lines))
         FileFault(failure);

@@ -211,8 +211,13 @@ bool ValidationRun::ReadLinkAdoSheet(
     const QString& file, const LinkCallState& call, int32_t line, LinkSource& source)
 {
     source.Separator = u'\t';
-    const QString failure = ReadLinkAdoRows(
+    QString failure = ReadLinkAdoRows(
         Deck, file, source.SheetName, source.Rows, !call.KeepLessThan, !call.KeepGreaterThan);
+    // A sheet the workbook lacks gives no rows, not even the field names, so every linked label
+    // would be unknown: the sheet is named instead.
+    if (failure.isEmpty() && source.Rows.isEmpty() && !source.SheetName.isEmpty())
+        failure = QStringLiteral("Sheet <") + source.SheetName + QStringLiteral("> not found in <")
+            + BareName(file) + u'>';
     if (failure.isEmpty())
         return true;
     ReportError(failure, line);

@@ -2,6 +2,7 @@
 // missing: a CSV file or a spreadsheet of 11 rows of the linked field names, ready to be filled.
 #include "u_TEngine_Validate_p.h"
 
+#include "core/u_Function_Files.h"
 #include "core/u_Function_Text.h"
 #include "core/u_Messages.h"
 #include "deck/u_TDeck.h"
@@ -32,7 +33,7 @@ bool WriteNewFile(const QString& name, const QByteArray& bytes)
     if (!temporary.open() || temporary.write(bytes) != bytes.size() || !temporary.flush())
         return false;
     temporary.close();
-    if (!QFile::rename(temporary.fileName(), name))
+    if (!TakeTargetFileMode(temporary.fileName(), name) || !QFile::rename(temporary.fileName(), name))
         return false;
     temporary.setAutoRemove(false);
     return true;
@@ -54,11 +55,8 @@ bool CreateSheetTemplate(const TDeck& deck, const QString& name, const QString& 
 {
     if (!name.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         return false;
-    QStringList cells;
-    for (const QString& field : TemplateFields(deck))
-        cells.append(QuoteIfNeeded(field));
-    const QStringList lines(kTemplateRows, cells.join(u','));
-    return TDMExcelOEX::WriteSheet(name, sheet.isEmpty() ? QStringLiteral("Sheet1") : sheet, lines, true)
+    const QList<QStringList> rows(kTemplateRows, TemplateFields(deck));
+    return TDMExcelOEX::WriteSheet(name, sheet.isEmpty() ? QStringLiteral("Sheet1") : sheet, rows, true)
         .isEmpty();
 }
 

@@ -12,6 +12,7 @@
 #include "deck/ScopedSettingsFolder.h"
 #include "core/u_Function_Settings.h"
 #include "input/u_DMExcelADO.h"
+#include "input/u_DMExcelOEX.h"
 #include "widgets/u_FileDialogs.h"
 
 #include <QAction>
@@ -107,6 +108,7 @@ protected:
         hooks.SetRangeCard = [this](int32_t card) { Calls.append(QStringLiteral("range %1").arg(card)); };
         hooks.DeckChanged = [this] { ++DeckChanges; };
         hooks.RtfEditor = [this] { return RtfEditor; };
+        hooks.LogLine = [this](const QString& line) { Logged.append(line); };
         return hooks;
     }
 
@@ -137,6 +139,7 @@ protected:
     QAction validateBuild { QStringLiteral("Validate+B&uild") };
     QStringList Calls;
     QStringList Dialogs;
+    QStringList Logged;
     int DeckChanges = 0;
     QString RtfEditor;
     std::function<void(QDialog&)> Answer = [](QDialog& dialog) { dialog.reject(); };
@@ -147,18 +150,94 @@ private:
     DialogRunner m_previousRunner;
 };
 
-TEST_F(EditLinkTest, QuotedCommaShowsEncodedAndCloseWritesItSo)
+TEST_F(EditLinkTest, QuotedCommaShowsEncodedAndAnEditedTableIsWrittenSo)
 {
-    auto editor = OpenCsv("name,text\n\"Orc\",\"Hits, then runs\"\n");
+    const QByteArray bytes = "name,text\n\"Orc\",\"Hits, then runs\"\n";
+    auto editor = OpenCsv(bytes);
     EXPECT_EQ(editor->windowTitle(), "Edit link file");
     EXPECT_TRUE(editor->HeaderInFile());
     EXPECT_EQ(Shown(*editor, 0, 1), "Hits\\44\\ then runs");
     EXPECT_EQ(editor->grClient->columnWidth(1), 128);
     EXPECT_EQ(editor->btnSetRange->text(), "Set range 1");
+    // Closing without an edit writes nothing, even after keys that only moved.
+    ClickCell(*editor->grClient, 0, 1);
+    PressAndRelease(*editor->grClient, Qt::Key_Left);
+    EXPECT_TRUE(editor->Modified());
     editor->close();
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(ReadBytes(Path("data.csv")), "name,text\nOrc,Hits\\44\\ then runs\n");
+    EXPECT_EQ(ReadBytes(Path("data.csv")), bytes);
     EXPECT_FALSE(editor->Modified());
+
+    editor->ShowEditor();
+    editor->grClient->model()->setData(editor->grClient->model()->index(0, 0), QStringLiteral("Ork"));
+    editor->close();
+    EXPECT_EQ(ReadBytes(Path("data.csv")), "name,text\nOrk,Hits\\44\\ then runs\n");
+    EXPECT_FALSE(editor->Modified());
+}
+
+// An editor kept after Close shows the file as another program left it; edits not yet written
+// give way only when the user agrees, and replace that program's change only after a Yes.
+TEST_F(EditLinkTest, AnEditorShownAgainReadsTheFileAnotherProgramChanged)
+{
+    auto editor = OpenCsv("name\nOrc\nElf\n");
+    editor->close();
+    WriteBytes(Path("data.csv"), "name\nOrc\nElf\nGob\n");
+    editor->ShowEditor();
+    EXPECT_EQ(editor->grClient->model()->rowCount(), 3);
+    EXPECT_FALSE(editor->Modified());
+    EXPECT_TRUE(messages.Asked.isEmpty());
+
+    editor->grClient->model()->setData(editor->grClient->model()->index(0, 0), QStringLiteral("Troll"));
+    WriteBytes(Path("data.csv"), "name\nDwarf\n");
+    {
+        RecordedMessages keep(MessageAnswer::No);
+        editor->ShowEditor();
+        ASSERT_EQ(keep.Asked.size(), 1);
+        EXPECT_TRUE(
+            keep.Asked[0].startsWith("The file <" + Path("data.csv") + "> was changed by another program"));
+        EXPECT_EQ(Shown(*editor, 0, 0), "Troll");
+        editor->close();
+        EXPECT_EQ(keep.Asked.size(), 2);
+        EXPECT_EQ(ReadBytes(Path("data.csv")), "name\nDwarf\n");
+    }
+    editor->ShowEditor();
+    EXPECT_EQ(messages.Asked.size(), 1);
+    EXPECT_EQ(editor->grClient->model()->rowCount(), 1);
+    EXPECT_EQ(Shown(*editor, 0, 0), "Dwarf");
+    EXPECT_TRUE(editor->WrittenFileDigest().isEmpty());
+    editor->grClient->model()->setData(editor->grClient->model()->index(0, 0), QStringLiteral("Dwarves"));
+    editor->Save();
+    EXPECT_EQ(ReadBytes(Path("data.csv")), "name\nDwarves\n");
+    EXPECT_FALSE(editor->WrittenFileDigest().isEmpty());
+}
+
+// The box under the grid shows the current cell as it is after every change.
+TEST_F(EditLinkTest, TheCellEditorFollowsTheCurrentCellAfterEveryChange)
+{
+    auto editor = OpenCsv("name,cost\nOats,2\nBarley,1\n");
+    ClickCell(*editor->grClient, 1, 0);
+    EXPECT_EQ(editor->dbmEdit->toPlainText(), "Barley");
+    editor->grClient->edit(editor->grClient->currentIndex());
+    auto* box = editor->grClient->findChild<QComboBox*>(QStringLiteral("cellEditor"));
+    ASSERT_NE(box, nullptr);
+    box->setCurrentText(QStringLiteral("Barley NEW"));
+    PressAndRelease(*box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(*editor, 1, 0), "Barley NEW");
+    EXPECT_EQ(editor->dbmEdit->toPlainText(), "Barley NEW");
+
+    editor->dbmEdit->moveCursor(QTextCursor::End);
+    editor->dbmEdit->insertPlainText(QStringLiteral("!"));
+    editor->PostPending();
+    EXPECT_EQ(Shown(*editor, 1, 0), "Barley NEW!");
+
+    editor->DisableRow();
+    EXPECT_EQ(editor->dbmEdit->toPlainText(), ";Barley NEW!");
+    // Moving to another column shows that column's cell.
+    PressAndRelease(*editor->grClient, Qt::Key_Right);
+    EXPECT_EQ(editor->dbmEdit->toPlainText(), "1");
+    editor->InsertRecord();
+    EXPECT_EQ(editor->dbmEdit->toPlainText(), "");
 }
 
 TEST_F(EditLinkTest, OpeningAndClosingLosesNothing)
@@ -168,8 +247,9 @@ TEST_F(EditLinkTest, OpeningAndClosingLosesNothing)
     EXPECT_FALSE(editor->HeaderInFile());
     EXPECT_EQ(editor->grClient->model()->columnCount(), 2);
     EXPECT_EQ(Shown(*editor, 0, 0), ";Orc");
+    editor->grClient->model()->setData(editor->grClient->model()->index(1, 1), QStringLiteral("3"));
     editor->close();
-    EXPECT_EQ(ReadBytes(Path("data.csv")), ";Orc,1,extra\r\nElf,2\r\n");
+    EXPECT_EQ(ReadBytes(Path("data.csv")), ";Orc,1,extra\r\nElf,3\r\n");
 }
 
 TEST_F(EditLinkTest, RowsAreDisabledAndEnabledInTheFile)
@@ -326,6 +406,7 @@ TEST_F(EditLinkTest, RtfEditorTextComesBackOnOneLine)
     RtfEditor = Path("missing-editor");
     editor->EditInRtfEditor();
     EXPECT_EQ(messages.Shown, QStringList { "Editor RTF not found <" + RtfEditor + ">" });
+    EXPECT_EQ(Logged, QStringList { "Choose the RTF editor in Config, tab Paths, \"Editor RTF\"" });
     EXPECT_FALSE(QFile::exists(TempFileName(QStringLiteral("temp.rtf"))));
 
     // The stand-in editor keeps what it was given and adds a paragraph, as an RTF editor writes it.
@@ -476,6 +557,27 @@ TEST_F(EditSheetTest, DisableRowWritesIntoTheWorksheetOnly)
     editor->AddColumn();
     EXPECT_EQ(editor->Table().ColumnCount(), 7);
     EXPECT_EQ(messages.Shown.size(), 1);
+}
+
+// The sheet editor, too, shows the workbook as another program left it, and posts over that
+// program's later change only after a Yes.
+TEST_F(EditSheetTest, AnEditorShownAgainReadsTheWorkbookAnotherProgramChanged)
+{
+    auto editor = OpenSheet(QStringLiteral("cards.xlsx"));
+    editor->close();
+    ASSERT_EQ(TDMExcelOEX::WriteSheet(Path("cards.xlsx"), QStringLiteral("Cards"), { { "Name" }, { "Axe" } }),
+        QString());
+    editor->ShowEditor();
+    ASSERT_EQ(editor->grClient->model()->rowCount(), 1);
+    EXPECT_EQ(Shown(*editor, 0, 0), "Axe");
+    EXPECT_TRUE(messages.Asked.isEmpty());
+
+    ASSERT_EQ(TDMExcelOEX::WriteSheet(Path("cards.xlsx"), QStringLiteral("Cards"), { { "Name" }, { "Bow" } }),
+        QString());
+    RecordedMessages keep(MessageAnswer::No);
+    editor->grClient->model()->setData(editor->grClient->model()->index(0, 0), QStringLiteral("Club"));
+    EXPECT_EQ(keep.Asked.size(), 1);
+    EXPECT_EQ(Records(Path("cards.xlsx")).front().front(), "Bow");
 }
 
 TEST_F(EditSheetTest, RecordsAreInsertedAndDeletedInTheWorksheet)

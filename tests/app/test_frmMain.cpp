@@ -7,6 +7,7 @@
 
 #include "TestFiles.h"
 #include "core/u_DMBase.h"
+#include "core/u_Function_Files.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
 #include "deck/ScopedSettingsFolder.h"
@@ -638,6 +639,8 @@ class EditedFile final : public TDeck::LinkFileEditor {
 public:
     explicit EditedFile(QString file) : m_file(std::move(file)) { }
     QString EditedFileName() const override { return m_file; }
+    QByteArray WrittenFileDigest() const override { return Written; }
+    QByteArray Written;
 
 private:
     QString m_file;
@@ -647,7 +650,7 @@ TEST_F(MainWindowTest, DiscardingChangesPutsBackTheLinkedFilesOfTheLastSave)
 {
     QTemporaryDir dir;
     const QString csv = WriteText(dir.filePath(QStringLiteral("data.csv")), "name\nA\n");
-    const EditedFile editor(csv);
+    EditedFile editor(csv);
     TfrmMain& main = Open();
     TDeck& deck = *main.CurrentDeck();
     deck.CsvLinkEditors = { &editor };
@@ -656,7 +659,9 @@ TEST_F(MainWindowTest, DiscardingChangesPutsBackTheLinkedFilesOfTheLastSave)
     ASSERT_TRUE(main.SaveDeckFile(QString()));
     ASSERT_EQ(deck.BackupSources, QStringList { csv });
 
+    // The editor writes the file.
     WriteText(csv, "name\nchanged\n");
+    editor.Written = FileContentDigest(csv);
     main.CurrentEditor()->append(QStringLiteral("CARDS=2\n"));
     messages.Answers = { MessageAnswer::No };
     EXPECT_TRUE(main.AskSaveChanges(true, true));

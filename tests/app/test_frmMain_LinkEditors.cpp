@@ -94,8 +94,9 @@ TEST_F(LinkEditorsTest, SavedFileReadsAsBeforeAndADisabledRowDropsItsCard)
     TfrmEditLink* editor = OpenEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
+    editor->grClient->model()->setData(editor->grClient->model()->index(1, 0), QStringLiteral("Elves"));
     editor->close();
-    EXPECT_EQ(ReadBytes(Path("data.csv")), "name,text\nOrc,Hits\\44\\ then runs\nElf,Runs\n");
+    EXPECT_EQ(ReadBytes(Path("data.csv")), "name,text\nOrc,Hits\\44\\ then runs\nElves,Runs\n");
     main->actValidateExecute();
     EXPECT_EQ(Label(QStringLiteral("[TEXT]")), text);
 
@@ -151,6 +152,30 @@ TEST_F(LinkEditorsTest, NoToSavingPutsTheLinkedFileBack)
     EXPECT_EQ(messages.Asked, QStringList { "Do you want to save changes?" });
     EXPECT_EQ(ReadBytes(Path("data.csv")), "name\nA\nB\n");
     EXPECT_TRUE(Deck().CsvLinkEditors.empty());
+}
+
+// An editor kept after Close shows what another program wrote meanwhile; the script opened
+// again gets editors of its own.
+TEST_F(LinkEditorsTest, AKeptEditorShowsTheFileAsItIsNow)
+{
+    WriteBytes(Path("data.csv"), "name\nA\nB\n");
+    OpenDeck("LINK=data.csv\n");
+    TfrmEditLink* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->close();
+    WriteBytes(Path("data.csv"), "name\nA\nB\nC\n");
+    EXPECT_EQ(OpenEditor(), editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->grClient->model()->rowCount(), 3);
+    EXPECT_TRUE(messages.Asked.isEmpty());
+
+    ASSERT_TRUE(main->OpenDeckFile(Path("deck.txt")));
+    EXPECT_TRUE(Deck().CsvLinkEditors.empty());
+    EXPECT_TRUE(Deck().BackupSources.isEmpty());
+    WriteBytes(Path("data.csv"), "name\nD\n");
+    editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->grClient->model()->rowCount(), 1);
 }
 
 TEST_F(LinkEditorsTest, SheetEditorDisablesARecordOfALinkAdoScript)

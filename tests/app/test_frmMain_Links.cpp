@@ -33,6 +33,7 @@ namespace {
 class StandInEditor final : public LinkEditorWindow {
 public:
     QString EditedFileName() const override { return File; }
+    QByteArray WrittenFileDigest() const override { return {}; }
     void SetFileName(const QString& fileName) override { File = fileName; }
     void SetSeparator(QChar separator) override { Separator = separator; }
     void AddFieldName(const QString& name) override { Fields.append(name); }

@@ -2,6 +2,7 @@
 // differences of two versions and the spreadsheet export.
 #include "app/u_frmMain.h"
 
+#include "FileModes.h"
 #include "RecordedMessages.h"
 #include "TestFiles.h"
 #include "deck/ScopedSettingsFolder.h"
@@ -146,24 +147,29 @@ TEST_F(VersionsTest, MissingChoicesAreReported)
 
 TEST_F(VersionsTest, ExportWritesTheVersionBesideTheScript)
 {
-    // A value with a comma is quoted as a whole; the shorter field leaves its cell empty.
-    Deck().AddLinkVersion("[name]=\"Orc|Elf, tall|Imp\"\n[cost]=1|2", false);
+    // A value with a comma is quoted as a whole; one with quotes and a comma keeps both; the
+    // shorter field leaves its cell empty.
+    Deck().AddLinkVersion("[name]=\"Orc|Elf, tall|Imp\"\n[cost]=1|2|Say \"hi\", then go", false);
     Deck().LinkVersionCaptions[0] = QStringLiteral("10:05:07");
     main->RefreshVersionList();
     main->SetSelectedVersion(0);
     const QString file = Path("deck_10_05_07.xlsx");
     {
         RecordedMessages messages;
+        const ScopedUmask mask(027);
         main->actVersionExport->trigger();
         EXPECT_EQ(messages.Shown, QStringList { QStringLiteral("Exported spreadsheet: ") + file });
     }
+    EXPECT_EQ(FileMode(file), 0640);
     SheetLists lists;
     SheetReadOptions options;
     options.FileName = file;
     options.SheetName = QStringLiteral("10_05_07");
     options.Separator = QStringLiteral("\t");
     ASSERT_EQ(TDMExcelOEX::ReadSheet(lists, options), QString());
-    EXPECT_EQ(lists.Values, QStringList({ "name\tcost", "Orc\t1", "Elf\\44\\ tall\t2", "Imp" }));
+    EXPECT_EQ(lists.Values,
+        QStringList(
+            { "name\tcost", "Orc\t1", "Elf\\44\\ tall\t2", "Imp\tSay \\34\\hi\\34\\\\44\\ then go" }));
 
     // An existing file is replaced only when the question is answered Yes.
     Deck().LinkVersions[0] = QStringLiteral("[name]=Gob");
@@ -175,6 +181,7 @@ TEST_F(VersionsTest, ExportWritesTheVersionBesideTheScript)
     }
     ASSERT_EQ(TDMExcelOEX::ReadSheet(lists, options), QString());
     EXPECT_EQ(lists.Values.size(), 4);
+    EXPECT_EQ(FileMode(file), 0640);
     {
         RecordedMessages messages(MessageAnswer::Yes);
         main->actVersionExport->trigger();

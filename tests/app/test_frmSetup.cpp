@@ -3,6 +3,7 @@
 #include "app/u_frmSetup.h"
 
 #include "RecordedMessages.h"
+#include "TestFiles.h"
 #include "app/u_frmMain.h"
 #include "core/u_DMBase.h"
 #include "core/u_Function_Settings.h"
@@ -14,10 +15,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "app/u_Qsci.h"
 
@@ -232,6 +236,40 @@ TEST_F(SetupTest, DialogOpensWithTheCurrentSettings)
         EXPECT_EQ(dialog.Color(EditorColor::Keyword), 0x123456u);
         dialog.btnCancel->click();
     });
+}
+
+// Without an RTF editor of its own the field offers the program the desktop opens .rtf files
+// with.
+TEST_F(SetupTest, TheRtfEditorIsTheDesktopsProgramForRtfFilesUnlessOneIsNamed)
+{
+    if (QStandardPaths::findExecutable("xdg-mime").isEmpty())
+        GTEST_SKIP() << "xdg-mime is not installed";
+    QTemporaryDir desktop;
+    ASSERT_TRUE(desktop.isValid());
+    const char* names[] = { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS" };
+    std::vector<QByteArray> saved;
+    for (const char* name : names)
+        saved.push_back(qgetenv(name));
+    qputenv("XDG_CONFIG_HOME", desktop.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", desktop.filePath("data").toUtf8());
+    qputenv("XDG_DATA_DIRS", desktop.filePath("data").toUtf8() + ":/usr/local/share:/usr/share");
+    ASSERT_TRUE(
+        QDir().mkpath(desktop.filePath("config")) && QDir().mkpath(desktop.filePath("data/applications")));
+    WriteBytes(
+        desktop.filePath("config/mimeapps.list"), "[Default Applications]\ntext/rtf=quarvex-rtf.desktop\n");
+    WriteBytes(desktop.filePath("data/applications/quarvex-rtf.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Editor\nExec=true %f\n");
+
+    for (const QString& named : { QString(), QStringLiteral("/opt/writer") }) {
+        main->Settings.EditorRtf = named;
+        RunSetup([&named](TfrmSetup& dialog) {
+            EXPECT_EQ(dialog.Value(QStringLiteral("edtEditorRTF")).toString(),
+                named.isEmpty() ? QStandardPaths::findExecutable("true") : named);
+            dialog.btnCancel->click();
+        });
+    }
+    for (size_t i = 0; i < saved.size(); ++i)
+        saved[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], saved[i]);
 }
 
 TEST_F(SetupTest, WithoutSettingsFileTheHtmlEngineIsTheNewInternalOne)

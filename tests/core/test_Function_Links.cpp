@@ -123,8 +123,9 @@ TEST(FunctionLinks, DifferenceOfTwoVersionsHoldsTheChangedCardsOnly)
 
 TEST(FunctionLinks, VersionRowsHaveTheHeaderThenOneRowPerCard)
 {
-    EXPECT_EQ(VersionSheetRows(QStringLiteral("[Name]=\"Orc, big|Elf\"\n[Cost]=1|2|3")),
-        (QStringList { QStringLiteral("Name,Cost"), QStringLiteral("\"Orc, big\",1"), QStringLiteral("Elf,2"),
-            QStringLiteral(",3") }));
+    // A value is one cell, whatever quotes and commas it holds.
+    EXPECT_EQ(VersionSheetRows(QStringLiteral("[Name]=\"Orc, big|Elf\"\n[Cost]=1|2|Say \"hi\", then go")),
+        (QList<QStringList> {
+            { "Name", "Cost" }, { "Orc, big", "1" }, { "Elf", "2" }, { "", "Say \"hi\", then go" } }));
     EXPECT_TRUE(VersionSheetRows(QString()).isEmpty());
 }

@@ -2,7 +2,9 @@
 // a save; and the image cache dropping entries of changed files.
 #include "deck/u_TDeck.h"
 
+#include "RecordedMessages.h"
 #include "TestFiles.h"
+#include "core/u_Function_Files.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_ImageCache.h"
 #include "deck/u_TDeck_Links.h"
@@ -21,9 +23,17 @@ class FakeEditor final : public TDeck::LinkFileEditor {
 public:
     explicit FakeEditor(QString file) : m_file(std::move(file)) { }
     QString EditedFileName() const override { return m_file; }
+    QByteArray WrittenFileDigest() const override { return m_written; }
+    // The editor writes the bytes to its file.
+    void Write(const QByteArray& bytes)
+    {
+        WriteBytes(m_file, bytes);
+        m_written = FileContentDigest(m_file);
+    }
 
 private:
     QString m_file;
+    QByteArray m_written;
 };
 
 class DeckBackupsTest : public ::testing::Test {
@@ -46,9 +56,9 @@ TEST_F(DeckBackupsTest, NoPutsTheSavedLinkedFilesBack)
 {
     const QString csv = Write("cards.csv", "a,b\n1,2\n");
     const QString sheet = Write("cards.xlsx", "sheet v1");
-    const FakeEditor csvEditor(csv);
+    FakeEditor csvEditor(csv);
     const FakeEditor twice(csv);
-    const FakeEditor sheetEditor(sheet);
+    FakeEditor sheetEditor(sheet);
     deck.CsvLinkEditors = { &csvEditor, &twice };
     deck.SheetLinkEditors = { &sheetEditor };
 
@@ -60,8 +70,8 @@ TEST_F(DeckBackupsTest, NoPutsTheSavedLinkedFilesBack)
     ASSERT_EQ(deck.BackupSources, (QStringList { csv, sheet }));
     ASSERT_EQ(deck.BackupCopies.size(), 2);
 
-    Write("cards.csv", "a,b\n9,9\n");
-    Write("cards.xlsx", "sheet v2");
+    csvEditor.Write("a,b\n9,9\n");
+    sheetEditor.Write("sheet v2");
     const QStringList copies = deck.BackupCopies;
     deck.RestoreBackups();
     EXPECT_EQ(ReadBytes(csv), "a,b\n1,2\n");
@@ -72,16 +82,56 @@ TEST_F(DeckBackupsTest, NoPutsTheSavedLinkedFilesBack)
         EXPECT_FALSE(QFileInfo::exists(copy)) << qPrintable(copy);
 }
 
+// Discarding changes takes back only what the program's editors wrote, and a later change of
+// another program only when the user agrees.
+TEST_F(DeckBackupsTest, OnlyFilesTheEditorsWroteGoBackAndANewerChangeOnlyAfterYes)
+{
+    struct Case {
+        const char* name;
+        bool editorWrote;
+        bool changedElsewhere;
+        MessageAnswer answer;
+        QByteArray expected;
+        int questions;
+    };
+    const Case cases[] = {
+        { "changed elsewhere only", false, true, MessageAnswer::Yes, "outside", 0 },
+        { "written by the editor", true, false, MessageAnswer::No, "saved", 0 },
+        { "changed elsewhere after the editor, No", true, true, MessageAnswer::No, "outside", 1 },
+        { "changed elsewhere after the editor, Yes", true, true, MessageAnswer::Yes, "saved", 1 },
+    };
+    const QString csv = m_dir.filePath("data.csv");
+    FakeEditor editor(csv);
+    deck.CsvLinkEditors = { &editor };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor = FakeEditor(csv);
+        Write("data.csv", "saved");
+        ASSERT_TRUE(deck.BackupLinkedFile(csv));
+        if (c.editorWrote)
+            editor.Write("edited");
+        if (c.changedElsewhere)
+            Write("data.csv", "outside");
+        RecordedMessages messages(c.answer);
+        deck.RestoreBackups();
+        EXPECT_EQ(ReadBytes(csv), c.expected);
+        EXPECT_EQ(messages.Asked.size(), c.questions) << messages.Asked.join(u'\n').toStdString();
+        EXPECT_TRUE(deck.BackupSources.isEmpty());
+    }
+}
+
 TEST_F(DeckBackupsTest, AMissingFileOrCopyIsSkipped)
 {
     deck.BackupLinkedFile(m_dir.filePath("none.csv"));
     EXPECT_TRUE(deck.BackupSources.isEmpty());
 
     const QString csv = Write("data.csv", "old");
+    FakeEditor editor(csv);
+    deck.CsvLinkEditors = { &editor };
     deck.BackupLinkedFile(csv);
     ASSERT_EQ(deck.BackupCopies.size(), 1);
     QFile::remove(deck.BackupCopies.at(0));
-    Write("data.csv", "new");
+    editor.Write("new");
     deck.RestoreBackups();
     EXPECT_EQ(ReadBytes(csv), "new");
     EXPECT_TRUE(deck.BackupSources.isEmpty());
@@ -104,13 +154,13 @@ TEST_F(DeckBackupsTest, FilesOfOneNameInTwoFoldersEachGetTheirOwnContentBack)
     ASSERT_TRUE(QDir(m_dir.path()).mkpath("a") && QDir(m_dir.path()).mkpath("b"));
     const QString first = Write("a/cards.csv", "first");
     const QString second = Write("b/cards.csv", "second");
-    const FakeEditor one(first);
-    const FakeEditor two(second);
+    FakeEditor one(first);
+    FakeEditor two(second);
     const FakeEditor gone(m_dir.filePath("c/none.csv"));
     deck.CsvLinkEditors = { &one, &two, &gone };
     EXPECT_EQ(deck.BackupEditedFiles(), QStringList { m_dir.filePath("c/none.csv") });
-    Write("a/cards.csv", "changed");
-    Write("b/cards.csv", "changed");
+    one.Write("changed");
+    two.Write("changed");
     deck.RestoreBackups();
     EXPECT_EQ(ReadBytes(first), "first");
     EXPECT_EQ(ReadBytes(second), "second");

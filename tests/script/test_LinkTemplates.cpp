@@ -1,5 +1,6 @@
 // After a validation, linked files the script names but that are missing may be created as
 // templates of the linked field names; nothing is ever written without a Yes, nor over a file.
+#include "FileModes.h"
 #include "RecordedMessages.h"
 #include "TestFiles.h"
 #include "ValidateFixture.h"
@@ -29,7 +30,9 @@ protected:
 TEST_F(LinkTemplatesTest, YesWritesElevenLinesOfTheFieldNamesJoinedByTheSeparator)
 {
     RecordedMessages answers(MessageAnswer::Yes);
+    const ScopedUmask mask(027);
     const QStringList lines = Validate({ "LINKSEP=;", "LINK=new.csv,name,\"cost, total\"" });
+    EXPECT_EQ(FileMode(Path("new.csv")), 0640);
     EXPECT_EQ(answers.Asked, QStringList { "CSV file <new.csv> not found, do you want to create it?" });
     EXPECT_TRUE(lines.contains(u"Created CSV file <new.csv>")) << lines.join('\n').toStdString();
     const QStringList written
@@ -40,7 +43,9 @@ TEST_F(LinkTemplatesTest, YesWritesElevenLinesOfTheFieldNamesJoinedByTheSeparato
 TEST_F(LinkTemplatesTest, YesWritesOneSheetOfElevenRowsThatTheSheetReaderReads)
 {
     RecordedMessages answers(MessageAnswer::Yes);
+    const ScopedUmask mask(027);
     const QStringList lines = Validate({ "LINK=new.xlsx!Cards,name,cost" });
+    EXPECT_EQ(FileMode(Path("new.xlsx")), 0640);
     EXPECT_EQ(
         answers.Asked, QStringList { "Spreadsheet file <new.xlsx> not found, do you want to create it?" });
     EXPECT_TRUE(lines.contains(u"Created spreadsheet <new.xlsx>")) << lines.join('\n').toStdString();

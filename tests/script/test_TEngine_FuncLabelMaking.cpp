@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FileModes.h"
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -134,7 +137,12 @@ TEST_F(LabelMaking, SaveLabelWritesWorkbooks)
     deck.Folder = folder.path();
     deck.Labels.Add("[a]", "1|2");
     deck.Labels.Add("[b]", "x|y");
-    EXPECT_EQ(Expand("SAVELABEL(book.xlsx, a, b)"), "book.xlsx");
+    {
+        // A workbook is readable as any new file is, whoever wrote it.
+        const ScopedUmask mask(027);
+        EXPECT_EQ(Expand("SAVELABEL(book.xlsx, a, b)"), "book.xlsx");
+    }
+    EXPECT_EQ(FileMode(folder.filePath("book.xlsx")), 0640);
     SheetLists sheet;
     SheetReadOptions options;
     options.FileName = folder.filePath("book.xlsx");

@@ -491,12 +491,23 @@ TEST_F(LinkedFileTest, LinkAdoReadsASheetByItsTableName)
     }
 }
 
+// A sheet the workbook lacks is named, once, instead of leaving every linked label unknown.
+TEST_F(LinkedFileTest, LinkAdoNamesASheetTheWorkbookLacks)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARVEX_FIXTURES_DIR "/linked-data/cards.xlsx"),
+        m_dir.filePath(QStringLiteral("cards.xlsx"))));
+    const QStringList lines = Pass({ "LINKADO=ON", "LINK=cards.xlsx!Tokenz,Token,Value", "TEXT=1,[Token]" });
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.front().endsWith(QStringLiteral("Sheet <Tokenz> not found in <cards.xlsx>")))
+        << lines.front().toStdString();
+}
+
 // A record whose first cell opens with ";" is disabled, as in a CSV file; a ";" anywhere else is
 // data.
 TEST_F(LinkedFileTest, LinkAdoDropsDisabledRecords)
 {
     ASSERT_EQ(TDMExcelOEX::WriteSheet(m_dir.filePath(QStringLiteral("rows.xlsx")), QStringLiteral("Data"),
-                  { "Name,Cost", ";Axe,3", "Bow;Sling,5", "Club,;7" }),
+                  { { "Name", "Cost" }, { ";Axe", "3" }, { "Bow;Sling", "5" }, { "Club", ";7" } }),
         QString());
     EXPECT_TRUE(Pass({ "LINKADO=ON", "LINK=rows.xlsx!Data", "TEXT=1,[Name]" }).isEmpty());
     EXPECT_EQ(m_rows, 2);
