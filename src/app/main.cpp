@@ -11,6 +11,7 @@
 #include "core/u_Function_Fonts.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
+#include "core/u_RunInterruption.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -155,11 +156,19 @@ int main(int argc, char** argv)
     const QStringList arguments = ProgramArguments(argc, argv);
     if (const int code = AnswerInformationSwitches(arguments); code >= 0)
         return code;
+    const bool batch = ParseCommandLine(arguments).IsBatch();
     // Before the application exists, so that the platform's start is quiet too.
-    if (ParseCommandLine(arguments).IsBatch())
+    if (batch)
         KeepOnlyOwnNotices();
     ChooseOffscreenWithoutDisplay();
     const std::unique_ptr<QTemporaryDir> runtimeFolder = PrivateRuntimeFolder();
+    // A batch run stopped by a signal (Ctrl+C, a service ending it) leaves nothing behind either.
+    if (batch) {
+        QStringList folders { TempFolder() };
+        if (runtimeFolder)
+            folders.append(runtimeFolder->path());
+        EndCleanlyOnSignals(folders);
+    }
     KeepImageBlocksInTheHeap();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quarvex"));

@@ -32,6 +32,25 @@ QString RangeText(const WorkerPart& part)
     return QString::number(part.First) + u'-' + QString::number(part.Last);
 }
 
+// A worker's stderr, beside its cards.
+QString WorkerErrorFile(const QString& folder, size_t index)
+{
+    return folder + QStringLiteral("worker%1-errors.txt").arg(index + 1);
+}
+
+// What a worker wrote to stderr: in a batch run, the problems its log received, with their
+// lines, and the reasons it failed.
+QStringList WorkerErrorLines(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromLocal8Bit(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    file.close();
+    file.remove();
+    return lines;
+}
+
 // What this instance was told beyond the script (label and section values from its command line,
 // a resolution other than the script's), so that the workers build the same cards.
 QStringList DeckSwitches(const TDeck& deck)
@@ -91,8 +110,12 @@ void BuildRun::BuildParallel()
     const std::vector<WorkerPart> parts
         = ParallelWorkerParts(Deck.FileName, Deck.Cards, Deck.Threads, output, DeckSwitches(Deck));
     std::vector<ChildRun> runs;
-    for (const WorkerPart& part : parts)
-        runs.push_back(part.Run);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        runs.push_back(parts[k].Run);
+        runs.back().ErrorFile = WorkerErrorFile(output, k);
+    }
+    // Each worker's problems, told in the order of the cards whichever worker ends first.
+    std::vector<QStringList> problems(parts.size());
     int32_t loaded = 0;
     RunChildInstances(runs, [&](size_t index, const ChildResult& result) {
         // After Stop nothing more is loaded; the stopped workers are no failures.
@@ -101,14 +124,17 @@ void BuildRun::BuildParallel()
         const WorkerPart& part = parts[index];
         const QString problem = result.Ok ? LoadWorkerCards(part, output) : result.Error;
         if (!problem.isEmpty()) {
-            Log.AddProblem(QStringLiteral("Worker for cards <") + RangeText(part)
+            problems[index].append(QStringLiteral("Worker for cards <") + RangeText(part)
                 + QStringLiteral("> failed: ") + problem);
             m_workersFailed = true;
         }
+        problems[index] += WorkerErrorLines(runs[index].ErrorFile);
         loaded += part.Last - part.First + 1;
         if (ProgressShown())
             MainWindow().SetBuildProgress(loaded, std::max(0, Deck.Cards));
     });
+    for (const QStringList& lines : problems)
+        Log.AddProblemsNotShown(lines);
 }
 
 QString BuildRun::LoadWorkerCards(const WorkerPart& part, const QString& folder)

@@ -43,6 +43,8 @@ int32_t ChildInstanceDepth()
 namespace {
 
 // Output nobody reads is discarded; a program that reads its input sees its end at once.
+// Errors go to a file rather than a pipe, which a program that says much would fill and then
+// wait on.
 std::unique_ptr<QProcess> PrepareProcess(const ProgramRun& run)
 {
     auto process = std::make_unique<QProcess>();
@@ -50,7 +52,7 @@ std::unique_ptr<QProcess> PrepareProcess(const ProgramRun& run)
     process->setArguments(run.Arguments);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setStandardErrorFile(run.ErrorFile.isEmpty() ? QProcess::nullDevice() : run.ErrorFile);
     if (!run.Folder.isEmpty())
         process->setWorkingDirectory(run.Folder);
     return process;
@@ -168,7 +170,7 @@ ProgramRun ProgramRunOf(const ChildRun& run)
 {
     return { ProgramPath(),
         QStringList { run.Script } + run.Switches + QStringList { QStringLiteral("/NOINISAVE") },
-        run.WorkingFolder, run.TimeoutMs };
+        run.WorkingFolder, run.TimeoutMs, run.ErrorFile };
 }
 
 QString DepthRefusal()
@@ -186,7 +188,7 @@ std::vector<ChildResult> RunProgramsAndWait(const std::vector<ProgramRun>& runs,
 ChildResult RunProgramAndWait(
     const QString& program, const QStringList& arguments, const QString& folder, int32_t timeoutMs)
 {
-    return RunProgramsAndWait({ { program, arguments, folder, timeoutMs } }).front();
+    return RunProgramsAndWait({ { program, arguments, folder, timeoutMs, {} } }).front();
 }
 
 ChildResult RunChildInstance(const ChildRun& run)

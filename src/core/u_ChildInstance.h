@@ -28,6 +28,7 @@ struct ChildRun {
     QString WorkingFolder; // empty: the current folder
     bool Detached = false; // start it and go on without waiting
     int32_t TimeoutMs = ChildTimeoutMs;
+    QString ErrorFile; // where its stderr goes; empty discards it
 };
 
 struct ChildResult {
@@ -42,6 +43,7 @@ struct ProgramRun {
     QStringList Arguments; // each one argument
     QString Folder;
     int32_t TimeoutMs = ChildTimeoutMs;
+    QString ErrorFile; // where its stderr goes; empty discards it
 };
 
 // Told as each program of a group ends, in the order they end: its position among the runs and

@@ -11,10 +11,12 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QThread>
 #include <QUrl>
 
 #include <csignal>
+#include <map>
 #include <vector>
 
 #include <unistd.h>
@@ -114,7 +116,41 @@ std::vector<pid_t> WaitForUsersToEnd(const QByteArray& folder, const QDeadlineTi
     return users;
 }
 
+// The parent of the process; 0 when it has ended. The command name in parentheses may hold
+// blanks and parentheses of its own, so the fields are counted from the last ")".
+pid_t ParentOf(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+    return fields.size() > 1 ? pid_t(fields.at(1).toInt()) : 0;
+}
+
 } // namespace
+
+std::vector<pid_t> DescendantProcesses()
+{
+    std::multimap<pid_t, pid_t> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isProcess = false;
+        const pid_t pid = entry.toInt(&isProcess);
+        if (isProcess)
+            children.emplace(ParentOf(entry), pid);
+    }
+    std::vector<pid_t> found;
+    std::vector<pid_t> parents { getpid() };
+    while (!parents.empty()) {
+        const pid_t parent = parents.back();
+        parents.pop_back();
+        for (auto [it, end] = children.equal_range(parent); it != end; ++it) {
+            found.push_back(it->second);
+            parents.push_back(it->second);
+        }
+    }
+    return found;
+}
 
 QProcessEnvironment SystemEnvironmentWith(const QStringList& entries)
 {
@@ -145,6 +181,51 @@ ScratchFolder::~ScratchFolder()
 QString ScratchFolder::Path() const
 {
     return m_folder.isValid() ? m_folder.path() : QString();
+}
+
+namespace {
+
+// Outside programs find fonts through fontconfig only, which knows neither the fonts the
+// program loaded for itself nor, once their home is moved, the user's.
+QString FontsEnvironment()
+{
+    static const QString entry = []() -> QString {
+        const QString fileName = TempFileName(QStringLiteral("fonts.conf"));
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        const QStringList folders { ProgramFolder() + QStringLiteral("fonts"),
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/fonts"),
+            QDir::homePath() + QStringLiteral("/.fonts") };
+        QTextStream out(&file);
+        out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+            << "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n";
+        for (const QString& folder : folders)
+            out << "  <dir>" << folder.toHtmlEscaped() << "</dir>\n";
+        out << "</fontconfig>\n";
+        return QStringLiteral("FONTCONFIG_FILE=") + fileName;
+    }();
+    return entry;
+}
+
+} // namespace
+
+QStringList ScratchFolder::ProgramEnvironment() const
+{
+    if (!m_folder.isValid())
+        return {};
+    const QString temporary = m_folder.filePath(QStringLiteral("tmp"));
+    const QString home = m_folder.filePath(QStringLiteral("home"));
+    if (!QDir().mkpath(temporary) || !QDir().mkpath(home))
+        return {};
+    QStringList entries { QStringLiteral("TMPDIR=") + temporary, QStringLiteral("HOME=") + home,
+        QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/.config"),
+        QStringLiteral("XDG_CACHE_HOME=") + home + QStringLiteral("/.cache"),
+        QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/.local/share"),
+        QStringLiteral("XDG_STATE_HOME=") + home + QStringLiteral("/.local/state") };
+    if (const QString fonts = FontsEnvironment(); !fonts.isEmpty())
+        entries.append(fonts);
+    return entries;
 }
 
 int32_t ExecAndWait(const QString& program, const QStringList& arguments, const ExecOptions& options)

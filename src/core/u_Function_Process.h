@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <vector>
+
+#include <sys/types.h>
 
 // How long ExecAndWait lets a program run unless the caller says otherwise: long enough for a
 // converter on a big page, short enough that a hung one cannot stop a batch run for good.
@@ -50,10 +53,20 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     QString Path() const;
+    // "NAME=value" entries that keep what an outside program writes for itself in this folder:
+    // TMPDIR its "tmp", and HOME its "home" with XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME
+    // and XDG_STATE_HOME below it (settings, caches, crash reports, lists of recent files); and
+    // FONTCONFIG_FILE naming a configuration, written once per run, that adds the program's
+    // fonts folder and the user's own font folders, which the moved home would hide, to the
+    // system's. The two folders are made here. None without the folder.
+    QStringList ProgramEnvironment() const;
 
 private:
     QTemporaryDir m_folder;
 };
+
+// The processes descended from this one (its children, theirs, and so on), as /proc shows them.
+std::vector<pid_t> DescendantProcesses();
 
 // The outside program a setting names: the configured path when it is an executable file, a
 // bare name looked up on the search path, and defaultName on the search path when nothing is

@@ -44,8 +44,12 @@ QString TSvgConversions::PngOf(const QString& svg, const QString& from, const QS
         QStringLiteral("svg") + QString::number(++m_made) + u'_' + QFileInfo(svg).completeBaseName() + u".png");
     QFile::remove(png);
     const QString input = QFileInfo(source.isEmpty() ? svg : source).absoluteFilePath();
+    // Inkscape keeps preferences, caches and a list of recent files in the home folder: they
+    // go to a folder of its own, removed once it and its helpers have ended.
+    const ScratchFolder folder(QStringLiteral("inkscape"));
     ExecOptions options;
     options.TimeoutMs = TimeoutMs;
+    options.Environment = folder.ProgramEnvironment();
     ExecAndWait(inkscape.Program, InkscapeArguments(input, png, inkscape.OldVersion), options);
     const QString made = QFileInfo::exists(png) ? png : QString();
     m_pngs.insert(key, made);

@@ -3,12 +3,15 @@
 // adds to zip archives at the end.
 #pragma once
 
+#include "core/u_RunInterruption.h"
 #include "deck/u_DeckRecords.h" // TObjDWord
 #include "deck/u_TDeck.h"
 
 #include <QImage>
 #include <QRect>
 #include <QString>
+
+#include <memory>
 
 // COPY: a region of one card carried to the cards of a range, pasted when each is built.
 struct TDeck::CopyRegion {
@@ -26,6 +29,8 @@ struct TDeck::BatchEntry {
 struct TDeck::MissingImage {
     QString File; // the placeholder's full name
     TObjDWord Crc; // of the file as it was made
+    // Removed by an interrupted run too, which never reaches the build's end.
+    std::shared_ptr<const UnfinishedFile> Unfinished;
 };
 
 // One highlighted line of the current card: the editor line upper-cased without blanks and the

@@ -80,9 +80,10 @@ bool TDeck::MakePlaceholderImage(const QString& name, int32_t line, TLog& log)
     const PlaceholderColorPair colors = PlaceholderColorsOf(int(MissingImages.size()));
     const QRgb fill = ColorToQRgb(ParseColor(QString::fromLatin1(colors.Background)));
     const QRgb text = ColorToQRgb(ParseColor(QString::fromLatin1(colors.Text)));
+    auto unfinished = std::make_shared<const UnfinishedFile>(file);
     if (!CreatePlaceholderImage(file, name, text, fill))
         return false;
-    MissingImages.push_back({ file, { FileCrc32(file) } });
+    MissingImages.push_back({ file, { FileCrc32(file) }, std::move(unfinished) });
     log.AddProblem(u"Create placeholder image for file <" + name + u'>', GetLineOrigin(line));
     return true;
 }

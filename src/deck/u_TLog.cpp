@@ -3,6 +3,8 @@
 #include "core/u_MainWindowServices.h"
 #include "core/u_TextFile.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 void TLog::AddLine(const QString& text)
@@ -27,6 +29,17 @@ void TLog::AddProblem(const QString& text, const QString& origin)
     AddLine(MessageLine(text, origin));
     if (m_history.size() > position)
         m_problems.push_back(position);
+}
+
+void TLog::AddProblemsNotShown(const QStringList& lines)
+{
+    const QStringList shown = Problems(m_shownFrom);
+    QSet<QString> known(shown.begin(), shown.end());
+    for (const QString& line : lines)
+        if (!known.contains(line)) {
+            known.insert(line);
+            AddProblem(line);
+        }
 }
 
 QStringList TLog::Problems(qsizetype from) const
@@ -58,6 +71,7 @@ void TLog::SetStatus(const QString& text)
 
 void TLog::Clear()
 {
+    m_shownFrom = m_history.size();
     m_status.clear();
     m_statusHint.clear();
     if (m_view)

@@ -39,6 +39,10 @@ public:
     // used, error or warning alike. Progress, timing and what was done go through AddLine or
     // AddMessage instead, so that Problems can tell the two apart.
     void AddProblem(const QString& text, const QString& origin = QString());
+    // Adds each line, as it is, as a problem, unless the log has shown it since it was last
+    // cleared: lines that other instances of the program reported on the same script, whose
+    // validation repeats this one's and whose cards may meet one problem each.
+    void AddProblemsNotShown(const QStringList& lines);
     // The problem lines added at History position from or later, in their order (repeats
     // included); empty when there was none.
     QStringList Problems(qsizetype from) const;
@@ -64,5 +68,6 @@ private:
     QString m_statusHint;
     QStringList m_history;
     std::vector<qsizetype> m_problems; // positions in m_history, ascending
+    qsizetype m_shownFrom = 0; // the History position of the last Clear
     bool m_enabled = true;
 };

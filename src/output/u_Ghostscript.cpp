@@ -3,6 +3,7 @@
 #include "core/u_Function_Files.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Settings.h"
+#include "core/u_RunInterruption.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,10 +221,14 @@ FileResult RunGhostscriptScript(const QString& commandTemplate, const QString& p
     options.TimeoutMs = timeoutMs;
     options.OutputFile = command.OutputFile;
     options.ErrorFile = command.ErrorFile;
+    // A template of the user's own may write the copy elsewhere; only the standard name is known.
+    const bool namesCopy = commandTemplate.contains(QStringLiteral("#PDF_CMYK#"), Qt::CaseInsensitive);
+    // Ghostscript writes the copy under its own name: cut short, it must not stay.
+    std::optional<UnfinishedFile> copy;
+    if (namesCopy)
+        copy.emplace(CmykCopyName(pdf));
     const int32_t exitCode = ExecAndWait(command.Program, command.Arguments, options);
     FileResult result = RunOutcome(exitCode, command.Program, pdf, command.ErrorFile);
-    // A template of the user's own may write the copy elsewhere; only the standard name is checked.
-    const bool namesCopy = commandTemplate.contains(QStringLiteral("#PDF_CMYK#"), Qt::CaseInsensitive);
     if (result && namesCopy && !QFileInfo::exists(CmykCopyName(pdf)))
         result
             = FileResult::Failure(QStringLiteral("Ghostscript wrote no file <") + CmykCopyName(pdf) + u'>');

@@ -38,6 +38,8 @@ TempTarget::TempTarget(const QString& fileName)
 {
     for (int tries = 0; tries < MaxTempNameTries; ++tries) {
         m_tempName = FreshTempName(fileName);
+        // Known before it exists, so that an interruption cannot leave it behind.
+        m_unfinished.emplace(m_tempName);
         const QByteArray native = QFile::encodeName(m_tempName);
         m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0)
@@ -47,6 +49,7 @@ TempTarget::TempTarget(const QString& fileName)
     }
     m_error = FileError("Unable to create file", fileName, errno);
     m_tempName.clear();
+    m_unfinished.reset();
 }
 
 TempTarget::~TempTarget()
@@ -62,6 +65,7 @@ void TempTarget::Discard()
     if (!m_tempName.isEmpty())
         ::unlink(QFile::encodeName(m_tempName).constData());
     m_tempName.clear();
+    m_unfinished.reset();
 }
 
 bool TempTarget::Write(const char* data, int64_t size)
@@ -94,12 +98,14 @@ bool TempTarget::Commit()
     }
     const QByteArray from = QFile::encodeName(m_tempName);
     const QByteArray to = QFile::encodeName(m_fileName);
-    if (std::rename(from.constData(), to.constData()) != 0) {
+    // An interrupted run removes the temporary file instead: no output appears after it began.
+    if (!m_unfinished->Finish([&] { return std::rename(from.constData(), to.constData()) == 0; })) {
         m_error = FileError("Unable to replace file", m_fileName, errno);
         Discard();
         return false;
     }
     m_tempName.clear();
+    m_unfinished.reset();
     return true;
 }
 

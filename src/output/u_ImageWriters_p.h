@@ -5,6 +5,7 @@
 
 #include "u_ImageWriters.h"
 
+#include "core/u_RunInterruption.h"
 #include "input/u_ImageFiles_p.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace imagefiles {
@@ -43,6 +45,7 @@ private:
 
     QString m_fileName;
     QString m_tempName;
+    std::optional<UnfinishedFile> m_unfinished;
     QString m_error;
     int m_fd = -1;
 };

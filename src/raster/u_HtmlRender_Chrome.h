@@ -7,11 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-// The folder of one browser's run in the run's temporary folder: its profile, its TMPDIR, where
-// Chromium leaves sockets and files of its own, and its home folder. The folder goes with the object once the
-// browser and every helper it started have ended; those still running are killed after a few
-// seconds (see ScratchFolder). Without the folder (it cannot be made) the browser runs with its
-// own defaults.
+// The folder of one browser's run in the run's temporary folder: its profile, and the temporary
+// and home folders where Chromium leaves sockets, caches and files of its own. The folder goes
+// with the object once the browser and every helper it started have ended; those still running
+// are killed after a few seconds (see ScratchFolder). Without the folder (it cannot be made) the
+// browser runs with its own defaults.
 class ChromiumFolder {
 public:
     ChromiumFolder();
@@ -19,10 +19,7 @@ public:
     // The switches that put the browser's profile in this folder and keep it from starting its
     // crash reporter, whose handler outlives the browser by seconds and writes to the home folder.
     QStringList ProfileSwitches() const;
-    // "NAME=value" entries for the browser's environment: TMPDIR, HOME with XDG_CONFIG_HOME and
-    // XDG_CACHE_HOME below it, and FONTCONFIG_FILE naming a
-    // fonts.conf, written once per run into the temporary folder, that adds the program's fonts
-    // folder to the system's configuration (Chromium sees fontconfig only).
+    // "NAME=value" entries for the browser's environment (ScratchFolder::ProgramEnvironment).
     QStringList Environment() const;
 
 private:

@@ -17,7 +17,7 @@ namespace {
 
 ProgramRun Shell(const QString& command, int32_t timeoutMs = 20000)
 {
-    return { QStringLiteral("/bin/sh"), { QStringLiteral("-c"), command }, {}, timeoutMs };
+    return { QStringLiteral("/bin/sh"), { QStringLiteral("-c"), command }, {}, timeoutMs, {} };
 }
 
 bool ProcessAlive(const QString& pidFile)
@@ -45,7 +45,7 @@ TEST_F(ProgramGroupTest, ProgramsRunTogetherAndEachEndsWithItsOwnResult)
         {
             Shell(QStringLiteral("while [ ! -f '%1' ]; do sleep 0.02; done; exit 3").arg(signal), 10000),
             Shell(QStringLiteral("touch '%1'").arg(signal)),
-            { QStringLiteral("/no/such/program"), {}, {}, 1000 },
+            { QStringLiteral("/no/such/program"), {}, {}, 1000, {} },
         },
         [&endedOrder](size_t index, const ChildResult&) { endedOrder.push_back(index); });
     ASSERT_EQ(results.size(), 3u);

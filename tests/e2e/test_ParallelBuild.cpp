@@ -4,6 +4,9 @@
 #include "core/u_ChildInstance.h"
 
 #include <QImage>
+#include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -70,6 +73,54 @@ TEST_F(ParallelBuildTest, WorkersThatCannotRunFailTheRunNamingTheirCards)
         EXPECT_TRUE(result.Errors.contains(QStringLiteral("Worker for cards <%1> failed: ").arg(range)))
             << result.Errors.toStdString();
     EXPECT_TRUE(FilesIn(Path("out"), "*.png").isEmpty());
+}
+
+TEST_F(ParallelBuildTest, ProblemsOfTheWorkersAreNamedOnceInCardOrderAsASerialBuildNamesThem)
+{
+    // Cards 5 and 11 (in the second and third part) carry a text too long for any QR version,
+    // which only drawing finds; every card meets the picture that cannot be downloaded (nothing
+    // listens on the discard port).
+    QStringList texts(12, QStringLiteral("fits"));
+    texts[4] = QString(5000, u'Q');
+    texts[10] = QString(5000, u'R');
+    const auto deck = [&texts](const QString& threads) -> QString {
+        return "CARDS=12\nCARDSIZE=1,1.5\nDPI=100\nTHREADS=" + threads + "\n[T]=" + texts.join(u'|')
+            + "\nQRCODE=1-12,\"[T]\",0,0,100%,100%\nIMAGE=1-12,\"http://127.0.0.1:9/x.png\",0,0,1,1\n";
+    };
+    const RunResult parallel = Run({ WriteDeck("parallel.txt", deck("3")), "/CREATEPNG" });
+    const RunResult serial = Run({ WriteDeck("serial.txt", deck("1")), "/CREATEPNG" });
+    ASSERT_TRUE(parallel.Finished && serial.Finished);
+    // Problems the build passed over leave the exit code as it is, with workers or without.
+    EXPECT_EQ(parallel.ExitCode, 0) << parallel.Errors.toStdString();
+    EXPECT_EQ(serial.ExitCode, 0) << serial.Errors.toStdString();
+    EXPECT_EQ(parallel.Errors.count(u'\n'), 3) << parallel.Errors.toStdString();
+    const qsizetype card5 = parallel.Errors.indexOf(QStringLiteral("6: QRCODE text too long <") + texts[4] + '>');
+    const qsizetype card11 = parallel.Errors.indexOf(QStringLiteral("6: QRCODE text too long <") + texts[10] + '>');
+    EXPECT_TRUE(card5 >= 0 && card11 > card5) << parallel.Errors.toStdString();
+    EXPECT_TRUE(parallel.Errors.contains("7: Image not found <http://127.0.0.1:9/x.png>\n"));
+    EXPECT_EQ(parallel.Errors, serial.Errors);
+    EXPECT_EQ(FilesIn(m_dir.path(), "parallel_*.png").size(), 12);
+}
+
+TEST_F(ParallelBuildTest, AKilledWorkerFailsTheRunNamingItsCardsAndNothingIsWritten)
+{
+    // Enough cards that the workers are still at work when one of them is killed.
+    const QString script = WriteDeck("deck.txt", ColouredDeck("THREADS=3\n", 900));
+    const std::unique_ptr<QProcess> run = Start({ script, "/CREATEPNG", "/OUTPUT=" + Path("out") + '/' });
+    qint64 worker = 0;
+    for (int tries = 0; tries < 6000 && worker == 0 && run->state() != QProcess::NotRunning; ++tries) {
+        worker = ProcessNaming(m_dir.path(), "/ID=2 ");
+        if (worker == 0)
+            QThread::msleep(10);
+    }
+    ASSERT_NE(worker, 0) << "no second worker was seen";
+    ASSERT_EQ(::kill(pid_t(worker), SIGKILL), 0);
+    ASSERT_TRUE(run->waitForFinished(120000));
+    const QString errors = QString::fromLocal8Bit(run->readAllStandardError());
+    EXPECT_NE(run->exitCode(), 0);
+    EXPECT_TRUE(errors.contains("Worker for cards <301-600> failed: ")) << errors.toStdString();
+    EXPECT_EQ(FilesIn(Path("out"), "*"), QStringList());
+    EXPECT_EQ(ProcessesNaming(m_dir.path()), QStringList());
 }
 
 } // namespace
