@@ -403,6 +403,9 @@ public:
     // stderr. Either way every problem the log received (a file, a value or a line that could
     // not be used) follows on stderr, once, with its line origin.
     void ProcessCommandLine();
+    // The batch run of a request with output switches, as ProcessCommandLine makes it once it
+    // has set up the messages; the exit code.
+    int RunBatch(const CommandLineRequest& request);
     // The command line of a start without output switches: its script opened in the current tab;
     // each name that is no file is logged ("I can't find the deck file <name>") and the work
     // reopened at start stays.
@@ -1226,7 +1229,6 @@ private:
     bool SaveDeckIfNeeded();
     void ReplaceSelectionKeepingIt(const QString& text);
     void ReplaceScriptKeepingCaretLine(const QString& text);
-    int RunBatch(const CommandLineRequest& request);
     bool OpenBuildAndWrite(const CommandLineRequest& request);
     bool BuildForBatch(const CommandLineRequest& request);
     void CycleBuildForBatch();

@@ -45,8 +45,16 @@ bool StoreCompressedCard(TDMData& store, TLog& log, int32_t card, const std::opt
     // Post ends the edit either way and writes only what was set.
     const bool stored = store.Post() && set;
     if (!stored)
-        log.AddProblem(QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored"));
+        log.AddProblem(UnstoredCardProblem(store, card));
     return stored;
+}
+
+QString UnstoredCardProblem(const TDMData& store, int32_t card)
+{
+    QString text = QStringLiteral("Card ") + QString::number(card) + QStringLiteral(" could not be stored");
+    if (const QString problem = store.WriteProblem(); !problem.isEmpty())
+        text += QStringLiteral(": ") + problem;
+    return text;
 }
 
 CardStoreQueue::CardStoreQueue(TDMData& store, TLog& log)

@@ -19,9 +19,11 @@ class TLog;
 
 // The card's record, made current when it is not, given the compressed image; empty bytes clear
 // the image. Nothing happens when the store has no record of the card. A compression that failed
-// (nullopt), bytes the store refuses and a record it cannot write are reported "Card N could not
-// be stored" in the log; false then.
+// (nullopt), bytes the store refuses and a record it cannot write are reported in the log with
+// UnstoredCardProblem; false then.
 bool StoreCompressedCard(TDMData& store, TLog& log, int32_t card, const std::optional<QByteArray>& png);
+// "Card N could not be stored", then the store's WriteProblem when it has one.
+QString UnstoredCardProblem(const TDMData& store, int32_t card);
 
 class CardStoreQueue {
 public:

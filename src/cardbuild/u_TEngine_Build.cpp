@@ -306,7 +306,8 @@ void BuildRun::CardLoop()
     // Also after Stop: the cards drawn so far stay, and whatever reads the store from here on
     // (copies, sheets, outputs, the count) sees each of them.
     m_storeQueue->Drain();
-    m_cardsUnstored = m_cardsUnstored || !m_storeQueue->StoredEveryCard();
+    if (!m_storeQueue->StoredEveryCard())
+        StopForUnstoredCard();
     m_storeQueue.reset();
 }
 
@@ -430,6 +431,14 @@ void BuildRun::StoreCard(int32_t card)
     if (store.CurrentCard() != card && !store.LocateCard(card))
         return;
     m_storeQueue->Add(card, StoredImage());
+    if (!m_storeQueue->StoredEveryCard())
+        StopForUnstoredCard();
+}
+
+void BuildRun::StopForUnstoredCard()
+{
+    m_cardsUnstored = true;
+    DMBase().Running = false;
 }
 
 void BuildRun::ShowProgress(int32_t card)
@@ -487,7 +496,11 @@ void BuildRun::CopyPass()
                 Rotate180(copy);
             store.Edit();
             store.SetCardImage(copy);
-            store.Post();
+            if (!store.Post()) {
+                Log.AddProblem(UnstoredCardProblem(store, n));
+                StopForUnstoredCard();
+                return;
+            }
             MainWindow().ProcessPendingEvents();
         }
     }

@@ -193,7 +193,7 @@ QString BuildRun::StoreWorkerCard(int32_t card, const WorkerImage& read)
     if (!Deck.StoreCards)
         return {};
     if (!StoreCompressedCard(store, Log, card, read.Compressed))
-        m_cardsUnstored = true;
+        StopForUnstoredCard();
     ++DMBase().CardCount;
     return {};
 }

@@ -197,6 +197,9 @@ private:
     void CopyCanvasPiece(int32_t card);
     // The card's image to the store queue, which compresses it while the next card is drawn.
     void StoreCard(int32_t card);
+    // A card the store could not keep stops the build as Stop does: outputs made from the
+    // store would lack it.
+    void StopForUnstoredCard();
     // A loaded store's image of the card drawn over the whole target with the deck's image
     // settings.
     void DrawStoredCard(const QImage& stored);

@@ -31,8 +31,9 @@ TDMData::TDMData(const StoreOptions& options)
         return;
     }
     if (m_options.DbType == 1) {
-        m_tables[0] = std::make_unique<MemoryCardTable>();
-        m_tables[1] = std::make_unique<MemoryCardTable>();
+        m_memory = std::make_unique<CardMemory>(CardMemory { m_options.MemoryBudget, 0 });
+        m_tables[0] = std::make_unique<MemoryCardTable>(*m_memory, SpillFolder());
+        m_tables[1] = std::make_unique<MemoryCardTable>(*m_memory, SpillFolder());
     } else if (m_options.DbType == 0) {
         m_tables[0] = std::make_unique<SqliteCardTable>(StoreFileName());
     }
@@ -44,6 +45,7 @@ TDMData::TDMData(const StoreOptions& options)
 
 TDMData::~TDMData()
 {
+    const std::lock_guard lock(m_mutex);
     if (m_options.Rebuild) {
         CloseStore();
         DeleteStoreFile();
@@ -53,6 +55,18 @@ TDMData::~TDMData()
     }
 }
 
+namespace {
+
+int64_t& ProgramStoreMemoryBudget()
+{
+    static int64_t bytes = StoreOptions::DefaultStoreMemoryBudget;
+    return bytes;
+}
+
+} // namespace
+
+void SetStoreMemoryBudget(int64_t bytes) { ProgramStoreMemoryBudget() = bytes; }
+
 StoreOptions TDMData::ReadStoreOptions()
 {
     const QString main = QStringLiteral("main");
@@ -61,6 +75,7 @@ StoreOptions TDMData::ReadStoreOptions()
     options.Rebuild = IniReadBool(main, QStringLiteral("dbrebuild"), options.DbType == 1);
     options.DbPath = IniReadString(main, QStringLiteral("dbpath"), ProgramFolder()).replace(u'\\', u'/');
     options.DeckNumber = MainWindow().DeckCounter;
+    options.MemoryBudget = ProgramStoreMemoryBudget();
     if (QCoreApplication::instance())
         options.InstanceId = ReadInstanceId(QCoreApplication::arguments());
     return options;
@@ -87,22 +102,37 @@ QString TDMData::StoreFileName() const
     return QDir(m_options.DbPath).filePath(TableName() + QStringLiteral(".sqlite"));
 }
 
+QString TDMData::SpillFolder() const
+{
+    // A folder of the store files' own, so that nothing else in the temporary folder meets them.
+    return m_options.SpillFolder.isEmpty() ? TempFileName(QStringLiteral("cards")) : m_options.SpillFolder;
+}
+
+int32_t TDMData::StorageIndex() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_storageIndex;
+}
+
 // ---- Opening and clearing -----------------------------------------------------------------
 
 bool TDMData::OpenStore()
 {
+    const std::lock_guard lock(m_mutex);
     CardTable* table = CurrentTable();
     return table && table->Open();
 }
 
 void TDMData::CloseStore()
 {
+    const std::lock_guard lock(m_mutex);
     if (CardTable* table = CurrentTable())
         table->Close();
 }
 
 void TDMData::DeleteStoreFile()
 {
+    const std::lock_guard lock(m_mutex);
     // Only a valid store has a table, and only then is its file name safe to touch.
     if (m_options.DbType == 0 && CurrentTable())
         static_cast<SqliteCardTable*>(CurrentTable())->DeleteFile();
@@ -110,12 +140,14 @@ void TDMData::DeleteStoreFile()
 
 void TDMData::EmptyStore()
 {
+    const std::lock_guard lock(m_mutex);
     if (CardTable* table = CurrentTable())
         table->Clear();
 }
 
 bool TDMData::IsOpen() const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     return table && table->IsOpen();
 }
@@ -124,6 +156,7 @@ bool TDMData::IsOpen() const
 
 bool TDMData::AppendCard(int32_t card)
 {
+    const std::lock_guard lock(m_mutex);
     CardTable* table = CurrentTable();
     if (!table || !table->IsOpen())
         return false;
@@ -138,6 +171,7 @@ bool TDMData::AppendCard(int32_t card)
 
 bool TDMData::LocateCard(int32_t card)
 {
+    const std::lock_guard lock(m_mutex);
     CardTable* table = CurrentTable();
     if (!table || !LocateIn(*table, card))
         return false;
@@ -158,6 +192,7 @@ bool TDMData::LocateIn(CardTable& table, int32_t card) const
 
 bool TDMData::Edit()
 {
+    const std::lock_guard lock(m_mutex);
     CardTable* table = CurrentTable();
     if (!table || !table->IsOpen() || !table->Current)
         return false;
@@ -168,18 +203,23 @@ bool TDMData::Edit()
 
 bool TDMData::SetCardImage(const QImage& image)
 {
-    CardTable* table = CurrentTable();
-    if (!table || !table->Editing)
-        return false;
-    if (image.isNull()) {
-        table->Pending = QByteArray();
-        return true;
+    {
+        const std::lock_guard lock(m_mutex);
+        CardTable* table = CurrentTable();
+        if (!table || !table->Editing)
+            return false;
+        if (image.isNull()) {
+            table->Pending = QByteArray();
+            return true;
+        }
     }
+    // Compressed outside the lock, so that readers on other threads need not wait for it.
     return SetCompressedCardImage(EncodeStorePng(image));
 }
 
 bool TDMData::SetCompressedCardImage(QByteArray png)
 {
+    const std::lock_guard lock(m_mutex);
     CardTable* table = CurrentTable();
     if (!table || !table->Editing || png.isEmpty())
         return false;
@@ -194,6 +234,7 @@ bool TDMData::ClearCardImage()
 
 bool TDMData::Post()
 {
+    const std::lock_guard lock(m_mutex);
     CardTable* table = CurrentTable();
     if (!table || !table->Editing)
         return false;
@@ -202,8 +243,16 @@ bool TDMData::Post()
     return !pending || table->WriteImage(*table->Current, *pending);
 }
 
+QString TDMData::WriteProblem() const
+{
+    const std::lock_guard lock(m_mutex);
+    const CardTable* table = CurrentTable();
+    return table ? table->WriteProblem() : QString();
+}
+
 int32_t TDMData::CurrentCard() const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     if (!table || !table->IsOpen() || !table->Current)
         return 0;
@@ -225,6 +274,7 @@ QByteArray CompressCardImage(const QImage& image) { return EncodeStorePng(image)
 
 QByteArray TDMData::CurrentCardPng() const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     if (!table || !table->IsOpen() || !table->Current)
         return {};
@@ -238,14 +288,21 @@ QImage TDMData::CurrentCardImage() const
 
 QImage TDMData::CardImage(int32_t card) const
 {
-    const CardTable* table = CurrentTable();
-    if (!table || !table->IsOpen() || !table->Cards().contains(card) || !IsVisible(*table, card))
-        return {};
-    return CardImageFromPng(table->ReadImage(card));
+    QByteArray png;
+    {
+        const std::lock_guard lock(m_mutex);
+        const CardTable* table = CurrentTable();
+        if (!table || !table->IsOpen() || !table->Cards().contains(card) || !IsVisible(*table, card))
+            return {};
+        png = table->ReadImage(card);
+    }
+    // Decoded outside the lock, so that readers on several threads decode at once.
+    return CardImageFromPng(png);
 }
 
 uint32_t TDMData::CurrentCardCrc() const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     if (!table)
         return 0;
@@ -255,12 +312,14 @@ uint32_t TDMData::CurrentCardCrc() const
 
 int32_t TDMData::RecordCount() const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     return table && table->IsOpen() ? VisibleCount(*table) : 0;
 }
 
 bool TDMData::IsFirstRecord() const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     if (!table || IsEmpty())
         return true;
@@ -269,6 +328,7 @@ bool TDMData::IsFirstRecord() const
 
 bool TDMData::IsLastRecord() const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     if (!table || IsEmpty())
         return true;
@@ -277,18 +337,21 @@ bool TDMData::IsLastRecord() const
 
 bool TDMData::IsBof() const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     return !table || !table->IsOpen() || table->Bof;
 }
 
 bool TDMData::IsEof() const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     return !table || !table->IsOpen() || table->Eof;
 }
 
 bool TDMData::IsEmpty() const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     return !table || !table->IsOpen() || !FirstVisible(*table);
 }
@@ -315,6 +378,7 @@ void TDMData::Last()
 
 void TDMData::MoveBy(int32_t steps)
 {
+    const std::lock_guard lock(m_mutex);
     for (int32_t i = 0; i < steps && !IsLastRecord(); ++i)
         Next();
     for (int32_t i = 0; i > steps && !IsFirstRecord(); --i)
@@ -323,6 +387,7 @@ void TDMData::MoveBy(int32_t steps)
 
 void TDMData::Move(Step step)
 {
+    const std::lock_guard lock(m_mutex);
     CardTable* table = CurrentTable();
     if (!table)
         return;
@@ -375,6 +440,7 @@ void TDMData::MoveTable(CardTable& table, Step step) const
 
 void TDMData::SetFiltered(bool on)
 {
+    const std::lock_guard lock(m_mutex);
     CardTable* table = CurrentTable();
     if (!table)
         return;
@@ -383,8 +449,15 @@ void TDMData::SetFiltered(bool on)
     MoveTable(*table, Step::First);
 }
 
+void TDMData::SetFilterRange(const QString& range)
+{
+    const std::lock_guard lock(m_mutex);
+    m_filterRange = range;
+}
+
 void TDMData::ApplyFilter()
 {
+    const std::lock_guard lock(m_mutex);
     SetFiltered(!m_filterRange.isEmpty());
 }
 
@@ -452,6 +525,7 @@ CardTable* TDMData::OtherTable() const
 
 void TDMData::SetStorageIndex(int32_t index)
 {
+    const std::lock_guard lock(m_mutex);
     if (index != 1 && index != 2) {
         qCWarning(ProgramNotices, "Unexpected storage index, please contact the author.");
         index = 1;
@@ -461,6 +535,7 @@ void TDMData::SetStorageIndex(int32_t index)
 
 bool TDMData::SaveToStoreFile(const QString& fileName) const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     if (m_options.DbType != 1 || !table || !table->IsOpen())
         return false;
@@ -469,17 +544,21 @@ bool TDMData::SaveToStoreFile(const QString& fileName) const
 
 bool TDMData::LoadFromStoreFile(const QString& fileName)
 {
-    CardTable* table = CurrentTable();
-    if (m_options.DbType != 1 || !table)
+    const std::lock_guard lock(m_mutex);
+    if (m_options.DbType != 1 || !CurrentTable())
         return false;
-    const std::optional<StoreRecords> records = ReadStoreFile(fileName);
-    if (!records || !table->Open())
+    // Read into a table of its own, which replaces the current one only once the whole file
+    // has been read: a damaged file leaves the store as it was.
+    auto loaded = std::make_unique<MemoryCardTable>(*m_memory, SpillFolder());
+    const bool read = loaded->Open() && ReadStoreFile(fileName, [&loaded](int32_t card, const QByteArray& png) {
+        return loaded->AddCard(card) && loaded->WriteImage(card, png);
+    });
+    if (!read)
         return false;
-    for (const auto& [card, png] : *records) {
-        table->AddCard(card);
-        table->WriteImage(card, png);
-    }
-    MoveTable(*table, Step::First);
+    std::unique_ptr<CardTable>& current = m_tables[size_t(m_storageIndex - 1)];
+    loaded->Filtered = current->Filtered;
+    current = std::move(loaded);
+    MoveTable(*current, Step::First);
     return true;
 }
 
@@ -493,6 +572,7 @@ int64_t TDMData::DiskFree() const
 
 int64_t TDMData::ImageBytes() const
 {
+    const std::lock_guard lock(m_mutex);
     const CardTable* table = CurrentTable();
     if (!table || !table->IsOpen())
         return 0;

@@ -2,7 +2,9 @@
 // record that the build, the views and the outputs move through.
 //
 // Storage type 1 (the default) keeps two interchangeable in-memory tables, the two views, with
-// every image compressed (PNG, fast level) so that thousands of 300 DPI cards fit in memory.
+// every image compressed (PNG, fast level). Memory stays bounded at any deck size: the images
+// past the store's memory budget go to a file of each view in the run's temporary folder and are
+// read back from it on demand.
 // Storage type 0 keeps the table in a SQLite file in the store folder, one file per deck and
 // program instance. Any other type makes every operation do nothing.
 #pragma once
@@ -14,9 +16,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class CardTable;
+struct CardMemory;
 
 // What a store is made with; TDMData::ReadStoreOptions gives the program's.
 struct StoreOptions {
@@ -25,8 +29,21 @@ struct StoreOptions {
     QString DbPath; // folder of the table files (type 0)
     int32_t DeckNumber = 1;
     QString InstanceId; // "/ID=" of this program instance, empty normally
+    // Type 1: bytes of card images the store keeps in memory, both views together; the images
+    // past them go to a file in SpillFolder (empty: TempFolder()).
+    int64_t MemoryBudget = DefaultStoreMemoryBudget;
+    QString SpillFolder;
+
+    static constexpr int64_t DefaultStoreMemoryBudget = int64_t(256) << 20;
 };
 
+// The memory budget ReadStoreOptions gives every store made from now on; DefaultStoreMemoryBudget
+// unless changed. Not a setting: tests make it small so that a whole program run spills.
+void SetStoreMemoryBudget(int64_t bytes);
+
+// Every member but FilterRange is safe to call from any thread: the image reads (CardImage above
+// all) may run on worker threads while the build writes. The current record and the filter are
+// shared by all callers, so that moving through the store stays the job of one thread.
 class TDMData {
 public:
     // The program's store of a new deck: options from the settings, the main window's deck
@@ -52,7 +69,7 @@ public:
     const QString& DbPath() const { return m_options.DbPath; }
     int32_t DeckNumber() const { return m_options.DeckNumber; }
     const QString& InstanceId() const { return m_options.InstanceId; }
-    int32_t StorageIndex() const { return m_storageIndex; }
+    int32_t StorageIndex() const;
     const QString& FilterRange() const { return m_filterRange; }
 
     // "ffDeck" + deck number, then "_" + instance id when there is one.
@@ -86,8 +103,12 @@ public:
     // As SetCardImage with an image CompressCardImage made; false as well for empty bytes.
     bool SetCompressedCardImage(QByteArray png);
     bool ClearCardImage();
-    // Writes the changed record; false when nothing was being changed or it cannot be written.
+    // Writes the changed record; false when nothing was being changed or it cannot be written
+    // (WriteProblem says why then). A record that cannot be written keeps its old image.
     bool Post();
+    // Why the last write of an image failed, naming the folder of the file that refused it;
+    // empty after a write that succeeded.
+    QString WriteProblem() const;
 
     // Card number of the current record; 0 when there is none or the table is closed.
     int32_t CurrentCard() const;
@@ -128,7 +149,7 @@ public:
     void MoveBy(int32_t steps);
 
     // ---- Filter ---------------------------------------------------------------------------
-    void SetFilterRange(const QString& range) { m_filterRange = range; }
+    void SetFilterRange(const QString& range);
     // Switches the current table's filter and moves to its first visible record. A filtered
     // table shows the records whose card lies in the filter range; the empty range shows
     // every card but 0.
@@ -156,6 +177,7 @@ public:
     int64_t ImageBytes() const;
 
 private:
+    QString SpillFolder() const;
     CardTable* CurrentTable() const;
     CardTable* OtherTable() const;
     bool IsVisible(const CardTable& table, int32_t card) const;
@@ -170,9 +192,13 @@ private:
     void Move(Step step);
     bool LocateIn(CardTable& table, int32_t card) const;
 
+    // Guards everything below; recursive because members call one another.
+    mutable std::recursive_mutex m_mutex;
     StoreOptions m_options;
     QString m_filterRange;
     int32_t m_storageIndex = 1;
+    // Type 1: the memory budget of both views, made before them so that it outlives them.
+    std::unique_ptr<CardMemory> m_memory;
     // Type 1: both views; type 0: the file table first; unknown type: none.
     std::array<std::unique_ptr<CardTable>, 2> m_tables;
 };

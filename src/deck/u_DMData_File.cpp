@@ -56,26 +56,25 @@ bool IsStoreRow(const SqliteStatement& row)
     return card >= std::numeric_limits<int32_t>::min() && card <= std::numeric_limits<int32_t>::max();
 }
 
-std::optional<StoreRecords> ReadRecords(SqliteDatabase& db)
+bool ReadRecords(SqliteDatabase& db, const StoreRecordSink& add)
 {
     SqliteStatement rows(db.Handle(), "SELECT num, card FROM cards ORDER BY num");
-    StoreRecords records;
+    int64_t records = 0;
     while (rows.NextRow()) {
-        if (static_cast<int64_t>(records.size()) >= StoreFileRecordLimit) {
+        if (records++ >= StoreFileRecordLimit) {
             qCWarning(ProgramNotices, "A store file holds more than %lld cards",
                 static_cast<long long>(StoreFileRecordLimit));
-            return std::nullopt;
+            return false;
         }
         if (!IsStoreRow(rows))
-            return std::nullopt;
-        QByteArray png = rows.Blob(1);
+            return false;
+        const QByteArray png = rows.Blob(1);
         if (!png.isEmpty() && !png.startsWith(PngSignature()))
-            return std::nullopt;
-        records.emplace(static_cast<int32_t>(rows.Integer(0)), std::move(png));
+            return false;
+        if (!add(static_cast<int32_t>(rows.Integer(0)), png))
+            return false;
     }
-    if (!rows.Finished())
-        return std::nullopt;
-    return records;
+    return rows.Finished();
 }
 
 // A replaced file keeps its permissions; a new one gets the usual ones, not the temporary's
@@ -109,13 +108,12 @@ bool WriteStoreFile(const QString& fileName, const CardTable& table)
     return renamed;
 }
 
-std::optional<StoreRecords> ReadStoreFile(const QString& fileName)
+bool ReadStoreFile(const QString& fileName, const StoreRecordSink& add)
 {
-    std::optional<StoreRecords> records;
     SqliteDatabase db;
-    if (QFileInfo(fileName).isFile() && db.Open(fileName, SQLITE_OPEN_READONLY) && HasStoreFileMark(db))
-        records = ReadRecords(db);
-    if (!records)
+    const bool read = QFileInfo(fileName).isFile() && db.Open(fileName, SQLITE_OPEN_READONLY) && HasStoreFileMark(db)
+        && ReadRecords(db, add);
+    if (!read)
         qCWarning(ProgramNotices, "Not a readable store file <%s>", qUtf8Printable(fileName));
-    return records;
+    return read;
 }

@@ -187,42 +187,85 @@ void CardTable::ResetCursor()
     Pending.reset();
 }
 
+MemoryCardTable::MemoryCardTable(CardMemory& memory, const QString& spillFolder)
+    : m_memory(memory)
+    , m_spill(spillFolder)
+{
+}
+
+MemoryCardTable::~MemoryCardTable()
+{
+    // The budget outlives the table and gets its bytes back.
+    Close();
+}
+
 QByteArray MemoryCardTable::ReadImage(int32_t card) const
 {
     const auto found = m_images.find(card);
-    return found == m_images.end() ? QByteArray() : found->second;
+    if (found != m_images.end())
+        return found->second;
+    return m_spill.Read(card);
 }
 
 bool MemoryCardTable::DoOpen()
 {
-    m_images.clear();
-    return true;
+    return DoClear();
 }
 
 void MemoryCardTable::DoClose()
 {
-    m_images.clear();
+    DoClear();
 }
 
 bool MemoryCardTable::DoClear()
 {
+    for (const auto& [card, png] : m_images)
+        m_memory.Used -= png.size();
     m_images.clear();
+    m_spill.Clear();
+    m_problem.clear();
     return true;
 }
 
 bool MemoryCardTable::DoAddCard(int32_t card)
 {
-    m_images.erase(card);
+    Forget(card);
     return true;
 }
 
 bool MemoryCardTable::DoWriteImage(int32_t card, const QByteArray& png)
 {
-    if (png.isEmpty())
-        m_images.erase(card);
-    else
-        m_images[card] = png;
+    const auto held = m_images.find(card);
+    const int64_t freed = held == m_images.end() ? 0 : held->second.size();
+    if (png.isEmpty() || m_memory.Used - freed + png.size() <= m_memory.Limit) {
+        Forget(card);
+        if (!png.isEmpty()) {
+            m_images.emplace(card, png);
+            m_memory.Used += png.size();
+        }
+        m_problem.clear();
+        return true;
+    }
+    // The old image goes only once the new one is written whole.
+    if (!m_spill.Write(card, png)) {
+        m_problem = m_spill.Problem();
+        return false;
+    }
+    if (held != m_images.end()) {
+        m_memory.Used -= freed;
+        m_images.erase(held);
+    }
+    m_problem.clear();
     return true;
+}
+
+void MemoryCardTable::Forget(int32_t card)
+{
+    if (const auto held = m_images.find(card); held != m_images.end()) {
+        m_memory.Used -= held->second.size();
+        m_images.erase(held);
+    }
+    m_spill.Remove(card);
 }
 
 SqliteCardTable::SqliteCardTable(QString fileName)

@@ -1,15 +1,17 @@
-// Private parts of the card store: the two kinds of table, the SQLite handles they share with
-// the store file, and the store file itself.
+// Private parts of the card store: the two kinds of table, the spill file of the in-memory one,
+// the SQLite handles the file table shares with the store file, and the store file itself.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 class QImage;
 class QLockFile;
@@ -93,6 +95,9 @@ public:
     bool WriteImage(int32_t card, const QByteArray& png);
     // Empty when the record has no image or there is no such record.
     virtual QByteArray ReadImage(int32_t card) const = 0;
+    // Why the last image could not be written, naming the folder of the file that refused it;
+    // empty after one that was, or when the table cannot tell.
+    virtual QString WriteProblem() const { return {}; }
 
     const std::set<int32_t>& Cards() const { return m_cards; }
 
@@ -118,10 +123,62 @@ private:
     std::set<int32_t> m_cards;
 };
 
-// Storage type 1: the images in memory.
+// The bytes of card images the in-memory tables of one store hold, against their limit.
+struct CardMemory {
+    int64_t Limit = 0;
+    int64_t Used = 0;
+};
+
+// Card images appended to one file, found again through an index of where each lies. The file is
+// made in its folder at the first image and removed with the object. Replaced images leave their
+// bytes behind until they outweigh the live ones; then the live ones are copied to a new file.
+class CardSpillFile {
+public:
+    explicit CardSpillFile(QString folder);
+    ~CardSpillFile();
+    CardSpillFile(const CardSpillFile&) = delete;
+    CardSpillFile& operator=(const CardSpillFile&) = delete;
+
+    // Writes png (not empty) as card's image, replacing the one it had here. False when the file
+    // cannot be made or written: Problem() names the folder and the reason, and the card keeps
+    // what it had.
+    bool Write(int32_t card, const QByteArray& png);
+    bool Contains(int32_t card) const { return m_extents.contains(card); }
+    // Empty when the card has no image here or it cannot be read back whole.
+    QByteArray Read(int32_t card) const;
+    void Remove(int32_t card);
+    // Every image gone and the file emptied.
+    void Clear();
+    const QString& Problem() const { return m_problem; }
+
+private:
+    struct Extent {
+        int64_t Offset = 0;
+        int64_t Size = 0;
+    };
+    // A new empty file in the folder; -1 (and the problem set) when it cannot be made.
+    int CreateFile(QString& fileName);
+    bool WriteAt(int fd, const char* data, int64_t size, int64_t offset);
+    void Compact();
+    void CloseFile();
+
+    QString m_folder;
+    QString m_fileName;
+    int m_fd = -1;
+    std::unordered_map<int32_t, Extent> m_extents;
+    int64_t m_end = 0; // where the next image goes
+    int64_t m_live = 0; // bytes of the images in m_extents
+    QString m_problem;
+};
+
+// Storage type 1: the images in memory while the store's memory budget lasts, past it in a
+// spill file of the table's own.
 class MemoryCardTable final : public CardTable {
 public:
+    MemoryCardTable(CardMemory& memory, const QString& spillFolder);
+    ~MemoryCardTable() override;
     QByteArray ReadImage(int32_t card) const override;
+    QString WriteProblem() const override { return m_problem; }
 
 private:
     bool DoOpen() override;
@@ -129,8 +186,13 @@ private:
     bool DoClear() override;
     bool DoAddCard(int32_t card) override;
     bool DoWriteImage(int32_t card, const QByteArray& png) override;
+    // The card's image gone from memory and from the spill file.
+    void Forget(int32_t card);
 
-    std::map<int32_t, QByteArray> m_images; // only records that hold an image
+    CardMemory& m_memory;
+    std::map<int32_t, QByteArray> m_images; // only records that hold an image in memory
+    CardSpillFile m_spill;
+    QString m_problem;
 };
 
 // Storage type 0: the images in a SQLite file of one table (num, card), recreated on Open.
@@ -163,17 +225,20 @@ private:
 
 // ---- Store file ---------------------------------------------------------------------------
 
-// Records of a store file, card number to compressed image (empty: no image).
-using StoreRecords = std::map<int32_t, QByteArray>;
+// Takes one record of a store file, card number and compressed image (empty: no image); false
+// when it cannot be kept.
+using StoreRecordSink = std::function<bool(int32_t card, const QByteArray& png)>;
 
 // Store files hold at most this many records; a larger one is refused as damaged.
 inline constexpr int64_t StoreFileRecordLimit = 1'000'000;
 
 // Writes the table's records as a store file, replacing fileName atomically.
 bool WriteStoreFile(const QString& fileName, const CardTable& table);
-// The records of a store file; nullopt (with a warning naming the file) when it is missing,
-// damaged, not a store file, or holds a record that is not a card number with a PNG image.
-std::optional<StoreRecords> ReadStoreFile(const QString& fileName);
+// Gives each record of a store file to add, in card order, one at a time so that the images
+// need not fit in memory together. False (with a warning naming the file) when it is missing,
+// damaged, not a store file, holds a record that is not a card number with a PNG image, or add
+// refuses one; the records given before then are to be dropped.
+bool ReadStoreFile(const QString& fileName, const StoreRecordSink& add);
 
 // ---- Card images ------------------------------------------------------------------------
 

@@ -12,14 +12,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
-#include <vector>
-
+#include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,7 @@ bool RunSql(const QString& fileName, const char* sql)
 struct StorageCase {
     const char* Name;
     int32_t DbType;
+    int64_t MemoryBudget = StoreOptions::DefaultStoreMemoryBudget;
 };
 
 void PrintTo(const StorageCase& storage, std::ostream* out)
@@ -116,6 +118,8 @@ protected:
         options.DbPath = m_dir.path();
         options.DeckNumber = 3;
         options.InstanceId = instanceId;
+        options.MemoryBudget = GetParam().MemoryBudget;
+        options.SpillFolder = m_dir.filePath("spill");
         return options;
     }
     bool StoresFiles() const { return GetParam().DbType == 1; }
@@ -411,6 +415,8 @@ TEST_P(CardStore, InstanceIdNamesTheTableAndABadOneLeavesTheStoreUnusable)
 const StorageCase StorageCases[] = {
     { "File", 0 },
     { "Memory", 1 },
+    // The small noise cards go to the spill file, the tiny ones stay in memory.
+    { "MemoryAndSpillFile", 1, 1000 },
 };
 
 INSTANTIATE_TEST_SUITE_P(DMData, CardStore, ::testing::ValuesIn(StorageCases),
@@ -587,6 +593,143 @@ TEST(DMData, StoredCardsReadAsTheGeneralReaderReadsThem)
         EXPECT_EQ(read, general) << i;
     }
     EXPECT_EQ(AsRgb32(CardImageFromPng(pngs[1])), sources[1]);
+}
+
+// ---- The memory budget and the spill file -----------------------------------------------------
+
+class SpillingStore : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    // The in-memory store keeping about two of the test's cards in memory.
+    StoreOptions Options(const QString& spillFolder) const
+    {
+        StoreOptions options;
+        options.Rebuild = false;
+        options.DeckNumber = 5;
+        options.MemoryBudget = 2 * CardBytes() + 100;
+        options.SpillFolder = spillFolder;
+        return options;
+    }
+    static QImage Card(int32_t seed) { return NoiseCard(20, 20, quint32(seed)); }
+    static int64_t CardBytes() { return CompressCardImage(Card(0)).size(); }
+    QStringList SpillFiles() const { return QDir(Spill()).entryList(QDir::Files); }
+    int64_t SpillBytes() const
+    {
+        int64_t bytes = 0;
+        for (const QString& name : SpillFiles())
+            bytes += QFileInfo(QDir(Spill()).filePath(name)).size();
+        return bytes;
+    }
+    QString Spill() const { return m_dir.filePath("spill"); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SpillingStore, CardsPastTheBudgetLiveInAFileOfEachViewThatGoesWithTheStore)
+{
+    {
+        TDMData store(Options(Spill()));
+        for (int32_t card = 1; card <= 6; ++card)
+            ASSERT_TRUE(PutCard(store, card, Card(card)));
+        EXPECT_EQ(SpillFiles().size(), 1);
+        EXPECT_EQ(SpillBytes(), 4 * CardBytes()) << "the first two cards stay in memory";
+        // Replaced cards leave their bytes in the file only until they outweigh the live ones.
+        for (int32_t round = 0; round < 20; ++round)
+            ASSERT_TRUE(PutCard(store, 3 + round % 4, Card(100 + round)));
+        EXPECT_LE(SpillBytes(), 9 * CardBytes());
+        // Cards 3 to 6 were last replaced in rounds 16 to 19.
+        for (int32_t card = 1; card <= 6; ++card)
+            EXPECT_EQ(AsRgb32(store.CardImage(card)), Card(card <= 2 ? card : 113 + card)) << card;
+        // The second view shares the budget, which the first one has used up.
+        store.SetStorageIndex(2);
+        ASSERT_TRUE(store.OpenStore());
+        ASSERT_TRUE(PutCard(store, 1, Card(7)));
+        EXPECT_EQ(SpillFiles().size(), 2);
+        EXPECT_EQ(AsRgb32(store.CardImage(1)), Card(7));
+        store.EmptyStore();
+        EXPECT_EQ(SpillFiles().size(), 1) << "an emptied view keeps no file";
+    }
+    EXPECT_EQ(SpillFiles(), QStringList()) << "the files go with the store";
+}
+
+TEST_F(SpillingStore, AFileThatCannotBeWrittenNamesItsFolderAndTheCardKeepsItsImage)
+{
+    // A file standing where the spill folder goes refuses every file in it, whoever runs.
+    const QString blocked = m_dir.filePath("blocked");
+    WriteBytes(blocked, "not a folder");
+    TDMData store(Options(blocked));
+    ASSERT_TRUE(PutCard(store, 1, Card(1)));
+    ASSERT_TRUE(PutCard(store, 2, Card(2)));
+    EXPECT_TRUE(store.WriteProblem().isEmpty());
+    EXPECT_FALSE(PutCard(store, 3, Card(3)));
+    EXPECT_TRUE(store.WriteProblem().contains(u'<' + blocked + u'>')) << store.WriteProblem().toStdString();
+    EXPECT_TRUE(store.CardImage(3).isNull()) << "nothing half-written is read back";
+    EXPECT_EQ(store.RecordCount(), 3);
+    // A larger image of a card in memory would have to go to the file: the old one stays.
+    EXPECT_FALSE(PutCard(store, 2, NoiseCard(30, 30, 9)));
+    EXPECT_EQ(AsRgb32(store.CardImage(2)), Card(2));
+    // Once the folder can be made, the store writes again.
+    ASSERT_TRUE(QFile::remove(blocked));
+    EXPECT_TRUE(PutCard(store, 3, Card(3)));
+    EXPECT_TRUE(store.WriteProblem().isEmpty());
+    EXPECT_EQ(AsRgb32(store.CardImage(3)), Card(3));
+}
+
+TEST_F(SpillingStore, ImagesAreReadOnOtherThreadsWhileTheStoreIsWritten)
+{
+    TDMData store(Options(Spill()));
+    constexpr int32_t Cards = 12;
+    for (int32_t card = 1; card <= Cards; ++card)
+        ASSERT_TRUE(PutCard(store, card, Card(card)));
+    // Each card holds its first image or its second one, never anything else.
+    std::atomic<bool> writing = true;
+    std::atomic<int> wrong = 0;
+    std::atomic<int> reads = 0;
+    std::vector<std::thread> readers;
+    for (int32_t reader = 0; reader < 3; ++reader)
+        readers.emplace_back([&, reader] {
+            for (int32_t card = 1 + reader; writing || reads < 100; card = card % Cards + 1) {
+                const QImage image = AsRgb32(store.CardImage(card));
+                if (image != Card(card) && image != Card(1000 + card))
+                    ++wrong;
+                ++reads;
+            }
+        });
+    for (int32_t round = 0; round < 5; ++round)
+        for (int32_t card = 1; card <= Cards; ++card)
+            EXPECT_TRUE(PutCard(store, card, Card((round % 2 == 0 ? 1000 : 0) + card)));
+    writing = false;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(SpillingStore, StoreFilesAreTheSameBytesWithAndWithoutTheBudget)
+{
+    const QString whole = m_dir.filePath("whole.qvs");
+    const QString spilled = m_dir.filePath("spilled.qvs");
+    const QString reloaded = m_dir.filePath("reloaded.qvs");
+    StoreOptions unbounded = Options(Spill());
+    unbounded.MemoryBudget = StoreOptions::DefaultStoreMemoryBudget;
+    {
+        TDMData store(unbounded);
+        TDMData small(Options(Spill()));
+        for (int32_t card = 1; card <= 6; ++card) {
+            ASSERT_TRUE(PutCard(store, card, Card(card)));
+            ASSERT_TRUE(PutCard(small, card, Card(card)));
+        }
+        ASSERT_TRUE(store.AppendCard(7) && small.AppendCard(7));
+        ASSERT_TRUE(store.SaveToStoreFile(whole));
+        ASSERT_TRUE(small.SaveToStoreFile(spilled));
+    }
+    TDMData loaded(Options(Spill()));
+    ASSERT_TRUE(loaded.LoadFromStoreFile(whole));
+    EXPECT_FALSE(SpillFiles().isEmpty()) << "the loaded cards past the budget went to the file";
+    ASSERT_TRUE(loaded.SaveToStoreFile(reloaded));
+    EXPECT_EQ(ReadBytes(spilled), ReadBytes(whole));
+    EXPECT_EQ(ReadBytes(reloaded), ReadBytes(whole));
+    EXPECT_EQ(AsRgb32(loaded.CardImage(6)), Card(6));
 }
 
 TEST(DMData, InstanceIdComesFromTheLastIdSwitchUpperCased)
