@@ -153,7 +153,7 @@ protected:
     {
         for (const QString& name : names) {
             WriteBytes(Path(name), "placeholder");
-            Deck().MissingImages.push_back({ Path(name), {} });
+            Deck().MissingImages.push_back({ Path(name), {}, {} });
             window.AddPlaceholder(Path(name));
         }
         window.SetDeck(&Deck());
@@ -207,7 +207,7 @@ TEST_F(PlaceholdersTest, AChosenPictureReplacesTheMissingFileWithTheDialogFilter
 
 TEST_F(PlaceholdersTest, ACancelledDialogOrAnSvgFileLeavesTheListAlone)
 {
-    Deck().MissingImages.push_back({ Path("v.svg"), {} });
+    Deck().MissingImages.push_back({ Path("v.svg"), {}, {} });
     window.AddPlaceholder(Path("v.svg"));
     window.SetDeck(&Deck());
     window.lboPlaceholders->setCurrentRow(0);

@@ -67,7 +67,7 @@ TEST(ChildInstance, NestingBeyondTheLimitIsRefusedWithoutStarting)
 {
     qputenv(ChildDepthVariable, QByteArray::number(MaxChildDepth));
     EXPECT_EQ(ChildInstanceDepth(), MaxChildDepth);
-    const ChildResult result = RunChildInstance({ "any.txt", { "/EXEC" }, {}, false, 1000 });
+    const ChildResult result = RunChildInstance({ "any.txt", { "/EXEC" }, {}, false, 1000, {} });
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.Error.contains("nest")) << result.Error.toStdString();
     qunsetenv(ChildDepthVariable);
