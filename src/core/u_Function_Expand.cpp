@@ -159,7 +159,7 @@ Replacement RepeatForm(Expansion& x, QStringView e, qsizetype xPos, QStringView 
     const int64_t times = RoundHalfEven(x.Eval(count));
     // The repeat alone must not outgrow the length bound.
     const int64_t limit = repeated.isEmpty() ? 0 : ExpandLengthLimit / repeated.size() + 1;
-    return { RepeatText(repeated.toString(), int32_t(std::min(times, limit))), keepBefore };
+    return { RepeatText(repeated.toString(), int32_t(std::clamp<int64_t>(times, 0, limit))), keepBefore };
 }
 
 Replacement NumberForm(Expansion& x, QStringView e)

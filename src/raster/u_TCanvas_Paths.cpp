@@ -342,9 +342,15 @@ void FillDots(const PixelRows& rows, const std::vector<Dot>& dots, const PenShap
 {
     if (pen.EndCap == PenEndCap::Flat || dots.empty())
         return;
+    // A cap reaches at most half a width times the square root of two from its dot; dots of a
+    // long dash walk mostly lie far outside, where building their caps would only cost time.
+    const double reach = pen.Width;
+    const QRectF area(-reach, -reach, rows.Width + 2 * reach, rows.Height + 2 * reach);
     std::vector<QPolygonF> caps;
-    for (const Dot& dot : dots)
-        caps.push_back(CapPolygon(dot, pen));
+    for (const Dot& dot : dots) {
+        if (area.contains(dot.At))
+            caps.push_back(CapPolygon(dot, pen));
+    }
     FillPolygons(rows, caps, FillRule::Winding, BrushSpans::Solid(pen.Color));
 }
 

@@ -60,6 +60,8 @@ TEST_F(ExpandTest, Forms)
         {"{ab-X3}", "ab-ab-ab-"},
         {"{-X4}", "----"},
         {"{ a X2 }", "a a "},
+        {"{abX-2}", ""},
+        {"{abX-4294967295}", ""}, // a count past 32 bits repeats nothing rather than its low bits
         {"{Queen}", "{Queen}"},
         {"{1/3}", "0.333333333333333"},
         {"{1/100000*2}", "0.00002"},
