@@ -2,7 +2,7 @@
 
 #include "u_LinkGridModel.h"
 
-#include "core/u_Function_Files.h"
+#include "core/u_Function_Crc.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
 #include "widgets/u_FormPlacement.h"
@@ -258,7 +258,7 @@ void TfrmEditLink::LoadFile()
 
 void TfrmEditLink::FileStateKnown()
 {
-    m_fileDigest = FileContentDigest(m_fileName);
+    m_fileDigest = FileContentCrc32(m_fileName);
     m_edited = false;
 }
 
@@ -270,7 +270,7 @@ void TfrmEditLink::FileWrittenHere()
 
 bool TfrmEditLink::FileChangedElsewhere() const
 {
-    return FileContentDigest(m_fileName) != m_fileDigest;
+    return FileContentCrc32(m_fileName) != m_fileDigest;
 }
 
 bool TfrmEditLink::MayOverwriteFile() const

@@ -52,7 +52,7 @@ public:
 
     // ---- LinkEditorWindow -----------------------------------------------------------------
     QString EditedFileName() const override { return m_fileName; }
-    QByteArray WrittenFileDigest() const override { return m_writtenDigest; }
+    std::optional<uint32_t> WrittenFileDigest() const override { return m_writtenDigest; }
     void SetFileName(const QString& fileName) override { m_fileName = fileName; }
     void SetSeparator(QChar separator) override { m_separator = separator; }
     void AddFieldName(const QString& name) override { m_fieldNames.append(name); }
@@ -195,9 +195,9 @@ private:
     bool m_modified = false;
     // Edits of the table that the file lacks; keys released alone are none.
     bool m_edited = false;
-    // Digests of the file as the editor last read or wrote it, and as it last wrote it.
-    QByteArray m_fileDigest;
-    QByteArray m_writtenDigest;
+    // Checksums of the file as the editor last read or wrote it, and as it last wrote it.
+    std::optional<uint32_t> m_fileDigest;
+    std::optional<uint32_t> m_writtenDigest;
     bool m_editorVisible = true;
     int m_clickedColumn = 0;
     int m_sortColumn = -1;

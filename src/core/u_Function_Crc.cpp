@@ -1,6 +1,7 @@
 #include "u_Function_Crc.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <zlib.h>
 
@@ -12,14 +13,19 @@ uint32_t StringCrc32(QByteArrayView bytes)
     return crc == 0 ? 1 : crc;
 }
 
-uint32_t FileCrc32(const QString& fileName)
+std::optional<uint32_t> FileContentCrc32(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     uLong crc = crc32_z(0, nullptr, 0);
     QByteArray block(65521, Qt::Uninitialized);
-    for (qint64 read; (read = file.read(block.data(), block.size())) > 0;)
+    qint64 read = 0;
+    while ((read = file.read(block.data(), block.size())) > 0)
         crc = crc32_z(crc, reinterpret_cast<const Bytef*>(block.constData()), size_t(read));
+    if (read < 0)
+        return std::nullopt;
     return static_cast<uint32_t>(crc);
 }
+
+uint32_t FileCrc32(const QString& fileName) { return FileContentCrc32(fileName).value_or(0); }

@@ -2,7 +2,6 @@
 
 #include "u_Function_Text.h" // TrimBlanks, NormalizePath
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -181,17 +180,6 @@ bool FileCopy(const QString& source, const QString& target)
     if (newTarget)
         QFile::setPermissions(target, in.permissions());
     return true;
-}
-
-QByteArray FileContentDigest(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return hash.result();
 }
 
 namespace {

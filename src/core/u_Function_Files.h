@@ -72,10 +72,6 @@ bool DeleteFolder(const QString& folder);
 // whole); true on success, false when source cannot be read or target cannot be written.
 bool FileCopy(const QString& source, const QString& target);
 
-// A digest of the file's bytes, to tell whether it changed since it was read or written; empty
-// when the file cannot be read.
-QByteArray FileContentDigest(const QString& fileName);
-
 // For a file written under the temporary name that will replace target: gives it the
 // permissions of target when that exists, else those of a new file (read and write for
 // everyone, less the process's umask), since a temporary file is made readable by its owner

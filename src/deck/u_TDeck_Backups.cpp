@@ -2,6 +2,7 @@
 // also puts its data files back as they were at the last save.
 #include "u_TDeck.h"
 
+#include "core/u_Function_Crc.h"
 #include "core/u_Function_Files.h" // FileCopy
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
@@ -51,25 +52,25 @@ void TDeck::DiscardBackups()
 
 namespace {
 
-// A digest of the file as an open grid editor of the deck last wrote it; empty when none did.
-QByteArray WrittenDigest(const TDeck& deck, const QString& file)
+// The checksum of the file as an open grid editor of the deck last wrote it; none when none did.
+std::optional<uint32_t> WrittenDigest(const TDeck& deck, const QString& file)
 {
     for (const auto* editors : { &deck.CsvLinkEditors, &deck.SheetLinkEditors })
         for (const TDeck::LinkFileEditor* editor : *editors)
-            if (editor->EditedFileName() == file && !editor->WrittenFileDigest().isEmpty())
+            if (editor->EditedFileName() == file && editor->WrittenFileDigest())
                 return editor->WrittenFileDigest();
-    return {};
+    return std::nullopt;
 }
 
 // Whether the copy is to replace the file: a grid editor wrote the file, the copy differs, and
 // the file is as the editor wrote it or the user agrees to lose another program's later change.
 bool MayPutBack(const TDeck& deck, const QString& file, const QString& copy)
 {
-    const QByteArray written = WrittenDigest(deck, file);
-    if (written.isEmpty())
+    const std::optional<uint32_t> written = WrittenDigest(deck, file);
+    if (!written)
         return false;
-    const QByteArray current = FileContentDigest(file);
-    if (current == FileContentDigest(copy))
+    const std::optional<uint32_t> current = FileContentCrc32(file);
+    if (current == FileContentCrc32(copy))
         return false;
     return current == written
         || AskQuestion(QStringLiteral("The file <") + file

@@ -4,9 +4,11 @@
 
 #include "deck/u_TDeck.h"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QString>
+
+#include <cstdint>
+#include <optional>
 
 // A file linked data were read from, with its modification time when read.
 struct TDeck::LinkedFile {
@@ -19,7 +21,7 @@ class TDeck::LinkFileEditor {
 public:
     virtual ~LinkFileEditor() = default;
     virtual QString EditedFileName() const = 0;
-    // A digest of the file (FileContentDigest) as this editor last wrote it; empty while it has
+    // The checksum of the file (FileContentCrc32) as this editor last wrote it; none while it has
     // written nothing.
-    virtual QByteArray WrittenFileDigest() const = 0;
+    virtual std::optional<uint32_t> WrittenFileDigest() const = 0;
 };

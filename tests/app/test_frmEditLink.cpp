@@ -204,11 +204,11 @@ TEST_F(EditLinkTest, AnEditorShownAgainReadsTheFileAnotherProgramChanged)
     EXPECT_EQ(messages.Asked.size(), 1);
     EXPECT_EQ(editor->grClient->model()->rowCount(), 1);
     EXPECT_EQ(Shown(*editor, 0, 0), "Dwarf");
-    EXPECT_TRUE(editor->WrittenFileDigest().isEmpty());
+    EXPECT_FALSE(editor->WrittenFileDigest());
     editor->grClient->model()->setData(editor->grClient->model()->index(0, 0), QStringLiteral("Dwarves"));
     editor->Save();
     EXPECT_EQ(ReadBytes(Path("data.csv")), "name\nDwarves\n");
-    EXPECT_FALSE(editor->WrittenFileDigest().isEmpty());
+    EXPECT_TRUE(editor->WrittenFileDigest());
 }
 
 // The box under the grid shows the current cell as it is after every change.

@@ -7,7 +7,7 @@
 
 #include "TestFiles.h"
 #include "core/u_DMBase.h"
-#include "core/u_Function_Files.h"
+#include "core/u_Function_Crc.h"
 #include "core/u_Function_Settings.h"
 #include "core/u_Messages.h"
 #include "deck/ScopedSettingsFolder.h"
@@ -639,8 +639,8 @@ class EditedFile final : public TDeck::LinkFileEditor {
 public:
     explicit EditedFile(QString file) : m_file(std::move(file)) { }
     QString EditedFileName() const override { return m_file; }
-    QByteArray WrittenFileDigest() const override { return Written; }
-    QByteArray Written;
+    std::optional<uint32_t> WrittenFileDigest() const override { return Written; }
+    std::optional<uint32_t> Written;
 
 private:
     QString m_file;
@@ -661,7 +661,7 @@ TEST_F(MainWindowTest, DiscardingChangesPutsBackTheLinkedFilesOfTheLastSave)
 
     // The editor writes the file.
     WriteText(csv, "name\nchanged\n");
-    editor.Written = FileContentDigest(csv);
+    editor.Written = FileContentCrc32(csv);
     main.CurrentEditor()->append(QStringLiteral("CARDS=2\n"));
     messages.Answers = { MessageAnswer::No };
     EXPECT_TRUE(main.AskSaveChanges(true, true));

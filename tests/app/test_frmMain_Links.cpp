@@ -33,7 +33,7 @@ namespace {
 class StandInEditor final : public LinkEditorWindow {
 public:
     QString EditedFileName() const override { return File; }
-    QByteArray WrittenFileDigest() const override { return {}; }
+    std::optional<uint32_t> WrittenFileDigest() const override { return std::nullopt; }
     void SetFileName(const QString& fileName) override { File = fileName; }
     void SetSeparator(QChar separator) override { Separator = separator; }
     void AddFieldName(const QString& name) override { Fields.append(name); }

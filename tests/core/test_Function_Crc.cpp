@@ -35,6 +35,10 @@ TEST(FunctionCrc, FileCrc32IsTheCommonChecksum)
     EXPECT_EQ(FileCrc32(write("abc", "abc")), 0x352441C2u);
     EXPECT_EQ(FileCrc32(write("empty", "")), 0u);
     EXPECT_EQ(FileCrc32(dir.filePath("missing")), 0u);
+    // Only the optional form tells a missing file (or a folder) from an empty one.
+    EXPECT_EQ(FileContentCrc32(dir.filePath("empty")), 0u);
+    EXPECT_EQ(FileContentCrc32(dir.filePath("missing")), std::nullopt);
+    EXPECT_EQ(FileContentCrc32(dir.path()), std::nullopt);
     // Longer than one read block: the blocks chain into one checksum.
     const QByteArray big(200000, 'x');
     EXPECT_EQ(FileCrc32(write("big", big)), ~StringCrc32(big));

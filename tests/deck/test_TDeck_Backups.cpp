@@ -4,7 +4,7 @@
 
 #include "RecordedMessages.h"
 #include "TestFiles.h"
-#include "core/u_Function_Files.h"
+#include "core/u_Function_Crc.h"
 #include "deck/ScopedSettingsFolder.h"
 #include "deck/u_ImageCache.h"
 #include "deck/u_TDeck_Links.h"
@@ -23,17 +23,17 @@ class FakeEditor final : public TDeck::LinkFileEditor {
 public:
     explicit FakeEditor(QString file) : m_file(std::move(file)) { }
     QString EditedFileName() const override { return m_file; }
-    QByteArray WrittenFileDigest() const override { return m_written; }
+    std::optional<uint32_t> WrittenFileDigest() const override { return m_written; }
     // The editor writes the bytes to its file.
     void Write(const QByteArray& bytes)
     {
         WriteBytes(m_file, bytes);
-        m_written = FileContentDigest(m_file);
+        m_written = FileContentCrc32(m_file);
     }
 
 private:
     QString m_file;
-    QByteArray m_written;
+    std::optional<uint32_t> m_written;
 };
 
 class DeckBackupsTest : public ::testing::Test {
