@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_can");
+const QString kCanvasForm = QStringLiteral("form_can");
 const QString kStretchKey = QStringLiteral("canvas_stretch");
 
 const QImage& CanvasBitmap(const TDeck& deck)
@@ -69,7 +69,7 @@ TfrmCanvas::TfrmCanvas(TDeck& deck, QWidget* parent)
     connect(btnSave, &QPushButton::clicked, this, [this] { SaveAs(); });
     connect(btnStretch, &QPushButton::clicked, this, [this](bool on) { SetFitMode(on); });
     connect(trbZoom, &QSlider::valueChanged, this, [this] { RefreshCanvas(); });
-    LoadFormPlacement(*this, kFormSection, 600, false, 450);
+    LoadFormPlacement(*this, kCanvasForm, 600, false, 450);
     KeepPosition();
     SetFitMode(IniReadBool(QStringLiteral("main"), kStretchKey, false));
 }
@@ -77,7 +77,7 @@ TfrmCanvas::TfrmCanvas(TDeck& deck, QWidget* parent)
 TfrmCanvas::~TfrmCanvas()
 {
     IniWriteBool(QStringLiteral("main"), kStretchKey, m_fitMode);
-    SaveFormPlacement(*this, kFormSection);
+    SaveFormPlacement(*this, kCanvasForm);
 }
 
 int TfrmCanvas::Zoom() const { return trbZoom->value(); }

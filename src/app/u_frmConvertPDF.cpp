@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
 const QString kDpiKey = QStringLiteral("pdf_convert_dpi");
 
 } // namespace
@@ -43,7 +42,7 @@ TfrmConvertPDF::TfrmConvertPDF(const QString& ghostscriptPath, QChar cardChar, Q
     MakeFixedDialog(*this, QStringLiteral("Convert PDF to images"));
 
     edtFileCIM->setText(ghostscriptPath);
-    edtDPI->setText(QString::number(IniReadInteger(kMain, kDpiKey, 300)));
+    edtDPI->setText(QString::number(IniReadInteger(kMainSection, kDpiKey, 300)));
     connect(btnBrowseCIM, &QPushButton::clicked, this, [this] { btnBrowseCIMClick(); });
     connect(btnBrowsePDF, &QPushButton::clicked, this, [this] { btnBrowsePDFClick(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
@@ -95,7 +94,7 @@ void TfrmConvertPDF::btnSaveClick()
         return;
     }
     m_done = true;
-    IniWriteInteger(kMain, kDpiKey, Dpi());
+    IniWriteInteger(kMainSection, kDpiKey, Dpi());
     accept();
 }
 

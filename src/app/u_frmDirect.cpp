@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_dir");
+const QString kDirectForm = QStringLiteral("form_dir");
 
 constexpr int kPanelHeight = 41;
 constexpr int kButtonTop = 8;
@@ -70,12 +70,12 @@ TfrmDirect::TfrmDirect(MainWindowHooks hooks, QWidget* parent)
     for (QWidget* widget :
         { m_panel, static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnDelete), m_scroll->viewport() })
         Watch(widget);
-    LoadFormPlacement(*this, kFormSection, 350, false, 250);
+    LoadFormPlacement(*this, kDirectForm, 350, false, 250);
 }
 
 TfrmDirect::~TfrmDirect()
 {
-    SaveFormPlacement(*this, kFormSection);
+    SaveFormPlacement(*this, kDirectForm);
 }
 
 // ---- Settings from the main window ----------------------------------------------------------------

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("formedit");
+const QString kEditLinkForm = QStringLiteral("formedit");
 constexpr int kColumnWidth = 128;
 constexpr int kDefaultEditorHeight = 90;
 
@@ -61,10 +61,11 @@ TfrmEditLink::TfrmEditLink(EditLinkHooks hooks, QWidget* parent)
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed);
 
     const IniFile settings(IniFileName());
-    m_editorVisible = settings.ReadBool(kFormSection, QStringLiteral("edit_cell"), true);
-    const int editorHeight = settings.ReadInteger(kFormSection, QStringLiteral("dbm_height"), kDefaultEditorHeight);
-    chkAutoBuild->setChecked(settings.ReadBool(kFormSection, QStringLiteral("edit_auto"), false));
-    LoadFormPlacement(*this, kFormSection, 800, false, 600);
+    m_editorVisible = settings.ReadBool(kEditLinkForm, QStringLiteral("edit_cell"), true);
+    const int editorHeight
+        = settings.ReadInteger(kEditLinkForm, QStringLiteral("dbm_height"), kDefaultEditorHeight);
+    chkAutoBuild->setChecked(settings.ReadBool(kEditLinkForm, QStringLiteral("edit_auto"), false));
+    LoadFormPlacement(*this, kEditLinkForm, 800, false, 600);
     splitter->setSizes({ std::max(height() - editorHeight, 1), std::max(editorHeight, 1) });
     if (!m_editorVisible) {
         m_editorVisible = true;
@@ -74,12 +75,12 @@ TfrmEditLink::TfrmEditLink(EditLinkHooks hooks, QWidget* parent)
 
 TfrmEditLink::~TfrmEditLink()
 {
-    SaveFormPlacement(*this, kFormSection);
+    SaveFormPlacement(*this, kEditLinkForm);
     IniFile settings(IniFileName());
-    settings.WriteBool(kFormSection, QStringLiteral("edit_cell"), m_editorVisible);
+    settings.WriteBool(kEditLinkForm, QStringLiteral("edit_cell"), m_editorVisible);
     if (m_editorVisible)
-        settings.WriteInteger(kFormSection, QStringLiteral("dbm_height"), dbmEdit->height());
-    settings.WriteBool(kFormSection, QStringLiteral("edit_auto"), chkAutoBuild->isChecked());
+        settings.WriteInteger(kEditLinkForm, QStringLiteral("dbm_height"), dbmEdit->height());
+    settings.WriteBool(kEditLinkForm, QStringLiteral("edit_auto"), chkAutoBuild->isChecked());
     settings.Save();
     // The records and the deck may go before the widgets that show them: the grid lets go of
     // them first, and no focus change while the widgets go posts a pending edit.

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_exp");
+const QString kExpressionForm = QStringLiteral("form_exp");
 
 // A function's result comes back quoted when it is text; the expression wants the text itself.
 QString WithoutSurroundingQuotes(const QString& text)
@@ -48,10 +48,13 @@ TfrmExpression::TfrmExpression(QWidget* parent)
     connect(btnEvaluate, &QPushButton::clicked, this, [this] { btnEvaluateClick(); });
     connect(btnConfirm, &QPushButton::clicked, this, [this] { btnConfirmClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-    LoadFormPlacement(*this, kFormSection, 400, false, 300);
+    LoadFormPlacement(*this, kExpressionForm, 400, false, 300);
 }
 
-TfrmExpression::~TfrmExpression() { SaveFormPlacement(*this, kFormSection); }
+TfrmExpression::~TfrmExpression()
+{
+    SaveFormPlacement(*this, kExpressionForm);
+}
 
 QString TfrmExpression::Evaluate(const QString& text, QString& error)
 {

@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("form_inp");
+const QString kInputForm = QStringLiteral("form_inp");
 const QString kParameters = QStringLiteral("Parameters");
 
 // An edit's text as it is confirmed: double-quoted when it holds a blank.
@@ -83,7 +83,7 @@ TfrmInput::TfrmInput(QWidget* parent)
     layout->addWidget(sbRows, 1);
     layout->addLayout(buttons);
 
-    LoadFormPlacement(*this, kSection, 500, false, 500);
+    LoadFormPlacement(*this, kInputForm, 500, false, 500);
     m_wheel = new WheelHook([this](QObject*, const QWheelEvent& event) { return WheelTurned(event); }, this);
     m_wheel->SetActive(true);
 }
@@ -91,7 +91,7 @@ TfrmInput::TfrmInput(QWidget* parent)
 TfrmInput::~TfrmInput()
 {
     m_wheel->SetActive(false);
-    SaveFormPlacement(*this, kSection);
+    SaveFormPlacement(*this, kInputForm);
 }
 
 void TfrmInput::SetRows(InputDialogRows& rows)

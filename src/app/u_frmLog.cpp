@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_log");
+const QString kLogForm = QStringLiteral("form_log");
 
 QPlainTextEdit* AddPage(QTabWidget& pages, const QString& caption, const QString& name)
 {
@@ -64,11 +64,14 @@ TfrmLog::TfrmLog(TDeck& deck, std::function<QStringList()> seeds, QWidget* paren
     layout->addWidget(pcoLog);
     connect(chkCurrent, &QCheckBox::clicked, this, [this] { RefreshPages(); });
     connect(btnZip, &QPushButton::clicked, this, [this] { Zip(); });
-    LoadFormPlacement(*this, kFormSection, 500, false, 400);
+    LoadFormPlacement(*this, kLogForm, 500, false, 400);
     KeepPosition();
 }
 
-TfrmLog::~TfrmLog() { SaveFormPlacement(*this, kFormSection); }
+TfrmLog::~TfrmLog()
+{
+    SaveFormPlacement(*this, kLogForm);
+}
 
 void TfrmLog::TakeDeckTraces()
 {

@@ -56,7 +56,7 @@ TfrmMain*& ProgramMainWindow()
 }
 
 const QString kCaption = QStringLiteral("Quarvex - Ver. " QUARVEX_VERSION);
-const QString kFormSection = QStringLiteral("form_main");
+const QString kMainForm = QStringLiteral("form_main");
 
 // A directive has flag help exactly when it names its flag parameter; a row with one and not the
 // other is reported, and start-up goes on.
@@ -117,7 +117,7 @@ TfrmMain::TfrmMain(QWidget* parent)
 
     ReadSettings();
     ApplySettings();
-    LoadFormPlacement(*this, kFormSection, 1024, true, 768);
+    LoadFormPlacement(*this, kMainForm, 1024, true, 768);
     LoadRecentFiles(IniFile(IniFileName()));
     ReportFaultyFlagRows();
     CreateSnippets();
@@ -607,7 +607,7 @@ void TfrmMain::ApplySettings()
 
 void TfrmMain::WriteSettings()
 {
-    SaveFormPlacement(*this, kFormSection);
+    SaveFormPlacement(*this, kMainForm);
     Settings.ShowPreview = m_viewButtons[size_t(DeckView::CardPreview)]->isChecked();
     Settings.ShowCanvas = m_viewButtons[size_t(DeckView::Canvas)]->isChecked();
     Settings.LogVisible = m_viewButtons[size_t(DeckView::Log)]->isChecked();

@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
-
 using BoolField = bool MainSettings::*;
 using IntField = int32_t MainSettings::*;
 using TextField = QString MainSettings::*;
@@ -110,7 +108,7 @@ bool IsLinkStateKey(const QString& key)
 
 bool ReadJustOne()
 {
-    return IniReadBool(kMain, QStringLiteral("just_one"), false);
+    return IniReadBool(kMainSection, QStringLiteral("just_one"), false);
 }
 
 void MainSettings::Read(const IniFile& file)
@@ -124,19 +122,20 @@ void MainSettings::Read(const IniFile& file)
             [&](auto member) {
                 using Field = std::remove_reference_t<decltype(this->*member)>;
                 if constexpr (std::is_same_v<Field, bool>)
-                    this->*member = file.ReadBool(kMain, name, this->*member);
+                    this->*member = file.ReadBool(kMainSection, name, this->*member);
                 else if constexpr (std::is_same_v<Field, int32_t>)
-                    this->*member = file.ReadInteger(kMain, name, this->*member);
+                    this->*member = file.ReadInteger(kMainSection, name, this->*member);
                 else if (IsCommandTemplate(name))
-                    this->*member = UnescapeQuotes(file.ReadString(kMain, name, EscapeQuotes(this->*member)));
+                    this->*member
+                        = UnescapeQuotes(file.ReadString(kMainSection, name, EscapeQuotes(this->*member)));
                 else
-                    this->*member = file.ReadString(kMain, name, this->*member);
+                    this->*member = file.ReadString(kMainSection, name, this->*member);
             },
             key.field);
     }
     for (int i = 0; i < EditorColorCount; ++i)
-        Colors[size_t(i)]
-            = TColor(file.ReadInteger(kMain, QString::fromLatin1(kColorKeys[i]), int32_t(Colors[size_t(i)])));
+        Colors[size_t(i)] = TColor(
+            file.ReadInteger(kMainSection, QString::fromLatin1(kColorKeys[i]), int32_t(Colors[size_t(i)])));
 }
 
 void MainSettings::Write(IniFile& file) const
@@ -149,19 +148,19 @@ void MainSettings::Write(IniFile& file) const
             [&](auto member) {
                 using Field = std::remove_cvref_t<decltype(this->*member)>;
                 if constexpr (std::is_same_v<Field, bool>)
-                    file.WriteBool(kMain, name, this->*member);
+                    file.WriteBool(kMainSection, name, this->*member);
                 else if constexpr (std::is_same_v<Field, int32_t>)
-                    file.WriteInteger(kMain, name, this->*member);
+                    file.WriteInteger(kMainSection, name, this->*member);
                 else if (IsCommandTemplate(name))
-                    file.WriteString(kMain, name, EscapeQuotes(this->*member));
+                    file.WriteString(kMainSection, name, EscapeQuotes(this->*member));
                 else
-                    file.WriteString(kMain, name, this->*member);
+                    file.WriteString(kMainSection, name, this->*member);
             },
             key.field);
     }
     for (int i = 0; i < EditorColorCount; ++i)
-        file.WriteInteger(kMain, QString::fromLatin1(kColorKeys[i]), int32_t(Colors[size_t(i)]));
-    file.WriteString(kMain, QStringLiteral("hints_log"), HintFlags());
+        file.WriteInteger(kMainSection, QString::fromLatin1(kColorKeys[i]), int32_t(Colors[size_t(i)]));
+    file.WriteString(kMainSection, QStringLiteral("hints_log"), HintFlags());
 }
 
 void MainSettings::FixUnreadableColors()

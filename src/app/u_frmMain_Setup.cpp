@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
-
 // A setting the dialog's caller writes straight into section "main"; its users read the file.
 struct FileSetting {
     const char* Control;
@@ -166,13 +164,13 @@ void TfrmMain::LoadSetup(TfrmSetup& dialog) const
         QVariant value;
         switch (setting.Default.typeId()) {
         case QMetaType::Bool:
-            value = file.ReadBool(kMain, key, setting.Default.toBool());
+            value = file.ReadBool(kMainSection, key, setting.Default.toBool());
             break;
         case QMetaType::Int:
-            value = file.ReadInteger(kMain, key, setting.Default.toInt());
+            value = file.ReadInteger(kMainSection, key, setting.Default.toInt());
             break;
         default:
-            value = file.ReadString(kMain, key, setting.Default.toString());
+            value = file.ReadString(kMainSection, key, setting.Default.toString());
             break;
         }
         dialog.SetValue(QString::fromLatin1(setting.Control), value);
@@ -197,11 +195,11 @@ void TfrmMain::ApplySetup(const TfrmSetup& dialog)
         const QString key = QString::fromLatin1(setting.Key);
         const QVariant chosen = value(setting.Control);
         if (setting.Default.typeId() == QMetaType::Bool)
-            file.WriteBool(kMain, key, chosen.toBool());
+            file.WriteBool(kMainSection, key, chosen.toBool());
         else if (setting.Default.typeId() == QMetaType::Int)
-            file.WriteInteger(kMain, key, chosen.toInt());
+            file.WriteInteger(kMainSection, key, chosen.toInt());
         else
-            file.WriteString(kMain, key, chosen.toString());
+            file.WriteString(kMainSection, key, chosen.toString());
     }
     file.Save();
     Settings.ValBuildButtons = value("rgVBButtons").toInt();

@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
 const QString kDelayKey = QStringLiteral("output_gifmsec");
 const QString kOptimizedKey = QStringLiteral("output_gifoptimized");
 const QString kPackKey = QStringLiteral("output_gifpack");
@@ -51,11 +50,11 @@ TfrmSaveGIF::TfrmSaveGIF(const QString& fileName, QWidget* parent)
     MakeFixedDialog(*this, QStringLiteral("Save deck as a GIF animated image"));
 
     edtFile->setText(fileName);
-    seMSec->setValue(IniReadInteger(kMain, kDelayKey, 1000));
-    cboOptimize->setChecked(IniReadBool(kMain, kOptimizedKey, false));
-    cboPack->setChecked(IniReadBool(kMain, kPackKey, false));
-    cboTrans->setChecked(IniReadBool(kMain, kTransKey, false));
-    edtTransColor->setText(IniReadString(kMain, kTransColorKey, QStringLiteral("#FFFFFF")));
+    seMSec->setValue(IniReadInteger(kMainSection, kDelayKey, 1000));
+    cboOptimize->setChecked(IniReadBool(kMainSection, kOptimizedKey, false));
+    cboPack->setChecked(IniReadBool(kMainSection, kPackKey, false));
+    cboTrans->setChecked(IniReadBool(kMainSection, kTransKey, false));
+    edtTransColor->setText(IniReadString(kMainSection, kTransColorKey, QStringLiteral("#FFFFFF")));
     edtTransColor->setEnabled(cboTrans->isChecked());
     connect(cboTrans, &QCheckBox::toggled, edtTransColor, &QWidget::setEnabled);
     connect(btnBrowse, &QPushButton::clicked, this, [this] { btnBrowseClick(); });
@@ -65,11 +64,11 @@ TfrmSaveGIF::TfrmSaveGIF(const QString& fileName, QWidget* parent)
 
 TfrmSaveGIF::~TfrmSaveGIF()
 {
-    IniWriteInteger(kMain, kDelayKey, DelayMs());
-    IniWriteBool(kMain, kOptimizedKey, SinglePalette());
-    IniWriteBool(kMain, kPackKey, PackPalette());
-    IniWriteBool(kMain, kTransKey, Transparent());
-    IniWriteString(kMain, kTransColorKey, TransColor());
+    IniWriteInteger(kMainSection, kDelayKey, DelayMs());
+    IniWriteBool(kMainSection, kOptimizedKey, SinglePalette());
+    IniWriteBool(kMainSection, kPackKey, PackPalette());
+    IniWriteBool(kMainSection, kTransKey, Transparent());
+    IniWriteString(kMainSection, kTransColorKey, TransColor());
 }
 
 int32_t TfrmSaveGIF::DelayMs() const

@@ -10,9 +10,7 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
-const QString kImagesKey = QStringLiteral("output_images");
-const QString kCountKey = QStringLiteral("output_imagecount");
+const QString kImageCountKey = QStringLiteral("output_imagecount");
 
 } // namespace
 
@@ -38,8 +36,8 @@ TfrmSaveImg::TfrmSaveImg(QWidget* parent)
     grid->addWidget(btnSave, 3, 2);
     MakeFixedDialog(*this, QStringLiteral("Save images"));
 
-    rgImageType->SetItemIndex(IniReadInteger(kMain, kImagesKey, 0));
-    rgImageCount->SetItemIndex(IniReadInteger(kMain, kCountKey, 0));
+    rgImageType->SetItemIndex(IniReadInteger(kMainSection, kImagesKey, 0));
+    rgImageCount->SetItemIndex(IniReadInteger(kMainSection, kImageCountKey, 0));
     connect(btnBrowse, &QPushButton::clicked, this, [this] { btnBrowseClick(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
@@ -47,8 +45,8 @@ TfrmSaveImg::TfrmSaveImg(QWidget* parent)
 
 TfrmSaveImg::~TfrmSaveImg()
 {
-    IniWriteInteger(kMain, kImagesKey, rgImageType->ItemIndex());
-    IniWriteInteger(kMain, kCountKey, rgImageCount->ItemIndex());
+    IniWriteInteger(kMainSection, kImagesKey, rgImageType->ItemIndex());
+    IniWriteInteger(kMainSection, kImageCountKey, rgImageCount->ItemIndex());
 }
 
 void TfrmSaveImg::SetPath(const QString& path)

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The setting of the image format, shared by both image dialogs (section main).
+inline const QString kImagesKey = QStringLiteral("output_images");
+
 class QLineEdit;
 class QPushButton;
 class RadioGroup;

@@ -2,6 +2,7 @@
 
 #include "core/u_Function_Settings.h"
 #include "u_CommandLine.h"
+#include "u_frmSaveImg.h"
 #include "widgets/u_DialogControls.h"
 #include "widgets/u_FileDialogs.h"
 
@@ -15,9 +16,7 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
 const QString kPathKey = QStringLiteral("output_path");
-const QString kImagesKey = QStringLiteral("output_images");
 const QString kThreadsKey = QStringLiteral("output_threads");
 const QString kDpiKey = QStringLiteral("output_dpi");
 const QString kOversampleKey = QStringLiteral("output_oversample");
@@ -70,11 +69,11 @@ TfrmSaveImgMT::TfrmSaveImgMT(QWidget* parent)
     grid->addWidget(btnSave, 5, 2);
     MakeFixedDialog(*this, QStringLiteral("Save images - multi threaded"));
 
-    edtPath->setText(IniReadString(kMain, kPathKey, QString()));
-    rgrImageType->SetItemIndex(IniReadInteger(kMain, kImagesKey, 0));
-    trbThread->setValue(IniReadInteger(kMain, kThreadsKey, 1));
-    edtDPI->setText(IniReadString(kMain, kDpiKey, QString()));
-    trbOverSample->setValue(IniReadInteger(kMain, kOversampleKey, 1));
+    edtPath->setText(IniReadString(kMainSection, kPathKey, QString()));
+    rgrImageType->SetItemIndex(IniReadInteger(kMainSection, kImagesKey, 0));
+    trbThread->setValue(IniReadInteger(kMainSection, kThreadsKey, 1));
+    edtDPI->setText(IniReadString(kMainSection, kDpiKey, QString()));
+    trbOverSample->setValue(IniReadInteger(kMainSection, kOversampleKey, 1));
     ShowSliderValues();
     connect(trbThread, &QSlider::valueChanged, this, [this] { ShowSliderValues(); });
     connect(trbOverSample, &QSlider::valueChanged, this, [this] { ShowSliderValues(); });
@@ -85,11 +84,11 @@ TfrmSaveImgMT::TfrmSaveImgMT(QWidget* parent)
 
 TfrmSaveImgMT::~TfrmSaveImgMT()
 {
-    IniWriteString(kMain, kPathKey, edtPath->text());
-    IniWriteInteger(kMain, kImagesKey, Format());
-    IniWriteInteger(kMain, kThreadsKey, Threads());
-    IniWriteString(kMain, kDpiKey, DpiText());
-    IniWriteInteger(kMain, kOversampleKey, Oversample());
+    IniWriteString(kMainSection, kPathKey, edtPath->text());
+    IniWriteInteger(kMainSection, kImagesKey, Format());
+    IniWriteInteger(kMainSection, kThreadsKey, Threads());
+    IniWriteString(kMainSection, kDpiKey, DpiText());
+    IniWriteInteger(kMainSection, kOversampleKey, Oversample());
 }
 
 int32_t TfrmSaveImgMT::Format() const

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
 const QString kConvertKey = QStringLiteral("pdf_convert");
 const QString kIccKey = QStringLiteral("pdf_convert_icc");
 
@@ -63,9 +62,9 @@ TfrmSavePDF::TfrmSavePDF(const PdfOutputChoice& initial, const QString& ghostscr
     cbPDFJPEG->setChecked(initial.Jpeg);
     cbPDFCompress->setChecked(initial.ScaledImages);
     rgPDFLevel->SetItemIndex(initial.Level);
-    chkConvert->setChecked(IniReadBool(kMain, kConvertKey, false));
+    chkConvert->setChecked(IniReadBool(kMainSection, kConvertKey, false));
     edtFileCIM->setText(ghostscriptPath);
-    edtFileICC->setText(IniReadString(kMain, kIccKey, QString()));
+    edtFileICC->setText(IniReadString(kMainSection, kIccKey, QString()));
     // The interpreter's and the profile's rows with their labels.
     for (int row : { 7, 8, 9 })
         for (int column = 0; column < 3; ++column)
@@ -140,8 +139,8 @@ void TfrmSavePDF::Confirm(const QString& result, bool bmp)
 {
     m_fileName = result;
     m_bmp = bmp;
-    IniWriteBool(kMain, kConvertKey, chkConvert->isChecked());
-    IniWriteString(kMain, kIccKey, edtFileICC->text());
+    IniWriteBool(kMainSection, kConvertKey, chkConvert->isChecked());
+    IniWriteString(kMainSection, kIccKey, edtFileICC->text());
     accept();
 }
 

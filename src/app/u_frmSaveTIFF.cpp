@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
 const QString kRgbKey = QStringLiteral("output_tiff_rgb");
 
 } // namespace
@@ -32,7 +31,7 @@ TfrmSaveTIFF::TfrmSaveTIFF(const QString& fileName, QWidget* parent)
     MakeFixedDialog(*this, QStringLiteral("Save deck as a TIFF multipage image"));
 
     edFile->setText(fileName);
-    rgColor->SetItemIndex(IniReadBool(kMain, kRgbKey, true) ? 0 : 1);
+    rgColor->SetItemIndex(IniReadBool(kMainSection, kRgbKey, true) ? 0 : 1);
     connect(btnBrowse, &QPushButton::clicked, this, [this] { btnBrowseClick(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
@@ -40,7 +39,7 @@ TfrmSaveTIFF::TfrmSaveTIFF(const QString& fileName, QWidget* parent)
 
 TfrmSaveTIFF::~TfrmSaveTIFF()
 {
-    IniWriteBool(kMain, kRgbKey, Rgb());
+    IniWriteBool(kMainSection, kRgbKey, Rgb());
 }
 
 bool TfrmSaveTIFF::Rgb() const

@@ -30,9 +30,8 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("main");
 const QString kOutputKey = QStringLiteral("output_scriptlist");
-const QString kCountKey = QStringLiteral("output_scriptcount");
+const QString kScriptCountKey = QStringLiteral("output_scriptcount");
 
 // The output of a command-line list kind.
 TfrmScriptList::Output OutputOfKind(int32_t kind)
@@ -116,15 +115,15 @@ TfrmScriptList::TfrmScriptList(TfrmMain& main)
     connect(lbScript, &QListWidget::itemDoubleClicked, this,
         [this] { m_main.RunHandler(QStringLiteral("Open script"), [this] { OpenScript(); }); });
 
-    const int32_t output = IniReadInteger(kSection, kOutputKey, 0);
+    const int32_t output = IniReadInteger(kMainSection, kOutputKey, 0);
     m_output->SetItemIndex(output >= 0 && output <= int32_t(Output::None) ? output : 0);
-    m_count->SetItemIndex(IniReadInteger(kSection, kCountKey, 0) == 1 ? 1 : 0);
+    m_count->SetItemIndex(IniReadInteger(kMainSection, kScriptCountKey, 0) == 1 ? 1 : 0);
 }
 
 TfrmScriptList::~TfrmScriptList()
 {
-    IniWriteInteger(kSection, kOutputKey, m_output->ItemIndex());
-    IniWriteInteger(kSection, kCountKey, m_count->ItemIndex());
+    IniWriteInteger(kMainSection, kOutputKey, m_output->ItemIndex());
+    IniWriteInteger(kMainSection, kScriptCountKey, m_count->ItemIndex());
 }
 
 // ---- The list ---------------------------------------------------------------------------------

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("form_section");
+const QString kSectionsForm = QStringLiteral("form_section");
 
 // A script line as the sections window reads it: the directive name (trimmed, upper-cased) and
 // its parameters split as the language splits them; nothing for a comment.
@@ -109,8 +109,8 @@ TfrmSections::TfrmSections(TfrmMain& main)
     clbSections->setObjectName(QStringLiteral("clbSections"));
     chkUppercase->setObjectName(QStringLiteral("chkUppercase"));
     chkPDFmerge->setObjectName(QStringLiteral("chkPDFmerge"));
-    chkUppercase->setChecked(IniReadBool(kSection, QStringLiteral("section_uppercase"), true));
-    chkPDFmerge->setChecked(IniReadBool(kSection, QStringLiteral("section_pdfmerge"), false));
+    chkUppercase->setChecked(IniReadBool(kSectionsForm, QStringLiteral("section_uppercase"), true));
+    chkPDFmerge->setChecked(IniReadBool(kSectionsForm, QStringLiteral("section_pdfmerge"), false));
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(clbSections, 1);
@@ -146,8 +146,8 @@ TfrmSections::~TfrmSections()
 {
     if (m_main.SectionsWindow == this)
         m_main.SectionsWindow = nullptr;
-    IniWriteBool(kSection, QStringLiteral("section_uppercase"), chkUppercase->isChecked());
-    IniWriteBool(kSection, QStringLiteral("section_pdfmerge"), chkPDFmerge->isChecked());
+    IniWriteBool(kSectionsForm, QStringLiteral("section_uppercase"), chkUppercase->isChecked());
+    IniWriteBool(kSectionsForm, QStringLiteral("section_pdfmerge"), chkPDFmerge->isChecked());
     SaveFormPlacement(*this, QStringLiteral("form_sec"));
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("wizard");
+const QString kWizardSection = QStringLiteral("wizard");
 
 // An edit whose text is kept in the settings, and the text it starts with.
 struct StoredEdit {
@@ -80,20 +80,21 @@ void TfrmWizNew::ReadSettings()
 {
     for (const StoredEdit& stored : kStoredEdits)
         (this->*stored.Edit)
-            ->setText(IniReadString(kSection, QLatin1String(stored.Key), QLatin1String(stored.Default)));
+            ->setText(
+                IniReadString(kWizardSection, QLatin1String(stored.Key), QLatin1String(stored.Default)));
     for (const StoredChoice& stored : kStoredChoices)
         (this->*stored.Group)
-            ->SetItemIndex(IniReadInteger(kSection, QLatin1String(stored.Key), stored.Default));
-    cbCenterPage->setChecked(IniReadBool(kSection, kCenterKey, true));
+            ->SetItemIndex(IniReadInteger(kWizardSection, QLatin1String(stored.Key), stored.Default));
+    cbCenterPage->setChecked(IniReadBool(kWizardSection, kCenterKey, true));
 }
 
 void TfrmWizNew::WriteSettings() const
 {
     for (const StoredEdit& stored : kStoredEdits)
-        IniWriteString(kSection, QLatin1String(stored.Key), (this->*stored.Edit)->text());
+        IniWriteString(kWizardSection, QLatin1String(stored.Key), (this->*stored.Edit)->text());
     for (const StoredChoice& stored : kStoredChoices)
-        IniWriteInteger(kSection, QLatin1String(stored.Key), (this->*stored.Group)->ItemIndex());
-    IniWriteBool(kSection, kCenterKey, cbCenterPage->isChecked());
+        IniWriteInteger(kWizardSection, QLatin1String(stored.Key), (this->*stored.Group)->ItemIndex());
+    IniWriteBool(kWizardSection, kCenterKey, cbCenterPage->isChecked());
 }
 
 NewDeckChoices TfrmWizNew::Choices() const

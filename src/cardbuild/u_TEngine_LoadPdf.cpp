@@ -26,7 +26,14 @@
 
 namespace {
 
-enum PdfItem : qsizetype { FileItem = 1, RectItem = 2, PageItem = 6, DpiItem = 7, AngleItem = 8, FlagsItem = 9 };
+enum PdfItem : qsizetype {
+    PdfFileItem = 1,
+    PdfRectItem = 2,
+    PdfPageItem = 6,
+    PdfDpiItem = 7,
+    PdfAngleItem = 8,
+    PdfFlagsItem = 9
+};
 
 // A rendered page waits this long for Ghostscript.
 constexpr int32_t GhostscriptTimeoutMs = 2 * 60 * 1000;
@@ -108,9 +115,9 @@ bool TEngine::DoLoadPdf(
     std::optional<HandlerCall> call = OpenHandler(deck, m_log, params, card, force, line, true);
     if (!call)
         return false;
-    const QString name = ImageParameterFile(deck, call->TextParam(FileItem), line, m_log);
+    const QString name = ImageParameterFile(deck, call->TextParam(PdfFileItem), line, m_log);
     const QString pdf = FindImageFile(deck, name);
-    EdgeRect rect = call->PixelRect(RectItem);
+    EdgeRect rect = call->PixelRect(PdfRectItem);
     rect.Right = std::max(rect.Right, rect.Left + 1);
     rect.Bottom = std::max(rect.Bottom, rect.Top + 1);
     deck.SetLastDrawnRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
@@ -120,15 +127,15 @@ bool TEngine::DoLoadPdf(
             call->Report(u"Missing PDF file <" + bare + u'>');
         return true;
     }
-    const int32_t page = IntegerItem(*call, PageItem, 1);
-    const int32_t dpi = IntegerItem(*call, DpiItem, 300);
-    const int32_t angle = IntegerItem(*call, AngleItem, 0) % 360;
+    const int32_t page = IntegerItem(*call, PdfPageItem, 1);
+    const int32_t dpi = IntegerItem(*call, PdfDpiItem, 300);
+    const int32_t angle = IntegerItem(*call, PdfAngleItem, 0) % 360;
     if (dpi < 1) {
         call->Report(u"DPI value not valid <" + QString::number(dpi) + u'>');
         return true;
     }
     QString program;
-    if (call->Has(FlagsItem) && call->FlagsParam(FlagsItem, QStringLiteral("LOADPDF")).contains(u'E')) {
+    if (call->Has(PdfFlagsItem) && call->FlagsParam(PdfFlagsItem, QStringLiteral("LOADPDF")).contains(u'E')) {
         program = GhostscriptProgram(MainWindow().PdfConvertExe);
         if (program.isEmpty())
             call->Report(QStringLiteral("Ghostscript executable path not set in Config, switching to internal engine"));

@@ -24,18 +24,6 @@ constexpr EdgeTypeWord EdgeTypeWords[]
     = { { u"SOLID", 0, false }, { u"DASH", 1, false }, { u"DOT", 2, false }, { u"DASHDOT", 3, false },
           { u"DASHDOTDOT", 4, false }, { u"INSIDE", 6, false }, { u"NULL", 5, true } };
 
-// The position of word in words, or nothing.
-std::optional<uint8_t> WordIndex(const QString& word, std::initializer_list<const char16_t*> words)
-{
-    uint8_t i = 0;
-    for (const char16_t* w : words) {
-        if (word == QStringView(w))
-            return i;
-        ++i;
-    }
-    return std::nullopt;
-}
-
 TPenStyle EdgeLineStyle(uint8_t type)
 {
     switch (type) {

@@ -25,18 +25,6 @@
 
 namespace {
 
-// The position of text (already upper-cased) among the words; none when absent.
-std::optional<uint8_t> WordIndex(const QString& text, std::initializer_list<const char16_t*> words)
-{
-    uint8_t index = 0;
-    for (const char16_t* word : words) {
-        if (text == QStringView(word))
-            return index;
-        ++index;
-    }
-    return std::nullopt;
-}
-
 // "ON" gives true, "OFF" false, anything else no value.
 std::optional<bool> OnOff(const QString& text)
 {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
-
 TDMBase*& ProgramInstance()
 {
     static TDMBase* instance = nullptr;
@@ -85,13 +83,15 @@ void ReadOption(TDMBase& base, const Option& option, const IniFile* file, uint8_
             using Field = std::remove_reference_t<decltype(base.*member)>;
             if constexpr (std::is_same_v<Field, bool>) {
                 const bool fallback = option.intDefault < 0 ? base.NotWine : option.intDefault != 0;
-                base.*member = file ? file->ReadBool(kMain, key, fallback) : fallback;
+                base.*member = file ? file->ReadBool(kMainSection, key, fallback) : fallback;
             } else if constexpr (std::is_same_v<Field, int32_t>) {
-                base.*member = file ? file->ReadInteger(kMain, key, option.intDefault) : option.intDefault;
+                base.*member
+                    = file ? file->ReadInteger(kMainSection, key, option.intDefault) : option.intDefault;
             } else if constexpr (std::is_same_v<Field, QString>) {
-                base.*member = file ? file->ReadString(kMain, key, QString()) : QString();
+                base.*member = file ? file->ReadString(kMainSection, key, QString()) : QString();
             } else {
-                base.*member = file ? IntToHtmlEngine(file->ReadInteger(kMain, key, engineDefault)) : engineDefault;
+                base.*member = file ? IntToHtmlEngine(file->ReadInteger(kMainSection, key, engineDefault))
+                                    : engineDefault;
             }
         },
         option.field);
@@ -104,13 +104,13 @@ void WriteOption(const TDMBase& base, const Option& option, IniFile& file)
         [&](auto member) {
             using Field = std::remove_cvref_t<decltype(base.*member)>;
             if constexpr (std::is_same_v<Field, bool>)
-                file.WriteBool(kMain, key, base.*member);
+                file.WriteBool(kMainSection, key, base.*member);
             else if constexpr (std::is_same_v<Field, int32_t>)
-                file.WriteInteger(kMain, key, base.*member);
+                file.WriteInteger(kMainSection, key, base.*member);
             else if constexpr (std::is_same_v<Field, QString>)
-                file.WriteString(kMain, key, base.*member);
+                file.WriteString(kMainSection, key, base.*member);
             else
-                file.WriteInteger(kMain, key, HtmlEngineToInt(base.*member));
+                file.WriteInteger(kMainSection, key, HtmlEngineToInt(base.*member));
         },
         option.field);
 }

@@ -100,6 +100,9 @@ QString LeadingBlanksToNbsp(QStringView text);
 
 // CSS by HTML engine kind: 0 "I", 1 "A", 2 "E", 3 "K"
 
+// The kind the table views of HTML text and images are written for.
+inline constexpr uint8_t kTableEngine = 2;
+
 // "hyphens" (0, 1), "-ms-hyphens" (2), "-webkit-hyphens" (3).
 QString CssHyphensProperty(uint8_t engine);
 // "transform" (0), "display: inline-block; transform" (1), "-ms-transform" (2),

@@ -4,6 +4,7 @@
 #include "u_Function_Search.h"
 #include "u_Function_Sequences.h"
 #include "u_Function_Text.h"
+#include "u_Function_Text_p.h"
 #include "u_TStringListD.h"
 #include "u_TStringListD_p.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr QChar kQuote = u'"';
 constexpr QChar kTab = u'\t';
 
 // No linked sheet is wider than a spreadsheet's 16384 columns; the cap keeps a huge LINKFILL
@@ -332,4 +332,9 @@ void ReflowTabRows(QStringList& lines, int32_t columns)
         if (i + width <= items.size() || !line.isEmpty())
             lines.append(line);
     }
+}
+
+int32_t IntItemOr(const QStringList& items, qsizetype i, int32_t fallback)
+{
+    return TryStrToInt(items.value(i)).value_or(fallback);
 }

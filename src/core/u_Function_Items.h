@@ -32,6 +32,9 @@ int32_t FindAngleParam(QStringView text, int32_t from, int32_t to);
 // either list is empty.
 bool ItemsAllDiffer(const QStringList& a, const QStringList& b);
 
+// Item i of a function's arguments read as a whole number; fallback when it is missing or no number.
+int32_t IntItemOr(const QStringList& items, qsizetype i, int32_t fallback);
+
 // The entry a FOR loop pushes on the loop stack: counter, end, step and line joined by "|".
 QString JoinLoopEntry(QStringView counter, int32_t end, int32_t step, int32_t line);
 

@@ -3,21 +3,15 @@
 
 #include "u_Const.h"
 #include "u_DMBase.h"
-#include "u_Function_Small.h"
 #include "u_Function_Search.h"
+#include "u_Function_Small.h"
 #include "u_Function_Text.h"
+#include "u_Function_Text_p.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
-
-constexpr QChar kQuote = u'"';
-
-int32_t ToPosition(qsizetype index)
-{
-    return static_cast<int32_t>(index + 1);
-}
 
 // Calls onComma(position) for every comma of line outside double quotes and at depth 0 of (), []
 // and {} alike, the rule CountTopLevelChar counts by.

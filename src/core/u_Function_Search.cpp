@@ -1,17 +1,12 @@
 #include "u_Function_Search.h"
 
+#include "u_Function_Text_p.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
 
 namespace {
-
-constexpr QChar kQuote = u'"';
-
-int32_t ToPosition(qsizetype index)
-{
-    return static_cast<int32_t>(index + 1);
-}
 
 QChar UpperAsciiChar(QChar c)
 {
@@ -468,4 +463,15 @@ QString PartAfterSlash(QStringView text)
 {
     const qsizetype slash = text.indexOf(u'/');
     return slash < 0 ? QString() : text.sliced(slash + 1).toString();
+}
+
+std::optional<uint8_t> WordIndex(QStringView word, std::initializer_list<const char16_t*> words)
+{
+    uint8_t index = 0;
+    for (const char16_t* w : words) {
+        if (word == QStringView(w))
+            return index;
+        ++index;
+    }
+    return std::nullopt;
 }

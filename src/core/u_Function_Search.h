@@ -10,6 +10,8 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 
 // The text with a-z mapped to A-Z and every other character kept (the script's upper-casing).
 QString UpperAscii(QStringView text);
@@ -36,6 +38,9 @@ int32_t LastPosFrom(QStringView sub, QStringView text, int32_t start);
 // First position outside quoted parts where text continues with sub; a double quote is never a
 // start. 0 when there is none, sub is empty or text is shorter than sub.
 int32_t PosUnquoted(QStringView sub, QStringView text);
+
+// The index (from 0) of word among words, compared exactly; none when absent.
+std::optional<uint8_t> WordIndex(QStringView word, std::initializer_list<const char16_t*> words);
 
 // Position of the ")" that closes the first "(" outside quoted parts; 0 when it is not closed.
 // A ")" before the first "(" is counted against it, so ")(a)" gives 0.

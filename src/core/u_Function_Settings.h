@@ -56,6 +56,9 @@ private:
     bool m_exists = false;
 };
 
+// The section of the program-wide options.
+inline const QString kMainSection = QStringLiteral("main");
+
 // The settings file's folder, with a trailing "/": the program folder when it is writable
 // (portable use), else $XDG_CONFIG_HOME/Quarvex/ (created on first use).
 QString SettingsFolder();

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint8_t kTableEngine = 2;
 constexpr double kCssFontDivisor = 2.26;
 const QString kSecondary = QStringLiteral("_secondary_font");
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kTableEngine = 2;
-
 // The four margins of the entry, each scaled when the margins follow the scale.
 QString MarginDeclarations(const THImage& image, double scale)
 {

@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
-
 void InitEdgeStyles(std::vector<TEdgeStyle>& styles)
 {
     styles.resize(EdgeStyleCount);
@@ -90,8 +88,8 @@ const TDeck& TDeck::NewValues()
 
 void TDeck::ReadSettingsKeys()
 {
-    UseTempFolder = IniReadBool(kMain, QStringLiteral("usetemp"), false);
-    LowDpi = IniReadBool(kMain, QStringLiteral("dpi_low"), false);
+    UseTempFolder = IniReadBool(kMainSection, QStringLiteral("usetemp"), false);
+    LowDpi = IniReadBool(kMainSection, QStringLiteral("dpi_low"), false);
 }
 
 // ---- State flags and the main window ------------------------------------------------------

@@ -27,6 +27,7 @@ struct PdfImageSpool;
 
 // Report units: page geometry in thousandths of a millimetre, so a length in cm is x 10000.
 inline constexpr double ReportUnitsPerCm = 10000.0;
+inline constexpr double ReportUnitsPerPoint = 25400.0 / 72.0;
 
 // One cutting guide's look: its guide type (0 NONE to 12 LINEDASH), the size of its marks,
 // crosses or short lines in report units, and the colour text of its lines.

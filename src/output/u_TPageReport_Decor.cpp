@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr double ReportUnitsPerPoint = 25400.0 / 72.0;
 constexpr int32_t ColourTextLength = 7; // "#" and six hexadecimal digits
 
 double R(double value)

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr double ReportUnitsPerPoint = 25400.0 / 72.0;
 // The quality Qt's PDF writer gives the JPEG images it compresses itself.
 constexpr int32_t PdfJpegQuality = 94;
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_crd");
+const QString kCardListForm = QStringLiteral("form_crd");
 constexpr int kThumbnailWidth = 200;
 // The card number starts after "Card ".
 constexpr int kNumberStart = 5;
@@ -39,12 +39,12 @@ TfrmCardList::TfrmCardList(QWidget* parent)
     layout->addWidget(lsvCardList);
     connect(lsvCardList, &QListWidget::itemDoubleClicked, this, [this] { lsvCardListDblClick(); });
 
-    LoadFormPlacement(*this, kFormSection, 600, false, 400);
+    LoadFormPlacement(*this, kCardListForm, 600, false, 400);
 }
 
 TfrmCardList::~TfrmCardList()
 {
-    SaveFormPlacement(*this, kFormSection);
+    SaveFormPlacement(*this, kCardListForm);
 }
 
 QSize TfrmCardList::ThumbnailSize(int32_t cardWidth, int32_t cardHeight)

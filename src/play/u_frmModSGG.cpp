@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
 const QString kDefaultVariantName = QStringLiteral("Variant \u00A7");
 const QString kDefaultAnchorName = QStringLiteral("Anchor \u00A7");
 const QString kDefaultContainer = QStringLiteral("1000");
@@ -182,18 +181,19 @@ void TfrmModSGG::LoadSettings()
 {
     const IniFile ini(SettingsFileName());
     for (const EditSetting& setting : EditSettings(*this))
-        setting.Edit->setText(ini.ReadString(kMain, QString::fromLatin1(setting.Key), setting.Default));
-    cboNameVar->setEditText(ini.ReadString(kMain, QStringLiteral("name_var"), kDefaultVariantName));
-    chkRelative->setChecked(ini.ReadBool(kMain, QStringLiteral("relative_anc"), false));
+        setting.Edit->setText(
+            ini.ReadString(kMainSection, QString::fromLatin1(setting.Key), setting.Default));
+    cboNameVar->setEditText(ini.ReadString(kMainSection, QStringLiteral("name_var"), kDefaultVariantName));
+    chkRelative->setChecked(ini.ReadBool(kMainSection, QStringLiteral("relative_anc"), false));
 }
 
 void TfrmModSGG::SaveSettings() const
 {
     IniFile ini(SettingsFileName());
     for (const EditSetting& setting : EditSettings(*this))
-        ini.WriteString(kMain, QString::fromLatin1(setting.Key), setting.Edit->text());
-    ini.WriteString(kMain, QStringLiteral("name_var"), cboNameVar->currentText());
-    ini.WriteBool(kMain, QStringLiteral("relative_anc"), chkRelative->isChecked());
+        ini.WriteString(kMainSection, QString::fromLatin1(setting.Key), setting.Edit->text());
+    ini.WriteString(kMainSection, QStringLiteral("name_var"), cboNameVar->currentText());
+    ini.WriteBool(kMainSection, QStringLiteral("relative_anc"), chkRelative->isChecked());
     ini.Save();
 }
 

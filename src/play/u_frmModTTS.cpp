@@ -13,12 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-const QString kMain = QStringLiteral("main");
-
-} // namespace
-
 TfrmModTTS::TfrmModTTS(QWidget* parent)
     : QDialog(parent)
 {
@@ -60,23 +54,23 @@ QString TfrmModTTS::SettingsFileName()
 void TfrmModTTS::LoadSettings()
 {
     const IniFile ini(SettingsFileName());
-    edtTTSfile->setText(ini.ReadString(kMain, QStringLiteral("ttsfile"), QString()));
-    edtImagefile->setText(ini.ReadString(kMain, QStringLiteral("imagefile"), QString()));
-    edtCurrN->setText(ini.ReadString(kMain, QStringLiteral("currnumber"), QString()));
-    edtMaxN->setText(ini.ReadString(kMain, QStringLiteral("maxnumber"), QString()));
-    chkRandom->setChecked(ini.ReadBool(kMain, QStringLiteral("randompos"), true));
-    rgoObject->SetItemIndex(ini.ReadInteger(kMain, QStringLiteral("object"), 0));
+    edtTTSfile->setText(ini.ReadString(kMainSection, QStringLiteral("ttsfile"), QString()));
+    edtImagefile->setText(ini.ReadString(kMainSection, QStringLiteral("imagefile"), QString()));
+    edtCurrN->setText(ini.ReadString(kMainSection, QStringLiteral("currnumber"), QString()));
+    edtMaxN->setText(ini.ReadString(kMainSection, QStringLiteral("maxnumber"), QString()));
+    chkRandom->setChecked(ini.ReadBool(kMainSection, QStringLiteral("randompos"), true));
+    rgoObject->SetItemIndex(ini.ReadInteger(kMainSection, QStringLiteral("object"), 0));
 }
 
 void TfrmModTTS::SaveSettings() const
 {
     IniFile ini(SettingsFileName());
-    ini.WriteString(kMain, QStringLiteral("ttsfile"), edtTTSfile->text());
-    ini.WriteString(kMain, QStringLiteral("imagefile"), edtImagefile->text());
-    ini.WriteString(kMain, QStringLiteral("currnumber"), edtCurrN->text());
-    ini.WriteString(kMain, QStringLiteral("maxnumber"), edtMaxN->text());
-    ini.WriteBool(kMain, QStringLiteral("randompos"), chkRandom->isChecked());
-    ini.WriteInteger(kMain, QStringLiteral("object"), rgoObject->ItemIndex());
+    ini.WriteString(kMainSection, QStringLiteral("ttsfile"), edtTTSfile->text());
+    ini.WriteString(kMainSection, QStringLiteral("imagefile"), edtImagefile->text());
+    ini.WriteString(kMainSection, QStringLiteral("currnumber"), edtCurrN->text());
+    ini.WriteString(kMainSection, QStringLiteral("maxnumber"), edtMaxN->text());
+    ini.WriteBool(kMainSection, QStringLiteral("randompos"), chkRandom->isChecked());
+    ini.WriteInteger(kMainSection, QStringLiteral("object"), rgoObject->ItemIndex());
     ini.Save();
 }
 

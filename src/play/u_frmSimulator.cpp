@@ -46,7 +46,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_sim");
+const QString kSimulatorForm = QStringLiteral("form_sim");
 constexpr int32_t kThreadChoices = 7; // 1, 2, 4 ... 64
 constexpr double kMsPerDay = 86400000.0;
 constexpr int32_t kProgressSteps = 1000;
@@ -521,32 +521,32 @@ std::vector<TfrmSimulator::ChartSeries> TfrmSimulator::ShownSeries() const
 
 void TfrmSimulator::ReadSettings()
 {
-    LoadFormPlacement(*this, kFormSection, 1000, true, 700);
+    LoadFormPlacement(*this, kSimulatorForm, 1000, true, 700);
     QAbstractButton* threads
-        = rgThreads->button(IniReadInteger(kFormSection, QStringLiteral("sim_threads"), 0));
+        = rgThreads->button(IniReadInteger(kSimulatorForm, QStringLiteral("sim_threads"), 0));
     (threads ? threads : rgThreads->button(0))->setChecked(true);
-    speSamples->setValue(IniReadInteger(kFormSection, QStringLiteral("sim_samples"), 1000000));
-    pcSim->setCurrentIndex(IniReadInteger(kFormSection, QStringLiteral("sim_page"), CardsPage) == DicePage
+    speSamples->setValue(IniReadInteger(kSimulatorForm, QStringLiteral("sim_samples"), 1000000));
+    pcSim->setCurrentIndex(IniReadInteger(kSimulatorForm, QStringLiteral("sim_page"), CardsPage) == DicePage
             ? DicePage
             : CardsPage);
-    speHandSize->setValue(IniReadInteger(kFormSection, QStringLiteral("sim_handsize"), 5));
-    speNumHands->setValue(IniReadInteger(kFormSection, QStringLiteral("sim_numhands"), 1));
-    chkReinsert->setChecked(IniReadBool(kFormSection, QStringLiteral("sim_reinsert"), false));
+    speHandSize->setValue(IniReadInteger(kSimulatorForm, QStringLiteral("sim_handsize"), 5));
+    speNumHands->setValue(IniReadInteger(kSimulatorForm, QStringLiteral("sim_numhands"), 1));
+    chkReinsert->setChecked(IniReadBool(kSimulatorForm, QStringLiteral("sim_reinsert"), false));
     edtExpression->setText(
-        IniReadString(kFormSection, QStringLiteral("sim_expression"), QStringLiteral("D")));
-    chkRunScript->setChecked(IniReadBool(kFormSection, QStringLiteral("sim_runscript"), false));
+        IniReadString(kSimulatorForm, QStringLiteral("sim_expression"), QStringLiteral("D")));
+    chkRunScript->setChecked(IniReadBool(kSimulatorForm, QStringLiteral("sim_runscript"), false));
 }
 
 void TfrmSimulator::WriteSettings() const
 {
-    SaveFormPlacement(*this, kFormSection);
-    IniWriteInteger(kFormSection, QStringLiteral("sim_threads"), rgThreads->checkedId());
-    IniWriteInteger(kFormSection, QStringLiteral("sim_samples"), speSamples->value());
+    SaveFormPlacement(*this, kSimulatorForm);
+    IniWriteInteger(kSimulatorForm, QStringLiteral("sim_threads"), rgThreads->checkedId());
+    IniWriteInteger(kSimulatorForm, QStringLiteral("sim_samples"), speSamples->value());
     IniWriteInteger(
-        kFormSection, QStringLiteral("sim_page"), pcSim->currentIndex() == DicePage ? DicePage : CardsPage);
-    IniWriteInteger(kFormSection, QStringLiteral("sim_handsize"), speHandSize->value());
-    IniWriteInteger(kFormSection, QStringLiteral("sim_numhands"), speNumHands->value());
-    IniWriteBool(kFormSection, QStringLiteral("sim_reinsert"), chkReinsert->isChecked());
-    IniWriteString(kFormSection, QStringLiteral("sim_expression"), edtExpression->text());
-    IniWriteBool(kFormSection, QStringLiteral("sim_runscript"), chkRunScript->isChecked());
+        kSimulatorForm, QStringLiteral("sim_page"), pcSim->currentIndex() == DicePage ? DicePage : CardsPage);
+    IniWriteInteger(kSimulatorForm, QStringLiteral("sim_handsize"), speHandSize->value());
+    IniWriteInteger(kSimulatorForm, QStringLiteral("sim_numhands"), speNumHands->value());
+    IniWriteBool(kSimulatorForm, QStringLiteral("sim_reinsert"), chkReinsert->isChecked());
+    IniWriteString(kSimulatorForm, QStringLiteral("sim_expression"), edtExpression->text());
+    IniWriteBool(kSimulatorForm, QStringLiteral("sim_runscript"), chkRunScript->isChecked());
 }

@@ -2,8 +2,9 @@
 // it, resizing and turning it, the wheel on objects and on the empty table, and the zoom.
 #include "u_frmTable.h"
 
-#include "core/u_Function_Sequences.h"
 #include "core/u_DMBase.h"
+#include "core/u_Function_Geometry.h"
+#include "core/u_Function_Sequences.h"
 #include "core/u_MainWindowServices.h"
 #include "deck/u_DMData.h"
 #include "deck/u_TDeck.h"
@@ -24,12 +25,6 @@ constexpr double kMaxZoom = 10;
 QRect Rounded(const TTableObject& object)
 {
     return QRect(QPoint(object.Left(), object.Top()), QPoint(object.Right(), object.Bottom()));
-}
-
-// Bounds inclusive: a rectangle touching another overlaps it.
-bool RectsOverlap(const QRect& a, const QRect& b)
-{
-    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
 // The cards lying on a card, directly or through each other: each with its rectangle and its

@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_tab");
+const QString kTableForm = QStringLiteral("form_tab");
 
 struct OptionKey {
     TableOption Option;
@@ -51,7 +51,7 @@ constexpr int32_t kTagSquare = 200;
 // Nearly transparent, so the square still shows where the totals are drawn.
 constexpr QRgb kTagBackground = 0x01000000;
 
-int32_t DecimalDigits(int32_t value)
+int32_t CountDigits(int32_t value)
 {
     return int32_t(QString::number(std::max(value, 0)).size());
 }
@@ -120,24 +120,24 @@ bool WriteLineFile(const QString& fileName, const QString& line)
 
 void TfrmTable::ReadSettings()
 {
-    LoadFormPlacement(*this, kFormSection, 1000, true, 700);
-    Controls.DrawCount = std::clamp(IniReadInteger(kFormSection, QStringLiteral("table_ndr"), 1), 1, 1000);
+    LoadFormPlacement(*this, kTableForm, 1000, true, 700);
+    Controls.DrawCount = std::clamp(IniReadInteger(kTableForm, QStringLiteral("table_ndr"), 1), 1, 1000);
     Controls.Position
-        = TablePosition(std::clamp(IniReadInteger(kFormSection, QStringLiteral("table_pos"), 0), 0, 3));
-    PositionRange = std::clamp(IniReadInteger(kFormSection, QStringLiteral("table_pos_trk"), 0), 0, 100);
+        = TablePosition(std::clamp(IniReadInteger(kTableForm, QStringLiteral("table_pos"), 0), 0, 3));
+    PositionRange = std::clamp(IniReadInteger(kTableForm, QStringLiteral("table_pos_trk"), 0), 0, 100);
     for (const OptionKey& option : kOptionKeys)
         Controls.SetOption(
-            option.Option, IniReadBool(kFormSection, QString::fromLatin1(option.Key), option.Default));
+            option.Option, IniReadBool(kTableForm, QString::fromLatin1(option.Key), option.Default));
 }
 
 void TfrmTable::WriteSettings() const
 {
-    SaveFormPlacement(*this, kFormSection);
-    IniWriteInteger(kFormSection, QStringLiteral("table_ndr"), Controls.DrawCount);
-    IniWriteInteger(kFormSection, QStringLiteral("table_pos"), int32_t(Controls.Position));
-    IniWriteInteger(kFormSection, QStringLiteral("table_pos_trk"), PositionRange);
+    SaveFormPlacement(*this, kTableForm);
+    IniWriteInteger(kTableForm, QStringLiteral("table_ndr"), Controls.DrawCount);
+    IniWriteInteger(kTableForm, QStringLiteral("table_pos"), int32_t(Controls.Position));
+    IniWriteInteger(kTableForm, QStringLiteral("table_pos_trk"), PositionRange);
     for (const OptionKey& option : kOptionKeys)
-        IniWriteBool(kFormSection, QString::fromLatin1(option.Key), Controls.Option(option.Option));
+        IniWriteBool(kTableForm, QString::fromLatin1(option.Key), Controls.Option(option.Option));
 }
 
 void TfrmTable::showEvent(QShowEvent* event)
@@ -277,7 +277,7 @@ QString TfrmTable::SaveTokenMap(bool add)
             if (object->Kind != TableObjectKind::Token || object->Frames != reference)
                 continue;
             const int32_t length = SequenceLength(object->Sequence);
-            width = std::max(width, DecimalDigits(length));
+            width = std::max(width, CountDigits(length));
             const QPointF centre = object->Centre();
             double nearest = 2147483647.0;
             qsizetype best = -1;

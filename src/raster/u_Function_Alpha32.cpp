@@ -3,6 +3,7 @@
 #include "u_Function_Gradients.h"
 #include "u_Function_Gradients_p.h"
 
+#include "core/u_Function_Convert.h"
 #include "core/u_Function_Geometry.h"
 #include "core/u_Random.h"
 #include "input/u_ImageReaders.h"
@@ -71,15 +72,10 @@ double LinearAlphaAt(double b, int32_t startAlpha, int32_t alpha)
     return alpha * (v + (255 - v) * b / 255) / 255;
 }
 
-int32_t RoundHalfEven(double value)
-{
-    return int32_t(std::nearbyint(value));
-}
-
 QPoint TowardMiddle(QPoint p, QPointF middle, int32_t amount)
 {
-    return { RoundHalfEven(middle.x() - amount * (middle.x() - p.x()) / 100.0),
-        RoundHalfEven(middle.y() - amount * (middle.y() - p.y()) / 100.0) };
+    return { RoundToInt32(middle.x() - amount * (middle.x() - p.x()) / 100.0),
+        RoundToInt32(middle.y() - amount * (middle.y() - p.y()) / 100.0) };
 }
 
 // One end of the linear alpha axis: the point at c from the centre along the angle, in the
@@ -87,8 +83,8 @@ QPoint TowardMiddle(QPoint p, QPointF middle, int32_t amount)
 QPoint AxisEnd(int32_t w, int32_t h, int32_t c, double radians)
 {
     const QPoint turned = RotatePoint(QPoint(c, 0), radians);
-    const int32_t x = RoundHalfEven(turned.x() + w / 2.0);
-    const int32_t y = RoundHalfEven(h - (turned.y() + h / 2.0));
+    const int32_t x = RoundToInt32(turned.x() + w / 2.0);
+    const int32_t y = RoundToInt32(h - (turned.y() + h / 2.0));
     return { std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1) };
 }
 
@@ -212,8 +208,8 @@ void ApplyShapedAlphaGradient(QImage& bitmap, const TAlphaSpec& spec, int32_t ki
     const int32_t w = bitmap.width();
     const int32_t h = bitmap.height();
     ShapeFrame frame;
-    frame.CentreX = RoundHalfEven(w * spec.CentreX);
-    frame.CentreY = RoundHalfEven(h * spec.CentreY);
+    frame.CentreX = RoundToInt32(w * spec.CentreX);
+    frame.CentreY = RoundToInt32(h * spec.CentreY);
     const double corner = std::hypot(w - frame.CentreX, h - frame.CentreY);
     if (corner == 0)
         return;
@@ -270,10 +266,10 @@ bool ApplyMaskFile(QImage& bitmap, const QString& fileName)
     const int32_t mh = mask.Image.height();
     std::vector<int32_t> columns(static_cast<size_t>(w));
     for (int32_t x = 0; x < w; ++x)
-        columns[size_t(x)] = std::min(RoundHalfEven(double(x) * mw / w), mw - 1);
+        columns[size_t(x)] = std::min(RoundToInt32(double(x) * mw / w), mw - 1);
     for (int32_t y = 0; y < h; ++y) {
         const auto* maskRow = reinterpret_cast<const QRgb*>(
-            mask.Image.constScanLine(std::min(RoundHalfEven(double(y) * mh / h), mh - 1)));
+            mask.Image.constScanLine(std::min(RoundToInt32(double(y) * mh / h), mh - 1)));
         auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
         for (int32_t x = 0; x < w; ++x) {
             const int maskAlpha = qAlpha(maskRow[columns[size_t(x)]]);

@@ -22,7 +22,7 @@ Span Clip(int32_t first, int32_t last, int32_t low, int32_t high)
     return { std::max(first, low), std::min(last, high) };
 }
 
-bool CanWork(const QImage& bitmap)
+bool CanWorkRgb32(const QImage& bitmap)
 {
     return bitmap.format() == QImage::Format_RGB32 && bitmap.width() > 0 && bitmap.height() > 0;
 }
@@ -173,7 +173,7 @@ EffectSchema ReadEffectSchema(QStringView text)
 
 void BlurArea(QImage& bitmap, const EffectArea& area, const QImage& mask, QStringView schema, int32_t passes)
 {
-    if (!CanWork(bitmap))
+    if (!CanWorkRgb32(bitmap))
         return;
     const EffectSchema weights = schema.isEmpty() ? EffectSchema {} : ReadEffectSchema(schema);
     int32_t divisor = 25;
@@ -201,7 +201,7 @@ void BlurArea(QImage& bitmap, const EffectArea& area, const QImage& mask, QStrin
 
 void InvertArea(QImage& bitmap, const EffectArea& area, const QImage& mask)
 {
-    if (!CanWork(bitmap))
+    if (!CanWorkRgb32(bitmap))
         return;
     const Span rows = Clip(area.Y1, area.Y2, 0, bitmap.height() - 1);
     const Span columns = Clip(area.X1, area.X2, 0, bitmap.width() - 1);
@@ -223,7 +223,7 @@ void InvertArea(QImage& bitmap, const EffectArea& area, const QImage& mask)
 void ScatterArea(QImage& bitmap, const EffectArea& area, const QImage& mask, QStringView schema, int32_t colourNoise,
     int32_t passes, ScriptRandom& random)
 {
-    if (!CanWork(bitmap))
+    if (!CanWorkRgb32(bitmap))
         return;
     EffectSchema allowed = ReadEffectSchema(schema);
     if (schema.isEmpty() || std::all_of(allowed.begin(), allowed.end(), [](int32_t v) { return v == 0; }))
@@ -248,7 +248,7 @@ void ScatterArea(QImage& bitmap, const EffectArea& area, const QImage& mask, QSt
 
 void PixelateArea(QImage& bitmap, const EffectArea& area, const QImage& mask, int32_t size)
 {
-    if (!CanWork(bitmap))
+    if (!CanWorkRgb32(bitmap))
         return;
     size = std::max(size, 1);
     const int32_t w = area.X2 - area.X1 - 1;
@@ -292,7 +292,7 @@ void PixelateArea(QImage& bitmap, const EffectArea& area, const QImage& mask, in
 void SortAreaByBrightness(QImage& bitmap, const EffectArea& area, bool descending, double minBrightness,
     double maxBrightness)
 {
-    if (!CanWork(bitmap))
+    if (!CanWorkRgb32(bitmap))
         return;
     const Span rows = Clip(area.Y1, area.Y2, 0, bitmap.height() - 1);
     const Span columns = Clip(area.X1, area.X2, 0, bitmap.width() - 1);

@@ -165,7 +165,7 @@ void DrawBezier(TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
 namespace {
 
 // The four bands of a bevel in the order they tint a pixel, with their raised amounts.
-enum Band : uint8_t { LeftBand, RightBand, TopBand, BottomBand };
+enum BevelBand : uint8_t { LeftBand, RightBand, TopBand, BottomBand };
 constexpr std::array<int32_t, 4> RaisedAmounts { 50, -50, 30, -30 };
 
 // A pixel's distance to each edge of the button and which half it lies in.
@@ -174,7 +174,7 @@ struct BevelPlace {
     bool LowerHalf, RightHalf;
 
     // The distance to the band's own edge when the pixel lies in it (mitred at the corners).
-    std::optional<int32_t> InBand(Band band, int32_t depth) const
+    std::optional<int32_t> InBand(BevelBand band, int32_t depth) const
     {
         switch (band) {
         case LeftBand:
@@ -207,7 +207,7 @@ void DrawBevelButton(
         for (int64_t j = colStart; j < colEnd; ++j) {
             const BevelPlace place { int32_t(i), int32_t(j), int32_t(height - 1 - i), int32_t(width - 1 - j),
                 i > height / 2, j > width / 2 };
-            for (const Band band : { LeftBand, RightBand, TopBand, BottomBand }) {
+            for (const BevelBand band : { LeftBand, RightBand, TopBand, BottomBand }) {
                 const std::optional<int32_t> distance = place.InBand(band, depth);
                 if (!distance)
                     continue;

@@ -120,8 +120,10 @@ QStringList FilterPatterns(const QString& item)
         return {item};
     const QString tail = item.mid(forAt + 4);
     const qsizetype dash = item.indexOf(u'-');
-    const auto from = dash >= 0 ? TryStrToInt(QStringView(item).left(dash)) : std::nullopt;
-    const auto to = dash >= 0 && dash < forAt ? TryStrToInt(QStringView(item).mid(dash + 1, forAt - dash - 1)) : std::nullopt;
+    if (dash < 0 || dash >= forAt)
+        return { tail };
+    const std::optional<int32_t> from = TryStrToInt(QStringView(item).left(dash));
+    const std::optional<int32_t> to = TryStrToInt(QStringView(item).mid(dash + 1, forAt - dash - 1));
     if (!from || !to)
         return {tail};
     if (*to < *from)

@@ -46,7 +46,6 @@ struct FontDirectiveRule {
     std::vector<FontItemTest> Tests;
 };
 
-constexpr QStringView kExpression = u"Invalid expression <";
 constexpr QStringView kColour = u"Invalid color <";
 constexpr QStringView kSize = u"Invalid size <";
 constexpr QStringView kStyle = u"Invalid style (B/I/U/S/T/N/C/R/H/Q/E/Z/F/V/P/O/D/G/A/X/Y/L) <";
@@ -89,12 +88,12 @@ FontItemTest FontAt(int8_t index, ParamPresence when, FontItemKind kind)
 std::vector<FontItemTest> TextBoxTests()
 {
     return {
-        Plain(2, 5, IsPercentExprSeqText, kExpression),
+        Plain(2, 5, IsPercentExprSeqText, kInvalidExpression),
         Plain(6, 6, IsHorzAlignSequence, u"Invalid alignment <", IfGiven,
             u">, only LEFT/CENTER/RIGHT are accepted"),
         Plain(7, 7, IsTextVertAlignSequence, u"Invalid alignment <", IfGiven,
             u">, only TOP/CENTER/BOTTOM/WORDWRAP/CHARWRAP/WWTOP/WWCENTER/WWBOTTOM are accepted"),
-        Plain(8, 8, IsNumericExprSeqText, kExpression, IfGivenNotEmpty),
+        Plain(8, 8, IsNumericExprSeqText, kInvalidExpression, IfGivenNotEmpty),
     };
 }
 
@@ -112,8 +111,8 @@ const QHash<QString, FontDirectiveRule>& FontRules()
                 { FontAt(0, Always, FontItemKind::Font), Plain(1, 1, IsFontSizeItem, kSize),
                     Plain(2, 2, IsFontStyleItem, kStyle), Plain(3, 3, IsGradientSequenceText, kColour),
                     Plain(4, 4, IsGradientSequenceText, kColour, IfGiven),
-                    Plain(5, 6, IsPercentExprText, kExpression, IfGiven),
-                    Plain(7, 9, IsExpressionText, kExpression, IfGiven) } } },
+                    Plain(5, 6, IsPercentExprText, kInvalidExpression, IfGiven),
+                    Plain(7, 9, IsExpressionText, kInvalidExpression, IfGiven) } } },
         { QStringLiteral("FONTALIAS"),
             { CountsOf({ 2 }), true, 0,
                 { Plain(1, 1, IsOnOffText, u"Invalid font aliasing value <", Always, kOnOffTail) } } },
@@ -122,24 +121,25 @@ const QHash<QString, FontDirectiveRule>& FontRules()
                 { FontAt(1, Always, FontItemKind::FontSequence), Plain(2, 2, IsFontSizeSequenceText, kSize),
                     Plain(3, 3, IsFontStyleSequence, kStyle), Plain(4, 4, IsGradientSequenceText, kColour),
                     Plain(5, 5, IsGradientSequenceText, kColour, IfGiven),
-                    Plain(6, 7, IsPercentExprText, kExpression, IfGiven),
-                    Plain(8, 10, IsExpressionText, kExpression, IfGiven) } } },
+                    Plain(6, 7, IsPercentExprText, kInvalidExpression, IfGiven),
+                    Plain(8, 10, IsExpressionText, kInvalidExpression, IfGiven) } } },
         { QStringLiteral("TEXT"),
             { CountsFrom(6, 15), true, 2,
                 Joined(TextBoxTests(),
-                    { Plain(9, 9, IsAlphaText, kExpression, IfGivenNotEmpty),
-                        Plain(10, 11, IsPercentExprSeqText, kExpression, IfGivenNotEmpty),
-                        Plain(12, 12, IsExpressionText, kExpression, IfGivenNotEmpty),
-                        Plain(13, 14, IsNumericExprSeqText, kExpression, IfGivenNotEmpty) }) } },
+                    { Plain(9, 9, IsAlphaText, kInvalidExpression, IfGivenNotEmpty),
+                        Plain(10, 11, IsPercentExprSeqText, kInvalidExpression, IfGivenNotEmpty),
+                        Plain(12, 12, IsExpressionText, kInvalidExpression, IfGivenNotEmpty),
+                        Plain(13, 14, IsNumericExprSeqText, kInvalidExpression, IfGivenNotEmpty) }) } },
         { QStringLiteral("TEXTFONT"),
             { CountsFrom(6, 21), true, 2,
                 Joined(TextBoxTests(),
-                    { Plain(9, 9, IsAlphaText, kExpression, IfGiven), FontAt(10, IfGiven, FontItemKind::Font),
+                    { Plain(9, 9, IsAlphaText, kInvalidExpression, IfGiven),
+                        FontAt(10, IfGiven, FontItemKind::Font),
                         Plain(11, 11, IsFontSizeItem, kSize, IfGiven),
                         Plain(12, 12, IsFontStyleItemWithBar, kStyle, IfGiven),
                         Plain(13, 14, IsGradientSequenceText, kColour, IfGiven),
-                        Plain(15, 16, IsPercentExprSeqText, kExpression, IfGivenNotEmpty),
-                        Plain(17, 20, IsExpressionText, kExpression, IfGivenNotEmpty) }) } },
+                        Plain(15, 16, IsPercentExprSeqText, kInvalidExpression, IfGivenNotEmpty),
+                        Plain(17, 20, IsExpressionText, kInvalidExpression, IfGivenNotEmpty) }) } },
         { QStringLiteral("TEXTLIMIT"),
             { CountsFrom(1, 3), true, 0,
                 { UpperOnOff(1, u"Invalid flag for text <"), UpperOnOff(2, u"Invalid flag for HTML <") } } },

@@ -16,7 +16,6 @@ namespace {
 using enum ParamKind;
 using enum ParamPresence;
 
-constexpr const char16_t* kExpression = u"Invalid expression <";
 constexpr const char16_t* kMargin = u"Invalid margin <";
 
 // Rules testing items first to last with accepts; a list turns the message into
@@ -54,7 +53,7 @@ SizedRule RichTextRule(int32_t lastCount, ParamKind marginKind, const char16_t* 
         { CountsFrom(6, lastCount),
             Items(0, 0, Range) + Items(2, 5, Position) + Items(6, 6, Colour, IfGiven)
                 + Items(7, 7, marginKind, IfGiven) + FlagItem(8, flagsHead, letters)
-                + Tested(9, 9, IsAlphaText, kExpression, IfGiven) } };
+                + Tested(9, 9, IsAlphaText, kInvalidExpression, IfGiven) } };
 }
 
 const QHash<QString, SizedRule>& RichTextRules()
@@ -81,7 +80,8 @@ const DirectiveRule& HtmlFontRule()
                 u"LEFT/CENTER/RIGHT/JUSTIFY")
             + Items(6, 8, Position, IfGivenNotEmpty) + Items(9, 10, ColourSeq, IfGivenNotEmpty)
             + Items(11, 12, Position, IfGivenNotEmpty) + Items(13, 13, Colour, IfGivenNotEmpty)
-            + Items(14, 14, Position, IfGivenNotEmpty) + Tested(15, 15, IsAlphaText, kExpression, IfGivenNotEmpty) };
+            + Items(14, 14, Position, IfGivenNotEmpty)
+            + Tested(15, 15, IsAlphaText, kInvalidExpression, IfGivenNotEmpty) };
     return rule;
 }
 
@@ -90,9 +90,9 @@ const DirectiveRule& HtmlImageRule()
 {
     static const DirectiveRule rule { CountsFrom(5, 16),
         Items(3, 4, Position) + FlagItem(5, u"Invalid HTMLIMAGE flags <", u"PTMBLREICDHAXGU")
-            + Tested(6, 6, IsAlphaText, kExpression, IfGivenNotEmpty)
-            + Tested(7, 10, IsPercentExprSeqText, kMargin, IfGivenNotEmpty) + Items(11, 11, Expression, IfGivenNotEmpty)
-            + Items(13, 14, Number, IfGivenNotEmpty) };
+            + Tested(6, 6, IsAlphaText, kInvalidExpression, IfGivenNotEmpty)
+            + Tested(7, 10, IsPercentExprSeqText, kMargin, IfGivenNotEmpty)
+            + Items(11, 11, Expression, IfGivenNotEmpty) + Items(13, 14, Number, IfGivenNotEmpty) };
     return rule;
 }
 

@@ -26,8 +26,6 @@ bool CountIn(const QStringList& items, qsizetype low, qsizetype high)
     return items.size() >= low && items.size() <= high;
 }
 
-QString Item(const QStringList& items, qsizetype i) { return i < items.size() ? items[i] : QString(); }
-
 // A token argument: trimmed, without one pair of enclosing quotes.
 QString Unquoted(const QString& text) { return StripQuotes(TrimBlanks(text)); }
 
@@ -90,7 +88,7 @@ QString TEngine::FuncStringLabel(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (!CountIn(items, 1, 2))
         return WrongFunction(kStringLabel, arguments, items);
-    return FunctionResult(SplitEvery(items[0], StrToIntDef(Item(items, 1), 1)));
+    return FunctionResult(SplitEvery(items[0], StrToIntDef(items.value(1), 1)));
 }
 
 QString TEngine::FuncStringSub(TDeck& deck, const QString& arguments)
@@ -98,7 +96,7 @@ QString TEngine::FuncStringSub(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (!CountIn(items, 2, 3))
         return WrongFunction(kStringSub, arguments, items);
-    return FunctionResult(SubstringSequences(items[0], items[1], Item(items, 2), deck.Counters));
+    return FunctionResult(SubstringSequences(items[0], items[1], items.value(2), deck.Counters));
 }
 
 QString TEngine::FuncTokenize(TDeck& deck, const QString& arguments)
@@ -108,8 +106,8 @@ QString TEngine::FuncTokenize(TDeck& deck, const QString& arguments)
         return WrongFunction(kTokenize, arguments, items);
     const QString text = TokenSource(items[0]);
     const QString number = TrimBlanks(items[1]);
-    const QChar separator = Separator(Item(items, 2));
-    const QString fallback = Unquoted(Item(items, 3));
+    const QChar separator = Separator(items.value(2));
+    const QString fallback = Unquoted(items.value(3));
     if (number.isEmpty())
         return FunctionResult(TokenItem(text, fallback, -1, separator));
     if (number.contains(u'|'))
@@ -124,7 +122,7 @@ QString TEngine::FuncTokenizeSeq(TDeck& deck, const QString& arguments)
         return WrongFunction(kTokenizeSeq, arguments, items);
     const QString text = TokenSource(items[0]);
     const QChar separator = Separator(items[2]);
-    const QString fallback = Unquoted(Item(items, 3));
+    const QString fallback = Unquoted(items.value(3));
     if (items[1].contains(u'|'))
         return FunctionResult(TokenItemsOfEach(text, TrimBlanks(items[1]), separator));
     return FunctionResult(TokenItemOfEach(text, fallback, TokenNumber(deck, items[1]) - 1, separator));

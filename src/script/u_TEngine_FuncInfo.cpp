@@ -204,7 +204,8 @@ QString TEngine::FuncImageCreate(TDeck& deck, const QString& arguments)
     const QString folder = NewImageFolder();
     if (folder.isEmpty())
         return failed(QStringLiteral("no temporary folder"));
-    const ChildResult result = RunChildInstance({ script, ImageCreateSwitches(items, folder), {}, false, ChildTimeoutMs });
+    const ChildResult result
+        = RunChildInstance({ script, ImageCreateSwitches(items, folder), {}, false, ChildTimeoutMs, {} });
     const QStringList images = QDir(folder).entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name);
     if (!result.Ok || images.isEmpty()) {
         QDir(folder).removeRecursively();

@@ -7,6 +7,7 @@
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expand.h"
 #include "core/u_Function_Files.h"
+#include "core/u_Function_Items.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Function_Text.h"
 #include "core/u_TStringListD.h"
@@ -36,13 +37,6 @@ constexpr int32_t kSaveLabel = 52;
 
 // EVAL expands again while braces are left, this many times at most.
 constexpr int32_t kEvalPassLimit = 1001;
-
-QString Item(const QStringList& items, qsizetype i) { return i < items.size() ? items[i] : QString(); }
-
-int32_t IntOr(const QStringList& items, qsizetype i, int32_t fallback)
-{
-    return TryStrToInt(Item(items, i)).value_or(fallback);
-}
 
 // The value of an environment variable: the exact name, else one that differs only in case.
 QString EnvironmentValue(const QString& name)
@@ -101,9 +95,10 @@ QString TEngine::FuncAutoLabel(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (items.size() < 2 || items.size() > 5)
         return WrongFunction(kAutoLabel, arguments, items);
-    const QString separator = StripQuotes(Item(items, 3));
-    const std::optional<QString> result = AutoLabelValues(IntOr(items, 0, 1), IntOr(items, 1, 1), IntOr(items, 2, 1),
-        separator.isEmpty() ? QStringLiteral("|") : separator, IntOr(items, 4, 0));
+    const QString separator = StripQuotes(items.value(3));
+    const std::optional<QString> result
+        = AutoLabelValues(IntItemOr(items, 0, 1), IntItemOr(items, 1, 1), IntItemOr(items, 2, 1),
+            separator.isEmpty() ? QStringLiteral("|") : separator, IntItemOr(items, 4, 0));
     return result ? FunctionResult(*result) : ResultTooLarge(kAutoLabel);
 }
 
@@ -129,17 +124,17 @@ QString TEngine::FuncExpand(TDeck& deck, const QString& arguments)
     if (items.size() < 2 || items.size() > 3)
         return WrongFunction(kExpand, arguments, items);
     const std::optional<QString> counts = items.size() == 3 ? std::optional<QString>(items[2]) : std::nullopt;
-    const std::optional<QString> result = ExpandElements(items[0], IntOr(items, 1, 1), counts);
+    const std::optional<QString> result = ExpandElements(items[0], IntItemOr(items, 1, 1), counts);
     return result ? FunctionResult(*result) : ResultTooLarge(kExpand);
 }
 
 QString TEngine::FuncGradientSeq(TDeck& deck, const QString& arguments)
 {
     const QStringList items = PrepareArguments(deck, arguments);
-    const auto count = TryStrToInt(Item(items, 1));
+    const auto count = TryStrToInt(items.value(1));
     if (items.size() < 2 || items.size() > 3 || !count)
         return WrongFunction(kGradientSeq, arguments, items);
-    const std::optional<QString> result = SplitGradient(items[0], *count, TryStrToInt(Item(items, 2)));
+    const std::optional<QString> result = SplitGradient(items[0], *count, TryStrToInt(items.value(2)));
     return result ? FunctionResult(*result) : ResultTooLarge(kGradientSeq);
 }
 
@@ -179,7 +174,7 @@ QString TEngine::FuncFileRead(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (items.size() < 1 || items.size() > 2)
         return WrongFunction(kFileRead, arguments, items);
-    const QString separator = StripQuotes(Item(items, 1));
+    const QString separator = StripQuotes(items.value(1));
     QStringList contents;
     for (const QString& element : SplitSequence(items[0])) {
         const QString name = NormalizePath(TrimBlanks(element));
@@ -204,7 +199,7 @@ QString TEngine::FuncDirFiles(TDeck& deck, const QString& arguments)
     if (items.size() < 1 || items.size() > 2)
         return WrongFunction(kDirFiles, arguments, items);
     const TStringListD paths = SplitSequence(QString(items[0]).replace(u'\\', u'/'));
-    const TStringListD patterns = SplitSequence(Item(items, 1));
+    const TStringListD patterns = SplitSequence(items.value(1));
     QStringList results;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const auto [folder, mask] = items.size() == 2 ? std::pair(paths[i], patterns[i % patterns.size()]) : ListingRequest(paths[i]);

@@ -3,6 +3,7 @@
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expand.h"
+#include "core/u_Function_Items.h"
 #include "core/u_Function_Ranges.h"
 #include "core/u_Function_Text.h"
 #include "core/u_TStringListD.h"
@@ -26,11 +27,6 @@ constexpr int32_t kRangeRem = 45;
 constexpr int32_t kRangeRep = 46;
 constexpr int32_t kRangeSub = 47;
 constexpr int32_t kRangeTrans = 48;
-
-int32_t IntOr(const QStringList& items, qsizetype i, int32_t fallback)
-{
-    return i < items.size() ? TryStrToInt(items[i]).value_or(fallback) : fallback;
-}
 
 QString NoneWhenEmpty(const QString& range) { return range.isEmpty() ? QStringLiteral("-1") : range; }
 
@@ -70,7 +66,7 @@ QString TEngine::FuncLabelRange(TDeck& deck, const QString& arguments)
     if (items.size() < 1 || items.size() > 3)
         return WrongFunction(kLabelRange, arguments, items);
     const QString value = items.size() >= 2 ? items[1] : QStringLiteral("1");
-    const QString result = LabelRangeWorker(items[0], value, IntOr(items, 2, 0), deck.ScriptCards);
+    const QString result = LabelRangeWorker(items[0], value, IntItemOr(items, 2, 0), deck.ScriptCards);
     deck.AddLabelRangeLog(QString(arguments + QStringLiteral(" ==> ") + result));
     return FunctionResult(result);
 }
@@ -107,7 +103,8 @@ QString TEngine::FuncRangeIns(TDeck& deck, const QString& arguments)
     const auto position = TryStrToInt(items[1]);
     if (!position)
         return QString();
-    const std::optional<QString> result = InsertIntoRange(items[0], *position, items[2], IntOr(items, 3, -1), IntOr(items, 4, 0));
+    const std::optional<QString> result
+        = InsertIntoRange(items[0], *position, items[2], IntItemOr(items, 3, -1), IntItemOr(items, 4, 0));
     return result ? FunctionResult(*result) : ResultTooLarge(kRangeIns);
 }
 
@@ -170,8 +167,8 @@ QString TEngine::FuncRangeSub(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (items.size() < 2 || items.size() > 3)
         return WrongFunction(kRangeSub, arguments, items);
-    const int32_t count = IntOr(items, 2, 0);
-    int32_t start = IntOr(items, 1, 0);
+    const int32_t count = IntItemOr(items, 2, 0);
+    int32_t start = IntItemOr(items, 1, 0);
     if (start == 0)
         start = deck.NextRangeSubStart(items[0], count);
     return FunctionResult(NoneWhenEmpty(RangeSlice(CompactedRange(items[0]), start, count)));
@@ -182,5 +179,5 @@ QString TEngine::FuncRangeTrans(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (items.size() != 2)
         return WrongFunction(kRangeTrans, arguments, items);
-    return FunctionResult(NoneWhenEmpty(ShiftRange(CompactedRange(items[0]), IntOr(items, 1, 0))));
+    return FunctionResult(NoneWhenEmpty(ShiftRange(CompactedRange(items[0]), IntItemOr(items, 1, 0))));
 }

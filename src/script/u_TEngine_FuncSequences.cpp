@@ -3,6 +3,7 @@
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Expand.h"
+#include "core/u_Function_Items.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_TStringListD.h"
@@ -22,8 +23,6 @@ constexpr int32_t kLookup = 32;
 constexpr int32_t kProduct = 37;
 constexpr int32_t kRepeat = 49;
 constexpr int32_t kSchema = 53;
-
-QString Item(const QStringList& items, qsizetype i) { return i < items.size() ? items[i] : QString(); }
 
 } // namespace
 
@@ -54,9 +53,10 @@ QString TEngine::FuncJoinIf(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (items.size() < 5 || items.size() > 7)
         return WrongFunction(kJoinIf, arguments, items);
-    const QString flags = UpperAscii(Item(items, 6));
+    const QString flags = UpperAscii(items.value(6));
     const JoinIfFlags mode { flags.contains(u'M'), flags.contains(u'N') };
-    return FunctionResult(JoinIfSequences(items[0], items[1], items[2], items[3], items[4], Item(items, 5), mode));
+    return FunctionResult(
+        JoinIfSequences(items[0], items[1], items[2], items[3], items[4], items.value(5), mode));
 }
 
 QString TEngine::FuncIndex(TDeck& deck, const QString& arguments)
@@ -64,7 +64,7 @@ QString TEngine::FuncIndex(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (items.size() < 2 || items.size() > 3)
         return WrongFunction(kIndex, arguments, items);
-    return FunctionResult(IndexSequences(items[0], items[1], TryStrToInt(Item(items, 2)).value_or(1)));
+    return FunctionResult(IndexSequences(items[0], items[1], IntItemOr(items, 2, 1)));
 }
 
 QString TEngine::FuncGroup(TDeck& deck, const QString& arguments)
@@ -72,7 +72,7 @@ QString TEngine::FuncGroup(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (items.size() < 1 || items.size() > 2)
         return WrongFunction(kGroup, arguments, items);
-    const QString function = UpperAscii(Item(items, 1));
+    const QString function = UpperAscii(items.value(1));
     if (items.size() == 2 && function != u"COUNT") {
         m_log.AddProblem(
             QStringLiteral("Invalid parameter <%1>, only COUNT (or none) are accepted").arg(function),

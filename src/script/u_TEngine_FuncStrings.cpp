@@ -4,6 +4,7 @@
 
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Html.h"
+#include "core/u_Function_Items.h"
 #include "core/u_Function_Search.h"
 #include "core/u_Function_Sequences.h"
 #include "core/u_Function_Text.h"
@@ -23,8 +24,6 @@ constexpr int32_t kReplace = 50;
 constexpr int32_t kRound = 51;
 constexpr int32_t kTranslate = 59;
 constexpr int32_t kTrimString = 60;
-
-QString Item(const QStringList& items, qsizetype i) { return i < items.size() ? items[i] : QString(); }
 
 // The most elements any item holds before its expressions are expanded; 0 when none holds "|".
 int32_t LongestRawSequence(const QString& arguments)
@@ -47,7 +46,7 @@ QString TEngine::FuncCaseString(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (items.size() < 1 || items.size() > 2)
         return WrongFunction(kCaseString, arguments, items);
-    return FunctionResult(CaseString(items[0], Item(items, 1)));
+    return FunctionResult(CaseString(items[0], items.value(1)));
 }
 
 QString TEngine::FuncConcat(TDeck& deck, const QString& arguments)
@@ -91,8 +90,8 @@ QString TEngine::FuncRound(TDeck& deck, const QString& arguments)
     const QStringList items = PrepareArguments(deck, arguments);
     if (items.size() < 1 || items.size() > 3)
         return WrongFunction(kRound, arguments, items);
-    const int32_t precision = TryStrToInt(Item(items, 1)).value_or(0);
-    return FunctionResult(RoundValues(items[0], precision, Item(items, 2), deck.Counters));
+    const int32_t precision = IntItemOr(items, 1, 0);
+    return FunctionResult(RoundValues(items[0], precision, items.value(2), deck.Counters));
 }
 
 QString TEngine::FuncTranslate(TDeck& deck, const QString& arguments)

@@ -149,6 +149,9 @@ struct DirectiveRule {
     std::vector<ParamRule> Rules;
 };
 
+// The head of the message for an item that must be an expression.
+inline constexpr char16_t kInvalidExpression[] = u"Invalid expression <";
+
 // The most cards a deck may have (as many as a range may expand to), and the widest and highest
 // card or canvas bitmap in pixels (after resolution, zoom and oversampling).
 inline constexpr int32_t MaxCheckCard = 1'000'000;

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_vdt");
+const QString kVisualDataForm = QStringLiteral("form_vdt");
 constexpr int kClientWidth = 522;
 constexpr int kClientHeight = 157;
 
@@ -87,12 +87,12 @@ TfrmVisualData::TfrmVisualData(QWidget* parent)
     connect(bntConfirm, &QPushButton::clicked, this, [this] { bntConfirmClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 
-    LoadFormPlacement(*this, kFormSection, kClientWidth, false, kClientHeight);
+    LoadFormPlacement(*this, kVisualDataForm, kClientWidth, false, kClientHeight);
 }
 
 TfrmVisualData::~TfrmVisualData()
 {
-    SaveFormPosition(*this, kFormSection);
+    SaveFormPosition(*this, kVisualDataForm);
 }
 
 QString TfrmVisualData::Comment() const

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("main");
 const QString kDefExtKey = QStringLiteral("def_ext");
 const QString kTxt = QStringLiteral(".txt");
 const QString kQvx = QStringLiteral(".qvx");
@@ -24,7 +23,7 @@ DialogRunner& CurrentRunner()
 
 bool ScriptsQvxFirst()
 {
-    return IniReadInteger(kMain, kDefExtKey, 0) == 1;
+    return IniReadInteger(kMainSection, kDefExtKey, 0) == 1;
 }
 
 // The description a Qt filter shows: the text before its own pattern list.

@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_col");
+const QString kColorForm = QStringLiteral("form_col");
 
 // The swatch: the colour, and a click's release draws a random colour.
 class ColorSwatch final : public QWidget {
@@ -238,13 +238,13 @@ TfrmColor::TfrmColor(QWidget* parent)
     connect(timPicker, &QTimer::timeout, this, [this] { timPickerTimer(); });
 
     SetColorText(QString());
-    LoadFormPlacement(*this, kFormSection, 668, false, 249);
+    LoadFormPlacement(*this, kColorForm, 668, false, 249);
 }
 
 TfrmColor::~TfrmColor()
 {
     SetPicking(false);
-    SaveFormPosition(*this, kFormSection);
+    SaveFormPosition(*this, kColorForm);
 }
 
 void TfrmColor::SetColorText(const QString& text)

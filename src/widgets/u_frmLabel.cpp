@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_lab");
+const QString kLabelForm = QStringLiteral("form_lab");
 const QString kShowListKey = QStringLiteral("label_show_list");
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -117,13 +117,13 @@ TfrmLabel::TfrmLabel(QWidget* parent)
     connect(actICON, &QAction::triggered, this, [this] { actICONExecute(); });
     connect(actHTMLIMAGE, &QAction::triggered, this, [this] { actHTMLIMAGEExecute(); });
 
-    LoadFormPlacement(*this, kFormSection, 560, false, 360);
+    LoadFormPlacement(*this, kLabelForm, 560, false, 360);
 }
 
 TfrmLabel::~TfrmLabel()
 {
     IniWriteBool(QStringLiteral("main"), kShowListKey, chkList->isChecked());
-    SaveFormPlacement(*this, kFormSection);
+    SaveFormPlacement(*this, kLabelForm);
 }
 
 void TfrmLabel::LoadLabels(const QStringList& names, const QStringList& values, bool showTags, bool skipDuplicates)

@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_wiz");
+const QString kWizKeyForm = QStringLiteral("form_wiz");
 const QString kUppercaseKey = QStringLiteral("uppercase");
 
 QAction* NewAction(const QString& caption, QWidget* owner)
@@ -74,7 +74,7 @@ TfrmWizKey::TfrmWizKey(QWidget* parent)
     btnHelp = NewActionButton(actHelp, QStringLiteral("btnHelp"), this);
     cbUppercase = new QCheckBox(QStringLiteral("Uppercase keyword"), this);
     cbUppercase->setObjectName(QStringLiteral("cbUppercase"));
-    cbUppercase->setChecked(IniReadBool(kFormSection, kUppercaseKey, true));
+    cbUppercase->setChecked(IniReadBool(kWizKeyForm, kUppercaseKey, true));
     btnCancel = NewActionButton(actCancel, QStringLiteral("btnCancel"), this);
     btnConfirm = NewActionButton(actConfirm, QStringLiteral("btnConfirm"), this);
     btnConfirm->setDefault(true);
@@ -99,7 +99,7 @@ TfrmWizKey::TfrmWizKey(QWidget* parent)
     layout->addLayout(hint);
     layout->addLayout(bottom);
 
-    LoadFormPlacement(*this, kFormSection, 900, false, 500);
+    LoadFormPlacement(*this, kWizKeyForm, 900, false, 500);
     m_wheelHook = std::make_unique<WheelHook>(
         [this](QObject* target, const QWheelEvent& event) { return WheelTurned(target, event); });
     m_wheelHook->SetActive(true);
@@ -108,8 +108,8 @@ TfrmWizKey::TfrmWizKey(QWidget* parent)
 TfrmWizKey::~TfrmWizKey()
 {
     m_wheelHook.reset();
-    SaveFormPlacement(*this, kFormSection);
-    IniWriteBool(kFormSection, kUppercaseKey, cbUppercase->isChecked());
+    SaveFormPlacement(*this, kWizKeyForm);
+    IniWriteBool(kWizKeyForm, kUppercaseKey, cbUppercase->isChecked());
 }
 
 // ---- Inputs ---------------------------------------------------------------------------------------

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kFormSection = QStringLiteral("form_rec");
+const QString kWizRectForm = QStringLiteral("form_rec");
 const QString kDecimalsKey = QStringLiteral("Decimals");
 const QString kShowCardKey = QStringLiteral("ShowCard");
 
@@ -148,10 +148,10 @@ TfrmWizRect::TfrmWizRect(QWidget* parent)
     tbDecimals->setPageStep(1);
     tbDecimals->setTickPosition(QSlider::TicksBelow);
     tbDecimals->setTickInterval(1);
-    tbDecimals->setValue(IniReadInteger(kFormSection, kDecimalsKey, 2));
+    tbDecimals->setValue(IniReadInteger(kWizRectForm, kDecimalsKey, 2));
     cbShowCard = new QCheckBox(QStringLiteral("Show card"), this);
     cbShowCard->setObjectName(QStringLiteral("cbShowCard"));
-    cbShowCard->setChecked(IniReadBool(kFormSection, kShowCardKey, false));
+    cbShowCard->setChecked(IniReadBool(kWizRectForm, kShowCardKey, false));
     btnRectShrink = NamedButton(this, "btnRectShrink", QStringLiteral("Shrink"));
     btnRectEnlarge = NamedButton(this, "btnRectEnlarge", QStringLiteral("Enlarge"));
     btnConfirm = NamedButton(this, "btnConfirm", QStringLiteral("Confirm"));
@@ -205,15 +205,15 @@ TfrmWizRect::TfrmWizRect(QWidget* parent)
 
     SetMode(PointMode);
     cbShowCardClick();
-    LoadFormPlacement(*this, kFormSection, 640, false, 420);
+    LoadFormPlacement(*this, kWizRectForm, 640, false, 420);
 }
 
 TfrmWizRect::~TfrmWizRect()
 {
     m_wheel->SetActive(false);
-    SaveFormPlacement(*this, kFormSection);
-    IniWriteInteger(kFormSection, kDecimalsKey, Decimals());
-    IniWriteBool(kFormSection, kShowCardKey, cbShowCard->isChecked());
+    SaveFormPlacement(*this, kWizRectForm);
+    IniWriteInteger(kWizRectForm, kDecimalsKey, Decimals());
+    IniWriteBool(kWizRectForm, kShowCardKey, cbShowCard->isChecked());
 }
 
 QWidget* TfrmWizRect::BuildPlacementButtons()

@@ -23,11 +23,6 @@ bool IsFrameFunction(std::string_view name)
     return name.substr(0, 5) == "FRAME";
 }
 
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
-
 } // namespace
 
 TEST(ConstFunctionTables, FunctionRowsAreOrdinalAndSplitIntoEvaluatedAndFrameFunctions)

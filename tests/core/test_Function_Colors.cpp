@@ -14,11 +14,6 @@
 
 namespace {
 
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
-
 constexpr TColor Rgb(uint32_t r, uint32_t g, uint32_t b)
 {
     return r | (g << 8) | (b << 16);

@@ -5,16 +5,6 @@
 
 namespace {
 
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
-
-QString T(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 struct TextCase {
     const char16_t* input;
     const char16_t* expected;

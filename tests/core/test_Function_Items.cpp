@@ -4,20 +4,6 @@
 #include <limits>
 #include <string>
 
-namespace {
-
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
-
-QString T(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
-} // namespace
-
 TEST(FunctionItems, CommaAndDelimitedItems)
 {
     const QString text = T(u"a, b ,\"c,d\"");

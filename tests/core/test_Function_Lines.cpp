@@ -12,11 +12,6 @@ namespace {
 
 const QString Q = QStringLiteral("\"");
 
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
-
 int Code(const char16_t* name)
 {
     const int code = DirectiveCode(QStringView(name));

@@ -13,11 +13,6 @@
 namespace {
 
 // std::string makes gtest print the texts readably on failure.
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
-
 bool MatchesPattern(const QString& text, const char* pattern)
 {
     return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)))

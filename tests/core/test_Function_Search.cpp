@@ -6,11 +6,6 @@
 namespace {
 
 // std::string makes gtest print the texts readably on failure.
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
-
 QString Latin1(const char* text)
 {
     return QString::fromLatin1(text);

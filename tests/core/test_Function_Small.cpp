@@ -11,14 +11,14 @@
 
 namespace {
 
-const QChar kOpen(1);
-const QChar kClose(2);
+const QChar kOpenMark(1);
+const QChar kCloseMark(2);
 
 TEST(Function_Small, TrimKeepMarkersKeepsGroupMarkersAndTheirBlanks)
 {
-    const QString opened = QString(kOpen) + QStringLiteral("  X");
+    const QString opened = QString(kOpenMark) + QStringLiteral("  X");
     EXPECT_EQ(TrimKeepMarkers(opened), opened);
-    const QString closed = QStringLiteral("X  ") + QString(kClose);
+    const QString closed = QStringLiteral("X  ") + QString(kCloseMark);
     EXPECT_EQ(TrimKeepMarkers(closed), closed);
     EXPECT_EQ(TrimKeepMarkers(u" \t X \r\n"), u"X");
     EXPECT_EQ(TrimKeepMarkers(u"   "), u"");
