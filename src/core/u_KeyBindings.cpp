@@ -10,13 +10,13 @@
 
 namespace {
 
-// A text the key sequence reader took in full: every key known.
+// A text the key sequence reader took in full: every key known, none a modifier alone.
 bool IsKnownSequence(const QKeySequence& sequence)
 {
     if (sequence.isEmpty())
         return false;
     for (int index = 0; index < sequence.count(); ++index)
-        if (sequence[index].key() == Qt::Key_unknown)
+        if (sequence[index].key() == Qt::Key_unknown || sequence[index].key() == Qt::Key(0))
             return false;
     return true;
 }

@@ -75,6 +75,16 @@ struct Box {
 // The pen as it draws on this canvas. A stroke wider than twice the bitmap's width and height
 // together covers the whole bitmap wherever its outline meets it, so wider pens draw at that
 // width: their outlines would only cost time.
+// Whether the pen's stroke from a to b can touch the bitmap: the box of the two points widened
+// by more than any cap of the pen reaches. A dash walk steps along lines far longer than the
+// bitmap, and the steps that cannot show build no figure.
+bool StrokeMayShow(const TCanvas& canvas, QPoint a, QPoint b)
+{
+    const int64_t reach = 6 * int64_t(std::max(canvas.Pen.Width, 1)) + 16;
+    return std::max(a.x(), b.x()) + reach >= 0 && std::min(a.x(), b.x()) - reach < canvas.Width()
+        && std::max(a.y(), b.y()) + reach >= 0 && std::min(a.y(), b.y()) - reach < canvas.Height();
+}
+
 PenShape CanvasPen(const TCanvas& canvas)
 {
     PenShape pen = ResolvePen(canvas.Pen);
@@ -214,7 +224,7 @@ void TCanvas::LineTo(int32_t x, int32_t y)
 {
     const QPoint from = m_penPos;
     m_penPos = QPoint(x, y);
-    if (IsDrawable())
+    if (IsDrawable() && StrokeMayShow(*this, from, m_penPos))
         PaintFigure(*this, Figure { { from, m_penPos }, false, std::nullopt }, CanvasPen(*this), false);
 }
 

@@ -44,6 +44,7 @@ TEST(KeyBindings, ShortcutTextsReadInAnyOrderAndWriteShiftCtrlAlt)
         { QString(), QKeySequence(), QString() },
         { QStringLiteral("Ctrl+Nonsense"), QKeySequence(), QString() },
         { QStringLiteral("nonsense"), QKeySequence(), QString() },
+        { QStringLiteral("Ctrl+") + QChar(0), QKeySequence(), QString() }, // a modifier without its key
         { QStringLiteral("7"), QKeySequence(Qt::Key_7), QStringLiteral("7") },
         { QStringLiteral("255"), QKeySequence(), QString() },
         { QStringLiteral("99999"), QKeySequence(), QString() },
