@@ -34,6 +34,7 @@ struct Expansion {
     const LabelList* labels;
     QString error;
     int32_t rounds = 0;
+    qsizetype written = 0; // characters of the texts the rounds went through
 
     double Eval(QStringView expression)
     {
@@ -53,6 +54,11 @@ struct Expansion {
         }
         if (text.size() > ExpandLengthLimit) {
             SetError(QStringLiteral("Expansion stopped at %1 characters").arg(ExpandLengthLimit));
+            return false;
+        }
+        written += text.size();
+        if (written > ExpandWorkLimit) {
+            SetError(QStringLiteral("Expansion stopped after %1 replacements").arg(rounds));
             return false;
         }
         return true;

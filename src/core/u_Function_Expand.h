@@ -4,9 +4,9 @@
 // number masks {valueZmask}, repeats {textXcount} and numeric expressions. Then "\65\" character
 // codes become characters and «name» label references become label values.
 //
-// Work is bounded: a text may go through ExpandRoundLimit replacements and grow to
-// ExpandLengthLimit characters; past either bound the expansion stops where it is and the
-// optional error text says so. Evaluation problems (a zero divisor) are reported the same way.
+// Work is bounded: a text may go through ExpandRoundLimit replacements, grow to
+// ExpandLengthLimit characters and be rewritten until ExpandWorkLimit characters have been
+// written; past any bound the expansion stops where it is and the optional error text says so. Evaluation problems (a zero divisor) are reported the same way.
 #pragma once
 
 #include <QString>
@@ -19,6 +19,8 @@ struct TarCounters;
 
 inline constexpr int32_t ExpandRoundLimit = 10000;
 inline constexpr qsizetype ExpandLengthLimit = 1'000'000;
+// Many rounds on a text near the length bound would copy gigabytes.
+inline constexpr qsizetype ExpandWorkLimit = 16 * ExpandLengthLimit;
 
 // Expands text for the card of context; counters used by the expressions advance in context.
 // Without labels the label forms are left alone. With charCodes the "\n\" codes are decoded.

@@ -152,6 +152,16 @@ TEST_F(ExpandTest, RunawayExpansionsStopWithAnError)
     const QString big = ExpandTextExpressions(u"{{{abcX1000}X1000}X1000}", context, &labels, true, &error);
     EXPECT_LE(big.size(), 2 * ExpandLengthLimit);
     EXPECT_FALSE(error.isEmpty());
+    // Within the round and length bounds, but every round moves a text near the length bound.
+    labels.Add("[E]", "");
+    QString manyRounds;
+    for (int i = 0; i < 5000; ++i)
+        manyRounds += "\u00ABE\u00BB";
+    manyRounds += QString(900'000, u'a');
+    error.clear();
+    const QString stopped = ExpandTextExpressions(manyRounds, context, &labels, true, &error);
+    EXPECT_TRUE(stopped.contains("\u00ABE\u00BB"));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_F(ExpandTest, DivisionByZeroIsReported)
