@@ -48,9 +48,11 @@ FUZZ_TARGETS ?=
 fuzz: deps
 	JOBS=$(JOBS) bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# The same programs built and not run, so that CI keeps the clang configuration building.
+# The same programs built and not run (unoptimised, in a folder of their own), so that CI keeps the
+# clang configuration building.
+FUZZ_CHECK_BUILD ?= build-fuzz-check
 fuzz-build: deps
-	JOBS=$(JOBS) FUZZ_BUILD_ONLY=1 bash fuzz/run_fuzzers.sh $(FUZZ_BUILD)
+	JOBS=$(JOBS) FUZZ_BUILD_ONLY=1 bash fuzz/run_fuzzers.sh $(FUZZ_CHECK_BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan $(FUZZ_BUILD)
+	rm -rf $(BUILD) build-asan $(FUZZ_BUILD) $(FUZZ_CHECK_BUILD)

@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,7 +130,11 @@ TEST_F(BoundedStoreTest, ASpillFileThatCannotBeWrittenStopsTheRunNamingItsFolder
     ASSERT_FALSE(problems.isEmpty());
     EXPECT_TRUE(problems.front().startsWith(QStringLiteral("Card 1 could not be stored: ")));
     EXPECT_TRUE(problems.front().contains(u'<' + spill + u'>')) << problems.front().toStdString();
-    EXPECT_LT(problems.size(), 10) << "the build stopped at the first card it could not store";
+    // The cards already drawn and waiting for the store (two a worker, a worker a core) fail
+    // with the first; no card after them is drawn.
+    const size_t inFlight = 2 * size_t(std::max(1u, std::thread::hardware_concurrency())) + 1;
+    EXPECT_LE(size_t(problems.size()), std::min(size_t(Cards - 1), inFlight))
+        << "the build stopped at the first card it could not store";
 }
 
 } // namespace
