@@ -125,18 +125,62 @@ QString CompactSpans(std::vector<CardSpan> spans)
     return JoinRuns(runs, false);
 }
 
-void AppendSpan(QStringList& out, const CardSpan& span, bool ascending)
+// One item of an expanded range: a card number, or the text of an item that is no span. Long
+// ranges are reordered as numbers: a string for each of a million cards cost most of the time.
+struct RangeCard {
+    int64_t Number = 0;
+    QString Text; // null for a number
+};
+
+void AppendSpan(std::vector<RangeCard>& out, const CardSpan& span, bool ascending)
 {
     const int64_t from = ascending ? span.Low() : span.first;
     const int64_t to = ascending ? span.High() : span.last;
     const int64_t step = from <= to ? 1 : -1;
     for (int64_t card = from;; card += step) {
-        if (out.size() >= RangeExpansionLimit)
+        if (qsizetype(out.size()) >= RangeExpansionLimit)
             return;
-        out.append(QString::number(card));
+        out.push_back({ card, {} });
         if (card == to)
             return;
     }
+}
+
+std::vector<RangeCard> RangeCards(QStringView range, bool ascending)
+{
+    std::vector<RangeCard> out;
+    out.reserve(size_t(std::min(RangeListCount(range), RangeExpansionLimit)));
+    commatext::ForEachItem(range, [&](QStringView item) {
+        if (qsizetype(out.size()) >= RangeExpansionLimit)
+            return true;
+        if (const auto span = ReadSpan(item))
+            AppendSpan(out, *span, ascending);
+        else
+            out.push_back({ 0, item.toString() });
+        return false;
+    });
+    return out;
+}
+
+QString CardText(const RangeCard& card) { return card.Text.isNull() ? QString::number(card.Number) : card.Text; }
+
+void AppendCard(QString& out, const RangeCard& card)
+{
+    if (!card.Text.isNull()) {
+        out += card.Text;
+        return;
+    }
+    char16_t digits[24];
+    qsizetype n = 0;
+    uint64_t magnitude = card.Number < 0 ? 0 - uint64_t(card.Number) : uint64_t(card.Number);
+    do {
+        digits[n++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (card.Number < 0)
+        out += u'-';
+    while (n > 0)
+        out += QChar(digits[--n]);
 }
 
 // The cards a range text matches, as merged spans, exactly as ItemHoldsCard reads its items.
@@ -193,16 +237,11 @@ bool CardInRange(QStringView range, int32_t card, int32_t cardCount)
 
 QStringList RangeToList(QStringView range, bool ascending)
 {
+    const std::vector<RangeCard> cards = RangeCards(range, ascending);
     QStringList out;
-    commatext::ForEachItem(range, [&](QStringView item) {
-        if (out.size() >= RangeExpansionLimit)
-            return true;
-        if (const auto span = ReadSpan(item))
-            AppendSpan(out, *span, ascending);
-        else
-            out.append(item.toString());
-        return false;
-    });
+    out.reserve(qsizetype(cards.size()));
+    for (const RangeCard& card : cards)
+        out.append(CardText(card));
     return out;
 }
 
@@ -260,20 +299,28 @@ QString ReorderRangeByPattern(QStringView range, QStringView pattern)
             if (to[t] == from[f])
                 targets[f].push_back(t);
 
-    const QStringList cards = RangeToList(range, false);
-    // Every slot a group can fill, taken at once: growing the list slot by slot copied it over
-    // and over on long ranges.
-    const qsizetype groups = (cards.size() + from.size() - 1) / from.size();
-    QStringList slots(std::min<qsizetype>(groups * to.size(), RangeExpansionLimit + to.size()));
-    for (qsizetype i = 0; i < cards.size(); ++i) {
+    const std::vector<RangeCard> cards = RangeCards(range, false);
+    const qsizetype count = qsizetype(cards.size());
+    // Every slot a group can fill, taken at once, each the index of its card (-1 for none).
+    const qsizetype groups = (count + from.size() - 1) / from.size();
+    std::vector<qsizetype> slots(size_t(std::min<qsizetype>(groups * to.size(), RangeExpansionLimit + to.size())), -1);
+    for (qsizetype i = 0; i < count; ++i) {
         const qsizetype groupStart = (i / from.size()) * to.size();
         if (groupStart >= RangeExpansionLimit)
             break;
         for (qsizetype t : targets[i % from.size()])
-            slots[groupStart + t] = cards[i];
+            slots[size_t(groupStart + t)] = i;
     }
-    slots.removeIf([](const QString& s) { return s.isEmpty(); });
-    return slots.join(u',');
+    QString joined;
+    for (const qsizetype slot : slots) {
+        const RangeCard* card = slot >= 0 ? &cards[size_t(slot)] : nullptr;
+        if (!card || (!card->Text.isNull() && card->Text.isEmpty()))
+            continue;
+        if (!joined.isEmpty())
+            joined += u',';
+        AppendCard(joined, *card);
+    }
+    return joined;
 }
 
 QString ApplyRangePattern(QStringView range)
