@@ -3,8 +3,9 @@
 #include "u_BlendModes.h"
 #include "u_Function_Alpha32.h"
 #include "u_Resampler.h"
+#include "u_WorkPixels_p.h"
 
-#include "deck/u_TDeck.h" // WorkBitmapPixelLimit
+#include "deck/u_TDeck.h"
 
 #include <QPolygonF>
 #include <QRect>
@@ -27,7 +28,7 @@ QSize SizeOf(const EdgeRect& rect)
 
 QString SizeProblem(QSize size)
 {
-    if (int64_t(size.width()) * size.height() <= TDeck::WorkBitmapPixelLimit)
+    if (int64_t(size.width()) * size.height() <= WorkPixelLimit)
         return {};
     return QStringLiteral("Image too large <%1 x %2>").arg(size.width()).arg(size.height());
 }

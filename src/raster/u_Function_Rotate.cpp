@@ -1,9 +1,10 @@
 // Turning bitmaps by quarter turns and by any angle.
 #include "u_Function_Rotate.h"
 
+#include "u_WorkPixels_p.h"
+
 #include "core/u_DMBase.h"
 #include "core/u_Function_Convert.h"
-#include "deck/u_TDeck.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -182,10 +183,10 @@ QSize GrownSize(QSize size, double angle)
 
 QString RotatedSizeProblem(int64_t width, int64_t height)
 {
-    if (width * height <= TDeck::WorkBitmapPixelLimit)
+    if (width * height <= WorkPixelLimit)
         return {};
     return QStringLiteral("Rotated bitmap too large <") + QString::number(width) + QStringLiteral(" x ")
-        + QString::number(height) + QStringLiteral(">, at most ") + QString::number(TDeck::WorkBitmapPixelLimit)
+        + QString::number(height) + QStringLiteral(">, at most ") + QString::number(WorkPixelLimit)
         + QStringLiteral(" pixels");
 }
 

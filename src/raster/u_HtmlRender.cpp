@@ -1,8 +1,9 @@
 #include "raster/u_HtmlRender.h"
 
+#include "u_WorkPixels_p.h"
+
 #include "core/u_Function_Convert.h"
 #include "core/u_Function_Text.h"
-#include "deck/u_TDeck.h"
 #include "raster/u_Function_BlendedDraw.h"
 #include "raster/u_Function_Rotate.h"
 
@@ -27,12 +28,12 @@ int32_t RenderMultiplier(const HtmlRenderRequest& request)
 
 QString HtmlRenderSizeProblem(QSize size)
 {
-    if (int64_t(size.width()) * size.height() <= TDeck::WorkBitmapPixelLimit)
+    if (int64_t(size.width()) * size.height() <= WorkPixelLimit)
         return {};
     return QStringLiteral("HTML render too large <%1 x %2>, at most %3 pixels are drawn")
         .arg(size.width())
         .arg(size.height())
-        .arg(TDeck::WorkBitmapPixelLimit);
+        .arg(WorkPixelLimit);
 }
 
 QImage TurnHtmlPicture(const QImage& render, QSize turnedSize, bool fillTurned, const HtmlRenderRequest& request)
