@@ -7,6 +7,8 @@
 #include "u_TStringListD_p.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -170,17 +172,9 @@ void AppendCard(QString& out, const RangeCard& card)
         out += card.Text;
         return;
     }
-    char16_t digits[24];
-    qsizetype n = 0;
-    uint64_t magnitude = card.Number < 0 ? 0 - uint64_t(card.Number) : uint64_t(card.Number);
-    do {
-        digits[n++] = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (card.Number < 0)
-        out += u'-';
-    while (n > 0)
-        out += QChar(digits[--n]);
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), card.Number);
+    out += QLatin1StringView(digits, written.ptr - digits);
 }
 
 // The cards a range text matches, as merged spans, exactly as ItemHoldsCard reads its items.

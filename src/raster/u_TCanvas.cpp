@@ -76,11 +76,11 @@ struct Box {
 // together covers the whole bitmap wherever its outline meets it, so wider pens draw at that
 // width: their outlines would only cost time.
 // Whether the pen's stroke from a to b can touch the bitmap: the box of the two points widened
-// by more than any cap of the pen reaches. A dash walk steps along lines far longer than the
-// bitmap, and the steps that cannot show build no figure.
+// by the stroke's reach. A dash walk steps along lines far longer than the bitmap, and the steps
+// that cannot show build no figure.
 bool StrokeMayShow(const TCanvas& canvas, QPoint a, QPoint b)
 {
-    const int64_t reach = 6 * int64_t(std::max(canvas.Pen.Width, 1)) + 16;
+    const double reach = StrokeReach(std::max(canvas.Pen.Width, 1));
     return std::max(a.x(), b.x()) + reach >= 0 && std::min(a.x(), b.x()) - reach < canvas.Width()
         && std::max(a.y(), b.y()) + reach >= 0 && std::min(a.y(), b.y()) - reach < canvas.Height();
 }

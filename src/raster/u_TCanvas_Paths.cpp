@@ -425,7 +425,7 @@ bool StrokeGeometricFigure(const PixelRows& rows, const Figure& figure, const Pe
         FillDots(rows, dots, pen);
         return true;
     }
-    const double margin = 6 * pen.Width + 16;
+    const double margin = StrokeReach(pen.Width);
     const QRectF box(-margin, -margin, rows.Width + 2 * margin, rows.Height + 2 * margin);
     std::vector<Piece> pieces = ClipFigure(std::move(points), figure.Closed, box);
     bool whole = true;

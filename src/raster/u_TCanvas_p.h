@@ -50,6 +50,10 @@ struct PenShape {
 
 PenShape ResolvePen(const TPen& pen);
 
+// How far outside its points a stroke of the width may show: more than any cap, join or miter
+// reaches. Strokes are clipped to the bitmap widened by it.
+inline double StrokeReach(double width) { return 6 * width + 16; }
+
 // Paints spans of one row with a brush: a colour, a hatch or a tiled picture.
 class BrushSpans {
 public:
