@@ -243,10 +243,14 @@ EdgeRect KeepTurnedScale(EdgeRect rect, QSize plain, QSize turned)
 }
 
 // What makes a prepared picture differ from another of the same file: how it was read, the
-// part of it drawn, the size it was drawn at, the kernel and the mirrors.
+// part of it drawn, the size it was drawn at, the kernel, the mirrors and, for a picture partly
+// off the card, the part of it on the card.
 QString PreparedVariant(const TDeck& deck, const DirectiveImage& image, const EdgeRect& source, QSize dest,
-    const BlendedDrawSettings& settings)
+    const QRect& window, const BlendedDrawSettings& settings)
 {
+    const QString shown = window.size() == dest
+        ? QString()
+        : QStringLiteral("|%1,%2,%3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height());
     return QStringLiteral("drawn|%1|%2|%3,%4,%5,%6|%7x%8|%9|%10%11")
         .arg(int(image.AlternateJpeg))
         .arg(int(deck.JpegColorSpace))
@@ -258,7 +262,8 @@ QString PreparedVariant(const TDeck& deck, const DirectiveImage& image, const Ed
         .arg(dest.height())
         .arg(int(settings.Filter))
         .arg(int(settings.FlipH))
-        .arg(int(settings.FlipV));
+        .arg(int(settings.FlipV))
+        + shown;
 }
 
 // A deferred picture drawn through the deck's prepared pictures: decoded and resampled only
@@ -268,7 +273,8 @@ void DrawPreparedPicture(HandlerCall& call, QImage& bitmap, DirectiveImage& imag
 {
     TDeck& deck = call.Deck;
     const QSize size(Width(dest), Height(dest));
-    const QString variant = PreparedVariant(deck, image, source, size, settings);
+    const QRect window = VisiblePart(bitmap, dest);
+    const QString variant = PreparedVariant(deck, image, source, size, window, settings);
     QImage prepared = deck.PreparedPicture(image.FileName, variant);
     // A damaged file is reported as such before anything about the drawing.
     if (prepared.isNull() && !DecodeDeferredImage(deck, image, line, log))
@@ -278,11 +284,13 @@ void DrawPreparedPicture(HandlerCall& call, QImage& bitmap, DirectiveImage& imag
             call.Report(*problem);
         return;
     }
+    if (window.isEmpty())
+        return;
     if (prepared.isNull()) {
-        prepared = ResampledPicture(image.Bitmap, source, size, settings, false);
+        prepared = ResampledPicture(image.Bitmap, source, size, window, settings, false);
         deck.KeepPreparedPicture(image.FileName, variant, prepared);
     }
-    LayResampledPicture(bitmap, prepared, dest, settings);
+    LayResampledPicture(bitmap, prepared, dest, window, settings);
 }
 
 } // namespace

@@ -365,15 +365,17 @@ QImage Premultiplied(QImage work, bool opaque)
 void LayOnto(QImage& canvas, const QImage& picture, const EdgeRect& destRect,
     const BlendedDrawSettings& settings, int32_t master)
 {
-    TileCache tiles(picture, ImageFilterOf(settings.Filter));
     Layer layer(canvas, master, settings.Blend);
     const QSize dest = SizeOf(destRect);
     const std::optional<QSize> tile = TileSizeOf(settings, picture.size(), dest);
     if (!tile) {
-        if (layer.Shows(QRect(QPoint(destRect.Left, destRect.Top), dest)))
-            layer.Lay(tiles.Get(picture.size(), dest), { destRect.Left, destRect.Top });
+        const QRect window = VisiblePart(canvas, destRect);
+        if (!window.isEmpty())
+            layer.Lay(ResamplePremultiplied(picture, picture.size(), dest, ImageFilterOf(settings.Filter), window),
+                QPoint(destRect.Left, destRect.Top) + window.topLeft());
         return;
     }
+    TileCache tiles(picture, ImageFilterOf(settings.Filter));
     const std::vector<TileSpan> columns = TileSpans(dest.width(), tile->width(), picture.width());
     const std::vector<TileSpan> rows = TileSpans(dest.height(), tile->height(), picture.height());
     for (const TileSpan& row : rows)
@@ -414,8 +416,9 @@ QString DrawBlended(QImage& canvas, const QImage& source, const EdgeRect& source
     if (std::optional<QString> problem = BlendedDrawCheck(canvas, sourceRect, destRect))
         return *problem;
     if (IsPlainResample(settings)) {
-        LayResampledPicture(
-            canvas, ResampledPicture(source, sourceRect, SizeOf(destRect), settings, ownAlpha), destRect, settings);
+        const QRect window = VisiblePart(canvas, destRect);
+        LayResampledPicture(canvas, ResampledPicture(source, sourceRect, SizeOf(destRect), window, settings, ownAlpha),
+            destRect, window, settings);
         return {};
     }
     if (canvas.depth() != 32)
@@ -468,33 +471,40 @@ bool IsPlainResample(const BlendedDrawSettings& settings)
         && settings.CorrectionB.isEmpty();
 }
 
-QImage ResampledPicture(const QImage& source, const EdgeRect& sourceRect, QSize destSize,
+QRect VisiblePart(const QImage& canvas, const EdgeRect& destRect)
+{
+    const QPoint origin(destRect.Left, destRect.Top);
+    return (QRect(origin, SizeOf(destRect)) & canvas.rect()).translated(-origin);
+}
+
+QImage ResampledPicture(const QImage& source, const EdgeRect& sourceRect, QSize destSize, const QRect& window,
     const BlendedDrawSettings& settings, bool ownAlpha)
 {
-    if (SizeOf(sourceRect).isEmpty() || destSize.isEmpty())
+    if (SizeOf(sourceRect).isEmpty() || destSize.isEmpty() || window.isEmpty())
         return {};
     const ImageFilterKind filter = ImageFilterOf(settings.Filter);
     if (!settings.FlipH && !settings.FlipV) {
         if (const std::optional<QImage> part = OpaquePartInPlace(source, sourceRect))
-            return ResamplePremultiplied(*part, part->size(), destSize, filter);
+            return ResamplePremultiplied(*part, part->size(), destSize, filter, window);
     }
     QImage work = WorkImage(source, sourceRect, ownAlpha);
     if (settings.FlipH || settings.FlipV)
         work = work.mirrored(settings.FlipH, settings.FlipV);
     const QImage picture = Premultiplied(std::move(work), !ownAlpha);
-    return ResamplePremultiplied(picture, picture.size(), destSize, filter);
+    return ResamplePremultiplied(picture, picture.size(), destSize, filter, window);
 }
 
-void LayResampledPicture(
-    QImage& canvas, const QImage& resampled, const EdgeRect& destRect, const BlendedDrawSettings& settings)
+void LayResampledPicture(QImage& canvas, const QImage& resampled, const EdgeRect& destRect, const QRect& window,
+    const BlendedDrawSettings& settings)
 {
     if (resampled.isNull() || canvas.isNull())
         return;
     if (canvas.depth() != 32)
         canvas.convertTo(QImage::Format_RGB32);
     Layer layer(canvas, PlainMaster(settings.Alpha), settings.Blend);
-    if (layer.Shows(QRect(QPoint(destRect.Left, destRect.Top), resampled.size())))
-        layer.Lay(resampled, { destRect.Left, destRect.Top });
+    const QPoint at = QPoint(destRect.Left, destRect.Top) + window.topLeft();
+    if (layer.Shows(QRect(at, resampled.size())))
+        layer.Lay(resampled, at);
 }
 
 QString QuadProjectionProblem(const TTransformQuad& quad)

@@ -94,14 +94,19 @@ std::optional<QString> BlendedDrawCheck(const QImage& canvas, const EdgeRect& so
 // shear, projection, alpha gradient, mask or colour correction; mirroring and a plain alpha
 // level are fine) ...
 bool IsPlainResample(const BlendedDrawSettings& settings);
-// ... then the rectangle of the picture, mirrored as the settings say, resampled to destSize
-// (Format_ARGB32_Premultiplied; null for an empty size), ownAlpha as DrawImageBlended has it ...
-QImage ResampledPicture(const QImage& source, const EdgeRect& sourceRect, QSize destSize,
+// ... then the rectangle of the picture, mirrored as the settings say, resampled to destSize,
+// only its window (destination pixels, as VisiblePart gives them) made (Format_ARGB32_Premultiplied;
+// null for an empty size or window), ownAlpha as DrawImageBlended has it ...
+QImage ResampledPicture(const QImage& source, const EdgeRect& sourceRect, QSize destSize, const QRect& window,
     const BlendedDrawSettings& settings, bool ownAlpha);
-// ... laid onto canvas at destRect's top left with the settings' blend and plain alpha level.
-// The pixels are those DrawGraphicBlended or DrawImageBlended give with the same settings.
-void LayResampledPicture(
-    QImage& canvas, const QImage& resampled, const EdgeRect& destRect, const BlendedDrawSettings& settings);
+// ... laid onto canvas where that window of destRect lies, with the settings' blend and plain
+// alpha level. The pixels are those DrawGraphicBlended or DrawImageBlended give with the same
+// settings.
+void LayResampledPicture(QImage& canvas, const QImage& resampled, const EdgeRect& destRect, const QRect& window,
+    const BlendedDrawSettings& settings);
+// The part of destRect on canvas in the destination's own pixels (0, 0 at destRect's top left):
+// all that a drawing there can change. Empty when none of it is on the canvas.
+QRect VisiblePart(const QImage& canvas, const EdgeRect& destRect);
 
 // Why no projection maps a picture's corners onto the quadrilateral (three corners on a line);
 // empty when one does.

@@ -114,9 +114,9 @@ std::vector<int32_t> FixedWeights(const std::vector<double>& weights)
     return fixed;
 }
 
-void AddNearest(ContributorTable& table, int32_t sourceSize, int32_t destSize)
+void AddNearest(ContributorTable& table, int32_t sourceSize, int32_t destSize, int32_t from, int32_t to)
 {
-    for (int32_t i = 0; i < destSize; ++i) {
+    for (int32_t i = from; i < to; ++i) {
         const int64_t j = (2 * int64_t(i) + 1) * sourceSize / (2 * int64_t(destSize));
         table.First.push_back(int32_t(std::min<int64_t>(j, sourceSize - 1)));
         table.Count.push_back(1);
@@ -127,13 +127,14 @@ void AddNearest(ContributorTable& table, int32_t sourceSize, int32_t destSize)
 
 // The kernel about each destination pixel's centre, the pixels past the edges folded onto the
 // edge pixels so that an edge neither darkens nor fades.
-void AddFiltered(ContributorTable& table, ImageFilterKind kind, int32_t sourceSize, int32_t destSize)
+void AddFiltered(
+    ContributorTable& table, ImageFilterKind kind, int32_t sourceSize, int32_t destSize, int32_t from, int32_t to)
 {
     const double scale = double(destSize) / sourceSize;
     const double stretch = std::min(scale, 1.0); // kernel widens by 1 / scale when shrinking
     const double support = KernelRadius(kind) / stretch;
     std::vector<double> weights;
-    for (int32_t i = 0; i < destSize; ++i) {
+    for (int32_t i = from; i < to; ++i) {
         const double centre = (i + 0.5) / scale - 0.5;
         const int32_t low = int32_t(std::ceil(centre - support));
         const int32_t high = int32_t(std::floor(centre + support));
@@ -182,15 +183,15 @@ void ResampleRow(const QRgb* source, QRgb* dest, int32_t width, const Contributo
     }
 }
 
-void ResampleColumn(
-    const QImage& rows, QImage& dest, int32_t y, const ContributorTable& table, std::vector<int32_t>& sums)
+// Destination row y from the rows of across, whose row 0 is source row sourceTop.
+void ResampleColumn(const QImage& across, int32_t sourceTop, QRgb* out, int32_t width, int32_t y,
+    const ContributorTable& table, std::vector<int32_t>& sums)
 {
-    const int32_t width = dest.width();
     std::fill(sums.begin(), sums.end(), 0);
-    const int32_t first = table.First[size_t(y)];
+    const int32_t first = table.First[size_t(y)] - sourceTop;
     const int32_t* weights = table.Weights.data() + table.Offset[size_t(y)];
     for (int32_t k = 0; k < table.Count[size_t(y)]; ++k) {
-        const auto* row = reinterpret_cast<const QRgb*>(rows.constScanLine(first + k));
+        const auto* row = reinterpret_cast<const QRgb*>(across.constScanLine(first + k));
         const int32_t w = weights[k];
         int32_t* s = sums.data();
         for (int32_t x = 0; x < width; ++x, s += 4) {
@@ -200,7 +201,6 @@ void ResampleColumn(
             s[3] += qBlue(row[x]) * w;
         }
     }
-    auto* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
     for (int32_t x = 0; x < width; ++x) {
         Accumulator sum;
         std::copy_n(sums.data() + 4 * x, 4, sum.Channel.begin());
@@ -208,11 +208,12 @@ void ResampleColumn(
     }
 }
 
-// Whether every pixel takes its own source pixel whole and nothing else.
-bool IsIdentity(const ContributorTable& table)
+// Whether every pixel takes its own source pixel whole and nothing else; entry 0 is for pixel
+// first.
+bool IsIdentity(const ContributorTable& table, int32_t first)
 {
     for (size_t i = 0; i < table.First.size(); ++i) {
-        const int32_t own = int32_t(i) - table.First[i];
+        const int32_t own = first + int32_t(i) - table.First[i];
         if (own < 0 || own >= table.Count[i])
             return false;
         const int32_t* weights = table.Weights.data() + table.Offset[i];
@@ -229,17 +230,53 @@ int64_t MeanCount(const ContributorTable& table)
     return table.First.empty() ? 1 : std::max<int64_t>(1, int64_t(table.Weights.size()) / int64_t(table.First.size()));
 }
 
+// The source rows the table reads: first, and one past the last.
+std::pair<int32_t, int32_t> SourceSpan(const ContributorTable& table)
+{
+    int32_t low = table.First.front();
+    int32_t high = low;
+    for (size_t i = 0; i < table.First.size(); ++i) {
+        low = std::min(low, table.First[i]);
+        high = std::max(high, table.First[i] + table.Count[i]);
+    }
+    return { low, high };
+}
+
+QRgb* RowOf(QImage& image, int32_t y)
+{
+    return reinterpret_cast<QRgb*>(image.bits() + qsizetype(y) * image.bytesPerLine());
+}
+
 QImage ResampleNearest(
     const QImage& source, QSize size, const ContributorTable& columns, const ContributorTable& rows)
 {
     QImage dest(size, QImage::Format_ARGB32_Premultiplied);
     for (int32_t y = 0; y < size.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(rows.First[size_t(y)]));
-        auto* to = reinterpret_cast<QRgb*>(dest.scanLine(y));
+        QRgb* to = RowOf(dest, y);
         for (int32_t x = 0; x < size.width(); ++x)
             to[x] = from[columns.First[size_t(x)]];
     }
     return dest;
+}
+
+// The source rows top .. bottom - 1 resampled across to the window's columns; when the columns
+// copy their own pixels, those rows and columns of the source in place.
+QImage ResampleAcross(const QImage& source, int32_t top, int32_t bottom, const QRect& window,
+    const ContributorTable& columns)
+{
+    if (IsIdentity(columns, window.left()))
+        return QImage(source.constScanLine(top) + qsizetype(window.left()) * 4, window.width(), bottom - top,
+            source.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+    QImage across(window.width(), bottom - top, QImage::Format_ARGB32_Premultiplied);
+    across.bits(); // detached once, before the threads write to it
+    ForEachRowBand(0, bottom - top, int64_t(window.width()) * MeanCount(columns),
+        [&](int32_t first, int32_t last, int32_t) {
+            for (int32_t y = first; y < last; ++y)
+                ResampleRow(reinterpret_cast<const QRgb*>(source.constScanLine(top + y)), RowOf(across, y),
+                    window.width(), columns);
+        });
+    return across;
 }
 
 } // namespace
@@ -251,50 +288,59 @@ ImageFilterKind ImageFilterOf(uint8_t filter)
 
 ContributorTable BuildContributors(ImageFilterKind kind, int32_t sourceSize, int32_t destSize)
 {
+    return BuildContributors(kind, sourceSize, destSize, 0, destSize);
+}
+
+ContributorTable BuildContributors(
+    ImageFilterKind kind, int32_t sourceSize, int32_t destSize, int32_t first, int32_t count)
+{
     ContributorTable table;
     if (sourceSize <= 0 || destSize <= 0)
         return table;
+    const int32_t from = std::clamp(first, 0, destSize);
+    const auto to = int32_t(std::clamp(first + int64_t(count), int64_t(from), int64_t(destSize)));
     kind = EffectiveKind(kind, sourceSize, destSize);
     if (kind == ImageFilterKind::Nearest)
-        AddNearest(table, sourceSize, destSize);
+        AddNearest(table, sourceSize, destSize, from, to);
     else
-        AddFiltered(table, kind, sourceSize, destSize);
+        AddFiltered(table, kind, sourceSize, destSize, from, to);
     return table;
 }
 
 QImage ResamplePremultiplied(const QImage& source, QSize part, QSize size, ImageFilterKind kind)
 {
-    if (part.isEmpty() || size.isEmpty())
+    return ResamplePremultiplied(source, part, size, kind, QRect(QPoint(0, 0), size));
+}
+
+QImage ResamplePremultiplied(
+    const QImage& source, QSize part, QSize size, ImageFilterKind kind, const QRect& window)
+{
+    const QRect area = window & QRect(QPoint(0, 0), size);
+    if (part.isEmpty() || area.isEmpty())
         return {};
-    const ContributorTable columns = BuildContributors(kind, part.width(), size.width());
-    const ContributorTable rows = BuildContributors(kind, part.height(), size.height());
+    const ContributorTable columns
+        = BuildContributors(kind, part.width(), size.width(), area.left(), area.width());
+    const ContributorTable rows = BuildContributors(kind, part.height(), size.height(), area.top(), area.height());
     if (kind == ImageFilterKind::Nearest)
-        return ResampleNearest(source, size, columns, rows);
+        return ResampleNearest(source, area.size(), columns, rows);
     // An axis whose table copies each pixel (a kernel that interpolates, at the same size) is
     // left as it is: the pass would give back its own pixels.
-    QImage across;
-    if (IsIdentity(columns)) {
-        across = source;
-    } else {
-        across = QImage(size.width(), part.height(), QImage::Format_ARGB32_Premultiplied);
-        ForEachRowBand(0, part.height(), int64_t(size.width()) * MeanCount(columns),
-            [&](int32_t first, int32_t last, int32_t) {
-                for (int32_t y = first; y < last; ++y)
-                    ResampleRow(reinterpret_cast<const QRgb*>(source.constScanLine(y)),
-                        reinterpret_cast<QRgb*>(across.scanLine(y)), size.width(), columns);
-            });
-    }
-    QImage dest(size, QImage::Format_ARGB32_Premultiplied);
-    if (IsIdentity(rows)) {
-        const size_t bytes = size_t(size.width()) * sizeof(QRgb);
-        for (int32_t y = 0; y < size.height(); ++y)
-            std::memcpy(dest.scanLine(y), across.constScanLine(y), bytes);
+    const std::pair<int32_t, int32_t> span = SourceSpan(rows);
+    const int32_t top = span.first;
+    const QImage across = ResampleAcross(source, top, span.second, area, columns);
+    QImage dest(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const int32_t width = area.width();
+    if (IsIdentity(rows, area.top())) {
+        const size_t bytes = size_t(width) * sizeof(QRgb);
+        for (int32_t y = 0; y < area.height(); ++y)
+            std::memcpy(RowOf(dest, y), across.constScanLine(area.top() + y - top), bytes);
         return dest;
     }
-    ForEachRowBand(0, size.height(), int64_t(size.width()) * MeanCount(rows), [&](int32_t first, int32_t last, int32_t) {
-        std::vector<int32_t> sums(size_t(size.width()) * 4);
+    dest.bits(); // detached once, before the threads write to it
+    ForEachRowBand(0, area.height(), int64_t(width) * MeanCount(rows), [&](int32_t first, int32_t last, int32_t) {
+        std::vector<int32_t> sums(size_t(width) * 4);
         for (int32_t y = first; y < last; ++y)
-            ResampleColumn(across, dest, y, rows, sums);
+            ResampleColumn(across, top, RowOf(dest, y), width, y, rows, sums);
     });
     return dest;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -38,8 +39,16 @@ struct ContributorTable {
 };
 // Empty when either size is not positive.
 ContributorTable BuildContributors(ImageFilterKind kind, int32_t sourceSize, int32_t destSize);
+// Only the destination pixels first .. first + count - 1 (within destSize), index 0 for pixel
+// first: each pixel's entry is the one the whole table has for it.
+ContributorTable BuildContributors(
+    ImageFilterKind kind, int32_t sourceSize, int32_t destSize, int32_t first, int32_t count);
 
 // The top-left part of source (premultiplied ARGB32) resampled to size; the result is
 // Format_ARGB32_Premultiplied. Kernels with negative lobes are clamped back into valid
 // premultiplied pixels. A null image when part or size is empty.
 QImage ResamplePremultiplied(const QImage& source, QSize part, QSize size, ImageFilterKind kind);
+// Only the window (inside size's rectangle) of that result, with the same pixels, at a cost that
+// follows the window: for pictures mostly outside what they are drawn onto.
+QImage ResamplePremultiplied(
+    const QImage& source, QSize part, QSize size, ImageFilterKind kind, const QRect& window);

@@ -452,4 +452,27 @@ TEST(BlendedDraw, OnlyThePartOfTheDestinationOnTheCardChanges)
     EXPECT_EQ(At(card, 3, 5), Ground);
 }
 
+// A picture mostly off a small card draws the pixels the same drawing gives on a card large
+// enough to hold all of it, for the plain path and the one through a key, with each kernel.
+TEST(BlendedDraw, APicturePartlyOffTheCardShowsTheSamePixelsAsOnALargerCard)
+{
+    const QImage picture = Ramps(7, 5);
+    const EdgeRect onSmall { -13, -4, 19, 31 }; // 32 x 35 on a 10 x 12 card
+    constexpr int dx = 20;
+    constexpr int dy = 10;
+    const EdgeRect onLarge { onSmall.Left + dx, onSmall.Top + dy, onSmall.Right + dx, onSmall.Bottom + dy };
+    for (const bool keyed : { false, true })
+        for (const uint8_t filter : { 0, 2, 5 }) {
+            BlendedDrawSettings settings;
+            settings.Filter = filter;
+            settings.KeyOn = keyed;
+            settings.ChromaColors = { TColor(0x030201) };
+            QImage small = Card(10, 12);
+            QImage large = Card(60, 50);
+            EXPECT_TRUE(DrawGraphicBlended(small, picture, Whole(picture), onSmall, settings).isEmpty());
+            EXPECT_TRUE(DrawGraphicBlended(large, picture, Whole(picture), onLarge, settings).isEmpty());
+            EXPECT_EQ(small, large.copy(dx, dy, 10, 12)) << "keyed " << keyed << " filter " << int(filter);
+        }
+}
+
 } // namespace

@@ -79,6 +79,32 @@ TEST(Resampler, AStepEdgeStaysSymmetricThroughEveryKernel)
         }
 }
 
+// A part of the destination resampled alone has the very pixels the whole picture has there,
+// its edge pixels included, whatever the kernel and scale.
+TEST(Resampler, AWindowHoldsTheWholePicturesPixels)
+{
+    QImage picture(9, 7, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = qPremultiply(qRgba(x * 28, y * 36, (x * y * 7) % 256, 120 + x * 15));
+    }
+    const QSize sizes[] = { { 23, 17 }, { 4, 3 }, { 9, 7 }, { 9, 20 } };
+    for (const ImageFilterKind kind : kKinds)
+        for (const QSize size : sizes) {
+            const QImage whole = ResamplePremultiplied(picture, picture.size(), size, kind);
+            const QRect windows[] = { { 0, 0, size.width(), size.height() }, { 1, 2, 2, 1 },
+                { size.width() - 2, 0, 2, size.height() }, { 0, size.height() - 1, size.width(), 1 },
+                { size.width() / 2, size.height() / 3, size.width() / 2, size.height() / 2 } };
+            for (const QRect& window : windows) {
+                const QImage part = ResamplePremultiplied(picture, picture.size(), size, kind, window);
+                EXPECT_EQ(part, whole.copy(window)) << int(kind) << " " << size.width() << "x" << size.height()
+                                                    << " window " << window.x() << "," << window.y() << " "
+                                                    << window.width() << "x" << window.height();
+            }
+        }
+}
+
 TEST(Resampler, FiltersPastTheLastCountAsLinear)
 {
     EXPECT_EQ(ImageFilterOf(6), ImageFilterKind::Mitchell);
