@@ -242,20 +242,31 @@ std::pair<int32_t, int32_t> SourceSpan(const ContributorTable& table)
     return { low, high };
 }
 
-QRgb* RowOf(QImage& image, int32_t y)
-{
-    return reinterpret_cast<QRgb*>(image.bits() + qsizetype(y) * image.bytesPerLine());
-}
+// The rows of an image that threads write: its memory is taken once, before they start, as
+// each QImage::bits() call also updates the image.
+class Rows {
+public:
+    explicit Rows(QImage& image)
+        : m_bits(image.bits())
+        , m_stride(image.bytesPerLine())
+    {
+    }
+    QRgb* operator[](int32_t y) const { return reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride); }
+
+private:
+    uchar* m_bits;
+    qsizetype m_stride;
+};
 
 QImage ResampleNearest(
     const QImage& source, QSize size, const ContributorTable& columns, const ContributorTable& rows)
 {
     QImage dest(size, QImage::Format_ARGB32_Premultiplied);
+    const Rows to(dest);
     for (int32_t y = 0; y < size.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(rows.First[size_t(y)]));
-        QRgb* to = RowOf(dest, y);
         for (int32_t x = 0; x < size.width(); ++x)
-            to[x] = from[columns.First[size_t(x)]];
+            to[y][x] = from[columns.First[size_t(x)]];
     }
     return dest;
 }
@@ -269,12 +280,12 @@ QImage ResampleAcross(const QImage& source, int32_t top, int32_t bottom, const Q
         return QImage(source.constScanLine(top) + qsizetype(window.left()) * 4, window.width(), bottom - top,
             source.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
     QImage across(window.width(), bottom - top, QImage::Format_ARGB32_Premultiplied);
-    across.bits(); // detached once, before the threads write to it
+    const Rows to(across);
     ForEachRowBand(0, bottom - top, int64_t(window.width()) * MeanCount(columns),
         [&](int32_t first, int32_t last, int32_t) {
             for (int32_t y = first; y < last; ++y)
-                ResampleRow(reinterpret_cast<const QRgb*>(source.constScanLine(top + y)), RowOf(across, y),
-                    window.width(), columns);
+                ResampleRow(reinterpret_cast<const QRgb*>(source.constScanLine(top + y)), to[y], window.width(),
+                    columns);
         });
     return across;
 }
@@ -329,18 +340,18 @@ QImage ResamplePremultiplied(
     const int32_t top = span.first;
     const QImage across = ResampleAcross(source, top, span.second, area, columns);
     QImage dest(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const Rows to(dest);
     const int32_t width = area.width();
     if (IsIdentity(rows, area.top())) {
         const size_t bytes = size_t(width) * sizeof(QRgb);
         for (int32_t y = 0; y < area.height(); ++y)
-            std::memcpy(RowOf(dest, y), across.constScanLine(area.top() + y - top), bytes);
+            std::memcpy(to[y], across.constScanLine(area.top() + y - top), bytes);
         return dest;
     }
-    dest.bits(); // detached once, before the threads write to it
     ForEachRowBand(0, area.height(), int64_t(width) * MeanCount(rows), [&](int32_t first, int32_t last, int32_t) {
         std::vector<int32_t> sums(size_t(width) * 4);
         for (int32_t y = first; y < last; ++y)
-            ResampleColumn(across, top, RowOf(dest, y), width, y, rows, sums);
+            ResampleColumn(across, top, to[y], width, y, rows, sums);
     });
     return dest;
 }
