@@ -45,7 +45,10 @@ public:
 
 private:
     static constexpr size_t kMaxEntries = 1024;
-    static constexpr qsizetype kMaxCharacters = qsizetype(1) << 23;
+    // All the columns of a linked deck must fit, or cards ask for them in turn, each drops
+    // the others, and every card reads every column again: 64 Mi characters hold those of
+    // 100,000-card decks with room to spare; the texts themselves are the deck's own.
+    static constexpr qsizetype kMaxCharacters = qsizetype(1) << 26;
 
     using Key = std::pair<const QChar*, qsizetype>;
     struct KeyHash {
