@@ -164,8 +164,6 @@ std::vector<RangeCard> RangeCards(QStringView range, bool ascending)
     return out;
 }
 
-QString CardText(const RangeCard& card) { return card.Text.isNull() ? QString::number(card.Number) : card.Text; }
-
 void AppendCard(QString& out, const RangeCard& card)
 {
     if (!card.Text.isNull()) {
@@ -175,6 +173,13 @@ void AppendCard(QString& out, const RangeCard& card)
     char digits[24];
     const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), card.Number);
     out += QLatin1StringView(digits, written.ptr - digits);
+}
+
+QString CardText(const RangeCard& card)
+{
+    QString text;
+    AppendCard(text, card);
+    return text;
 }
 
 // The cards a range text matches, as merged spans, exactly as ItemHoldsCard reads its items.
